@@ -114,6 +114,13 @@ QString restoreQuotes(const QString& clause, const QStringList& quoted)
     return out.trimmed();
 }
 
+QString withoutQuotedText(const QString& clause)
+{
+    QString rest = clause;
+    rest.replace(clauseQuote(), u" "_qs);
+    return rest;
+}
+
 std::optional<QString> quotedText(const QString& clause)
 {
     const auto match = clauseQuote().match(clause);

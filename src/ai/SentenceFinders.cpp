@@ -5,6 +5,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
@@ -279,11 +280,27 @@ KelvasterObjectPtr controlNamed(const QString& clause, const QList<KelvasterObje
         if (isTextField(*field)) {
             const QString& caption = captionOf(*field);
             if (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')) return field;
+        } else if (field->kind() == ObjectKind::switchControl) {
+            // A switch is called by the words beside it, as a person reads it on the screen.
+            const QString& caption = static_cast<const KSwitch&>(*field).caption;
+            if (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')) return field;
         } else if (field->kind() == ObjectKind::button) {
             const QString& caption = static_cast<const KButton&>(*field).caption;
             if (!caption.isEmpty() && clause.contains(caption.toLower())) return field;
         }
     }
+    return nullptr;
+}
+
+KelvasterObjectPtr switchNamed(const QString& clause, const QList<KelvasterObjectPtr>& formFields)
+{
+    for (const auto& field : formFields)
+        if (field->kind() == ObjectKind::switchControl) {
+            const QString& caption = static_cast<const KSwitch&>(*field).caption;
+            if (clause.contains(field->name.toLower()) ||
+                (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')))
+                return field;
+        }
     return nullptr;
 }
 

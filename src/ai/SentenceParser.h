@@ -68,6 +68,9 @@ QStringList clauses(const QString& sentence);
 QString restoreQuotes(const QString& clause, const QStringList& quoted);
 // The text inside the first quoted passage of the clause, as written.
 std::optional<QString> quotedText(const QString& clause);
+// The clause with every quoted passage taken out: what the person said about the app, not the
+// texts they quote from it.
+QString withoutQuotedText(const QString& clause);
 // One step for one clause, or none.
 ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
                          const KelvasterObjectPtr& object, const KScreenPtr& screen,
@@ -103,6 +106,8 @@ KelvaModulePtr moduleNamed(const QList<KelvaModulePtr>& modules, const QString& 
 std::shared_ptr<AppArea> areaNamed(const QList<std::shared_ptr<AppArea>>& areas, const QString& clause);
 std::optional<QString> firstNameContained(const QStringList& names, const QString& clause);
 KelvasterObjectPtr controlNamed(const QString& clause, const QList<KelvasterObjectPtr>& formFields);
+// The first switch of the form the clause calls by its name or by its caption.
+KelvasterObjectPtr switchNamed(const QString& clause, const QList<KelvasterObjectPtr>& formFields);
 KelvasterObjectPtr firstOther(const QList<KelvasterObjectPtr>& objects, const KelvasterObjectPtr& object);
 
 // ---- Data steps ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the clause holds decides the verb and what the step works on.
 #include "ai/SentenceParser.h"
 
+#include "core/authoring/suggestions/StepSuggestions.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
@@ -53,6 +54,8 @@ struct Context
     QList<KelvasterObjectPtr> formFields, formTextFields, formLabels, formListBoxes, formMaps, formImageViews,
         formCameras, formDatePickers, all;
     bool sheet = false;
+    // Whether a row fills the screen's form (a Fill Form From Row names it).
+    bool filledFromRow = false;
     const DatabaseTable* table = nullptr;
     KelvasterObjectPtr listBox;
     KScreenPtr detail;
@@ -184,14 +187,29 @@ ActionRulePtr generalRules(const Context& c)
         return c.make(V::showAlert, [&](ActionRule& s) {
             s.stringValue = c.quoted ? *c.quoted : messageText(c.clause).value_or(u"Done."_qs);
         });
+    // A switch turned on or off, called by its name or by the words beside it ("turn on Paid").
+    if (const auto toggle = switchNamed(c.t, c.formFields);
+        toggle && c.has({u"turn on"_qs, u"switch on"_qs, u"turn off"_qs, u"switch off"_qs, u"einschalt"_qs,
+                         u"anschalt"_qs, u"ausschalt"_qs, u"schalte"_qs, u"tick "_qs, u"untick"_qs,
+                         u"uncheck"_qs}))
+        return c.make(V::setValue, [&](ActionRule& s) {
+            s.targetObjectID = toggle->id;
+            s.boolValue = !c.has({u"turn off"_qs, u"switch off"_qs, u"ausschalt"_qs, u" aus "_qs,
+                                  u"untick"_qs, u"uncheck"_qs});
+        });
     if (c.has({u"aktualisier"_qs, u"ändern"_qs, u"update"_qs, u"überschreib"_qs, u"änder "_qs}) &&
         c.has({u"speicher"_qs, u"sicher"_qs, u"save"_qs, u"record"_qs, u"datensatz"_qs, u"aktualisier"_qs,
                u"update"_qs}))
         return c.make(V::updateRecord, [&](ActionRule& s) { configureTable(s, c.table); });
     if ((c.has({u"speicher"_qs, u"sicher"_qs, u" save"_qs, u"anlegen"_qs, u"store"_qs, u"ablegen"_qs}) ||
          (c.has({u" leg"_qs, u" lege "_qs, u" legt "_qs}) && c.t.endsWith(u" an "_qs))) &&
-        !c.has({u"einstellung"_qs, u"setting"_qs, u"gespeichert ist"_qs, u"is saved"_qs}))
-        return c.make(V::saveRecord, [&](ActionRule& s) { configureTable(s, c.table); });
+        !c.has({u"einstellung"_qs, u"setting"_qs, u"gespeichert ist"_qs, u"is saved"_qs})) {
+        // On a screen a row fills, saving means that row, unless the clause asks for a new one.
+        const bool newOne = c.has({u" new "_qs, u" neu"_qs, u" another "_qs, u"anlegen"_qs, u" add"_qs}) ||
+                            (c.has({u" leg"_qs, u" lege "_qs, u" legt "_qs}) && c.t.endsWith(u" an "_qs));
+        return c.make(c.filledFromRow && !newOne ? V::updateRecord : V::saveRecord,
+                      [&](ActionRule& s) { configureTable(s, c.table); });
+    }
     if (c.has({u"lösch"_qs, u"delete"_qs, u"entfern"_qs, u"remove"_qs}) &&
         !c.has({u"entfernung"_qs, u"distance"_qs})) {
         if (c.has({u"zeile"_qs, u"row"_qs}) && !c.has({u"datensatz"_qs, u"record"_qs}) && c.listBox)
@@ -440,6 +458,8 @@ ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
     c.formDatePickers = datePickerObjects(c.formFields);
     c.all = allObjects(project.screens);
     c.sheet = screen && isShownAsSheet(project.screens, *screen);
+    c.filledFromRow = screen && (StepSuggestions::handlersFillScreen(project.screens, screen) ||
+                                 StepSuggestions::modulesFillScreen(project.modules, screen));
     c.table = namedTable(project, c.t);
     if (!c.table) c.table = bestTableForForm(project.schema.tables, c.formTextFields);
     c.listBox = firstOf(namedListBox(c.all, c.t), firstOf(c.formListBoxes));

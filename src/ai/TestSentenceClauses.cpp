@@ -122,6 +122,19 @@ QString writtenValue(const QString& fragment, const Clause& clause)
     return restoreCapitalisation(cleanValue(fragment), clause.written);
 }
 
+// The list box of the screen when it has exactly one.
+KelvasterObjectPtr onlyList(const KScreenPtr& screen)
+{
+    if (!screen || !screen->scrollForm) return nullptr;
+    KelvasterObjectPtr found;
+    for (const auto& field : screen->scrollForm->fields) {
+        if (field->kind() != ObjectKind::listBox) continue;
+        if (found) return nullptr;
+        found = field;
+    }
+    return found;
+}
+
 QList<TestStep> tap(const KelvasterObjectPtr& control, const Clause& clause, KScreenPtr& screen,
                     const KelvasterProject& project)
 {
@@ -290,12 +303,18 @@ std::optional<QList<TestStep>> parseClause(const QString& written, KScreenPtr& s
             if (auto steps = pickOrSelect(found->object, clause)) return steps;
     }
 
-    if (containsAny(t, tapWords))
+    if (containsAny(t, tapWords)) {
         if (const auto found = findControl(written, screen, project, false, Preference::tapPreferred))
             return tap(found->object, clause, screen, project);
+        // "Tap row 2 in the list": the one list of the screen on show.
+        if (rowNumber(t) && containsAny(t, rowWords))
+            if (const auto list = onlyList(screen)) return tap(list, clause, screen, project);
+    }
 
+    // A quoted text is the app's own words (an alert's, a row's), never a screen the person names.
+    const QString unquoted = SentenceParser::withoutQuotedText(written);
     if (containsAny(t, openWords) && !containsAny(t, shownWords))
-        if (auto named = findScreen(written, project)) {
+        if (auto named = findScreen(unquoted, project)) {
             screen = named;
             return QList<TestStep>{makeStep(K::open, named->name)};
         }
@@ -313,7 +332,7 @@ std::optional<QList<TestStep>> parseClause(const QString& written, KScreenPtr& s
             return QList<TestStep>{visibility(found->object, clause)};
 
     if (containsAny(t, screenWords))
-        if (auto named = findScreen(written, project); named && !containsAny(t, contentWords)) {
+        if (auto named = findScreen(unquoted, project); named && !containsAny(t, contentWords)) {
             screen = named;
             return QList<TestStep>{makeStep(K::expectScreen, named->name)};
         }

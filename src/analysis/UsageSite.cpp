@@ -68,14 +68,30 @@ template <class Wanted>
 void addStepUses(QList<UsageSite>& sites, const KelvasterProject& project, Wanted wanted)
 {
     for (const auto& site : UsageSite::stepSites(project))
-        if (const auto detail = wanted(*site.step)) sites.append(UsageSite::make(site.location(), *detail));
+        if (const auto detail = wanted(*site.step)) {
+            UsageSite use = UsageSite::make(site.location(), *detail);
+            // A screen's handler leads to its object on that screen; a module's step to nothing.
+            if (!site.triggerName.isEmpty()) {
+                use.screen = site.placeName;
+                use.object = site.objectName;
+            }
+            sites.append(use);
+        }
 }
 
 } // namespace
 
 UsageSite UsageSite::make(QString location, QString detail)
 {
-    return UsageSite{QUuid::createUuid(), std::move(location), std::move(detail)};
+    return UsageSite{QUuid::createUuid(), std::move(location), std::move(detail), std::nullopt, std::nullopt};
+}
+
+UsageSite UsageSite::on(const KScreen& screen, const KelvasterObject& object, QString detail)
+{
+    UsageSite site = make(place(screen, object), std::move(detail));
+    site.screen = screen.name;
+    site.object = object.name;
+    return site;
 }
 
 QString UsageSite::StepSite::location() const
@@ -107,7 +123,7 @@ QList<UsageSite> UsageSite::usesOfTable(const KelvasterProject& project, const Q
         return rawText(step.verb);
     });
     forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
-        sites.append(make(place(screen, object), object.kind() == ObjectKind::picker
+        sites.append(on(screen, object, object.kind() == ObjectKind::picker
                                                      ? u"picker takes its options from it"_qs
                                                      : usageKindWord(object.kind()) + u" is bound to it"_qs));
     });
@@ -138,23 +154,23 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
         const QString word = usageKindWord(object.kind());
         for (const ColumnBinding& binding : columnBindings(object))
             if (*binding.column == columnName)
-                sites.append(make(place(screen, object), word + u" reads it as the "_qs + binding.role));
+                sites.append(on(screen, object, word + u" reads it as the "_qs + binding.role));
         if (object.kind() == ObjectKind::picker && static_cast<KPicker&>(object).optionsColumn == columnName)
-            sites.append(make(place(screen, object), u"picker takes its options from it"_qs));
+            sites.append(on(screen, object, u"picker takes its options from it"_qs));
         if (object.kind() != ObjectKind::listBox || position < 0) return;
         const auto& list = static_cast<const KListBox&>(object);
         // A list without headings shows its rows' first cells.
         const auto shown =
             list.columnHeadings.isEmpty() ? QList<qint64>{0} : list.columnIndexes(table ? &*table : nullptr);
         if (shown.contains(position))
-            sites.append(make(place(screen, object), u"list shows it"_qs));
-        if (list.groupByColumn == position) sites.append(make(place(screen, object), u"list groups by it"_qs));
+            sites.append(on(screen, object, u"list shows it"_qs));
+        if (list.groupByColumn == position) sites.append(on(screen, object, u"list groups by it"_qs));
     });
     if (position >= 0)
         for (const auto& screen : screensSavingInto(project, tableName))
             for (const FormColumn& field : formColumns(*screen, columns))
                 if (field.column == position)
-                    sites.append(make(place(*screen, *field.control), u"form field fills it"_qs));
+                    sites.append(on(*screen, *field.control, u"form field fills it"_qs));
     return sites;
 }
 
@@ -173,7 +189,7 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
                 return std::ranges::any_of(section.second,
                                            [&](const AppPreference& p) { return p.name == preferenceName; });
             });
-            if (shown) sites.append(make(place(*screen, *object), u"shown here"_qs));
+            if (shown) sites.append(on(*screen, *object, u"shown here"_qs));
         }
     return sites;
 }
@@ -216,7 +232,7 @@ QList<UsageSite> UsageSite::usesOfScreen(const KelvasterProject& project, const 
         if (screen->tabBar)
             for (const auto& item : screen->tabBar->items)
                 if (item->linkedScreenID == screenID)
-                    sites.append(make(place(*screen, *item), u"tab shows it"_qs));
+                    sites.append(on(*screen, *item, u"tab shows it"_qs));
     for (const auto& area : project.areas)
         for (const auto& tab : area->tabs)
             if (tab.screenID == screenID)

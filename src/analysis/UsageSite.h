@@ -16,8 +16,14 @@ struct UsageSite
     QUuid id; // fresh for every site made
     QString location;
     QString detail;
+    // Where a click on the site leads: a screen by name, and on it an object by name; none for a
+    // site of no screen (a module, a paper, an area).
+    std::optional<QString> screen;
+    std::optional<QString> object;
 
     static UsageSite make(QString location, QString detail);
+    // A site on a screen: "Screen · Object", leading to the object there.
+    static UsageSite on(const KScreen& screen, const KelvasterObject& object, QString detail);
 
     bool operator==(const UsageSite&) const = default;
 

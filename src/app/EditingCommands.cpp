@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace kv {
@@ -22,11 +23,14 @@ bool sendToText(QWidget* widget, EditingCommands::Item item)
 {
     using Item = EditingCommands::Item;
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        // A field with nothing of its own to take back (or do again) leaves the key to the project.
         switch (item) {
         case Item::undo:
+            if (!line->isUndoAvailable()) return false;
             line->undo();
             return true;
         case Item::redo:
+            if (!line->isRedoAvailable()) return false;
             line->redo();
             return true;
         case Item::cut:
@@ -51,9 +55,11 @@ bool sendToText(QWidget* widget, EditingCommands::Item item)
     auto apply = [item](auto* text) {
         switch (item) {
         case Item::undo:
+            if (!text->document()->isUndoAvailable()) return false;
             text->undo();
             return true;
         case Item::redo:
+            if (!text->document()->isRedoAvailable()) return false;
             text->redo();
             return true;
         case Item::cut:

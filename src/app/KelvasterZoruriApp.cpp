@@ -9,6 +9,7 @@
 #include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/kit/DesktopServices.h"
+#include "designer/kit/InputPolicy.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/papers/PaperWindow.h"
 #include "designer/sheets/ModuleWindow.h"
@@ -70,6 +71,8 @@ KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessi
     // Every window of the program carries its icon, as the desktop's menu shows it.
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(AboutWindow::programIcon());
     m_screenKeeper = std::make_unique<ScreenKeeper>();
+    // The wheel and the undo keys behave alike in every window (the kit's input policy).
+    InputPolicy::install();
     if (!m_services.makeWindow)
         m_services.makeWindow = [this](const QString& identifier) -> QWidget* {
             if (identifier == u"classes"_qs) {

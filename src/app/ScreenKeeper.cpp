@@ -20,6 +20,30 @@ bool isKeptWindow(const QWidget& widget)
     return !(widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+// The window a new window belongs to: a sheet's the window it was opened over (its parent's); a
+// side window's the project window in front, else one on show; none for a project window itself.
+QWidget* ownerOf(const QWidget& window)
+{
+    if (qobject_cast<const QMainWindow*>(&window)) return nullptr;
+    if (QWidget* parent = window.parentWidget()) return parent->window();
+    const auto project = [&](QWidget* other) {
+        return qobject_cast<QMainWindow*>(other) && other != &window && other->isVisible();
+    };
+    if (QWidget* front = QApplication::activeWindow(); project(front)) return front;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (project(other)) return other;
+    return nullptr;
+}
+
+// Where the owner's menu bar ends: nothing of a window opened over it may cover the menus.
+int belowMenus(const QWidget& owner)
+{
+    if (const auto* main = qobject_cast<const QMainWindow*>(&owner))
+        if (const QWidget* content = main->centralWidget(); content && content->isVisible())
+            return content->mapToGlobal(QPoint(0, 0)).y();
+    return owner.mapToGlobal(QPoint(0, 0)).y();
+}
+
 } // namespace
 
 QMargins ScreenKeeper::systemFrame(const QWidget& window)
@@ -56,6 +80,29 @@ void ScreenKeeper::fit(QWidget& window, QMargins frame)
     }
     const QRect placed = WindowPlacement::placedInside(window.geometry(), frame, available);
     if (placed != window.geometry()) window.setGeometry(placed);
+}
+
+void ScreenKeeper::placeOverOwner(QWidget& window, QMargins frame)
+{
+    const QScreen* screen = window.screen();
+    QWidget* owner = ownerOf(window);
+    if (!screen || !owner) return;
+    const QRect ownerFrame = owner->frameGeometry();
+    // Below the owner's menu bar; a side window a step lower still, so the toolbar under the menus
+    // (Undo, Redo, Save) stays in reach too where the screen has the room.
+    const bool sheet = window.windowType() == Qt::Dialog || window.parentWidget();
+    QRect room = screen->availableGeometry();
+    room.setTop(std::max(room.top(), belowMenus(*owner) + (sheet ? 0 : WindowPlacement::cascadeStep)));
+    const int least = std::max(window.minimumHeight(), window.minimumSizeHint().height());
+    if (room.height() < least + frame.top() + frame.bottom()) return;
+    QRect framed(QPoint(), window.size().grownBy(frame));
+    // A sheet over the middle of its window; a side window over its window, a step in from its left.
+    if (sheet)
+        framed.moveCenter(ownerFrame.center());
+    else
+        framed.moveTopLeft(QPoint(ownerFrame.left() + WindowPlacement::cascadeStep, room.top()));
+    const QRect placed = WindowPlacement::placedInside(framed.marginsRemoved(frame), frame, room);
+    window.setGeometry(placed);
 }
 
 void ScreenKeeper::refitWhenFramed(QWidget& window)
@@ -109,6 +156,9 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
     if (!isKeptWindow(*window)) return false;
     const QMargins frame = expectedFrame(*window);
     if (frame == m_frameOf(*window) && !frame.isNull()) m_lastFrame = frame;
+    // Shown the first time without a place of its own: over the window it belongs to, rather than
+    // wherever its geometry happened to start (the screen's corner, over the menus).
+    if (!window->testAttribute(Qt::WA_Moved)) placeOverOwner(*window, frame);
     m_fitted.insert(window, frame);
     fit(*window, frame);
     return false;

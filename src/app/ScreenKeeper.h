@@ -7,7 +7,8 @@
 // and gets its frame around it), and it may be known only later: a window is first fitted with the
 // frame the window manager gave the program's other windows, and looked at again when it is drawn.
 // A window that already lies inside keeps its size and place, and the window manager places a
-// new one as it likes. A least size larger than the screen gives way. Popups, menus and tooltips
+// new one as it likes, except that a window nobody placed opens over the window it belongs to,
+// below that window's menu bar. A least size larger than the screen gives way. Popups, menus and tooltips
 // are the platform's.
 
 #include <QHash>
@@ -42,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places a window shown the first time, which nobody has placed, over the window it belongs to
+    // and below that window's menu bar: a sheet over its middle, a side window over it a step down.
+    static void placeOverOwner(QWidget& window, QMargins frame);
     // Fits a shown window again when its frame is known and not the one it was fitted with.
     void refitWhenFramed(QWidget& window);
     // The window's frame, or before it has one, the frame the last framed window got.

@@ -29,10 +29,26 @@ QRect openingFrame(QRect frame, const QList<QRect>& others, const QRect& availab
     const auto furthest = std::ranges::max_element(others, {}, [](const QRect& other) {
         return other.left() + other.top();
     });
-    frame.moveTopLeft(furthest->topLeft() + QPoint(cascadeStep, cascadeStep));
-    const QRect kept = keptInside(frame, available);
+    const QPoint step(cascadeStep, cascadeStep);
+    frame.moveTopLeft(furthest->topLeft() + step);
+    if (available.contains(frame)) return frame;
+    // A window too large to step anywhere whole (as large as a laptop's screen) steps all the same,
+    // from the area's top left, made smaller by its steps: one step, or more where a window already
+    // stands there, so that it never covers another exactly.
+    if (frame.width() > available.width() - cascadeStep || frame.height() > available.height() - cascadeStep) {
+        constexpr int mostSteps = 4;
+        int steps = 1;
+        while (steps < mostSteps && std::ranges::any_of(others, [&](const QRect& other) {
+                   return other.topLeft() == available.topLeft() + steps * step;
+               }))
+            ++steps;
+        frame.moveTopLeft(available.topLeft() + steps * step);
+        frame.setRight(std::min(frame.right(), available.right()));
+        frame.setBottom(std::min(frame.bottom(), available.bottom()));
+        return keptInside(frame, available);
+    }
     // Pushed back onto the one it steps from at the area's edge: start again at its top left.
-    if (kept.topLeft() == furthest->topLeft()) frame.moveTopLeft(available.topLeft() + QPoint(cascadeStep, cascadeStep));
+    frame.moveTopLeft(available.topLeft() + step);
     return keptInside(frame, available);
 }
 

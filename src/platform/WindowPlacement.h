@@ -28,7 +28,8 @@ QRect placedInside(QRect geometry, QMargins frame, const QRect& available);
 
 // Where a new window's frame opens: centred on the available area when no other window of its
 // kind is open, else a step down and to the right of the furthest of them, so that it never
-// covers another exactly; inside the available area either way.
+// covers another exactly, made smaller where the step would take it past the area's edge; inside
+// the available area either way.
 QRect openingFrame(QRect frame, const QList<QRect>& others, const QRect& available);
 inline constexpr int cascadeStep = 32;
 

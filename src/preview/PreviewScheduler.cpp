@@ -22,12 +22,21 @@ QCoro::Task<> runModule(std::weak_ptr<PreviewRuntime> weak, std::shared_ptr<Kelv
     if (!runtime) co_return;
     const std::optional<QUuid> outer = runtime->insideModule();
     runtime->setInsideModule(module->id);
+    const std::optional<QString> before = runtime->alertMessage();
     auto running = runtime->runSteps(module->steps, screen, screen, project, std::nullopt, {}, 0);
     co_await running;
     runtime->setInsideModule(outer);
+    // An alert the module raised greets a person who tapped nothing: it says where it came from.
+    if (const auto alert = runtime->alertMessage(); alert && !alert->isEmpty() && alert != before)
+        runtime->setAlertMessage(PreviewScheduler::scheduledAlert(module->name, *alert));
 }
 
 } // namespace
+
+QString PreviewScheduler::scheduledAlert(const QString& moduleName, const QString& alert)
+{
+    return moduleName + u", on its schedule: "_qs + alert;
+}
 
 QString PreviewScheduler::scheduleKey(const QString& bundleIdentifier, const QString& moduleName)
 {

@@ -35,6 +35,9 @@ public:
                                                      const KelvasterProject& project);
     static void recordScheduledRun(PreviewRuntime& runtime, const KelvaModule& module,
                                    const KelvasterProject& project, const QDateTime& moment);
+    // An alert a module raised as it ran on its schedule, with the module it came from:
+    // "<module>, on its schedule: <alert>".
+    static QString scheduledAlert(const QString& moduleName, const QString& alert);
     // "kelvaster." + bundle identifier + "." + "kelvaster.schedule." + the module's name.
     static QString scheduleKey(const QString& bundleIdentifier, const QString& moduleName);
     // Whole seconds between two ticks of a timer: at least 1, so a timer set below one second

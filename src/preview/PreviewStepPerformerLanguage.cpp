@@ -4,10 +4,12 @@
 
 #include "preview/PreviewStepPerformer.h"
 
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/KelvasterPaper.h"
@@ -15,6 +17,7 @@
 #include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/records/FormColumns.h"
+#include "core/models/records/RecordQueries.h"
 #include "core/models/rich/CalendarModel.h"
 #include "platform/AppDataFolders.h"
 #include "platform/Clock.h"
@@ -116,6 +119,54 @@ PaperSource::Row paperRow(const Record& record)
     return row;
 }
 
+// The record a screen shows for a paper of its table: the row it was filled from, as the table holds
+// it now, with the form's fields laid over it as they stand (called by their captions or names),
+// each in the words a saved record holds (a switch "yes" or "no").
+Record screenRecord(const PreviewRuntime& rt, const KelvasterPaper& paper, const KScreen& screen,
+                    const KelvasterProject& project)
+{
+    const auto table = project.schema.table(paper.tableName);
+    if (!table || !screen.scrollForm) return {};
+    Record record;
+    const auto edited = rt.editingRecord().constFind(screen.id);
+    if (edited != rt.editingRecord().constEnd() && edited->table == table->name) {
+        for (auto it = edited->values.cbegin(); it != edited->values.cend(); ++it)
+            record.insert(it.key(), it.value());
+        const QList<Record> rows = rt.database().value(table->name);
+        if (const auto at = indexOfRecord(rows, record)) record = rows.at(*at);
+    }
+    const QStringList columns = table->columnNames();
+    for (const auto& field : screen.scrollForm->fields) {
+        QString caption;
+        QString value;
+        switch (field->kind()) {
+        case ObjectKind::textField:
+        case ObjectKind::textArea:
+            caption = static_cast<const KTextField&>(*field).caption;
+            value = rt.textValue(static_cast<const KTextField&>(*field));
+            break;
+        case ObjectKind::picker:
+            caption = static_cast<const KPicker&>(*field).caption;
+            value = rt.currentValueText(*field);
+            break;
+        case ObjectKind::datePicker:
+            caption = static_cast<const KDatePicker&>(*field).caption;
+            value = rt.currentValueText(*field);
+            break;
+        case ObjectKind::switchControl:
+            caption = static_cast<const KSwitch&>(*field).caption;
+            value = rt.boolValue(static_cast<const KSwitch&>(*field)) ? u"yes"_qs : u"no"_qs;
+            break;
+        default:
+            // Called by its name alone (a label named after its column).
+            value = rt.currentValueText(*field);
+            break;
+        }
+        if (const auto at = columnIndexForField(caption, field->name, columns)) record.insert(columns.at(*at), value);
+    }
+    return record;
+}
+
 // The rows a paper prints for its scope on a screen.
 QList<Record> rowsToPrint(const PreviewRuntime& rt, const KelvasterPaper& paper, PaperScope scope,
                           const KScreen& screen, const KelvasterProject& project)
@@ -133,26 +184,7 @@ QList<Record> rowsToPrint(const PreviewRuntime& rt, const KelvasterPaper& paper,
             }
         }
     if (!control) {
-        Record record;
-        if (const auto table = project.schema.table(paper.tableName); table && screen.scrollForm) {
-            const QStringList columns = table->columnNames();
-            for (const auto& field : screen.scrollForm->fields) {
-                QString caption;
-                switch (field->kind()) {
-                case ObjectKind::textField:
-                case ObjectKind::textArea:
-                    caption = static_cast<const KTextField&>(*field).caption;
-                    break;
-                case ObjectKind::picker:
-                    caption = static_cast<const KPicker&>(*field).caption;
-                    break;
-                default:
-                    break;
-                }
-                if (const auto at = columnIndexForField(caption, field->name, columns))
-                    record.insert(columns.at(*at), rt.currentValueText(*field));
-            }
-        }
+        const Record record = screenRecord(rt, paper, screen, project);
         return record.isEmpty() ? QList<Record>() : QList<Record>{record};
     }
     QList<Record> shown = all;

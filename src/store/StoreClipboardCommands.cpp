@@ -31,6 +31,9 @@ std::optional<Clipping> decodeClipping(const QByteArray& bytes)
         Clipping clipping;
         if (!r.has(u"object") && r.ok()) r.fail(JsonError::Kind::missingKey, u"object");
         if (auto object = r.optObject(u"object", KelvasterObjectFactory::decode)) clipping.object = *object;
+        // Both keys are required: a clipping without its handlers would paste a control that has
+        // silently lost its steps.
+        if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
         clipping.handlers = r.objectList(u"handlers", ProjectArchive::HandlerRecord::decode);
         return clipping;
     });

@@ -2,6 +2,7 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/authoring/suggestions/StepSuggestions.h"
 #include "core/models/objects/KListBox.h"
 #include "preview/ClockHostView.h"
 #include "preview/PostTask.h"
@@ -58,10 +59,27 @@ QCoro::Task<> StorePlayCommands::switchMode(DesignerMode mode)
         co_await preview->start(self().project(), self().currentScreenID());
         // A switch made while the play started (back to design, say) has the last word.
         if (!alive || generation != core().modeSwitch().generation) co_return;
+        sayWhenPlayingWithoutARecord();
     }
     core().modeSwitch().enteringPreview = false;
     self().setMode(mode);
     if (core().clockHost()) core().clockHost()->setRunning(mode == DesignerMode::preview);
+}
+
+void StorePlayCommands::sayWhenPlayingWithoutARecord()
+{
+    // The play starts on the screen in sight. One that a list's row fills shows no record when
+    // played from here, and its Save or Update would write an empty one: the banner says so.
+    const auto runtime = self().playRuntime();
+    const auto project = self().project();
+    if (!runtime || !project) return;
+    const auto screen = project->screen(self().currentScreenID());
+    if (!screen || project->startScreenID == screen->id || runtime->editingRecord().contains(screen->id)) return;
+    if (!StepSuggestions::handlersFillScreen(project->screens, screen) &&
+        !StepSuggestions::modulesFillScreen(project->modules, screen))
+        return;
+    runtime->setMessageField(PreviewRuntime::MessageField::notice,
+                             u"Playing from "_qs + screen->name + u", which is opened from a list: no record yet"_qs);
 }
 
 void StorePlayCommands::setSituation(DataSituation situation)

@@ -24,6 +24,10 @@ public:
     // project folder, on the current screen, and shows preview only once it has started.
     QCoro::Task<> switchMode(DesignerMode mode);
     void setSituation(DataSituation situation);
+    // Says in the preview's banner when the play starts on a screen a list's row fills, which
+    // then shows no record ("Playing from ScreenBookingDetail, which is opened from a list: no
+    // record yet").
+    void sayWhenPlayingWithoutARecord();
     QCoro::Task<> simulateSystemEvent(ActionTrigger trigger);
 
     // Trying and walking flows

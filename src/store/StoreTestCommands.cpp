@@ -176,8 +176,22 @@ bool StoreTestCommands::showTestFailure(const QUuid& testID)
     const auto& tests = self().project()->tests;
     const auto test = std::ranges::find(tests, testID, &AppTest::id);
     if (test == tests.end()) return false;
-    const auto step = std::ranges::find(test->steps, *result->failedStepID, &TestStep::id);
-    if (step == test->steps.end() || step->target.isEmpty()) return false;
+    auto step = std::ranges::find(test->steps, *result->failedStepID, &TestStep::id);
+    if (step == test->steps.end()) return false;
+    if (step->target.isEmpty()) {
+        // An expectation of the whole app ("No alert is up."): the flow that should have made it
+        // is the last tap's before it.
+        const auto failed = step;
+        auto tap = std::make_reverse_iterator(failed);
+        tap = std::find_if(tap, test->steps.rend(), [](const TestStep& each) {
+            return each.kind == TestStep::Kind::tap && !each.target.isEmpty();
+        });
+        if (tap == test->steps.rend()) {
+            self().setStatusMessage(u"Nothing to show: the failed step names no control, and no tap comes before it."_qs);
+            return false;
+        }
+        step = std::prev(tap.base());
+    }
     const auto& project = *self().project();
     if (step->kind == TestStep::Kind::open || step->kind == TestStep::Kind::expectScreen) {
         const auto screen = AppTestRunner::screenNamed(project, step->target);

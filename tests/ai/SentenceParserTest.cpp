@@ -253,6 +253,64 @@ TEST(SentenceParserTest, StepsWorkOnTheThingsTheClauseNames)
     EXPECT_EQ(toArea->areaID, std::optional(area->id));
 }
 
+// On a screen a row fills (a list's Fill Form From Row opens it), "save" means the row on show:
+// Update Record; a new one is still Save Record. A switch is called by its name or its caption.
+TEST(SentenceParserTest, SavingOnAScreenARowFillsUpdatesThatRowAndASwitchIsCalledByItsCaption)
+{
+    Shop s;
+    const auto read = [&](const QString& clause) { return one(clause, s.save, s.detail, *s.project); };
+    auto paid = std::make_shared<KSwitch>(u"SwitchPaid"_qs, u"Paid"_qs);
+    s.detail->scrollForm->append(paid);
+    EXPECT_EQ(read(u"save the record"_qs)->verb, ActionVerb::saveRecord) << "no row fills the form yet";
+
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = s.rows->id;
+    fill->sourceObjectID = s.detail->id;
+    s.rows->setHandler(EventHandler::make(ActionTrigger::rowSelected, {fill}));
+    const struct
+    {
+        const char* clause;
+        ActionVerb verb;
+    } cases[] = {
+        {"save the record", ActionVerb::updateRecord},
+        {"speichere den Kunden", ActionVerb::updateRecord},
+        {"save it as a new record", ActionVerb::saveRecord},
+        {"Lege einen Kunden an", ActionVerb::saveRecord},
+    };
+    for (const auto& c : cases) {
+        const ActionRulePtr step = read(QString::fromUtf8(c.clause));
+        EXPECT_EQ(step->verb, c.verb) << c.clause;
+        EXPECT_EQ(step->targetTable, u"Kunden"_qs) << c.clause;
+    }
+
+    const struct
+    {
+        const char* clause;
+        bool on;
+    } toggles[] = {
+        {"turn on Paid", true},
+        {"switch off paid", false},
+        {"schalte Paid ein", true},
+        {"schalte SwitchPaid aus", false},
+    };
+    for (const auto& c : toggles) {
+        const ActionRulePtr step = read(QString::fromUtf8(c.clause));
+        EXPECT_EQ(step->verb, ActionVerb::setValue) << c.clause;
+        EXPECT_EQ(step->targetObjectID, idOf(paid)) << c.clause;
+        EXPECT_EQ(step->boolValue, c.on) << c.clause;
+    }
+    const ActionRulePtr hidden = read(u"hide Paid"_qs);
+    EXPECT_EQ(hidden->verb, ActionVerb::setVisible);
+    EXPECT_EQ(hidden->targetObjectID, idOf(paid)) << "the caption names the switch";
+
+    // Whole: the switch, then the row on show.
+    const auto reading = S::parse(u"turn on Paid, then save the record"_qs, s.save, s.detail, *s.project);
+    ASSERT_EQ(reading.steps.size(), 2);
+    EXPECT_EQ(reading.steps[0]->verb, ActionVerb::setValue);
+    EXPECT_EQ(reading.steps[1]->verb, ActionVerb::updateRecord);
+    EXPECT_TRUE(reading.unclear.isEmpty());
+}
+
 TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
 {
     Shop s;

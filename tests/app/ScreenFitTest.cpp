@@ -6,6 +6,7 @@
 #include "app/AppWindowsFixture.h"
 
 #include "app/ScreenKeeper.h"
+#include "platform/WindowPlacement.h"
 #include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PreviewMenus.h"
@@ -302,3 +303,119 @@ TEST_F(ScreenFit, TheToolbarKeepsItsPartsWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Where the window's menu bar ends, on the screen.
+int menusEnd(QMainWindow& window)
+{
+    return window.centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+}
+
+} // namespace
+
+// A second project window (New Empty Window, an example opened beside a project) opens a step down
+// and to the right of the first, inside the screen, also where the first fills the screen.
+TEST_F(ScreenFit, ASecondProjectWindowStepsOffTheFirstInsideTheScreen)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* first = openExample(f);
+    ASSERT_NE(first, nullptr);
+    ProjectWindow* second = f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ProjectWindow* third = openExample(f);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    const QPoint a = first->frameGeometry().topLeft();
+    const QPoint b = second->frameGeometry().topLeft();
+    const QPoint c = third->frameGeometry().topLeft();
+    EXPECT_GT(b.x(), a.x());
+    EXPECT_GT(b.y(), a.y());
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+}
+
+// Side windows, single windows and sheets open over their project window, never over its menu bar:
+// a sheet over the middle of the window it belongs to, a side window over its project window.
+TEST_F(ScreenFit, SideWindowsAndSheetsOpenOverTheirProjectWindowBelowItsMenus)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->designer(), nullptr);
+    ProjectStore& store = window->store();
+    const QUuid session = window->sessionID();
+    QStringList wrong;
+    const auto check = [&](const char* what, QWidget* opened, QWidget* owner) {
+        if (!opened || !opened->isVisible()) {
+            wrong << QString::fromLatin1(what) + u" did not open"_qs;
+            return false;
+        }
+        const QRect frame = opened->frameGeometry();
+        const int menus = menusEnd(*window);
+        // A screen too small to hold the window below the menus (a laptop's at 200 %) leaves it
+        // only the whole screen.
+        const QRect available = opened->screen()->availableGeometry();
+        const int least = std::max(opened->minimumHeight(), opened->minimumSizeHint().height()) +
+                          (frame.height() - opened->height());
+        const bool room = available.bottom() - menus - WindowPlacement::cascadeStep >= least;
+        if (room && frame.top() < menus)
+            wrong << QStringLiteral("%1 at %2 covers the menus ending at %3").arg(QLatin1String(what), shown(frame)).arg(menus);
+        if (!frame.intersects(owner->frameGeometry()))
+            wrong << QStringLiteral("%1 at %2 is not over its window at %3")
+                         .arg(QLatin1String(what), shown(frame), shown(owner->frameGeometry()));
+        return room;
+    };
+    for (const auto& [what, kind] : {std::pair{"Data", Shell::SideWindow::data},
+                                     std::pair{"Variables", Shell::SideWindow::variables},
+                                     std::pair{"Modules", Shell::SideWindow::modules},
+                                     std::pair{"Sheets", Shell::SideWindow::sheets},
+                                     std::pair{"Tests", Shell::SideWindow::tests}}) {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(f.app->openSideWindow(kind, session));
+        test::settleApp();
+        check(what, f.app->sideWindow(kind, session), window);
+    }
+    QApplication::setActiveWindow(window);
+    store.setActiveSheet(ProjectStore::ActiveSheet::app);
+    test::settleApp();
+    auto* sheet = window->findChild<QDialog*>(u"sheet"_qs);
+    if (check("App Settings", sheet, window)) {
+        const QPoint middle = sheet->frameGeometry().center() - window->frameGeometry().center();
+        EXPECT_LE(std::abs(middle.x()), 1);
+    }
+    EXPECT_EQ(test::lines(wrong), "");
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+}
+
+// Two project windows remembered at one place come back a step apart, neither hiding the other.
+TEST_F(ScreenFit, TwoWindowsRememberedAtOnePlaceComeBackAStepApart)
+{
+    QTemporaryDir projects;
+    const QString shop = projects.filePath(u"Shop.kelvaster"_qs);
+    const QString bar = projects.filePath(u"Bar.kelvaster"_qs);
+    ASSERT_TRUE(ProjectIO::save(*SampleProject::build(QDate(2026, 3, 2)), shop).has_value());
+    ASSERT_TRUE(ProjectIO::save(*SampleProject::build(QDate(2026, 3, 2)), bar).has_value());
+    const QString stateFile = projects.filePath(u"state.ini"_qs);
+    {
+        QSettings state(stateFile, QSettings::IniFormat);
+        state.beginGroup(u"OpenWindows"_qs);
+        state.beginWriteArray(u"projects"_qs);
+        const QRect spot(0, 0, 1180, 740);
+        for (int i = 0; i < 2; ++i) {
+            state.setArrayIndex(i);
+            state.setValue(u"folder"_qs, i == 0 ? shop : bar);
+            state.setValue(u"geometry"_qs, spot);
+        }
+        state.endArray();
+        state.endGroup();
+    }
+    test::AppWindowsFixture f(std::make_shared<QSettings>(stateFile, QSettings::IniFormat));
+    ASSERT_TRUE(f.app->restoreWindows());
+    f.settle();
+    const auto windows = f.app->projectWindows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_NE(windows[0]->frameGeometry().topLeft(), windows[1]->frameGeometry().topLeft());
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+}

@@ -14,6 +14,8 @@
 #include "designer/canvas/PaletteView.h"
 #include "designer/classes/ClassSheetView.h"
 #include "designer/console/ConsoleView.h"
+#include "designer/data/DataSheetView.h"
+#include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/inspector/InspectorView.h"
 #include "designer/inspector/PropertyRow.h"
@@ -550,4 +552,64 @@ TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
     EXPECT_EQ(store.project()->modules.size(), modules + 1);
     EXPECT_EQ(other->store().project()->screens.size(), 1);
     EXPECT_TRUE(other->store().project()->modules.isEmpty());
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in every side window undo and redo the project, also where a text field
+// has the keyboard with nothing of its own to take back: a table renamed by Return in the data
+// window, the field still holding the keyboard, gets its old name back.
+TEST(WindowKeysTest, CtrlZInEverySideWindowUndoesAndRedoesTheProject)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const QUuid session = project->sessionID();
+    // A person's pause between two changes: each is an undo step of its own.
+    const auto pause = [&] { w.f.seams.last()->clock->advance(2000); };
+    const DatabaseTable table = store.addTable();
+    pause();
+    ASSERT_TRUE(w.f.app->openSideWindow(Shell::SideWindow::data, session));
+    test::AppWindowsFixture::settle();
+    auto* data = qobject_cast<DataWindow*>(w.f.app->sideWindow(Shell::SideWindow::data, session));
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->sheet(), nullptr);
+    ASSERT_TRUE(bringToFront(data));
+    QLineEdit* name = data->sheet()->nameField()->edit();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Bookings"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    test::AppWindowsFixture::settle();
+    ASSERT_EQ(store.project()->schema.tables.last().name, u"Bookings");
+    ASSERT_TRUE(name->hasFocus());
+    press(data, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.project()->schema.tables.last().name, table.name);
+    press(data, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(store.project()->schema.tables.last().name, u"Bookings");
+
+    for (const auto& [what, kind] : {std::pair{"Variables", Shell::SideWindow::variables},
+                                     std::pair{"Modules", Shell::SideWindow::modules},
+                                     std::pair{"Sheets", Shell::SideWindow::sheets},
+                                     std::pair{"Tests", Shell::SideWindow::tests},
+                                     std::pair{"Data", Shell::SideWindow::data}}) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(w.f.app->openSideWindow(kind, session));
+        test::AppWindowsFixture::settle();
+        QWidget* side = w.f.app->sideWindow(kind, session);
+        ASSERT_NE(side, nullptr);
+        pause();
+        store.addScreen();
+        pause();
+        const qsizetype screens = store.project()->screens.size();
+        ASSERT_TRUE(bringToFront(side));
+        // The keyboard in the window's first text field, which has typed nothing of its own.
+        if (auto* field = side->findChild<QLineEdit*>(); field && field->isVisibleTo(side)) {
+            field->setFocus();
+            field->setText(field->text());
+        }
+        press(side, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(store.project()->screens.size(), screens - 1);
+        press(side, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(store.project()->screens.size(), screens);
+    }
 }

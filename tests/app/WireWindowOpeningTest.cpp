@@ -3,6 +3,8 @@
 
 #include "app/AppWindowsFixture.h"
 
+#include "platform/WindowPlacement.h"
+
 #include "core/models/objects/KelvasterObject.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowWindow.h"
@@ -58,10 +60,14 @@ TEST(WireWindowOpeningTest, EachFlowOpensInAWindowOfItsOwnThatFollowsItsProjectW
     EXPECT_EQ(wire->store(), &store);
     EXPECT_EQ(wire->target(), tapped);
     EXPECT_EQ(wire->windowTitle(), u"Wire \u2014 "_qs + button->name + u" \u00B7 Tapped"_qs);
-    // Its own size, as far as the screen holds it with the window's frame.
+    // Its own size, as far as the screen holds it with the window's frame below the project
+    // window's menus and the top of its toolbar.
     const QSize framed = wire->frameGeometry().size() - wire->size();
-    EXPECT_EQ(wire->size(),
-              (QSize(1240, 820) + framed).boundedTo(wire->screen()->availableGeometry().size()) - framed);
+    QRect room = wire->screen()->availableGeometry();
+    room.setTop(std::max(room.top(), window->centralWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                                         WindowPlacement::cascadeStep));
+    EXPECT_EQ(wire->size(), (QSize(1240, 820) + framed).boundedTo(room.size()) - framed);
+    EXPECT_GE(wire->frameGeometry().top(), room.top());
 
     // The same flow again raises the same window; another flow gets its own.
     store.showFlow(button, ActionTrigger::tapped);

@@ -196,3 +196,26 @@ TEST(PrintSteps, WithoutADesignedPaperTheFormBecomesAPdf)
     EXPECT_TRUE(holdsRun(elsewhere, {u"    home.name = made"_qs, u"    notice = \"Made \\(made).\""_qs}));
     EXPECT_TRUE(p.code(Printing::paper(u"Nowhere"_qs)).isEmpty()) << "neither paper nor target";
 }
+
+// A screen a list's row fills prints that row as the table holds it now, its form's fields laid
+// over it (a switch in the words a saved record holds), as the preview prints it.
+TEST(PrintSteps, AScreenARowFillsPrintsThatRowWithItsFormOverIt)
+{
+    Printing p;
+    place<KLabel>(p.home, u"Label1"_qs, QString());
+    place<KSwitch>(p.home, u"Settled"_qs, u"Paid"_qs);
+    auto lists = screen(u"All Orders"_qs);
+    p.app->screens.append(lists);
+    auto list = place<KListBox>(lists, u"Order List"_qs, u"Orders"_qs);
+    handle(*list, ActionTrigger::rowSelected, {step(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
+               r.targetObjectID = list->id;
+               r.sourceObjectID = p.home->id;
+           })});
+    const QStringList lines = p.code(Printing::paper(u"Invoice"_qs, u"The record on this screen"_qs));
+    EXPECT_EQ(lines.mid(1, 5),
+              (QStringList{u"    var record: [String: String] = home.editingRecord.map { showing in"_qs,
+                           u"        Sheets.record(database.orders.first(where: { $0.id == showing.id }) ?? showing)"_qs,
+                           u"    } ?? [:]"_qs, u"    record[\"Paid\"] = (home.settled ? \"yes\" : \"no\")"_qs,
+                           u"    let records: [[String: String]] = record.isEmpty ? [] : [record]"_qs}));
+    EXPECT_TRUE(holdsRun(lines, printTail(notOnARow, {})));
+}

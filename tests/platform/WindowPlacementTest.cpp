@@ -87,4 +87,15 @@ TEST(WindowPlacement, ANewWindowStepsOffTheOthersInsideTheArea)
         EXPECT_TRUE(screen.contains(opened)) << c.what;
         for (const QRect& other : c.others) EXPECT_NE(opened.topLeft(), other.topLeft()) << c.what;
     }
+    // A window as large as the area (a laptop's screen) steps as well, smaller by the step, and the
+    // next one by another; it is never put back exactly over the one it steps from.
+    const QRect whole(QPoint(0, 0), screen.size());
+    const QRect first = WindowPlacement::openingFrame(whole, {}, screen);
+    EXPECT_EQ(first, screen);
+    const QRect second = WindowPlacement::openingFrame(whole, {first}, screen);
+    EXPECT_EQ(second, QRect(32, 62, 1248, 738));
+    const QRect third = WindowPlacement::openingFrame(whole, {first, second}, screen);
+    EXPECT_EQ(third, QRect(64, 94, 1216, 706));
+    // The first place free of another: a window closed leaves its place to the next.
+    EXPECT_EQ(WindowPlacement::openingFrame(whole, {first, third}, screen), second);
 }

@@ -110,7 +110,9 @@ TEST(PreviewClock, ScheduledModulesRunOnTheirOwnAndAreRemembered)
     auto mark = ActionRule::make(ActionVerb::setVariable);
     mark->columnName = u"tidied"_qs;
     mark->stringValue = u"yes"_qs;
-    hourly->steps = {mark};
+    auto told = ActionRule::make(ActionVerb::showAlert);
+    told->stringValue = u"Saved 1 record to Balances."_qs;
+    hourly->steps = {mark, told};
     p.project->modules.append(hourly);
     p.start(p.screen);
 
@@ -118,6 +120,8 @@ TEST(PreviewClock, ScheduledModulesRunOnTheirOwnAndAreRemembered)
     settle();
     EXPECT_EQ(p.runtime->notice(), u"Tidy up ran on its own."_qs);
     EXPECT_EQ(p.runtime->variableValues().value(u"tidied"_qs), u"yes"_qs);
+    // Its alert greets a person who tapped nothing: it says which module raised it.
+    EXPECT_EQ(p.runtime->alertMessage(), u"Tidy up, on its schedule: Saved 1 record to Balances."_qs);
     const QString key = PreviewScheduler::scheduleKey(u"com.example.test"_qs, u"Tidy up"_qs);
     EXPECT_EQ(key, u"kelvaster.com.example.test.kelvaster.schedule.Tidy up"_qs);
     EXPECT_TRUE(p.defaults->text(key).has_value());

@@ -3,6 +3,7 @@
 
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KDocument.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
@@ -465,6 +466,54 @@ TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenAmongTheTriedPapers)
     EXPECT_EQ(p.runtime->notice(), u"Made "_qs + p.runtime->stepResults().value(screenPdf->id) + u"."_qs);
     qunsetenv("TMPDIR");
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(u"assets"_qs)));
+}
+
+// "The record on this screen" prints the row the screen was filled from, as the table holds it,
+// with the form's fields laid over it as they stand: a customer only a label shows is printed, and
+// a switch turned on prints as the paper's yes.
+TEST(StepPerformer, MakeDocumentOfTheRecordOnThisScreenPrintsItsRowWithTheFormOverIt)
+{
+    Performing p;
+    p.project->schema.tables.append(
+        table(u"Bookings"_qs, {column(u"Customer"_qs), column(u"Amount"_qs), column(u"Paid"_qs, ColumnType::boolean)},
+              {{u"Ann Lee"_qs, u"30"_qs, u"no"_qs}, {u"Bob Ray"_qs, u"12"_qs, u"no"_qs}}));
+    auto paper = std::make_shared<KelvasterPaper>(u"Receipt"_qs, u"Bookings"_qs, PaperLook::modern);
+    paper->blocks = {paragraph({literal(u"For "_qs), chip(u"Customer"_qs), literal(u" amount "_qs), chip(u"Amount"_qs),
+                                literal(u" paid "_qs), chip(u"Paid"_qs), literal(u" end"_qs)})};
+    p.project->papers.append(paper);
+    // Named as a person leaves them: nothing in their names calls a column.
+    auto customer = std::make_shared<KLabel>(u"Label1"_qs, QString());
+    auto amount = p.addField(u"TextFieldAmount"_qs, u"Amount"_qs);
+    auto paid = std::make_shared<KSwitch>(u"Switch1"_qs, u"Paid"_qs);
+    p.screen->scrollForm->append(customer);
+    p.screen->scrollForm->append(paid);
+    auto viewer = std::make_shared<KDocument>(u"Viewer"_qs);
+    p.screen->scrollForm->append(viewer);
+    p.start(p.screen);
+    // Filled from Bob's row; his amount typed anew and Paid turned on, not saved yet.
+    p.runtime->setEditingRecord(
+        {{p.screen->id,
+          PreviewRuntime::EditedRecord{u"Bookings"_qs, {{u"Customer"_qs, u"Bob Ray"_qs}, {u"Amount"_qs, u"12"_qs},
+                                                        {u"Paid"_qs, u"no"_qs}}}}});
+    p.runtime->setTextValue(u"Bob Ray"_qs, *customer);
+    p.runtime->setTextValue(u"14"_qs, *amount);
+    p.runtime->setBoolValue(true, *paid);
+
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    auto print = ActionRule::make(ActionVerb::makeDocument);
+    print->targetObjectID = viewer->id;
+    print->paperName = paper->name;
+    print->option = u"The record on this screen"_qs;
+    EXPECT_TRUE(p.perform(print));
+    const auto tried = AppDataFolders::triedPapersFolder();
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(tried);
+    QFile file(QDir(*tried).filePath(p.runtime->stepResults().value(print->id)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << p.runtime->notice().value_or(QString()).toStdString();
+    const QString text = pdfText(file.readAll()).simplified();
+    EXPECT_TRUE(text.contains(u"For Bob Ray amount 14 paid \u2713 end"_qs)) << text.toStdString();
 }
 
 // A button's "Make a PDF" of a report over every row: one list of the rows, each once, its pages

@@ -30,6 +30,24 @@ TestStep expectScreen(const QString& name)
     return step;
 }
 
+TestStep tap(const QString& name)
+{
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::tap;
+    step.target = name;
+    return step;
+}
+
+TestStep alert(const QString& text)
+{
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::expectAlert;
+    step.text = text;
+    return step;
+}
+
 TestStep open(const QString& name)
 {
     TestStep step;
@@ -255,6 +273,11 @@ TEST(AppTestRunsTest, AFailureSelectsWhatItsStepNames)
         {"a screen", appTest(u"Stays"_qs, {open(u"Customers"_qs), expectScreen(u"Orders"_qs)}), true, u"Orders"_qs,
          u"Orders"_qs},
         {"nothing designed", appTest(u"Elsewhere"_qs, {expectScreen(u"Nowhere"_qs)}), false, QString(), u"Orders"_qs},
+        {"an expectation of the whole app: the last tap before it",
+         appTest(u"Says it"_qs, {open(u"Customers"_qs), tap(u"LabelGreeting"_qs), alert(u"Saved"_qs)}), true,
+         u"LabelGreeting"_qs, u"Customers"_qs},
+        {"an expectation of the whole app without a tap", appTest(u"Says it at once"_qs, {alert(u"Saved"_qs)}),
+         false, QString(), u"Orders"_qs},
         {"a green run", appTest(u"Opens"_qs, {expectScreen(u"Orders"_qs)}), false, QString(), u"Orders"_qs},
     };
     for (const Case& c : cases) {
@@ -272,6 +295,11 @@ TEST(AppTestRunsTest, AFailureSelectsWhatItsStepNames)
         }
         ASSERT_TRUE(store.currentScreen()) << c.what;
         EXPECT_EQ(store.currentScreen()->name, c.screen) << c.what;
+        if (c.test.sentence == u"Says it at once") {
+            EXPECT_EQ(store.statusMessage(),
+                      u"Nothing to show: the failed step names no control, and no tap comes before it."_qs)
+                << c.what;
+        }
     }
 }
 

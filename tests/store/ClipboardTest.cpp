@@ -4,6 +4,10 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -166,4 +170,23 @@ TEST(ClipboardTest, AnEmptyClipboardPastesNothing)
     const qint64 revision = x.f.store->revision();
     EXPECT_FALSE(x.f.store->paste());
     EXPECT_EQ(x.f.store->revision(), revision);
+}
+
+// A clipping is read only whole: one without its handlers (or without its control) pastes nothing.
+TEST(ClipboardTest, AClippingWithoutItsHandlersIsNotPasted)
+{
+    FormFixture x;
+    auto& store = *x.f.store;
+    QJsonObject object{{u"object"_qs, x.save->encode()}, {u"handlers"_qs, QJsonArray()}};
+    const QByteArray whole = QJsonDocument(object).toJson();
+    ASSERT_TRUE(store.pasteHandlers(whole, x.screen, std::nullopt));
+    const qint64 revision = store.revision();
+    const qsizetype fields = x.screen->scrollForm->fields.size();
+    object.remove(u"handlers"_qs);
+    EXPECT_EQ(store.pasteHandlers(QJsonDocument(object).toJson(), x.screen, std::nullopt), nullptr);
+    QJsonObject bare = QJsonDocument::fromJson(whole).object();
+    bare.remove(u"object"_qs);
+    EXPECT_EQ(store.pasteHandlers(QJsonDocument(bare).toJson(), x.screen, std::nullopt), nullptr);
+    EXPECT_EQ(x.screen->scrollForm->fields.size(), fields);
+    EXPECT_EQ(store.revision(), revision);
 }

@@ -115,6 +115,35 @@ TEST(PreviewModeTest, EnteringPreviewStartsOnceOnTheCurrentScreen)
     EXPECT_FALSE(f.store->hasUnsavedChanges());
 }
 
+// Played from a screen a list's row fills, the play has no record there: the banner says so,
+// and says nothing when the play starts on the start screen.
+TEST(PreviewModeTest, PlayingFromAScreenARowFillsSaysItHasNoRecordYet)
+{
+    auto list = KScreen::make(u"ScreenBookings"_qs, u"Bookings"_qs);
+    auto detail = KScreen::make(u"ScreenBookingDetail"_qs, u"Booking"_qs);
+    auto bookings = std::make_shared<KListBox>(u"ListBoxBookings"_qs, u"Bookings"_qs);
+    list->scrollForm->append(bookings);
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = bookings->id;
+    fill->sourceObjectID = detail->id;
+    bookings->setHandler(EventHandler::make(ActionTrigger::rowSelected, {fill}));
+    KelvasterProject::Parts parts;
+    parts.screens = {list, detail};
+    parts.startScreenID = list->id;
+    StoreFixture f(KelvasterProject::make(u"Bookings"_qs, u"com.example.bookings"_qs, parts), std::nullopt, true);
+    f.store->setCurrentScreenID(detail->id);
+    ASSERT_TRUE(finish(f.store->switchMode(DesignerMode::preview)));
+    ASSERT_TRUE(f.store->playRuntime());
+    EXPECT_EQ(f.store->playRuntime()->notice(),
+              u"Playing from ScreenBookingDetail, which is opened from a list: no record yet"_qs);
+
+    ASSERT_TRUE(finish(f.store->switchMode(DesignerMode::design)));
+    f.store->playRuntime()->setNotice(std::nullopt);
+    f.store->setCurrentScreenID(list->id);
+    ASSERT_TRUE(finish(f.store->switchMode(DesignerMode::preview)));
+    EXPECT_EQ(f.store->playRuntime()->notice(), std::nullopt);
+}
+
 TEST(PreviewModeTest, OverlappingSwitchesKeepTheLastOne)
 {
     PlayProject p;

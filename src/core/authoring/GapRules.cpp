@@ -55,6 +55,17 @@ QString GapRules::controlPlaceholder(bool anyOffered)
     return anyOffered ? u"Choose a control"_qs : u"Nothing matching on this screen"_qs;
 }
 
+std::optional<QString> GapRules::controlNeed(const VerbSlot& slot, const ActionRule& step,
+                                             const QList<KelvasterObjectPtr>& offered)
+{
+    if (step.verb != ActionVerb::makeDocument || slot.writes.empty() ||
+        slot.writes.front() != StepField::targetObjectID)
+        return std::nullopt;
+    if (std::ranges::any_of(offered, [](const KelvasterObjectPtr& o) { return o->kind() == ObjectKind::document; }))
+        return std::nullopt;
+    return u"Add a Document to show the PDF (a field or label takes its file name)"_qs;
+}
+
 QString GapRules::objectLabel(const std::optional<QUuid>& id, const QList<KelvasterObjectPtr>& objects)
 {
     if (id)

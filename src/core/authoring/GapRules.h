@@ -58,6 +58,11 @@ public:
     static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);
     // "Choose a control", or "Nothing matching on this screen" when nothing is offered.
     static QString controlPlaceholder(bool anyOffered);
+    // What the control gap asks for where the screen lacks the control that serves the step best:
+    // a PDF is shown by a Document control, which a Make a PDF step offers only once there is one.
+    // None where the screen has such a control or the gap asks for nothing more.
+    static std::optional<QString> controlNeed(const VerbSlot& slot, const ActionRule& step,
+                                              const QList<KelvasterObjectPtr>& offered);
     // The control's name, "  ·  " and its kind's name; "—" when no object has the id.
     static QString objectLabel(const std::optional<QUuid>& id, const QList<KelvasterObjectPtr>& objects);
     // The name of the project's screen with that id; "—" when none has it.

@@ -113,6 +113,16 @@ QString scheduleTitle(const ModuleSchedule& schedule)
                              static_cast<long long>(schedule.minute));
 }
 
+QList<PropertyChoice> scheduleChoices(const ModuleSchedule& current)
+{
+    QList<PropertyChoice> choices;
+    for (const auto& schedule : ModuleSchedule::allCases()) {
+        const ModuleSchedule& shown = schedule.kind == current.kind ? current : schedule;
+        choices << PropertyChoice{rawText(shown.kind), scheduleTitle(shown), scheduleSymbol(shown)};
+    }
+    return choices;
+}
+
 QString scheduleSymbol(const ModuleSchedule& schedule)
 {
     switch (schedule.kind) {

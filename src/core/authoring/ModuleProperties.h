@@ -27,6 +27,9 @@ const QList<ModuleProperty>& scheduleRows();
 QString scheduleTitle(const ModuleSchedule& schedule);
 // The symbol that stands for the schedule.
 QString scheduleSymbol(const ModuleSchedule& schedule);
+// The choices of the "kind" row as the module's menu shows them: the daily one at the time the
+// module keeps, where it runs daily, so the menu says when it runs.
+QList<PropertyChoice> scheduleChoices(const ModuleSchedule& current);
 
 } // namespace ModuleProperties
 

@@ -6,6 +6,8 @@
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
+#include <QFontMetricsF>
+
 namespace kv {
 
 namespace {
@@ -228,9 +230,20 @@ void CalendarRenderer::paint(PhonePainter& p, const std::shared_ptr<KCalendar>& 
             continue;
         }
         const bool allDay = !entry.minutes.has_value();
-        p.text(QRectF(row.left() + 12, y + 8, 54, 18), allDay ? u"all day"_qs : entry.timeText(),
-               PhonePainter::font(13, W::medium), allDay ? phone::grey() : phone::tint(),
-               Qt::AlignLeft | Qt::AlignTop);
+        const QFont timeFont = PhonePainter::font(13, W::medium);
+        const QString time = allDay ? u"all day"_qs : entry.timeText();
+        // A start and an end too wide for the time column stand one under the other, so the end
+        // is read whole rather than cut off.
+        const qsizetype dash = time.indexOf(u" \u2013 "_qs);
+        if (dash > 0 && QFontMetricsF(timeFont).horizontalAdvance(time) > 54) {
+            p.text(QRectF(row.left() + 12, y + 8, 54, 18), time.left(dash), timeFont, phone::tint(),
+                   Qt::AlignLeft | Qt::AlignTop);
+            p.text(QRectF(row.left() + 12, y + 26, 54, 18), time.mid(dash + 3), timeFont,
+                   phone::withAlpha(phone::tint(), 0.7), Qt::AlignLeft | Qt::AlignTop);
+        } else {
+            p.text(QRectF(row.left() + 12, y + 8, 54, 18), time, timeFont, allDay ? phone::grey() : phone::tint(),
+                   Qt::AlignLeft | Qt::AlignTop);
+        }
         const double textLeft = row.left() + 12 + 54 + 10;
         p.text(QRectF(textLeft, y + 8, row.right() - 12 - textLeft, 20), entry.title, PhonePainter::font(15),
                phone::ink(), Qt::AlignLeft | Qt::AlignTop);

@@ -11,7 +11,6 @@
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
-#include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/CellText.h"
 #include "preview/PreviewRuntime.h"
@@ -162,9 +161,10 @@ QList<ChartPoint> ControlValues::chartPoints(const KChart& chart, const CanvasCo
     QList<ChartPoint> points;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
-        // The formula language's reader takes "1,50" as one and a half, as the person wrote it.
+        // The chart's own reading, the one the exported app's bars take, so the canvas draws the
+        // chart the app will show.
         points.append({i, labelAt < row.size() ? row[labelAt] : QString(),
-                       Formula::readNumber(valueAt < row.size() ? row[valueAt] : QString())});
+                       KChart::numberFromText(valueAt < row.size() ? row[valueAt] : QString())});
     }
     return points;
 }

@@ -203,6 +203,18 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         });
 }
 
+PhoneStage::~PhoneStage()
+{
+    // What is typed is kept, said while the stage is whole. Qt takes the child widgets down only
+    // after the stage's own parts are gone, and a focus change on the way (an editor's last word)
+    // changes the play: nothing of that may reach the stage any more.
+    closeEditors();
+    if (const auto runtime = runtimeOf(m_store)) disconnect(runtime.get(), nullptr, this, nullptr);
+    disconnect(&m_store, nullptr, this, nullptr);
+    if (m_viewState.boards) disconnect(m_viewState.boards.get(), nullptr, this, nullptr);
+    for (QObject* child : children()) disconnect(child, nullptr, this, nullptr);
+}
+
 QSize PhoneStage::sizeHint() const
 {
     const QSizeF frame = PhoneGeometry::frameSize(m_store.deviceSize());
@@ -291,6 +303,11 @@ bool PhoneStage::followTyping(int field)
         // another text into the field: that text is kept, and the editor goes without its draft.
         const auto held = runtime->textValues().constFind(*m_viewState.typing);
         if (held == runtime->textValues().constEnd() || *held == draft) return false;
+        // The stored form of what is being typed is the draft's all the same.
+        if (const auto field = std::dynamic_pointer_cast<KTextField>(
+                m_store.project() ? m_store.project()->object(*m_viewState.typing) : nullptr);
+            field && *held == ControlValues::storedFieldText(*field, draft))
+            return false;
         dropEditors();
         return true;
     }
@@ -735,12 +752,18 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
     QFont font = PhonePainter::font(17 * m_scale);
     const QString start = ControlValues::fieldText(*field, context);
-    // The draft stays the editor's own while it has the focus: each keystroke reaches the runtime
-    // as typed, and the canonical form of the field's type is stored only when editing ends, so the
-    // caret never jumps and a half-typed number such as "1," can be finished.
+    // Each change of the text reaches the play at once in the stored form of the field's type ("3"
+    // in a decimal field is 3.00 there), while the draft stays the editor's own as typed, so the
+    // caret never jumps and a half-typed number such as "1," can be finished. A change fires the
+    // field's Text Changes once: Qt's text area signals twice for one line break, and a signal
+    // that changes nothing is no change.
+    m_storedDraft = start;
     const auto keystroke = [this, field](const QString& draft) {
+        const QString stored = ControlValues::storedFieldText(*field, draft);
+        if (draft == m_storedDraft) return;
+        m_storedDraft = draft;
         const CanvasContext now{&m_store, m_shown, m_store.revision()};
-        if (auto* runtime = now.runtime()) runtime->setTextValue(draft, *field);
+        if (auto* runtime = now.runtime()) runtime->setTextValue(stored, *field);
         fireInRunMode(ActionTrigger::textChanged, field, std::nullopt, now);
     };
     const auto commit = [this, field](const QString& draft) {

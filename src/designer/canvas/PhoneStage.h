@@ -26,6 +26,7 @@ class PhoneStage final : public QWidget, public PaintedTexts
     Q_OBJECT
 public:
     explicit PhoneStage(ProjectStore& store, QWidget* parent = nullptr);
+    ~PhoneStage() override;
 
     ProjectStore& store() const { return m_store; }
 
@@ -149,6 +150,8 @@ private:
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
     QPointer<QDateTimeEdit> m_dateEditor;
+    // The draft the field being typed into last handed to the play.
+    QString m_storedDraft;
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.
     KelvasterObjectPtr m_pullList;

@@ -32,8 +32,12 @@ void BandedTable::placeBand()
 {
     if (!m_band) return;
     const int height = m_band->sizeHint().height();
-    setViewportMargins(0, height, 0, 0);
+    // The rows' numbers, where they are shown, stand left of the rows and below the band.
+    QHeaderView* numbers = verticalHeader();
+    const int left = numbers->isHidden() ? 0 : std::max(numbers->minimumWidth(), numbers->sizeHint().width());
+    setViewportMargins(left, height, 0, 0);
     const QRect area = viewport()->geometry();
+    if (left > 0) numbers->setGeometry(area.x() - left, area.y(), left, area.height());
     const int width = std::max(m_band->sizeHint().width(), area.width());
     m_band->setGeometry(area.x() - horizontalScrollBar()->value(), area.y() - height, width, height);
     m_band->raise();

@@ -28,6 +28,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMenu>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QUrl>
@@ -92,7 +93,7 @@ UsageLine::UsageLine(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
     m_button->setStyleSheet(u"QPushButton { border: none; padding: 0; color: #3D8BFF; }"_qs);
     row->addWidget(m_nowhere);
     row->addWidget(m_button);
-    connect(m_button, &QPushButton::clicked, this, [this] { logSites(); });
+    connect(m_button, &QPushButton::clicked, this, [this] { showSites(); });
     setSites(QString(), {});
 }
 
@@ -119,13 +120,25 @@ QString UsageLine::helpText() const
     return lines.join(u'\n');
 }
 
-void UsageLine::logSites()
+void UsageLine::showSites()
 {
+    if (!m_menu) m_menu = new QMenu(this);
+    m_menu->clear();
     const auto count = m_sites.size();
-    m_store.log().add(ActivityLog::Kind::info, m_displayName + u" is used in "_qs + QString::number(count) +
-                                                   u" place"_qs + (count == 1 ? QString() : u"s"_qs));
-    for (const auto& site : m_sites)
-        m_store.log().add(ActivityLog::Kind::info, u"   "_qs + site.location + u" — "_qs + site.detail);
+    m_menu->addSection(m_displayName + u" is used in "_qs + QString::number(count) + u" place"_qs +
+                       (count == 1 ? QString() : u"s"_qs));
+    for (const auto& site : m_sites) {
+        QAction* link = m_menu->addAction(site.location + u" — "_qs + site.detail);
+        // A place of no screen (a module's step, a paper) is named, not shown.
+        link->setEnabled(site.screen.has_value());
+        if (!site.screen) continue;
+        connect(link, &QAction::triggered, this, [this, screen = *site.screen, object = site.object] {
+            m_store.followJump(screen, object);
+            // The place is shown in the project window, which this window would otherwise cover.
+            window()->lower();
+        });
+    }
+    m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height())));
 }
 
 // --- The sheet

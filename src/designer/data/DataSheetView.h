@@ -17,6 +17,7 @@
 
 class QLabel;
 class QProgressBar;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 
@@ -34,7 +35,7 @@ class SampleGrid;
 class TableListColumn;
 
 // Where something is used: "used nowhere", or a plain button "used 3×" whose help lists the places
-// and whose click writes them into the activity log.
+// and whose click opens them as a menu under it, each place on a screen a link that shows it.
 class UsageLine final : public QWidget
 {
     Q_OBJECT
@@ -46,15 +47,18 @@ public:
     QString text() const;
     QString helpText() const;
     QPushButton* button() const { return m_button; }
+    // The places, as the click shows them; null before the first click.
+    QMenu* sitesMenu() const { return m_menu; }
 
 private:
-    void logSites();
+    void showSites();
 
     ProjectStore& m_store;
     QLabel* m_nowhere = nullptr;
     QPushButton* m_button = nullptr;
     QString m_displayName;
     QList<UsageSite> m_sites;
+    QMenu* m_menu = nullptr;
 };
 
 class DataSheetView final : public QWidget

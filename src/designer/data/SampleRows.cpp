@@ -18,9 +18,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -637,6 +639,26 @@ QVariant DataFileRowsModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant DataFileRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Vertical) return {};
+    if (role == Qt::DisplayRole) return QLocale().toString(section + 1);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QList<qint64> DataFileRowsModel::rowsAt(const std::vector<BulkRows::Hits::Place>& places) const
+{
+    QList<qint64> rows;
+    const auto& indexed = m_hits.places;
+    for (const auto& place : places) {
+        const auto at = std::lower_bound(indexed.begin(), indexed.end(), place,
+                                         [](const auto& a, const auto& b) { return a.offset < b.offset; });
+        if (at != indexed.end() && at->offset == place.offset) rows.append(qint64(at - indexed.begin()));
+    }
+    return rows;
+}
+
 Qt::ItemFlags DataFileRowsModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
@@ -663,7 +685,108 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
                           Theme::Colour::inkTertiary, m_view->viewport());
     m_note->move(16, 16);
     m_note->adjustSize();
+    // Find, for the rows of a data file, which can be far too many to read through.
+    m_findBar = new QWidget(this);
+    auto* findRow = new QHBoxLayout(m_findBar);
+    findRow->setContentsMargins(12, 6, 12, 6);
+    findRow->setSpacing(8);
+    m_find = new QLineEdit(m_findBar);
+    m_find->setObjectName(u"findInRows"_qs);
+    m_find->setPlaceholderText(u"Find in the rows"_qs);
+    m_find->setClearButtonEnabled(true);
+    m_find->setMaximumWidth(260);
+    m_found = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, m_findBar);
+    m_count = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, m_findBar);
+    findRow->addWidget(m_find);
+    findRow->addWidget(m_found, 1);
+    findRow->addWidget(m_count);
+    m_findBar->hide();
+    // Until the file is indexed the grid holds its first rows only: the line says so, and then
+    // how many there are, so a scroll bar that grows once is no surprise.
+    connect(m_fileModel, &DataFileRowsModel::whole, this, [this] { showCount(); });
+    connect(m_find, &QLineEdit::returnPressed, this, [this] { find(); });
+    connect(m_find, &QLineEdit::textEdited, this, [this] {
+        ++m_findGeneration;
+        m_foundRows.clear();
+        m_foundText.clear();
+        m_found->clear();
+    });
+    column->addWidget(m_findBar);
     column->addWidget(m_view);
+}
+
+void SampleGrid::showCount()
+{
+    if (!m_fileModel->isWhole()) {
+        m_count->setText(u"Counting the rows\u2026"_qs);
+        return;
+    }
+    const int rows = m_fileModel->rowCount();
+    m_count->setText(QLocale().toString(rows) + (rows == 1 ? u" row"_qs : u" rows"_qs));
+}
+
+void SampleGrid::find()
+{
+    const QString text = m_find->text().trimmed();
+    if (text.isEmpty() || !showsDataFile()) return;
+    if (text == m_foundText && !m_foundRows.isEmpty()) return goToNextFound();
+    const quint64 generation = ++m_findGeneration;
+    m_found->setText(u"Finding \u201C"_qs + text + u"\u201D\u2026"_qs);
+    QCoro::Task<void> task = findRows(QPointer<SampleGrid>(this), m_fileModel->path(), m_fileModel->table(), text,
+                                      generation);
+    Q_UNUSED(task);
+}
+
+namespace {
+
+// The places of the rows holding the text in any column, in file order.
+std::vector<BulkRows::Hits::Place> rowsHolding(const QString& path, const DatabaseTable& table, const QString& text)
+{
+    std::vector<BulkRows::Hits::Place> places;
+    for (const QString& column : table.columnNames())
+        if (auto hits = BulkRows::findContaining(path, table, column, text))
+            places.insert(places.end(), hits->places.begin(), hits->places.end());
+    std::ranges::sort(places, {}, &BulkRows::Hits::Place::offset);
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
+} // namespace
+
+QCoro::Task<void> SampleGrid::findRows(QPointer<SampleGrid> self, QString path, DatabaseTable table, QString text,
+                                       quint64 generation)
+{
+    const auto places = co_await QtConcurrent::run(longWork(), rowsHolding, path, table, text);
+    if (self) self->takeFound(places, text, generation);
+}
+
+void SampleGrid::takeFound(const std::vector<BulkRows::Hits::Place>& places, const QString& text, quint64 generation)
+{
+    if (generation != m_findGeneration) return;
+    m_foundText = text;
+    m_foundRows = m_fileModel->rowsAt(places);
+    m_foundRow.reset();
+    if (m_foundRows.isEmpty()) {
+        m_found->setText(u"No row holds \u201C"_qs + text + u"\u201D."_qs);
+        return;
+    }
+    goToNextFound();
+}
+
+void SampleGrid::goToNextFound()
+{
+    // The next row after the one gone to last, round to the first.
+    qsizetype at = 0;
+    if (m_foundRow)
+        if (const auto next = std::ranges::upper_bound(m_foundRows, *m_foundRow); next != m_foundRows.end())
+            at = next - m_foundRows.begin();
+    m_foundRow = m_foundRows.at(at);
+    const QModelIndex row = m_fileModel->index(int(*m_foundRow), 0);
+    m_view->setCurrentIndex(row);
+    m_view->scrollTo(row, QAbstractItemView::PositionAtCenter);
+    const QLocale locale;
+    m_found->setText(u"Row "_qs + locale.toString(*m_foundRow + 1) + u" \u2014 "_qs + locale.toString(at + 1) +
+                     u" of "_qs + locale.toString(m_foundRows.size()));
 }
 
 void SampleGrid::setTable(const DatabaseTable& table)
@@ -679,6 +802,10 @@ void SampleGrid::setTable(const DatabaseTable& table)
         m_view->setModel(shown);
         m_view->setItemDelegate(file ? m_fileDelegate : m_sampleDelegate);
     }
+    // A file's rows are numbered down the side and can be searched.
+    m_view->verticalHeader()->setVisible(file.has_value());
+    m_findBar->setVisible(file.has_value());
+    if (file) showCount();
     for (int c = 0; c < table.columns.size(); ++c)
         m_view->setColumnWidth(c, dataColumnWidth);
     if (!file) m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);

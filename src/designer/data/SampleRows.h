@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 
 namespace QCoro {
 template <typename T> class Task;
@@ -93,10 +94,16 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Rows are numbered from 1 down the side, as the file counts them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The cell as the file holds it; empty for a row or column out of reach.
     QString cell(qint64 row, int column) const;
+    // The rows (counted from 0) of the file's places, in order; places the index does not hold
+    // are left out.
+    QList<qint64> rowsAt(const std::vector<BulkRows::Hits::Place>& places) const;
+    const DatabaseTable& table() const { return m_table; }
 
 signals:
     // Every row of the file is indexed.
@@ -153,6 +160,14 @@ public:
     void setTable(const DatabaseTable& table);
     BandedTable* view() const { return m_view; }
     SampleRowsModel* model() const { return m_model; }
+    // Find in the rows of a data file: the text typed, Return goes to the next row holding it in
+    // any column (read on a worker, the file never loaded whole); the line says which of how many.
+    QLineEdit* findField() const { return m_find; }
+    QLabel* foundLine() const { return m_found; }
+    // How many rows the file holds, or that they are still being counted.
+    QLabel* countLine() const { return m_count; }
+    // The row a find went to last; none before one.
+    std::optional<qint64> foundRow() const { return m_foundRow; }
     // The rows of a table kept in a data file, shown in place of its sample rows.
     DataFileRowsModel* fileModel() const { return m_fileModel; }
     bool showsDataFile() const;
@@ -170,6 +185,22 @@ private:
     QStyledItemDelegate* m_fileDelegate = nullptr;
     ColumnBand* m_band = nullptr;
     QLabel* m_note = nullptr;
+    QWidget* m_findBar = nullptr;
+    QLineEdit* m_find = nullptr;
+    QLabel* m_found = nullptr;
+    QLabel* m_count = nullptr;
+    void showCount();
+    // The rows holding the last text found, and the one gone to.
+    QString m_foundText;
+    QList<qint64> m_foundRows;
+    std::optional<qint64> m_foundRow;
+    quint64 m_findGeneration = 0;
+
+    void find();
+    static QCoro::Task<void> findRows(QPointer<SampleGrid> self, QString path, DatabaseTable table, QString text,
+                                      quint64 generation);
+    void takeFound(const std::vector<BulkRows::Hits::Place>& places, const QString& text, quint64 generation);
+    void goToNextFound();
 };
 
 } // namespace kv

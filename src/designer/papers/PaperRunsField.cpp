@@ -154,8 +154,12 @@ PaperRunsField::PaperRunsField(QString placeholder, std::function<void(const QLi
     m_wordsButton->setText(u"Aa"_qs);
     m_wordsButton->setToolTip(u"Put words in"_qs);
     m_wordsButton->setAutoRaise(true);
-    connect(m_wordsButton, &QToolButton::clicked, this,
-            [this] { edit([](QList<PaperRun>& runs) { runs.append(PaperRun{false, QString()}); }); });
+    connect(m_wordsButton, &QToolButton::clicked, this, [this] {
+        m_focusWords = true;
+        // An empty field is already there to be typed into; otherwise a new one comes at the end.
+        if (m_runs.isEmpty()) return setRuns(m_runs);
+        edit([](QList<PaperRun>& runs) { runs.append(PaperRun{false, QString()}); });
+    });
     bar->addWidget(m_placeholderButton);
     bar->addWidget(m_wordsButton);
     m_flow->addWidget(m_addBar);
@@ -181,6 +185,11 @@ QWidget* PaperRunsField::makeView(qsizetype index, bool chip)
             this);
     return new RunTextField(
         [this, index](const QString& typed) {
+            // The empty field of a field without runs: what is typed there is the first run.
+            if (index == 0 && m_runs.isEmpty()) {
+                if (!typed.isEmpty()) edit([typed](QList<PaperRun>& runs) { runs.append(PaperRun{false, typed}); });
+                return;
+            }
             // A field whose position the list no longer has reports into nothing.
             if (index >= m_runs.size() || m_runs[index].isChip) return;
             if (m_runs[index].text == typed) return;
@@ -193,9 +202,11 @@ QWidget* PaperRunsField::makeView(qsizetype index, bool chip)
         this);
 }
 
-void PaperRunsField::setRuns(const QList<PaperRun>& runs)
+void PaperRunsField::setRuns(const QList<PaperRun>& stored)
 {
-    m_runs = runs;
+    m_runs = stored;
+    // Without runs, one empty words field to type into.
+    const QList<PaperRun> runs = stored.isEmpty() ? QList<PaperRun>{PaperRun{false, QString()}} : stored;
     m_flow->removeWidget(m_addBar);
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const bool chip = runs[i].isChip;
@@ -232,6 +243,12 @@ void PaperRunsField::setRuns(const QList<PaperRun>& runs)
     m_flow->addWidget(m_addBar);
     m_flow->invalidate();
     updateGeometry();
+    if (std::exchange(m_focusWords, false))
+        for (qsizetype i = m_views.size() - 1; i >= 0; --i)
+            if (auto* field = qobject_cast<RunTextField*>(m_views[i])) {
+                field->setFocus();
+                break;
+            }
 }
 
 void PaperRunsField::setChips(const QList<PaperChipGroup>& chips)

@@ -81,7 +81,8 @@ public:
                    QWidget* parent = nullptr);
 
     const QList<PaperRun>& runs() const { return m_runs; }
-    // Shows the runs, keeping the views of the positions whose kind did not change.
+    // Shows the runs, keeping the views of the positions whose kind did not change. Without any
+    // run it shows one empty words field, ready to be typed into.
     void setRuns(const QList<PaperRun>& runs);
     const QList<PaperChipGroup>& chips() const { return m_chips; }
     void setChips(const QList<PaperChipGroup>& chips);
@@ -107,6 +108,8 @@ private:
     QToolButton* m_placeholderButton = nullptr;
     QToolButton* m_wordsButton = nullptr;
     QMenu* m_menu = nullptr;
+    // Words asked for by the words button take the keyboard once they are shown.
+    bool m_focusWords = false;
 };
 
 } // namespace kv

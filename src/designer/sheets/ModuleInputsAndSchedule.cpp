@@ -99,6 +99,7 @@ void ModuleScheduleRow::refresh()
     const bool daily = scheduleRow(u"hour").isOffered(project, *m_module);
     m_inputsSentence->setVisible(hasInputs);
     m_menu->setVisible(!hasInputs);
+    m_menu->setItems(sheets::choiceItems(ModuleProperties::scheduleChoices(schedule)), u"—"_qs);
     m_menu->setSelection(sheets::valueText(scheduleRow(u"kind").read(*m_module)));
     m_hour->setVisible(daily);
     m_colon->setVisible(daily);

@@ -267,13 +267,48 @@ void ProjectWindow::sizeFor(bool compact)
     }
     const QRect available = screen->availableGeometry();
     if (m_placement && !compact) return takeRememberedPlacement();
-    resize(WindowPlacement::fittingSize(wanted, frameMargins(), available));
+    // Not framed yet, the window will get the frame the others got: its title bar stays on the screen.
+    const QMargins frame = expectedFrameMargins();
+    const QSize size = WindowPlacement::fittingSize(wanted, frame, available);
     // A second project window steps off the others rather than covering one of them.
+    QRect opening =
+        WindowPlacement::openingFrame(QRect(QPoint(), size.grownBy(frame)), otherWindowFrames(), available);
+    // Made smaller by its step, it keeps its least size, moved back inside where that reaches past;
+    // on a screen too small to hold that size a step off its corner (the window takes all the
+    // screen offers), the least size gives way to the step as it gave way to the screen.
+    const int menus = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    QWidget* shown = centralWidget();
+    const QSize least = shown ? shown->minimumSize() + QSize(0, menus) : QSize();
+    const QSize room = opening.size().shrunkBy(frame);
+    if (shown && (least.width() > room.width() || least.height() > room.height())) {
+        const QSize stepped = least.grownBy(frame) + QSize(WindowPlacement::cascadeStep, WindowPlacement::cascadeStep);
+        if (stepped.boundedTo(available.size()) == stepped) {
+            opening.setSize(opening.size().expandedTo(least.grownBy(frame)));
+            opening = WindowPlacement::keptInside(opening, available);
+        } else {
+            giveWayTo(room);
+        }
+    }
+    setGeometry(opening.marginsRemoved(frame));
+}
+
+QList<QRect> ProjectWindow::otherWindowFrames() const
+{
     QList<QRect> others;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
             others << other->frameGeometry();
-    move(WindowPlacement::openingFrame(frameGeometry(), others, available).topLeft());
+    return others;
+}
+
+QMargins ProjectWindow::expectedFrameMargins() const
+{
+    const QMargins own = frameMargins();
+    if (!own.isNull()) return own;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<ProjectWindow*>(widget); other && other != this && other->isVisible())
+            if (const QMargins theirs = other->frameMargins(); !theirs.isNull()) return theirs;
+    return own;
 }
 
 void ProjectWindow::restorePlacement(const QRect& geometry)
@@ -292,9 +327,31 @@ void ProjectWindow::takeRememberedPlacement()
     // them (the screens may have changed since).
     QRect geometry = *m_placement;
     m_placement.reset();
-    if (const QScreen* screen = this->screen())
-        geometry = WindowPlacement::placedInside(geometry, frameMargins(), screen->availableGeometry());
+    const QMargins frame = expectedFrameMargins();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        geometry = WindowPlacement::placedInside(geometry, frame, available);
+        // Two windows remembered at one place (or pushed to one by a smaller screen) come back a
+        // step apart, not one hidden behind the other.
+        const QList<QRect> others = otherWindowFrames();
+        const QRect framed = geometry.marginsAdded(frame);
+        if (std::ranges::any_of(others, [&](const QRect& other) { return other.topLeft() == framed.topLeft(); })) {
+            geometry = WindowPlacement::openingFrame(framed, others, available).marginsRemoved(frame);
+            giveWayTo(geometry.size());
+        }
+    }
     setGeometry(geometry);
+}
+
+void ProjectWindow::giveWayTo(QSize room)
+{
+    // The window's least size and its content's give way by what the room lacks, as they gave way
+    // to a screen smaller than the designer's least size, also for content made later.
+    m_room = room;
+    const int menus = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    if (QWidget* content = centralWidget())
+        content->setMinimumSize(content->minimumSize().boundedTo(room - QSize(0, menus)).expandedTo(QSize(0, 0)));
+    setMinimumSize(minimumSize().boundedTo(room));
 }
 
 QSize ProjectWindow::designerMinimum() const
@@ -304,8 +361,11 @@ QSize ProjectWindow::designerMinimum() const
     QMargins around = frameMargins();
     around.setTop(around.top() + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
     const QScreen* screen = this->screen();
-    return screen ? WindowPlacement::fittingSize(designerLeastSize, around, screen->availableGeometry())
-                  : designerLeastSize;
+    QSize least = screen ? WindowPlacement::fittingSize(designerLeastSize, around, screen->availableGeometry())
+                         : designerLeastSize;
+    // A window that stepped off another on a screen too small for both takes the room it got.
+    if (m_room) least = least.boundedTo(m_room->shrunkBy(QMargins(0, around.top() - frameMargins().top(), 0, 0)));
+    return least;
 }
 
 void ProjectWindow::applyDesignerMinimum()

@@ -65,6 +65,13 @@ private:
     void refreshContent();
     void shape();
     void sizeFor(bool compact);
+    // The frames of the other project windows on show.
+    QList<QRect> otherWindowFrames() const;
+    // The window's frame, or before the window manager has framed it, the frame another project
+    // window got.
+    QMargins expectedFrameMargins() const;
+    // Lowers the window's least size (and its content's) to a room smaller than it.
+    void giveWayTo(QSize room);
     QSize designerMinimum() const;
     void applyDesignerMinimum();
     QMargins frameMargins() const;
@@ -84,6 +91,9 @@ private:
     std::optional<bool> m_shaped; // the compact state the window was last sized for
     void takeRememberedPlacement();
     std::optional<QRect> m_placement;
+    // The room a window got that stepped off another on a screen too small for both; its least size
+    // stays within it.
+    std::optional<QSize> m_room;
     std::optional<bool> m_contentCompact;
     std::optional<bool> m_dark; // the appearance the played app was last told of
 };

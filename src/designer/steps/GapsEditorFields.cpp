@@ -85,7 +85,8 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
             if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
                 items.append({StepProperties::idText(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
-            return std::pair{items, GapRules::controlPlaceholder(!offered.isEmpty())};
+            return std::pair{items, GapRules::controlNeed(slot, step, offered)
+                                        .value_or(GapRules::controlPlaceholder(!offered.isEmpty()))};
         },
         [field](const ActionRule& step) { return StepProperties::idText(*const_cast<ActionRule&>(step).idField(field)); },
         rawText(field));

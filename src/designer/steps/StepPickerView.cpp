@@ -229,9 +229,20 @@ StepPickerRow* StepPickerView::verbRow(ActionVerb verb, const QString& title, Ac
     if (const auto needed = neededCapability(verb); needed && !m_store.project()->hasCapability(*needed))
         row->setNote(QStringLiteral("asks for ") + kv::title(*needed).toLower());
     connect(row, &StepPickerRow::clicked, this, [this, verb, prefilled] {
-        pick({prefilled ? prefilled : ActionRule::make(verb)});
+        pick({prefilled ? prefilled : catalogueStep(verb)});
     });
     return row;
+}
+
+ActionRulePtr StepPickerView::catalogueStep(ActionVerb verb) const
+{
+    // A step taken from the catalogue works on the table its owner's form most likely writes, as
+    // one offered for the object does; what it points at is left for the person to choose.
+    auto step = ActionRule::make(verb);
+    const auto& project = *m_store.project();
+    const KelvasterObjectPtr object = m_owner.isModule() ? project.app : project.object(m_owner.id);
+    if (object) step->targetTable = freshStep(verb, *object, m_screen, project)->targetTable;
+    return step;
 }
 
 QWidget* StepPickerView::everyStep(const KelvasterProject& project)

@@ -64,6 +64,8 @@ private:
     QWidget* offerRows(const QList<StepOffer>& offers);
     QWidget* recipeGrid(const QList<StepOffer>& offers);
     StepPickerRow* verbRow(ActionVerb verb, const QString& title, ActionRulePtr prefilled, int indent);
+    // A step of the verb as the catalogue adds it.
+    ActionRulePtr catalogueStep(ActionVerb verb) const;
     QWidget* everyStep(const KelvasterProject& project);
     void pick(const QList<ActionRulePtr>& steps);
 

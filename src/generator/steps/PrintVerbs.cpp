@@ -73,6 +73,7 @@ std::optional<QString> formFieldText(const SwiftGenerator& analysis, const Kelva
         return u"("_qs + path + u" ? \"yes\" : \"no\")"_qs;
     case ObjectKind::datePicker:
     case ObjectKind::picker:
+    case ObjectKind::label:
         return textExpression(analysis, field);
     default:
         return std::nullopt;
@@ -121,6 +122,18 @@ void formRecord(const SwiftGenerator& analysis, const KelvasterPaper& paper, con
         if (!column) continue;
         if (!texts.contains(*column)) filled.append(*column);
         texts[*column] = *text;
+    }
+    // A screen a row fills prints that row as the table holds it now, the form laid over it.
+    if (analysis.formFillSource(screen) == table->name) {
+        const QString rows = u"database."_qs + analysis.tableProperty(table->name);
+        code.open(u"var record: [String: String] = "_qs + SwiftGenerator::routeCase(screen) +
+                  u".editingRecord.map { showing in"_qs);
+        code.line(u"Sheets.record("_qs + rows + u".first(where: { $0.id == showing.id }) ?? showing)"_qs);
+        code.close(u"} ?? [:]"_qs);
+        for (const qsizetype column : filled)
+            code.line(u"record["_qs + SwiftGenerator::literal(columns.at(column)) + u"] = "_qs + texts.value(column));
+        code.line(u"let records: [[String: String]] = record.isEmpty ? [] : [record]"_qs);
+        return;
     }
     QStringList entries;
     for (const qsizetype column : filled)

@@ -78,6 +78,15 @@ TEST(GapRulesTest, ControlGapsOfferOnlyTheKindsTheyAccept)
         EXPECT_EQ(names(GapRules::offeredControls(*slot, g.screen)), c.offered) << rawText(c.verb).toStdString();
     }
     EXPECT_EQ(GapRules::controlPlaceholder(false), u"Nothing matching on this screen"_qs);
+    // A PDF is shown by a Document: without one the gap says so rather than offering a label alone.
+    const auto pdf = ActionRule::make(ActionVerb::makeDocument);
+    const VerbSlot* into = VerbSlots::find(ActionVerb::makeDocument, StepField::targetObjectID);
+    ASSERT_TRUE(into);
+    const auto pdfOffered = GapRules::offeredControls(*into, g.screen);
+    EXPECT_EQ(names(pdfOffered), QStringList{u"Title"_qs}) << "a label takes only the file's name";
+    EXPECT_EQ(GapRules::controlNeed(*into, *pdf, pdfOffered),
+              u"Add a Document to show the PDF (a field or label takes its file name)"_qs);
+    EXPECT_EQ(GapRules::controlNeed(*into, *ActionRule::make(ActionVerb::setText), pdfOffered), std::nullopt);
     const auto fields = GapRules::formFields(g.screen);
     EXPECT_EQ(GapRules::objectLabel(g.named(u"Notes"_qs)->id, fields), u"Notes  \u00B7  TextArea"_qs);
     EXPECT_EQ(GapRules::objectLabel(QUuid::createUuid(), fields), u"\u2014"_qs);

@@ -22,6 +22,7 @@
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,27 +124,88 @@ TEST(CanvasPreview, ATappedButtonRunsItsHandler)
     EXPECT_EQ(p.f.performer->performed, QStringList{u"ShowAlert"_qs});
 }
 
-TEST(CanvasPreview, TypingKeepsTheDraftAndStoresTheCanonicalTextWhenEditingEnds)
+// Each change of a field's text reaches the play at once in the stored form of its type, and fires
+// its Text Changes once, while the editor keeps the draft as typed (a half-typed "1," can be
+// finished). Return in a text area, which Qt reports twice, is one change.
+TEST(CanvasPreview, TypingStoresEachChangeInItsTypesFormAndFiresOnceWhileTheDraftStays)
 {
     Played p;
     auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
     field->type = ColumnType::decimal;
     CanvasFixture::wire(*field, ActionTrigger::editingEnded, ActionVerb::showAlert);
+    CanvasFixture::wire(*field, ActionTrigger::textChanged, ActionVerb::playSound);
     p.start();
     p.tap(CanvasHit::Action::textField, field);
     QLineEdit* editor = p.stage().lineEditor();
     ASSERT_TRUE(editor);
-    QTest::keyClicks(editor, u"1,"_qs);
-    // While the field has the focus what was typed stays as typed, in the editor and the runtime.
-    EXPECT_EQ(editor->text(), u"1,");
-    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"1,");
+    QTest::keyClicks(editor, u"3"_qs);
+    EXPECT_EQ(editor->text(), u"3");
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), canonicalText(ColumnType::decimal, u"3", 2).value());
+    QTest::keyClicks(editor, u","_qs);
+    EXPECT_EQ(editor->text(), u"3,") << "the draft stays as typed";
     QTest::keyClicks(editor, u"5"_qs);
-    EXPECT_EQ(editor->text(), u"1,5");
-    const auto stored = canonicalText(ColumnType::decimal, u"1,5", 2);
-    ASSERT_TRUE(stored);
+    EXPECT_EQ(editor->text(), u"3,5");
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), canonicalText(ColumnType::decimal, u"3,5", 2).value());
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.count(u"PlaySound"_qs) == 3; }));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(p.f.runtime->textValues().value(field->id), *stored);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
+    settle();
+    EXPECT_EQ(p.f.performer->performed.count(u"PlaySound"_qs), 3) << "Return is no change of the text";
+
+    auto area = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textArea));
+    CanvasFixture::wire(*area, ActionTrigger::textChanged, ActionVerb::playHaptic);
+    p.stage().refresh();
+    p.tap(CanvasHit::Action::textArea, area);
+    QPlainTextEdit* lines = p.stage().areaEditor();
+    ASSERT_TRUE(lines);
+    QTest::keyClicks(lines, u"a"_qs);
+    QTest::keyClick(lines, Qt::Key_Return);
+    // An empty line: Qt reports this line break twice.
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, u"b"_qs);
+    settle();
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.count(u"PlayHaptic"_qs) >= 4; }));
+    settle();
+    EXPECT_EQ(p.f.performer->performed.count(u"PlayHaptic"_qs), 4) << "one firing per change";
+    EXPECT_EQ(p.f.runtime->textValues().value(area->id), u"a\n\nb");
+}
+
+// The stage goes (its window closing, its project closing) while a field still has the keyboard:
+// what was typed is kept in the play, and a change of the play while Qt takes the stage's children
+// down (an editor's last word on losing the focus) reaches nothing of the stage that is gone.
+TEST(CanvasPreview, TakingTheStageDownWhileAFieldIsTypedIntoKeepsWhatWasTyped)
+{
+    struct LastWord final : QObject
+    {
+        std::function<void()> said;
+        ~LastWord() override { said(); }
+    };
+    Played p;
+    auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    field->type = ColumnType::decimal;
+    field->scale = 2;
+    auto other = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    auto sheet = std::make_shared<KScreen>(u"ScreenNewOrder"_qs, u"New Order"_qs,
+                                           std::make_shared<KNavigationBar>(u"NavigationBarNew"_qs, u"New"_qs),
+                                           std::make_shared<KScrollForm>(u"ScrollFormNew"_qs));
+    p.f.project->screens.append(sheet);
+    p.start();
+    p.tap(CanvasHit::Action::textField, field);
+    QLineEdit* editor = p.stage().lineEditor();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"3"_qs);
+    auto* last = new LastWord;
+    last->said = [&] {
+        p.f.runtime->setTextValue(u"late"_qs, *other);
+        p.f.runtime->setModalScreenID(sheet->id);
+    };
+    // Made after the editor, so Qt takes it down after the editor too.
+    last->setParent(&p.stage());
+    delete &p.stage();
+    settle();
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"3.00");
+    EXPECT_EQ(p.f.runtime->textValues().value(other->id), u"late");
 }
 
 // The text being typed is drawn once, by the editor laid over the field: the picture under the
@@ -347,7 +409,9 @@ TEST(CanvasPreview, AModalRisesAndSinksAndAnAreaGrowsOutOfItsCardEndingOnTheStil
     EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
 }
 
-TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
+// A chart's bars are read by the one rule the exported app's bars take: digits and points, a
+// leading minus, everything else dropped; a text that is no number is nought.
+TEST(CanvasPreview, AChartReadsItsValuesAsTheExportedAppDoes)
 {
     CanvasFixture f;
     DatabaseTable prices;
@@ -356,17 +420,18 @@ TEST(CanvasPreview, AChartReadsNumbersAsTheFormulasDo)
     item.name = u"Item"_qs;
     price.name = u"Price"_qs;
     prices.columns = {item, price};
-    prices.sampleRows = {
-        {u"Tea"_qs, u"€ 1,50"_qs}, {u"Rice"_qs, u"12 kg"_qs}, {u"Debt"_qs, u"-3.5"_qs}, {u"Gift"_qs}};
+    prices.sampleRows = {{u"Tea"_qs, u"€ 1,50"_qs}, {u"Rice"_qs, u"12 kg"_qs}, {u"Debt"_qs, u"-3.5"_qs},
+                         {u"Odd"_qs, u"1.2.3"_qs},  {u"Gift"_qs}};
     f.project->schema.tables = {prices};
     auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
     chart->boundTable = u"Prices"_qs;
     const auto points = ControlValues::chartPoints(*chart, {f.store.get(), f.screen, 0});
-    ASSERT_EQ(points.size(), 4);
-    EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 1.5}));
+    ASSERT_EQ(points.size(), 5);
+    EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 150}));
     EXPECT_EQ(points[1].value, 12);
     EXPECT_EQ(points[2].value, -3.5);
     EXPECT_EQ(points[3].value, 0);
+    EXPECT_EQ(points[4].value, 0);
 }
 
 TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)

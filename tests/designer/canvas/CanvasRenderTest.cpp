@@ -366,6 +366,39 @@ TEST(CanvasRender, ListsGridsAndCalendarListsScrollInsideOnlyWhenTheirContentOut
     EXPECT_EQ(ScrollCase(cases[0].make).extent(), 250 * 44 - 132);
 }
 
+// An entry's start and end, too wide together for the 54-point time column, stand one under the
+// other, each whole: the end time is never cut off.
+TEST(CanvasRender, ACalendarEntryShowsItsEndTimeWhole)
+{
+    ScrollCase shown([](CanvasFixture& f) {
+        DatabaseTable visits;
+        visits.name = u"Appointments"_qs;
+        for (const QString& column : {u"Date"_qs, u"Time"_qs, u"Until"_qs, u"Subject"_qs}) {
+            DatabaseColumn c;
+            c.name = column;
+            visits.columns.append(c);
+        }
+        visits.sampleRows = {{u"2026-03-02"_qs, u"09:30"_qs, u"10:30"_qs, u"Dentist"_qs},
+                             {u"2026-03-02"_qs, u"11:00"_qs, QString(), u"Lunch"_qs}};
+        f.project->schema.tables.append(visits);
+        auto made = std::static_pointer_cast<KCalendar>(f.add(ObjectKind::calendar));
+        made->boundTable = u"Appointments"_qs;
+        made->endTimeColumn = u"Until"_qs;
+        made->height = 420;
+        return KelvasterObjectPtr(made);
+    });
+    (void)wholePicture(shown.stage, true);
+    QStringList times;
+    for (const PaintedText& text : shown.stage.paintedTexts())
+        if (text.text.contains(u':') && text.text.size() <= 13) {
+            times << text.shown;
+            EXPECT_EQ(text.shown, text.text) << text.text.toStdString();
+        }
+    EXPECT_TRUE(times.contains(u"09:30"_qs)) << times.join(u", "_qs).toStdString();
+    EXPECT_TRUE(times.contains(u"10:30"_qs)) << times.join(u", "_qs).toStdString();
+    EXPECT_TRUE(times.contains(u"11:00"_qs)) << times.join(u", "_qs).toStdString();
+}
+
 TEST(CanvasRender, AWheelTurnOverALongListScrollsItsRowsNotTheForm)
 {
     std::shared_ptr<KListBox> list;

@@ -1,5 +1,6 @@
 #include "DataFixtures.h"
 
+#include "core/models/project/KelvaModule.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
 #include "designer/data/RowSourcePanel.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -271,21 +273,48 @@ TEST(DataSheetTest, RenamingTheTableGoesThroughTheStoreAndRefusesATakenName)
     EXPECT_EQ(x.store->statusMessage(), std::nullopt);
 }
 
-TEST(DataSheetTest, TheUseLineCountsTheSitesAndLogsThemOnAClick)
+// "used n×" opens the places under it, in the data window itself; a place on a screen is a link
+// that shows it (its screen in sight, its control chosen), a place of no screen is named.
+TEST(DataSheetTest, TheUseLineCountsTheSitesAndOpensThemAsLinks)
 {
     DataFixture x(shopTables());
+    auto other = KScreen::make(u"Summary"_qs, u"Summary"_qs);
+    x.project->screens.append(other);
+    auto module = KelvaModule::make(u"Tidy"_qs);
+    auto load = ActionRule::make(ActionVerb::loadRecords);
+    load->targetTable = u"Contacts"_qs;
+    module->steps = {load};
+    x.project->modules.append(module);
+    x.store->setCurrentScreenID(other->id);
+    x.sheet->setSelectedTableID(x.table(1).id);
+    x.sheet->setSelectedTableID(x.table(0).id);
     auto* line = x.sheet->usageLine();
-    EXPECT_EQ(line->text(), u"used 1×"_qs);
-    EXPECT_EQ(line->helpText(), u"Orders · List — list is bound to it"_qs);
-    // A log one short of full keeps its 200 newest entries.
-    for (int i = 0; i < 199; ++i)
-        x.store->log().add(ActivityLog::Kind::info, u"old "_qs + QString::number(i));
+    EXPECT_EQ(line->text(), u"used 2×"_qs);
+    const qsizetype logged = x.store->log().entries().size();
     QTest::mouseClick(line->button(), Qt::LeftButton);
-    const auto& entries = x.store->log().entries();
-    ASSERT_EQ(entries.size(), 200);
-    EXPECT_EQ(entries[0].message, u"   Orders · List — list is bound to it"_qs);
-    EXPECT_EQ(entries[1].message, u"Contacts is used in 1 place"_qs);
-    EXPECT_EQ(entries[2].message, u"old 198"_qs);
+    QMenu* menu = line->sitesMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList texts;
+    QList<QAction*> links;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) {
+            texts << action->text();
+            links << action;
+        } else if (!action->text().isEmpty()) {
+            texts << u"["_qs + action->text() + u"]"_qs;
+        }
+    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — LoadRecords"_qs,
+                                  u"Orders · List — list is bound to it"_qs}));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_FALSE(links[0]->isEnabled()) << "a module's step is named, not shown";
+    ASSERT_TRUE(links[1]->isEnabled());
+    links[1]->trigger();
+    ASSERT_TRUE(x.store->currentScreen());
+    EXPECT_EQ(x.store->currentScreen()->name, u"Orders"_qs);
+    ASSERT_TRUE(x.store->selectedObject());
+    EXPECT_EQ(x.store->selectedObject()->name, u"List"_qs);
+    EXPECT_EQ(x.store->log().entries().size(), logged) << "the places are shown here, not in the console";
     // A table nobody uses says so.
     x.sheet->setSelectedTableID(x.table(1).id);
     EXPECT_EQ(line->text(), u"used nowhere"_qs);

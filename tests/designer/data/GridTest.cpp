@@ -9,8 +9,10 @@
 #include "support/Eventually.h"
 #include "support/TestFiles.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -422,6 +424,50 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
     EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
 }
 
+// The rows of a data file are numbered down the side, and Find goes to the rows that hold a text in
+// any column, one after the other, read from the file on a worker.
+TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::integer)});
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    constexpr int rows = 20000;
+    QByteArray csv = "Customer,Amount\n";
+    for (int i = 0; i < rows; ++i)
+        csv += "C" + QByteArray::number(i) + "," + QByteArray::number(i % 97) + "\n";
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    auto* view = grid->view();
+    EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->countLine()->text(), u"20,000 rows"_qs);
+    EXPECT_EQ(model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"1"_qs);
+    EXPECT_EQ(model->headerData(rows - 1, Qt::Vertical, Qt::DisplayRole).toString(), u"20,000"_qs);
+    // The numbers stand left of the rows, the rows where the columns' band says.
+    EXPECT_LE(view->verticalHeader()->geometry().right(), view->viewport()->geometry().left());
+
+    ASSERT_TRUE(grid->findField()->isVisible());
+    DataFixture::type(grid->findField(), u"c1234"_qs, true);
+    ASSERT_TRUE(test::eventually([&] { return grid->foundRow().has_value(); }));
+    EXPECT_EQ(*grid->foundRow(), 1234);
+    EXPECT_EQ(grid->foundLine()->text(), u"Row 1,235 \u2014 1 of 11"_qs);
+    EXPECT_EQ(view->currentIndex().row(), 1234);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    QTest::keyClick(grid->findField(), Qt::Key_Return);
+    EXPECT_EQ(*grid->foundRow(), 12340);
+    EXPECT_EQ(grid->foundLine()->text(), u"Row 12,341 \u2014 2 of 11"_qs);
+    DataFixture::type(grid->findField(), u"nobody"_qs, true);
+    ASSERT_TRUE(test::eventually([&] { return grid->foundLine()->text().startsWith(u"No row"_qs); }));
+    EXPECT_EQ(grid->foundLine()->text(), u"No row holds \u201Cnobody\u201D."_qs);
+}
+
 // The sheet takes every text as it comes and says nothing: a text without a line changes no row,
 // a quote never closed runs to the end of its line, a line split by another separator is one cell,
 // and a cell that does not read as its column's type is kept as typed.
@@ -488,6 +534,40 @@ TEST(PasteCsvTest, AFirstLineNamingAColumnTwiceIsRefusedAndKept)
     EXPECT_FALSE(x.sheet->isPastingCSV());
     EXPECT_EQ(x.table(0).columnNames(), (QStringList{u"Name"_qs, u"Age"_qs, u"Name2"_qs}));
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"3"_qs, u"Lee"_qs}}));
+}
+
+// Typed, chosen whole, erased and pasted over, again and again and as fast as a script types, the
+// box keeps what was last put in and the sheet imports it: over a table with columns and over one
+// that takes its columns from the first line.
+TEST(PasteCsvTest, SelectAllEraseAndPasteOverAndOverKeepsTheLastText)
+{
+    for (const bool bare : {false, true}) {
+        DataFixture x({bare ? dataTable(u"Bare"_qs, {})
+                            : dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
+        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+        auto* paste = x.sheet->pasteSheet();
+        ASSERT_NE(paste, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(paste));
+        QApplication::setActiveWindow(paste);
+        QPlainTextEdit* box = paste->editor();
+        box->setFocus();
+        QApplication::clipboard()->setText(u"Name;Value\nAda;one\nBo;two"_qs);
+        for (int round = 0; round < 40; ++round) {
+            QTest::keyClicks(box, u"Name;Value"_qs);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(box, u"Cem;"_qs + QString::number(round));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            if (round % 8 == 0) QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(x.sheet->pasteSheet(), paste);
+        EXPECT_EQ(box->toPlainText(), u"Name;Value\nAda;one\nBo;two"_qs);
+        EXPECT_EQ(x.sheet->csvText(), u"Name;Value\nAda;one\nBo;two"_qs);
+        paste->importButton()->click();
+        EXPECT_FALSE(x.sheet->isPastingCSV());
+        EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"one"_qs}, {u"Bo"_qs, u"two"_qs}}));
+    }
 }
 
 // A long paste is read into rows on a worker: the window turns meanwhile and the sheet says how far

@@ -86,6 +86,23 @@ TEST(PaperRunsField, TypingReplacesTheRunAndLeavingItEmptyRemovesIt)
     EXPECT_NE(qobject_cast<RunChip*>(host.field->runView(0)), nullptr);
 }
 
+// An empty paragraph shows a field to type into, with its prompt; typing there makes the first
+// run, and the words button puts the keyboard there.
+TEST(PaperRunsField, AnEmptyFieldCanBeTypedIntoAtOnce)
+{
+    RunsHost host({});
+    auto* words = qobject_cast<RunTextField*>(host.field->runView(0));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_EQ(words->placeholderText(), u"Type here"_qs);
+    QTest::mouseClick(host.field->wordsButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.runs.isEmpty()) << "no empty run is kept for it";
+    EXPECT_TRUE(words->hasFocus());
+    QTest::keyClicks(words, u"Dear"_qs);
+    EXPECT_EQ(host.runs, (QList<PaperRun>{{false, u"Dear"_qs}}));
+    EXPECT_EQ(host.field->runView(0), words) << "the field stays the one being typed into";
+}
+
 TEST(PaperRunsField, ChipsAndWordsAreAppendedAndChipsRemoved)
 {
     RunsHost host({});
@@ -105,7 +122,7 @@ TEST(PaperRunsField, ChipsAndWordsAreAppendedAndChipsRemoved)
     auto* appended = qobject_cast<RunTextField*>(host.field->runView(2));
     ASSERT_NE(appended, nullptr);
     EXPECT_TRUE(appended->placeholderText().isEmpty()) << "only a run at the start shows the prompt";
-    EXPECT_FALSE(appended->hasFocus());
+    EXPECT_TRUE(appended->hasFocus()) << "the words asked for take the keyboard";
 
     auto* chip = qobject_cast<RunChip*>(host.field->runView(0));
     ASSERT_NE(chip, nullptr);

@@ -278,7 +278,9 @@ TEST(ModuleSheetViewTest, ZoomTidyInputsAndSchedule)
     }
     test::retype(editor->scheduleRow()->minuteField()->edit(), u"75"_qs, true);
     EXPECT_EQ(module->schedule, ModuleSchedule::daily(7, 59));
-    EXPECT_TRUE(editor->scheduleRow()->menu()->shownText().endsWith(u"Once a day, at 03:00"_qs));
+    // The menu says when the module runs: its own time, not the time a daily schedule starts at.
+    EXPECT_TRUE(editor->scheduleRow()->menu()->shownText().endsWith(u"Once a day, at 07:59"_qs))
+        << editor->scheduleRow()->menu()->shownText().toStdString();
     EXPECT_TRUE(editor->scheduleRow()->footnote()->isVisible());
 
     test::click(editor->inputButton());

@@ -190,6 +190,18 @@ TEST(StepPicker, OneFamilyOpensAtATime)
     EXPECT_FALSE(f.rowTitles(u"Every step"_qs).contains(u"Go Back"_qs));
 }
 
+// A data step taken from the catalogue comes with the project's table, as one offered does.
+TEST(StepPicker, ADataStepFromTheCatalogueComesWithTheTable)
+{
+    PickerFixture f;
+    f.click(u"Data"_qs, u"Every step"_qs);
+    f.click(u"Update Selected Record in"_qs, u"Every step"_qs);
+    ASSERT_EQ(f.picks.size(), 1);
+    ASSERT_EQ(f.picks.first().size(), 1);
+    EXPECT_EQ(f.picks.first().first()->verb, V::updateRecord);
+    EXPECT_EQ(f.picks.first().first()->targetTable, u"Customers"_qs);
+}
+
 TEST(StepPicker, AVerbNeedingAPermissionSaysSoUntilTheProjectHasIt)
 {
     PickerFixture f;
