@@ -236,6 +236,53 @@ TEST(StepPerformer, UpdateRecordKeepsTheColumnsNoFieldShows)
     }
 }
 
+// A record saved in the same play holds only the columns its form had; opened from the list, where
+// the others show empty, and changed, it is the row that changes: no copy is added, and a second
+// change finds it again.
+TEST(StepPerformer, ARecordSavedInThePlayIsUpdatedWhereItStands)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs), column(u"Lat"_qs)},
+                                          {{u"Ann"_qs, u"Bonn"_qs, u"50.7"_qs}}));
+    auto name = p.addField(u"entryName"_qs, u"Name"_qs);
+    auto city = p.addField(u"entryCity"_qs, u"City"_qs);
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"Clients"_qs);
+    p.screen->scrollForm->append(list);
+    p.start(p.screen);
+    const auto cities = [&] {
+        QStringList out;
+        for (const Record& row : p.runtime->database().value(u"Clients"_qs))
+            out.append(row.value(u"Name"_qs) + u"/"_qs + row.value(u"City"_qs));
+        return out;
+    };
+    const auto step = [](ActionVerb verb) {
+        auto made = ActionRule::make(verb);
+        made->targetTable = u"Clients"_qs;
+        return made;
+    };
+    p.runtime->setTextValue(u"Cy"_qs, *name);
+    p.runtime->setTextValue(u"Ulm"_qs, *city);
+    ASSERT_TRUE(p.perform(step(ActionVerb::saveRecord)));
+    ASSERT_EQ(cities(), (QStringList{u"Ann/Bonn"_qs, u"Cy/Ulm"_qs}));
+
+    // The detail form shows the name in a label, not a field: only the city can be changed.
+    p.screen->scrollForm->fields.removeOne(name);
+    p.runtime->refreshLists(u"Clients"_qs);
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = list->id;
+    ASSERT_TRUE(p.perform(fill, 1));
+    ASSERT_EQ(p.runtime->textValue(*city), u"Ulm"_qs);
+    for (const QString& moved : {u"Hof"_qs, u"Jena"_qs}) {
+        p.runtime->setTextValue(moved, *city);
+        EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
+        EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+        EXPECT_EQ(cities(), (QStringList{u"Ann/Bonn"_qs, u"Cy/"_qs + moved}));
+    }
+    // And it can be deleted from there.
+    EXPECT_TRUE(p.perform(step(ActionVerb::deleteRecord)));
+    EXPECT_EQ(cities(), QStringList{u"Ann/Bonn"_qs});
+}
+
 TEST(StepPerformer, RowsLeftInTheSourceCountNoRowTheRecordStepsSaveOrDelete)
 {
     Performing p;
