@@ -4,6 +4,7 @@
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
@@ -281,6 +282,39 @@ TEST(StepPerformer, ARecordSavedInThePlayIsUpdatedWhereItStands)
     // And it can be deleted from there.
     EXPECT_TRUE(p.perform(step(ActionVerb::deleteRecord)));
     EXPECT_EQ(cities(), QStringList{u"Ann/Bonn"_qs});
+}
+
+// A map centred on a place that is not found names it; with no place at all (a contact without an
+// address) the sentence names "The place", never an empty name.
+TEST(StepPerformer, APlaceNotFoundIsNamedAndAnEmptyOneIsThePlace)
+{
+    struct Case
+    {
+        ActionVerb verb;
+        QString option;
+        QString place;
+        QString notice;
+    };
+    const Case cases[] = {
+        {ActionVerb::centerMap, u"A place"_qs, QString(), u"The place could not be found."_qs},
+        {ActionVerb::centerMap, u"A place"_qs, u" \t"_qs, u"The place could not be found."_qs},
+        {ActionVerb::centerMap, u"A place"_qs, u"Atlantis"_qs, u"Atlantis could not be found."_qs},
+        {ActionVerb::addPin, u"An address"_qs, QString(), u"The place could not be found."_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place.toStdString());
+        Performing p;
+        auto map = std::make_shared<KMap>(u"MapContact"_qs);
+        p.screen->scrollForm->append(map);
+        p.start(p.screen);
+        auto step = ActionRule::make(c.verb);
+        step->targetObjectID = map->id;
+        step->option = c.option;
+        step->place = c.place;
+        ASSERT_TRUE(p.perform(step));
+        EXPECT_TRUE(waitUntil([&] { return p.runtime->notice().has_value(); }));
+        EXPECT_EQ(p.runtime->notice(), c.notice);
+    }
 }
 
 TEST(StepPerformer, RowsLeftInTheSourceCountNoRowTheRecordStepsSaveOrDelete)
