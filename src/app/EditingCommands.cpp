@@ -1,6 +1,7 @@
 #include "app/EditingCommands.h"
 
 #include "core/models/objects/KelvasterObject.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
@@ -130,6 +131,10 @@ void EditingCommands::perform(Item item, ProjectStore* store, Via via)
     case Item::cut:
     case Item::copy:
     case Item::paste:
+        // A field whose every key is an edit of the project undoes the project.
+        if (text && (item == Item::undo || item == Item::redo) &&
+            text->property(InspectorTextField::undoesTheProject).toBool())
+            text = nullptr;
         if (text && sendToText(text, item)) return;
         if (!store) return;
         if (item == Item::undo) store->undo();

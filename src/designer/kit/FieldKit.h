@@ -35,10 +35,15 @@ private:
 };
 
 // A one-line text field, monospaced where it holds codes and keys; edits are announced as typed.
+// Every key typed is an edit of the project, so the field keeps no undo of its own: Ctrl+Z and
+// Ctrl+Shift+Z in it are the menu's, which undo and redo the project (its line edit carries the
+// property `undoesTheProject`, which the editing commands read).
 class InspectorTextField final : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr const char* undoesTheProject = "undoesTheProject";
+
     InspectorTextField(const QString& placeholder, bool monospaced, QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }
     QString text() const;
@@ -47,6 +52,9 @@ public:
 
 signals:
     void textEdited(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_edit = nullptr;
