@@ -160,6 +160,9 @@ void EditingCommands::perform(Item item, ProjectStore* store, Via via)
         }
         if (projectWindowIsKey()) {
             if (!store) return;
+            // While the app plays, Delete and Backspace are keys pressed on the phone: they remove
+            // nothing of the design (the menu item still does).
+            if (via == Via::key && store->mode() == DesignerMode::preview) return;
             // Cancel comes first, so Return answers it; a window that cannot ask removes nothing.
             if (via == Via::key)
                 if (const auto question = removalQuestion(*store))
