@@ -65,6 +65,11 @@ public:
         if (hasFocus() || echoMode() != QLineEdit::Normal) return text();
         return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom().width() - 2 * sideMargin);
     }
+    // How wide the edit must be to show the text whole.
+    int widthShowing(const QString& shown) const
+    {
+        return fontMetrics().horizontalAdvance(shown) + (width() - textRoom().width()) + 2 * sideMargin + 1;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -213,6 +218,12 @@ QString InspectorCommitField::draft() const
 QString InspectorCommitField::shownText() const
 {
     return static_cast<const ShorteningLineEdit*>(m_edit)->shownText();
+}
+
+int InspectorCommitField::widthShowing(const QString& text) const
+{
+    const QMargins outer = layout()->contentsMargins();
+    return static_cast<const ShorteningLineEdit*>(m_edit)->widthShowing(text) + outer.left() + outer.right();
 }
 
 bool InspectorCommitField::showsReturnMarker() const

@@ -76,6 +76,8 @@ public:
     // The text as the field writes it: whole while it has the keyboard or where it fits, else cut
     // with "…" (the draft stays whole).
     QString shownText() const;
+    // How wide the field must be to show the text whole, not cut with "…".
+    int widthShowing(const QString& text) const;
     bool showsReturnMarker() const;
     // Hands over a draft that differs from the value, as leaving the field does.
     void commitPending();

@@ -3,6 +3,8 @@
 #include "designer/data/BandedTable.h"
 #include "designer/data/ColumnEditor.h"
 #include "designer/data/PasteCsvSheet.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/data/SampleRows.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "storage/BulkRows.h"
@@ -90,6 +92,22 @@ TEST(ColumnEditorTest, ChoosingATypeRewritesThatColumnsCellsWhereTheyRead)
     const auto revision = x.store->revision();
     columnCell(x, 1)->typeMenu()->choose(0);
     EXPECT_EQ(x.store->revision(), revision + 1);
+}
+
+// Every type reads whole in a column's type menu, its symbol before it, in the menu's own font: the
+// grid's columns are as wide as the widest type needs.
+TEST(ColumnEditorTest, EveryTypeShowsWholeWithItsSymbolInTheTypeMenu)
+{
+    DataFixture x({dataTable(u"Prices"_qs, {dataColumn(u"price"_qs, ColumnType::decimal)})});
+    for (qsizetype i = 0; i < qsizetype(EnumTable<ColumnType>::rows.size()); ++i) {
+        auto* menu = columnCell(x, 0)->typeMenu();
+        menu->choose(i);
+        menu = columnCell(x, 0)->typeMenu();
+        SCOPED_TRACE(menu->shownText().toStdString());
+        const InspectorMenu::Label label = menu->drawnLabel();
+        EXPECT_EQ(label.text, menu->shownText()) << "shown without its symbol, or cut";
+        EXPECT_EQ(label.font, Theme::font(Theme::Font::body)) << "squeezed into a smaller font";
+    }
 }
 
 TEST(ColumnEditorTest, PlacesAreCutToAWholeNumberFrom0To6AndKeptWhileHidden)
