@@ -143,6 +143,46 @@ void findingLateAnswer(const KelvasterProject& project, const QString& owner, co
             "see the answer belongs on what happens next."_qs);
 }
 
+// A module's steps name controls by what they are on its home screen, and act on those controls
+// whichever screen calls it; the steps that save a record read the form of the screen that calls.
+// The controls of the home screen a module's steps name, in step order, each once.
+QStringList homeControlsNamed(const KelvaModule& module, const KelvasterProject& project)
+{
+    const KScreenPtr home = project.screen(module.homeScreenID);
+    if (!home) return {};
+    QStringList names;
+    const auto note = [&](const std::optional<QUuid>& id) {
+        if (!id || *id == home->id) return;
+        const KelvasterObjectPtr object = home->object(*id);
+        if (object && object->kind() != K::screen && !names.contains(object->name)) names.append(object->name);
+    };
+    for (const auto& step : flattenSteps(module.steps)) {
+        note(step->targetObjectID);
+        if (step->valueRef) note(step->valueRef->objectID);
+    }
+    return names;
+}
+
+// The screens other than the module's home screen whose flows call it, in project order.
+QStringList screensCalling(const KelvaModule& module, const KelvasterProject& project)
+{
+    QStringList names;
+    for (const auto& screen : project.screens) {
+        if (module.homeScreenID == screen->id) continue;
+        const bool calls = std::ranges::any_of(screenSteps(*screen), [&](const ActionRulePtr& step) {
+            return step->verb == V::callModule && step->moduleID == module.id;
+        });
+        if (calls) names.append(screen->name);
+    }
+    return names;
+}
+
+QString controlsText(const QStringList& names)
+{
+    if (names.size() <= 1) return names.value(0);
+    return names.mid(0, names.size() - 1).join(u", "_qs) + u" and "_qs + names.last();
+}
+
 class Findings
 {
 public:
@@ -284,6 +324,25 @@ private:
             findingStepNeeds(project, object->name, handlerSteps(*object), about);
             for (const auto& handler : object->handlers)
                 findingLateAnswer(project, object->name, flattenSteps(handler->steps), about);
+            calledModules(*object);
+        }
+    }
+
+    // A module called from here whose steps act on controls of its own home screen.
+    void calledModules(const KelvasterObject& object)
+    {
+        QList<const KelvaModule*> told;
+        for (const auto& step : handlerSteps(object)) {
+            if (step->verb != V::callModule || !step->moduleID) continue;
+            const auto module = project.module(step->moduleID);
+            if (!module || module->homeScreenID == screen.id || told.contains(module.get())) continue;
+            const KScreenPtr home = project.screen(module->homeScreenID);
+            const QStringList controls = homeControlsNamed(*module, project);
+            if (!home || controls.isEmpty()) continue;
+            told.append(module.get());
+            add(Finding::Kind::elsewhere, object,
+                object.name + u" calls "_qs + module->name + u", whose steps act on "_qs + controlsText(controls) +
+                    u" of "_qs + home->name + u", not on the controls of "_qs + screen.name + u'.');
         }
     }
 };
@@ -308,6 +367,18 @@ QList<Finding> Finding::findings(const KelvaModule& module, const KelvasterProje
     const QList<ActionRulePtr> steps = flattenSteps(module.steps);
     findingStepNeeds(project, module.name, steps, add);
     findingLateAnswer(project, module.name, steps, add);
+    const QStringList controls = homeControlsNamed(module, project);
+    const QStringList callers = screensCalling(module, project);
+    if (!controls.isEmpty() && !callers.isEmpty()) {
+        QString text = u"Called from "_qs + controlsText(callers) + u", "_qs + module.name + u" still acts on "_qs +
+                       controlsText(controls) + u" of "_qs + project.screen(module.homeScreenID)->name +
+                       u", its home screen."_qs;
+        const bool saves = std::ranges::any_of(steps, [](const ActionRulePtr& step) {
+            return step->verb == V::saveRecord || step->verb == V::updateRecord;
+        });
+        if (saves) text += u" Its steps that save a record read the fields of the screen that calls it."_qs;
+        add(Kind::elsewhere, text);
+    }
     return list;
 }
 

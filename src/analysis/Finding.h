@@ -3,7 +3,8 @@
 // What is allowed but seldom meant in the flows of one screen: a button that does nothing, a
 // list that nothing loads, a field that is never saved, a sheet that keeps its last record, a
 // screen nothing leads to, a step that needs an undeclared capability or has nothing to point
-// at, and steps that run before a late answer arrives. Findings inform; they block nothing.
+// at, steps that run before a late answer arrives, and a module called from another screen whose
+// steps still act on controls of its home screen. Findings inform; they block nothing.
 
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/EnumTable.h"
@@ -16,7 +17,7 @@ namespace kv {
 
 struct Finding
 {
-    enum class Kind { dead, unsaved, unreachable, unloaded, uncleared, capability, missing };
+    enum class Kind { dead, unsaved, unreachable, unloaded, uncleared, capability, missing, elsewhere };
 
     Kind kind = Kind::dead;
     QString text; // the whole sentence, full stop included
@@ -50,6 +51,7 @@ template <> struct EnumTable<Finding::Kind>
         {Finding::Kind::uncleared, u"uncleared"},
         {Finding::Kind::capability, u"capability"},
         {Finding::Kind::missing, u"missing"},
+        {Finding::Kind::elsewhere, u"elsewhere"},
     });
 };
 static_assert(tableIsInDeclarationOrder<Finding::Kind>());

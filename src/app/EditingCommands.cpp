@@ -1,6 +1,7 @@
 #include "app/EditingCommands.h"
 
 #include "core/models/objects/KelvasterObject.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/sessions/ProjectSessions.h"
 
 #include <QApplication>
@@ -136,6 +137,10 @@ void EditingCommands::perform(Item item, ProjectStore* store, Via via)
     case Item::cut:
     case Item::copy:
     case Item::paste:
+        // A field whose every key is an edit of the project undoes the project.
+        if (text && (item == Item::undo || item == Item::redo) &&
+            text->property(InspectorTextField::undoesTheProject).toBool())
+            text = nullptr;
         if (text && sendToText(text, item)) return;
         if (!store) return;
         if (item == Item::undo) store->undo();
@@ -161,6 +166,9 @@ void EditingCommands::perform(Item item, ProjectStore* store, Via via)
         }
         if (projectWindowIsKey()) {
             if (!store) return;
+            // While the app plays, Delete and Backspace are keys pressed on the phone: they remove
+            // nothing of the design (the menu item still does).
+            if (via == Via::key && store->mode() == DesignerMode::preview) return;
             // Cancel comes first, so Return answers it; a window that cannot ask removes nothing.
             if (via == Via::key)
                 if (const auto question = removalQuestion(*store))

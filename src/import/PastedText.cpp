@@ -30,4 +30,34 @@ std::optional<QString> refusal(const DatabaseTable& table, QStringView text)
     return std::nullopt;
 }
 
+std::optional<QString> cellsLeftOut(const DatabaseTable& table, QStringView text)
+{
+    // A table without columns takes as many as the first line has.
+    if (table.columns.isEmpty()) return std::nullopt;
+    const QChar delimiter =
+        table.source.delimiter.isEmpty() ? guessRecordDelimiter(text) : table.source.delimiter.front();
+    // The first line is enough to tell, and a long paste is not read here twice.
+    qsizetype start = 0;
+    QString first;
+    while (start < text.size() && first.isEmpty()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+        first = text.mid(start, end - start).toString();
+        if (first.endsWith(u'\r')) first.chop(1);
+        start = end + 1;
+    }
+    if (first.trimmed().isEmpty()) return std::nullopt;
+    const qsizetype cells = splitCSVLine(first, delimiter).size();
+    const qsizetype kept = table.columns.size();
+    if (cells <= kept) return std::nullopt;
+    const qsizetype lost = cells - kept;
+    const auto count = [](qsizetype n, const QString& word) {
+        return QString::number(n) + u' ' + word + (n == 1 ? QString() : u"s"_qs);
+    };
+    return u"The first line has "_qs + count(cells, u"cell"_qs) + u" and "_qs + table.name + u" has "_qs +
+           count(kept, u"column"_qs) + u": the last "_qs + (lost == 1 ? u"cell"_qs : count(lost, u"cell"_qs)) +
+           u" of each line would be left out. Import again to paste the first "_qs +
+           (kept == 1 ? u"cell"_qs : count(kept, u"cell"_qs)) + u" of each line, or add the columns first."_qs;
+}
+
 } // namespace kv::PastedText

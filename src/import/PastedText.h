@@ -18,4 +18,8 @@ namespace kv::PastedText {
 // The sentence that refuses the text for the table, or none when pasting it may go ahead.
 std::optional<QString> refusal(const DatabaseTable& table, QStringView text);
 
+// The sentence that tells, before pasting, which cells a table with columns leaves out of each line:
+// none when the first line (other than a header of the table's names) fits the table's columns.
+std::optional<QString> cellsLeftOut(const DatabaseTable& table, QStringView text);
+
 } // namespace kv::PastedText

@@ -103,7 +103,8 @@ QCoro::Task<> centreOnPlace(std::weak_ptr<PreviewRuntime> weak, QString text, QU
     const auto rt = weak.lock();
     if (!rt) co_return;
     if (!found) {
-        deviceNotice(*rt, text + u" could not be found."_qs);
+        // A contact without an address has no place to name.
+        deviceNotice(*rt, (text.trimmed().isEmpty() ? u"The place"_qs : text) + u" could not be found."_qs);
         co_return;
     }
     focusMap(*rt, map, MapFocus::place, std::nullopt, found);
@@ -125,7 +126,8 @@ QCoro::Task<> pinFromSource(std::weak_ptr<PreviewRuntime> weak, MapPlaceSource s
     auto looking = rt->coordinateForText(place.value_or(QString()));
     const auto found = co_await looking;
     if (!found) {
-        deviceNotice(*rt, (place ? *place : u"The place"_qs) + u" could not be found."_qs);
+        deviceNotice(*rt, (place && !place->trimmed().isEmpty() ? *place : u"The place"_qs) +
+                              u" could not be found."_qs);
         co_return;
     }
     rt->addPin(*map, title, QString(),

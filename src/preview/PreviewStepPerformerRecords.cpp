@@ -347,7 +347,7 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
             Record values;
             for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
                 values.insert(it.key(), it.value());
-            if (const auto at = indexOfRecord(rows, values)) {
+            if (const auto at = indexOfShownRecord(rows, values)) {
                 replace(*at);
                 replaced = true;
                 QHash<QString, QString> now;
@@ -391,7 +391,7 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
                 values.insert(it.key(), it.value());
             const QList<Record> before = rt.database().value(tableName);
             QList<Record> rows = before;
-            if (const auto at = indexOfRecord(rows, values)) {
+            if (const auto at = indexOfShownRecord(rows, values)) {
                 rows.removeAt(*at);
                 setRows(std::move(rows));
             }
@@ -413,7 +413,7 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
             for (qsizetype i = 0; i < columns->size() && i < row.size(); ++i)
                 record.insert(columns->at(i), row.at(i));
         const QList<Record> before = rt.database().value(tableName);
-        if (const auto at = indexOfRecord(before, record)) {
+        if (const auto at = indexOfShownRecord(before, record)) {
             QList<Record> rows = before;
             rows.removeAt(*at);
             setRows(std::move(rows));

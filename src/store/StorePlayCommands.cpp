@@ -251,7 +251,14 @@ void StorePlayCommands::endWalk()
     self().setWalkingStepID(std::nullopt);
     self().setWalkingInsideModule(nullptr);
     self().setWalkTarget(std::nullopt);
-    if (const auto runtime = self().playRuntime()) runtime->setStepBudget(std::nullopt);
+    if (const auto runtime = self().playRuntime()) {
+        runtime->setStepBudget(std::nullopt);
+        // The preview stays where the walk took it; the window names that screen from now on
+        // rather than the one the walk began on.
+        if (self().mode() == DesignerMode::preview)
+            if (const auto shown = self().project()->screen(runtime->currentScreenID()))
+                self().setCurrentScreenID(shown->id);
+    }
     self().setRevision(self().revision() + 1);
 }
 

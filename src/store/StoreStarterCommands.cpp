@@ -172,9 +172,12 @@ void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optiona
                          const QString& entry, bool selectsScreen)
 {
     core().takeIn(std::move(project), folder, selectsScreen);
-    self().setHasUnsavedChanges(false);
     self().log().add(ActivityLog::Kind::success, entry);
-    core().markChanged();
+    // The project taken in is where the window starts: nothing to undo yet (an undo step back to
+    // the same project only took the selection away). One in a folder, as an example is, is what
+    // the folder holds; one that has none is not on disk yet.
+    core().countRevision();
+    self().setHasUnsavedChanges(!folder.has_value());
 }
 
 // --- Designs and built-in examples

@@ -12,6 +12,9 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 #include <unistd.h>
 
 namespace kv {
@@ -161,6 +164,7 @@ void WebEnginePageView::makePage()
 {
     // The page before, a child of the view, goes with it.
     auto* page = new BoardWebPage(*this, boardProfile(), m_view);
+    page->setZoomFactor(m_renderScale);
     m_view->setPage(page);
     m_asked.clear();
     // The process is known from the page's news: asking the page for it again and again while its
@@ -256,10 +260,33 @@ bool WebEnginePageView::eventFilter(QObject* watched, QEvent* event)
     return WebPageView::eventFilter(watched, event);
 }
 
+double WebEnginePageView::renderScaleFor(const QPainter& painter, double viewRatio)
+{
+    // How many of the picture's pixels one point of the board takes where it is painted (the
+    // phone's zoom and the screen's pixel ratio), beyond what the view's own pixel ratio gives. A
+    // board painted smaller than it is keeps the page as laid out; one painted larger gets a page
+    // drawn at that size rather than a picture blown up.
+    const QTransform device = painter.deviceTransform();
+    const double painted = std::hypot(device.m11(), device.m12());
+    const double ratio = viewRatio > 0 ? viewRatio : 1.0;
+    if (!(painted > 0)) return 1.0;
+    return std::clamp(painted / ratio, 1.0, 4.0);
+}
+
+void WebEnginePageView::applyRenderScale(double scale)
+{
+    if (std::abs(scale - m_renderScale) < 0.01) return;
+    m_renderScale = scale;
+    // The page is laid out as wide as the board, in points, and drawn that many times larger.
+    m_view->page()->setZoomFactor(scale);
+    m_view->resize((QSizeF(size()) * scale).toSize().expandedTo(QSize(1, 1)));
+}
+
 void WebEnginePageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    applyRenderScale(renderScaleFor(painter, m_view->devicePixelRatioF()));
     // The engine's view is a window of its own, so it is painted into a picture of its own first
     // (kept from one painting to the next). Painted straight into this widget's painter while the
     // phone is painted (the board rendered into the canvas, clipped to its rounded corners), the view
@@ -280,7 +307,7 @@ void WebEnginePageView::paintEvent(QPaintEvent*)
 void WebEnginePageView::resizeEvent(QResizeEvent* event)
 {
     WebPageView::resizeEvent(event);
-    m_view->resize(size().expandedTo(QSize(1, 1)));
+    m_view->resize((QSizeF(size()) * m_renderScale).toSize().expandedTo(QSize(1, 1)));
 }
 
 void WebEnginePageView::forward(QEvent* event)
@@ -289,15 +316,17 @@ void WebEnginePageView::forward(QEvent* event)
     QWidget* target = surface();
     if (event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        QWheelEvent copy(wheel->position(), target->mapToGlobal(wheel->position()), wheel->pixelDelta(),
+        const QPointF at = wheel->position() * m_renderScale;
+        QWheelEvent copy(at, target->mapToGlobal(at), wheel->pixelDelta(),
                          wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
                          wheel->inverted());
         QApplication::sendEvent(target, &copy);
         return;
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
-    QMouseEvent copy(mouse->type(), mouse->position(), target->mapToGlobal(mouse->position()),
-                     mouse->button(), mouse->buttons(), mouse->modifiers());
+    const QPointF at = mouse->position() * m_renderScale;
+    QMouseEvent copy(mouse->type(), at, target->mapToGlobal(at), mouse->button(), mouse->buttons(),
+                     mouse->modifiers());
     QApplication::sendEvent(target, &copy);
 }
 

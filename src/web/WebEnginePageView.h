@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPointer>
 
+class QPainter;
 class QTimer;
 class QWebEngineView;
 
@@ -44,6 +45,10 @@ public:
     void load(const QUrl& url) override;
     QUrl url() const override;
     QWebEngineView* engineView() const { return m_view; }
+    // How many times larger than the board the page is drawn, so that a board zoomed in on the
+    // phone shows a sharp page (1 until the board is first painted larger than it is).
+    double renderScale() const { return m_renderScale; }
+    static double renderScaleFor(const QPainter& painter, double viewRatio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +67,7 @@ private:
     QWidget* surface() const;
     void makePage();
     void watchMemory();
+    void applyRenderScale(double scale);
 
     QWebEngineView* m_view = nullptr;
     // The engine view's picture, painted anew each time this widget is painted.
@@ -73,6 +79,7 @@ private:
     qint64 m_pageProcess = 0;
     bool m_painting = false;
     bool m_changePending = false;
+    double m_renderScale = 1.0;
 };
 
 } // namespace kv

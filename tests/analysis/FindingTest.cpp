@@ -185,6 +185,41 @@ TEST(Findings, AModuleIsToldOnlyOfItsOwnSteps)
               }));
 }
 
+// A module made on Screen1 from "Set the text of Label1" and "Save Record", called from Screen2:
+// its steps act on Label1 of Screen1 whichever screen calls it, while the save reads the calling
+// screen's form. Both the module and the button that calls it from Screen2 say so; a call from the
+// module's own screen says nothing.
+TEST(Findings, AModuleCalledFromAnotherScreenActsOnItsHomeScreensControls)
+{
+    KelvasterProject::Parts parts;
+    auto first = screen(u"Screen1"_qs);
+    auto second = screen(u"Screen2"_qs);
+    auto label = place<KLabel>(first, u"Label1"_qs, QString());
+    auto here = place<KButton>(first, u"ButtonHere"_qs, QString());
+    auto there = place<KButton>(second, u"ButtonThere"_qs, QString());
+    parts.screens = {first, second};
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
+    auto keep = KelvaModule::make(u"Keep"_qs);
+    keep->homeScreenID = first->id;
+    keep->steps = {step(V::setText, [&](ActionRule& r) { r.targetObjectID = label->id; }),
+                   step(V::saveRecord, [](ActionRule& r) { r.targetTable = u"Orders"_qs; })};
+    project->modules = {keep};
+    const auto call = [&] { return step(V::callModule, [&](ActionRule& r) { r.moduleID = keep->id; }); };
+    handle(*here, ActionTrigger::tapped,
+           {call(), step(V::openScreen, [&](ActionRule& r) { r.targetObjectID = second->id; })});
+    EXPECT_TRUE(Finding::findings(*keep, *project).isEmpty()) << "called from its own screen only";
+    EXPECT_TRUE(Finding::findings(*first, *project).isEmpty());
+
+    handle(*there, ActionTrigger::tapped, {call()});
+    EXPECT_EQ(lines(Finding::findings(*keep, *project), QString()),
+              QStringList{u"elsewhere|Keep|Called from Screen2, Keep still acts on Label1 of Screen1, its home "
+                          u"screen. Its steps that save a record read the fields of the screen that calls it."_qs});
+    EXPECT_EQ(lines(Finding::findings(*second, *project), u"Screen2"_qs),
+              QStringList{u"elsewhere|ButtonThere|ButtonThere calls Keep, whose steps act on Label1 of Screen1, "
+                          u"not on the controls of Screen2."_qs});
+    EXPECT_TRUE(Finding::findings(*first, *project).isEmpty());
+}
+
 TEST(Findings, ReachingAScreen)
 {
     struct Case

@@ -151,6 +151,7 @@ TEST(EditingCommandsTest, DeleteByKeyAsksBeforeAScreenOrSeveralControlsGo)
         QString asked; // empty: no question
         qsizetype screensAfter;
         qsizetype controlsAfter;
+        DesignerMode mode = DesignerMode::design;
     } cases[] = {
         {Chosen::screen, EditingCommands::Via::key, 0, u"Remove the screen Other?"_qs, 2, 2},
         {Chosen::screen, EditingCommands::Via::key, std::nullopt, u"Remove the screen Other?"_qs, 2, 2},
@@ -159,6 +160,11 @@ TEST(EditingCommandsTest, DeleteByKeyAsksBeforeAScreenOrSeveralControlsGo)
         {Chosen::twoControls, EditingCommands::Via::key, 0, u"Remove 2 controls?"_qs, 2, 2},
         {Chosen::twoControls, EditingCommands::Via::key, 1, u"Remove 2 controls?"_qs, 2, 0},
         {Chosen::oneControl, EditingCommands::Via::key, std::nullopt, QString(), 2, 1},
+        // While the app plays, the key is the phone's: it removes nothing and asks nothing; the menu
+        // item still removes what is chosen.
+        {Chosen::screen, EditingCommands::Via::key, 1, QString(), 2, 2, DesignerMode::preview},
+        {Chosen::oneControl, EditingCommands::Via::key, 1, QString(), 2, 2, DesignerMode::preview},
+        {Chosen::oneControl, EditingCommands::Via::menu, std::nullopt, QString(), 2, 1, DesignerMode::preview},
     };
     for (const auto& c : cases) {
         const auto prompter = std::make_shared<test::ScriptedPrompter>();
@@ -186,10 +192,12 @@ TEST(EditingCommandsTest, DeleteByKeyAsksBeforeAScreenOrSeveralControlsGo)
             store.setSelectionIDs({fields.first()->id, fields.last()->id});
             break;
         }
+        store.setMode(c.mode);
         const qint64 undos = store.undoCount();
         commands.perform(Item::deleteItem, nullptr, c.via);
 
-        const auto label = QString::number(int(c.chosen)) + u" via "_qs + QString::number(int(c.via));
+        const auto label = QString::number(int(c.chosen)) + u" via "_qs + QString::number(int(c.via)) +
+                           (c.mode == DesignerMode::preview ? u" playing"_qs : QString());
         if (c.asked.isEmpty()) {
             EXPECT_TRUE(prompter->asked.isEmpty()) << label.toStdString();
         } else {

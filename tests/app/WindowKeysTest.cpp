@@ -4,6 +4,7 @@
 #include "app/AppWindowsFixture.h"
 
 #include "app/EditingCommands.h"
+#include "support/Eventually.h"
 
 #include "ai/AIDesignSession.h"
 #include "core/models/objects/KLabel.h"
@@ -24,6 +25,7 @@
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/navigator/NavigatorView.h"
+#include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
 
 #include <QApplication>
@@ -354,6 +356,99 @@ TEST(WindowKeysTest, CtrlSSavesWhileTheAppSettingsHaveTheKeyboard)
     EXPECT_EQ(w.f.seams.first()->picker->asked, 1);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(store.statusMessage(), u"Saved Shop"_qs);
+}
+
+// The app settings stand beside their project window without holding it: its toolbar and its keys
+// still undo. In one of their fields, whose every key is an edit of the project, Ctrl+Z and
+// Ctrl+Shift+Z undo and redo the project (the field shows what the project then holds), and Done
+// adds no edit of its own.
+TEST(WindowKeysTest, TheAppSettingsLeaveTheirWindowFreeAndTheirFieldsUndoTheProject)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    store.addScreen();
+    const int screens = int(store.project()->screens.size());
+    store.setActiveSheet(ProjectStore::ActiveSheet::app);
+    test::AppWindowsFixture::settle();
+    auto* sheet = project->findChild<QDialog*>(u"sheet"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+
+    ASSERT_TRUE(bringToFront(project)) << "the project window is held by its app settings";
+    project->designer()->navigator()->setFocus();
+    press(project, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(int(store.project()->screens.size()), screens - 1);
+    QTest::mouseClick(project->designer()->toolbar()->button(u"redo"_qs), Qt::LeftButton);
+    test::AppWindowsFixture::settle();
+    EXPECT_EQ(int(store.project()->screens.size()), screens);
+    EXPECT_TRUE(sheet->isVisible());
+
+    ASSERT_TRUE(bringToFront(sheet));
+    QLineEdit* name = nullptr;
+    for (auto* field : sheet->findChildren<QLineEdit*>())
+        if (field->text() == u"Shop"_qs && field->isVisible()) name = field;
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->end(false);
+    type(sheet, u"s"_qs);
+    ASSERT_EQ(store.project()->name, u"Shops"_qs);
+    const qint64 undos = store.undoCount();
+    press(sheet, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.project()->name, u"Shop"_qs);
+    EXPECT_EQ(name->text(), u"Shop"_qs);
+    EXPECT_EQ(store.undoCount(), undos - 1);
+    EXPECT_EQ(store.redoCount(), 1);
+    press(sheet, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(store.project()->name, u"Shops"_qs);
+    EXPECT_EQ(name->text(), u"Shops"_qs);
+    press(sheet, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(store.project()->name, u"Shop"_qs);
+
+    ChromeButton* done = nullptr;
+    for (auto* button : sheet->findChildren<ChromeButton*>())
+        if (button->title() == u"Done"_qs) done = button;
+    ASSERT_NE(done, nullptr);
+    QTest::mouseClick(done, Qt::LeftButton);
+    test::AppWindowsFixture::settle();
+    EXPECT_EQ(store.project()->name, u"Shop"_qs);
+    EXPECT_EQ(store.undoCount(), undos - 1);
+    EXPECT_EQ(store.redoCount(), 1);
+}
+
+// A built-in example just opened is as it is on disk: nothing to undo, nothing unsaved.
+TEST(WindowKeysTest, AnExampleJustOpenedHasNothingToUndoAndNothingUnsaved)
+{
+    using L = ProjectSessions::Launch;
+    const std::pair<const char*, decltype(L::value)> launches[] = {{"Address Book", L::AddressBook{}},
+                                                                   {"Contacts", L::Example{}}};
+    for (const auto& [name, launch] : launches) {
+        SCOPED_TRACE(name);
+        Windows w;
+        w.f.app->openProjectWindow(w.f.sessions.enqueue(L{launch}));
+        test::AppWindowsFixture::settle();
+        ProjectWindow* project = w.f.app->lastOpened();
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(bringToFront(project));
+        for (int i = 0; i < 5; ++i) test::AppWindowsFixture::settle();
+        ASSERT_NE(project->designer(), nullptr);
+        EXPECT_EQ(project->store().undoCount(), 0);
+        EXPECT_FALSE(project->store().hasUnsavedChanges());
+        EXPECT_FALSE(project->designer()->toolbar()->unsavedMark()->isVisibleTo(project->designer()->toolbar()));
+    }
+    // The trading example, in its small size, taken in once it is built.
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(bringToFront(project));
+    bool opened = false;
+    project->store().openVidozo(true, false, [&](bool) { opened = true; });
+    ASSERT_TRUE(test::eventually([&] { return opened; }, std::chrono::minutes(5)));
+    for (int i = 0; i < 5; ++i) test::AppWindowsFixture::settle();
+    ASSERT_EQ(project->store().project()->name, u"Vidozo"_qs);
+    EXPECT_EQ(project->store().undoCount(), 0);
+    EXPECT_FALSE(project->store().hasUnsavedChanges());
 }
 
 TEST(WindowKeysTest, RevealingAFolderNoFileManagerShowsIsSaidInTheWindow)

@@ -94,3 +94,30 @@ TEST(PastedTextTest, AFirstLineWiderThanATableMayBeIsRefusedAtOnce)
         EXPECT_EQ(PastedText::refusal(bare, c.text), c.sentence) << c.what;
     }
 }
+
+// A table with columns keeps as many cells of each line: where the first line has more, the sheet
+// can say before pasting which are left out.
+TEST(PastedTextTest, CellsBeyondTheTablesColumnsAreToldBeforePasting)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList columns;
+        QString text;
+        std::optional<QString> sentence;
+    };
+    const Case cases[] = {
+        {"as many cells as columns", {u"a"_qs, u"b"_qs}, u"1,2\n3,4,5,6"_qs, std::nullopt},
+        {"fewer cells", {u"a"_qs, u"b"_qs}, u"1\n"_qs, std::nullopt},
+        {"a table without columns takes them all", {}, u"1,2,3,4"_qs, std::nullopt},
+        {"nothing", {u"a"_qs}, u"\n\n"_qs, std::nullopt},
+        {"four cells into two columns", {u"Name"_qs, u"City"_qs}, u"\r\nAda;Bonn;3;x\r\nBo;Kiel\r\n"_qs,
+         u"The first line has 4 cells and Pairs has 2 columns: the last 2 cells of each line would be left out. "
+         u"Import again to paste the first 2 cells of each line, or add the columns first."_qs},
+        {"two cells into one column", {u"Name"_qs}, u"Ada,Bonn"_qs,
+         u"The first line has 2 cells and Pairs has 1 column: the last cell of each line would be left out. "
+         u"Import again to paste the first cell of each line, or add the columns first."_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PastedText::cellsLeftOut(pastedTable(c.columns), c.text), c.sentence) << c.what;
+}

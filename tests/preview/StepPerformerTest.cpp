@@ -5,6 +5,7 @@
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
@@ -234,6 +235,86 @@ TEST(StepPerformer, UpdateRecordKeepsTheColumnsNoFieldShows)
         for (auto it = editing->values.begin(); it != editing->values.end(); ++it)
             values.insert(it.key(), it.value());
         EXPECT_EQ(values, *c.editing) << "a second update finds the row again";
+    }
+}
+
+// A record saved in the same play holds only the columns its form had; opened from the list, where
+// the others show empty, and changed, it is the row that changes: no copy is added, and a second
+// change finds it again.
+TEST(StepPerformer, ARecordSavedInThePlayIsUpdatedWhereItStands)
+{
+    Performing p;
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs), column(u"City"_qs), column(u"Lat"_qs)},
+                                          {{u"Ann"_qs, u"Bonn"_qs, u"50.7"_qs}}));
+    auto name = p.addField(u"entryName"_qs, u"Name"_qs);
+    auto city = p.addField(u"entryCity"_qs, u"City"_qs);
+    auto list = std::make_shared<KListBox>(u"List"_qs, u"Clients"_qs);
+    p.screen->scrollForm->append(list);
+    p.start(p.screen);
+    const auto cities = [&] {
+        QStringList out;
+        for (const Record& row : p.runtime->database().value(u"Clients"_qs))
+            out.append(row.value(u"Name"_qs) + u"/"_qs + row.value(u"City"_qs));
+        return out;
+    };
+    const auto step = [](ActionVerb verb) {
+        auto made = ActionRule::make(verb);
+        made->targetTable = u"Clients"_qs;
+        return made;
+    };
+    p.runtime->setTextValue(u"Cy"_qs, *name);
+    p.runtime->setTextValue(u"Ulm"_qs, *city);
+    ASSERT_TRUE(p.perform(step(ActionVerb::saveRecord)));
+    ASSERT_EQ(cities(), (QStringList{u"Ann/Bonn"_qs, u"Cy/Ulm"_qs}));
+
+    // The detail form shows the name in a label, not a field: only the city can be changed.
+    p.screen->scrollForm->fields.removeOne(name);
+    p.runtime->refreshLists(u"Clients"_qs);
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = list->id;
+    ASSERT_TRUE(p.perform(fill, 1));
+    ASSERT_EQ(p.runtime->textValue(*city), u"Ulm"_qs);
+    for (const QString& moved : {u"Hof"_qs, u"Jena"_qs}) {
+        p.runtime->setTextValue(moved, *city);
+        EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
+        EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+        EXPECT_EQ(cities(), (QStringList{u"Ann/Bonn"_qs, u"Cy/"_qs + moved}));
+    }
+    // And it can be deleted from there.
+    EXPECT_TRUE(p.perform(step(ActionVerb::deleteRecord)));
+    EXPECT_EQ(cities(), QStringList{u"Ann/Bonn"_qs});
+}
+
+// A map centred on a place that is not found names it; with no place at all (a contact without an
+// address) the sentence names "The place", never an empty name.
+TEST(StepPerformer, APlaceNotFoundIsNamedAndAnEmptyOneIsThePlace)
+{
+    struct Case
+    {
+        ActionVerb verb;
+        QString option;
+        QString place;
+        QString notice;
+    };
+    const Case cases[] = {
+        {ActionVerb::centerMap, u"A place"_qs, QString(), u"The place could not be found."_qs},
+        {ActionVerb::centerMap, u"A place"_qs, u" \t"_qs, u"The place could not be found."_qs},
+        {ActionVerb::centerMap, u"A place"_qs, u"Atlantis"_qs, u"Atlantis could not be found."_qs},
+        {ActionVerb::addPin, u"An address"_qs, QString(), u"The place could not be found."_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place.toStdString());
+        Performing p;
+        auto map = std::make_shared<KMap>(u"MapContact"_qs);
+        p.screen->scrollForm->append(map);
+        p.start(p.screen);
+        auto step = ActionRule::make(c.verb);
+        step->targetObjectID = map->id;
+        step->option = c.option;
+        step->place = c.place;
+        ASSERT_TRUE(p.perform(step));
+        EXPECT_TRUE(waitUntil([&] { return p.runtime->notice().has_value(); }));
+        EXPECT_EQ(p.runtime->notice(), c.notice);
     }
 }
 

@@ -321,8 +321,9 @@ TEST(DocumentCommandsTest, ABuiltProjectIsAdoptedWithASummary)
                               f.path("Book.kelvaster"), u"Address Book"_qs);
     EXPECT_EQ(logMessages(*f.store).first(), "Opened Address Book — 4 screens, 3 tables, 0 areas");
     EXPECT_EQ(f.store->currentScreenID(), parts.screens[2]->id);
-    EXPECT_TRUE(f.store->hasUnsavedChanges());
-    EXPECT_EQ(f.store->undoCount(), 1);
+    // As its folder holds it: nothing unsaved, nothing to undo.
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.store->undoCount(), 0);
     EXPECT_TRUE(f.preview->starts.isEmpty());
 }
 

@@ -22,7 +22,7 @@ TEST(StartersTest, BundleIdentifiersKeepLettersAndDigitsOfAnyScript)
         EXPECT_EQ(ProjectStore::starterBundleIdentifier(name), identifier) << name.toStdString();
 }
 
-TEST(StartersTest, ANewProjectIsAdoptedUnsavedWithOneUndoStep)
+TEST(StartersTest, ANewProjectIsAdoptedUnsavedWithNothingToUndo)
 {
     StoreFixture f;
     auto& store = *f.store;
@@ -37,7 +37,7 @@ TEST(StartersTest, ANewProjectIsAdoptedUnsavedWithOneUndoStep)
     EXPECT_EQ(store.selectedObjectID(), project.startScreenID);
     EXPECT_EQ(store.documentURL(), std::nullopt);
     EXPECT_TRUE(store.hasUnsavedChanges());
-    EXPECT_EQ(store.undoCount(), 1);
+    EXPECT_EQ(store.undoCount(), 0);
 }
 
 TEST(StartersTest, TheEmptyStarterKeepsTheNameAsTyped)

@@ -316,6 +316,31 @@ TEST(WalkFlowTest, EachPositionReplaysTheFlowUpToThatManySteps)
     EXPECT_FALSE(store.tryOutcomes().isEmpty());
 }
 
+// A walk that opened another screen and is then stopped leaves the preview where the walk took it,
+// and the window names that screen too (the canvas bar, the navigator), not the one the walk began on.
+TEST(WalkFlowTest, AWalkStoppedOnAnotherScreenLeavesTheWindowNamingIt)
+{
+    PlayProject p;
+    auto open = ActionRule::make(ActionVerb::openScreen);
+    open->targetObjectID = p.other->id;
+    auto button = std::make_shared<KButton>(u"ButtonOpen"_qs, u"Open"_qs);
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, {open, setText(u"after"_qs)}));
+    p.main->scrollForm->fields.append(button);
+    StoreFixture f(p.project, std::nullopt, true);
+    auto& store = *f.store;
+    store.setCurrentScreenID(p.main->id);
+    ASSERT_TRUE(finish(store.walkFlow(1, button, ActionTrigger::tapped, p.main)));
+    ASSERT_EQ(store.playRuntime()->currentScreenID(), p.other->id);
+    EXPECT_EQ(store.currentScreenID(), p.main->id) << "while walking, the flow's own screen";
+    const qsizetype undo = store.undoCount();
+    store.endWalk();
+    EXPECT_EQ(store.playRuntime()->currentScreenID(), p.other->id);
+    EXPECT_EQ(store.currentScreenID(), p.other->id);
+    EXPECT_EQ(store.mode(), DesignerMode::preview);
+    EXPECT_EQ(store.undoCount(), undo);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+}
+
 TEST(WalkFlowTest, StartFlowsTakeNoStepDuringTheRestart)
 {
     for (const auto trigger : {ActionTrigger::launched, ActionTrigger::opening}) {

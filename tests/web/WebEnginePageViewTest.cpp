@@ -34,6 +34,14 @@ public:
                [](QTcpSocket& socket) {
                    page(socket, "<html><body style='margin:0;background:#00ff00'></body></html>");
                }},
+              // Red where the page is drawn at one pixel a point, blue where it is drawn at one
+              // and a half or more.
+              {u"/pixels"_qs,
+               [](QTcpSocket& socket) {
+                   page(socket, "<html><head><style>body{margin:0;height:100vh;background:#ff0000}"
+                                "@media (min-resolution: 1.4dppx){body{background:#0000ff}}</style></head>"
+                                "<body></body></html>");
+               }},
           })
     {
     }
@@ -178,4 +186,33 @@ TEST(WebEnginePageView, TypingAnAddressStaysLiveAndLoadsOnlyTheLastOne)
     ASSERT_TRUE(test::eventuallyEq([&] { return opened; }, QList<qint64>{1}));
     EXPECT_EQ(pages.asked, QStringList{u"/two"_qs});
     EXPECT_TRUE(test::eventuallyEq([&] { return test::paintedBoardCentre(board); }, QColor(0, 0xFF, 0)));
+}
+
+// A board zoomed to 150 % on the phone shows a page drawn for that many pixels, as sharp as the
+// PDF beside it, not the page of 100 % blown up; at 100 % the page is drawn at one pixel a point.
+TEST(WebEnginePageView, APageZoomedOnThePhoneIsDrawnAtThePixelsItTakes)
+{
+    WebEnginePageView::install();
+    LoopbackPages pages;
+    DocumentBoardView board;
+    board.resize(300, 400);
+    DocumentBoardView::Inputs inputs;
+    inputs.url = pages.url(u"/pixels"_qs);
+    inputs.kind = KDocument::kindForAddress(inputs.url->toString());
+    QList<qint64> opened;
+    inputs.onOpened = [&](qint64 n) { opened << n; };
+    board.setInputs(inputs);
+    ASSERT_TRUE(test::eventuallyEq([&] { return opened; }, QList<qint64>{1}));
+    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF);
+    const auto middle = [&](double zoom) {
+        const QImage picture = test::paintedBoardInPhone(board, QPointF(16, 30), zoom);
+        return picture.pixelColor(((QPointF(16, 30) + QPointF(150, 200)) * zoom).toPoint());
+    };
+    EXPECT_TRUE(test::eventuallyEq([&] { return middle(1.0); }, red));
+    EXPECT_TRUE(test::eventuallyEq([&] { return middle(1.5); }, blue));
+    // The page is laid out as wide as the board all the same.
+    auto* web = dynamic_cast<WebEnginePageView*>(board.webPage());
+    ASSERT_NE(web, nullptr);
+    EXPECT_DOUBLE_EQ(web->renderScale(), 1.5);
+    EXPECT_EQ(web->engineView()->size(), QSize(450, 600));
 }

@@ -121,7 +121,12 @@ QString Narration::objectSummary(const KelvasterObject& object, const KScreen& s
         QStringList texts;
         for (const auto& narrated : stepsOf(handler->steps, project, screen)) {
             QString text = narrated.text;
-            if (narrated.condition) text += u" ("_qs + narrated.condition->toLower() + u')';
+            // Only the condition's first letter is lowered: the names in it stay as the person wrote them.
+            if (narrated.condition) {
+                QString condition = *narrated.condition;
+                if (!condition.isEmpty()) condition.replace(0, 1, condition.at(0).toLower());
+                text += u" ("_qs + condition + u')';
+            }
             if (!text.isEmpty()) text.replace(0, 1, text.at(0).toLower());
             texts.append(text);
         }

@@ -570,7 +570,11 @@ void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double
 
     // The plain markers come from their layer, drawn anew only when what it shows has changed.
     const QTransform device = painter.deviceTransform();
-    const double scale = std::max(std::hypot(device.m11(), device.m12()), 0.01);
+    // A layer of fewer pixels than points (a phone drawn smaller than it is, as "Fit" draws it)
+    // would be a picture whose pixel ratio is below one, which painting into and out of it does not
+    // keep: the markers landed apart from their pins or not at all. It is drawn at least one pixel a
+    // point and made smaller where it is painted.
+    const double scale = std::max(std::hypot(device.m11(), device.m12()), 1.0);
     QFont font = painter.font();
     font.setPixelSize(11);
     font.setBold(true);

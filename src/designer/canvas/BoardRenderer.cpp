@@ -9,6 +9,7 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/ChartCategories.h"
 #include "core/values/HexColor.h"
 #include "designer/boards/GanttGrid.h"
 #include "designer/boards/ShapeGeometry.h"
@@ -22,6 +23,9 @@
 #include "store/ProjectStore.h"
 
 #include <QPainterPath>
+
+#include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -64,35 +68,50 @@ void paintChart(PhonePainter& p, const KChart& chart, const QRectF& box)
         placeholder(p, box, chart.boundTable ? u"No rows yet"_qs : u"Bind a table"_qs, phone::fill(), 10, 14);
         return;
     }
+    // As the exported app's chart does: a point's label is its category, so points of one label
+    // share a place, and bars of one label stack into one.
+    QList<QString> labels;
+    QList<double> values;
+    for (const auto& point : points) {
+        labels.append(point.label);
+        values.append(point.value);
+    }
+    const ChartCategories shared = ChartCategories::of(labels, values);
+    const bool bars = chart.style == KChart::Style::bar;
     const QColor tint = colorFromHex(chart.tint);
     double high = 0, low = 0;
-    for (const auto& point : points) {
-        high = std::max(high, point.value);
-        low = std::min(low, point.value);
+    if (bars) {
+        for (const auto& category : shared.categories) {
+            high = std::max(high, category.positive);
+            low = std::min(low, category.negative);
+        }
+    } else {
+        for (const auto& point : points) {
+            if (!std::isfinite(point.value)) continue;
+            high = std::max(high, point.value);
+            low = std::min(low, point.value);
+        }
     }
     const double span = high - low > 0 ? high - low : 1;
     const QFont font = PhonePainter::font(10);
-    const double labels = PhonePainter::lineHeight(font) + 4;
-    const QRectF plot = box.adjusted(4, 6, -4, -labels);
-    const double slot = plot.width() / points.size();
+    const double labelLine = PhonePainter::lineHeight(font) + 4;
+    const QRectF plot = box.adjusted(4, 6, -4, -labelLine);
+    const qsizetype count = shared.categories.size();
+    const double slot = plot.width() / count;
     const auto yOf = [&](double value) { return plot.bottom() - (value - low) / span * plot.height(); };
+    const auto centreOf = [&](qsizetype category) { return plot.left() + slot * (category + 0.5); };
     QPainter& painter = p.painter();
     painter.fillRect(QRectF(plot.left(), yOf(0), plot.width(), 1), phone::separator());
-    QPolygonF line;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const double centre = plot.left() + slot * (i + 0.5);
-        const double top = yOf(points[i].value), base = yOf(0);
-        if (chart.style == KChart::Style::bar) {
-            const double width = std::max(2.0, slot * 0.6);
-            painter.fillRect(QRectF(centre - width / 2, std::min(top, base), width, std::abs(base - top)),
-                             tint);
-        } else {
-            line << QPointF(centre, top);
+    if (bars) {
+        const double width = std::max(1.0, slot * 0.6);
+        for (qsizetype i = 0; i < count; ++i) {
+            const double top = yOf(shared.categories[i].positive), base = yOf(shared.categories[i].negative);
+            painter.fillRect(QRectF(centreOf(i) - width / 2, top, width, base - top), tint);
         }
-        p.text(QRectF(plot.left() + slot * i, plot.bottom() + 4, slot, labels - 4), points[i].label, font,
-               phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
-    }
-    if (chart.style == KChart::Style::line) {
+    } else {
+        QPolygonF line;
+        for (qsizetype i = 0; i < points.size(); ++i)
+            line << QPointF(centreOf(shared.categoryOf[i]), yOf(std::isfinite(points[i].value) ? points[i].value : 0));
         painter.setPen(QPen(tint, 2));
         painter.drawPolyline(line);
         painter.setPen(Qt::NoPen);
@@ -101,6 +120,30 @@ void paintChart(PhonePainter& p, const KChart& chart, const QRectF& box)
             painter.drawEllipse(point, 3.5, 3.5);
         painter.setBrush(Qt::NoBrush);
     }
+    // The labels stand under their places, each whole; where they are too many for the foot, every
+    // second, third, ... one stands, as a chart's axis thins its labels: the fewest left out that
+    // keep each clear of the next.
+    const auto placeOf = [&](qsizetype i) {
+        const double width = std::min(PhonePainter::textWidth(shared.categories[i].label, font) + 1, box.width());
+        QRectF place(centreOf(i) - width / 2, plot.bottom() + 4, width, labelLine - 4);
+        // Kept inside the chart at both ends.
+        if (place.left() < box.left()) place.moveLeft(box.left());
+        if (place.right() > box.right()) place.moveRight(box.right());
+        return place;
+    };
+    const auto clearAt = [&](qsizetype every) {
+        double taken = -std::numeric_limits<double>::infinity();
+        for (qsizetype i = 0; i < count; i += every) {
+            const QRectF place = placeOf(i);
+            if (place.left() < taken + 4) return false;
+            taken = place.right();
+        }
+        return true;
+    };
+    qsizetype every = 1;
+    while (every < count && !clearAt(every)) ++every;
+    for (qsizetype i = 0; i < count; i += every)
+        p.text(placeOf(i), shared.categories[i].label, font, phone::grey(), Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void paintPhotoGrid(PhonePainter& p, const std::shared_ptr<KPhotoGrid>& grid, const QRectF& box)

@@ -181,15 +181,23 @@ void PhoneCanvasView::fitBar()
     // their tooltips), the phone menu shows its symbol alone (the phone named in its tooltip), and
     // the zoom strip becomes a menu of its steps. The first two give way to the screen's whole name
     // too; the name is shortened before the zoom strip gives way.
+    //
+    // The bar is fitted as the preview shows it, with its two menus, in both modes: the menus come
+    // and go at the left of the zoom strip, and the zoom strip and the mode picker keep the width
+    // and the place they have, so that a click aimed at "100%" or "Preview" never lands beside it.
     const auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
-    const auto needed = [&](bool withName) {
+    const auto pickerWidth = [](QWidget* picker, bool ideal) {
+        return ideal ? picker->sizeHint().width() : picker->minimumSizeHint().width();
+    };
+    const auto needed = [&](bool withName, bool idealPickers) {
         int width = row->contentsMargins().left() + row->contentsMargins().right();
         if (withName) width += m_screenName->fontMetrics().horizontalAdvance(m_screenName->text());
         int shown = 0;
         for (QWidget* part : QList<QWidget*>{m_devicePicker, m_situation, m_appEvents, m_zoom, m_zoomMenu, m_mode}) {
-            if (part->isHidden()) continue;
+            const bool previewOnly = part == m_situation || part == m_appEvents;
+            if (part->isHidden() && !previewOnly) continue;
             const bool picker = qobject_cast<SegmentedPicker*>(part) != nullptr;
-            width += picker ? part->minimumSizeHint().width() : part->sizeHint().width();
+            width += picker ? pickerWidth(part, idealPickers) : part->sizeHint().width();
             ++shown;
         }
         return width + shown * row->spacing();
@@ -218,11 +226,14 @@ void PhoneCanvasView::fitBar()
          }},
     };
     for (const auto& [toTheName, giveWay] : givingWay)
-        if (needed(toTheName) > m_bar->width()) giveWay();
-    // The name takes its room from the pickers' spare padding (the row would give it only what is
-    // left once they have all they ask for), up to its whole text.
+        if (needed(toTheName, false) > m_bar->width()) giveWay();
+    // The pickers take their ideal padding where the bar holds it beside the name, else their least.
+    const bool ideal = needed(true, true) <= m_bar->width();
+    for (QWidget* picker : {static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_mode)})
+        picker->setFixedWidth(pickerWidth(picker, ideal));
+    // The name takes the rest, up to its whole text; in the design the menus' room is left empty.
     const int nameWidth = m_screenName->fontMetrics().horizontalAdvance(m_screenName->text());
-    m_screenName->setMinimumWidth(std::clamp(m_bar->width() - needed(false), 0, nameWidth));
+    m_screenName->setMinimumWidth(std::clamp(m_bar->width() - needed(false, ideal), 0, nameWidth));
     for (auto* menu : {m_situation, m_appEvents}) {
         const QString help = menu == m_situation ? PreviewMenus::situationHelp() : PreviewMenus::appHelp();
         menu->setToolTip(menu->isCompact() ? menu->word() + u" — "_qs + help : help);

@@ -141,9 +141,18 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     auto* listColumn = new QWidget(this);
-    // 236 for the rows, and the scroll bar's own room beside them (it does not float over the rows
-    // here), so the count lines are not cut under it.
-    listColumn->setFixedWidth(236 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    // At least 236 for the rows, as much as the longest name or count line needs beside its symbol
+    // (the fonts differ from one computer to another), and the scroll bar's own room beside them (it
+    // does not float over the rows here), so the count lines are not cut under it.
+    int rowsWidth = 236;
+    {
+        const QFontMetrics name(Theme::font(Theme::Font::body));
+        const QFontMetrics count(Theme::font(Theme::Font::note));
+        for (const auto kind : listedKinds(QString()))
+            rowsWidth = std::max({rowsWidth, 6 + 7 + 18 + 7 + name.horizontalAdvance(rawText(kind)) + 7 + 6 + 2,
+                                  6 + 7 + 18 + 7 + count.horizontalAdvance(countLine(kind)) + 7 + 6 + 2});
+    }
+    listColumn->setFixedWidth(rowsWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
     auto* listBox = new QVBoxLayout(listColumn);
     listBox->setContentsMargins(0, 0, 0, 0);
     listBox->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
@@ -28,6 +29,10 @@ QList<InspectorMenu::Item> columnEditorTypeItems()
     return items;
 }
 
+// The cell's margins around its type menu, and the menu's own around its label and chevron.
+constexpr int columnEditorCellMargins = 4 + 4;
+constexpr int columnEditorMenuMargins = 7 + 23;
+
 bool columnEditorHasPlaces(ColumnType type)
 {
     return type == ColumnType::decimal || type == ColumnType::amount;
@@ -35,10 +40,22 @@ bool columnEditorHasPlaces(ColumnType type)
 
 } // namespace
 
+int dataColumnWidth()
+{
+    static const int width = [] {
+        const QFontMetrics body(Theme::font(Theme::Font::body));
+        int widest = 0;
+        for (const auto& item : columnEditorTypeItems())
+            widest = std::max(widest, body.horizontalAdvance(Symbol::glyph(item.symbol) + u"  "_qs + item.title));
+        return std::max(158, widest + columnEditorMenuMargins + columnEditorCellMargins + 1);
+    }();
+    return width;
+}
+
 ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
     : QWidget(parent), m_store(store), m_columnID(columnID)
 {
-    setFixedWidth(dataColumnWidth);
+    setFixedWidth(dataColumnWidth());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 6, 4, 6);
     column->setSpacing(3);

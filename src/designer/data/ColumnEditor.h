@@ -19,8 +19,10 @@ class InspectorNumberField;
 class ProjectStore;
 class UsageLine;
 
-// The grid's columns are this wide, the cells' padding included, so heads and cells line up.
-inline constexpr int dataColumnWidth = 158;
+// The grid's columns are this wide, the cells' padding included, so heads and cells line up: 158,
+// or as wide as the column's type menu needs to show the widest type with its symbol in the fonts
+// of this computer.
+int dataColumnWidth();
 
 class ColumnCell final : public QWidget
 {

@@ -83,6 +83,12 @@ void PasteCsvSheet::importText()
         return;
     }
     const QString text = m_sheet.csvText();
+    if (const auto leftOut = PastedText::cellsLeftOut(m_table, text); leftOut && m_toldLeftOut != text) {
+        m_toldLeftOut = text;
+        m_refusal->setText(*leftOut);
+        m_refusal->show();
+        return;
+    }
     if (text.size() < workerFrom) {
         DatabaseTable copy = m_table;
         copy.pasteRows(text);

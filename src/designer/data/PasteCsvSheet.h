@@ -26,13 +26,15 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     ChromeButton* cancelButton() const { return m_cancel; }
     ChromeButton* importButton() const { return m_import; }
-    // The sentence of a text that cannot become rows; hidden while there is none.
+    // The sentence of a text that cannot become rows, or of the cells a first Import would leave
+    // out; hidden while there is none.
     QLabel* refusalLabel() const { return m_refusal; }
     // How far a long text has come while its rows go in; hidden otherwise.
     QLabel* progressLabel() const { return m_progressLabel; }
     QProgressBar* progressBar() const { return m_progress; }
     // Replaces the table's sample rows with the rows of the text, unless the text cannot become
-    // rows: then the sheet says why and stays open with the text. A long text is read into rows on a
+    // rows: then the sheet says why and stays open with the text. Where the table would leave cells
+    // of each line out, the first Import says so and a second one pastes. A long text is read into rows on a
     // worker while the window goes on and the sheet shows how far it has come.
     void importText();
     // From this many characters on, the rows are read on a worker.
@@ -53,6 +55,8 @@ private:
     QLabel* m_progressLabel = nullptr;
     // A text being read into rows on a worker; the sheet closing drops what it brings.
     bool m_pasting = false;
+    // The text whose left-out cells the sheet has told of.
+    QString m_toldLeftOut;
 };
 
 } // namespace kv

@@ -307,7 +307,7 @@ void SampleCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 
 QSize SampleCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    return {m_model.isDeleteColumn(index.column()) ? sampleDeleteWidth : dataColumnWidth, sampleRowHeight};
+    return {m_model.isDeleteColumn(index.column()) ? sampleDeleteWidth : dataColumnWidth(), sampleRowHeight};
 }
 
 QPixmap SampleCellDelegate::thumbnail(const QString& cell) const
@@ -437,7 +437,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return {dataColumnWidth, sampleRowHeight};
+        return {dataColumnWidth(), sampleRowHeight};
     }
 
 protected:
@@ -807,7 +807,7 @@ void SampleGrid::setTable(const DatabaseTable& table)
     m_findBar->setVisible(file.has_value());
     if (file) showCount();
     for (int c = 0; c < table.columns.size(); ++c)
-        m_view->setColumnWidth(c, dataColumnWidth);
+        m_view->setColumnWidth(c, dataColumnWidth());
     if (!file) m_view->setColumnWidth(int(table.columns.size()), sampleDeleteWidth);
     m_band->setTable(table);
     m_view->placeBand();

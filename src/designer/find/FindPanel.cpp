@@ -3,6 +3,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -147,16 +148,23 @@ void FindPanel::refresh()
             Theme::label(Symbol::glyph(symbolOf(kind)), Theme::font(Theme::Font::note), Theme::accent(), row);
         symbol->setFixedWidth(16);
         line->addWidget(symbol);
-        line->addWidget(Theme::label(match.object->name, Theme::font(Theme::Font::body),
-                                     Theme::colour(Theme::Colour::ink, this), row));
+        // A long name or screen name is shortened, whole in its tooltip: the rows never grow wider
+        // than the panel, which has no sideways scroll bar.
+        auto* name = new ElidedLabel(match.object->name, Theme::font(Theme::Font::body),
+                                     Theme::colour(Theme::Colour::ink, this), row);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        line->addWidget(name, 2);
         line->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::note),
                                      Theme::colour(Theme::Colour::inkTertiary, this), row));
         line->addStretch(1);
         line->addSpacing(8);
-        line->addWidget(Theme::label(match.screen->name, Theme::font(Theme::Font::smallCode),
-                                     Theme::colour(Theme::Colour::inkTertiary, this), row));
+        auto* screen = new ElidedLabel(match.screen->name, Theme::font(Theme::Font::smallCode),
+                                       Theme::colour(Theme::Colour::inkTertiary, this), row);
+        screen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(screen, 1);
         list->addWidget(row);
     }
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(rows);
     scroll->setFixedHeight(std::min(260, int(matches.size()) * 26));
     box->addWidget(scroll);

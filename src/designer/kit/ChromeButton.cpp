@@ -98,6 +98,12 @@ void ChromeButton::setTitle(const QString& title)
     update();
 }
 
+void ChromeButton::setTitlesInTurn(QStringList titles)
+{
+    m_titlesInTurn = std::move(titles);
+    updateGeometry();
+}
+
 void ChromeButton::setSystemImage(std::optional<QString> systemImage)
 {
     m_systemImage = std::move(systemImage);
@@ -118,7 +124,10 @@ QSize ChromeButton::sizeHint() const
     }
     if (!text().isEmpty()) {
         if (m_systemImage) width += 4;
-        width += body.horizontalAdvance(text());
+        int words = body.horizontalAdvance(text());
+        for (const QString& title : m_titlesInTurn)
+            words = std::max(words, body.horizontalAdvance(title));
+        width += words;
         height = std::max(height, body.height());
     }
     return {width + 2 * horizontalPadding(), height + 6};

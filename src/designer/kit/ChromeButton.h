@@ -4,6 +4,7 @@
 // pointer is over it, or filled with the accent for the main action of a group.
 
 #include <QAbstractButton>
+#include <QStringList>
 
 class QBoxLayout;
 
@@ -28,6 +29,9 @@ public:
 
     QString title() const { return text(); }
     void setTitle(const QString& title);
+    // The titles the button takes in turn: while it shows a title it keeps the room of the widest,
+    // so that a changing word moves nothing beside it.
+    void setTitlesInTurn(QStringList titles);
     const std::optional<QString>& systemImage() const { return m_systemImage; }
     void setSystemImage(std::optional<QString> systemImage);
     bool isProminent() const { return m_isProminent; }
@@ -47,6 +51,7 @@ protected:
 
 private:
     std::optional<QString> m_systemImage;
+    QStringList m_titlesInTurn;
     bool m_isProminent = false;
     bool m_isHovering = false;
     std::function<void()> m_action;

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,11 @@ public:
     {
         if (hasFocus() || echoMode() != QLineEdit::Normal) return text();
         return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom().width() - 2 * sideMargin);
+    }
+    // How wide the edit must be to show the text whole.
+    int widthShowing(const QString& shown) const
+    {
+        return fontMetrics().horizontalAdvance(shown) + (width() - textRoom().width()) + 2 * sideMargin + 1;
     }
 
 protected:
@@ -135,6 +142,22 @@ InspectorTextField::InspectorTextField(const QString& placeholder, bool monospac
     fieldKitBox(m_edit);
     row->addWidget(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, &InspectorTextField::textEdited);
+    m_edit->setProperty(undoesTheProject, true);
+    m_edit->installEventFilter(this);
+}
+
+bool InspectorTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    // The line edit's own undo would hand its older text over as one more edit of the project: the
+    // keys are left to the menu (the shortcut goes on to it), and never reach the line edit.
+    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString InspectorTextField::text() const
@@ -195,6 +218,12 @@ QString InspectorCommitField::draft() const
 QString InspectorCommitField::shownText() const
 {
     return static_cast<const ShorteningLineEdit*>(m_edit)->shownText();
+}
+
+int InspectorCommitField::widthShowing(const QString& text) const
+{
+    const QMargins outer = layout()->contentsMargins();
+    return static_cast<const ShorteningLineEdit*>(m_edit)->widthShowing(text) + outer.left() + outer.right();
 }
 
 bool InspectorCommitField::showsReturnMarker() const

@@ -35,10 +35,15 @@ private:
 };
 
 // A one-line text field, monospaced where it holds codes and keys; edits are announced as typed.
+// Every key typed is an edit of the project, so the field keeps no undo of its own: Ctrl+Z and
+// Ctrl+Shift+Z in it are the menu's, which undo and redo the project (its line edit carries the
+// property `undoesTheProject`, which the editing commands read).
 class InspectorTextField final : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr const char* undoesTheProject = "undoesTheProject";
+
     InspectorTextField(const QString& placeholder, bool monospaced, QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }
     QString text() const;
@@ -47,6 +52,9 @@ public:
 
 signals:
     void textEdited(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_edit = nullptr;
@@ -68,6 +76,8 @@ public:
     // The text as the field writes it: whole while it has the keyboard or where it fits, else cut
     // with "…" (the draft stays whole).
     QString shownText() const;
+    // How wide the field must be to show the text whole, not cut with "…".
+    int widthShowing(const QString& text) const;
     bool showsReturnMarker() const;
     // Hands over a draft that differs from the value, as leaving the field does.
     void commitPending();

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kv {
 
 PaperAccentSwatches::PaperAccentSwatches(ProjectStore& store, QWidget* parent)
@@ -167,6 +169,9 @@ void PaperControlsRow::setPaper(KelvasterPaperPtr paper)
     m_paper = std::move(paper);
     if (!m_paper) return;
     m_name->setValue(m_paper->name);
+    // The name shows whole: its field is as wide as the name (with the Return mark's room), from 150
+    // up to twice that; the row wraps its other controls onto the next line where needed.
+    m_name->setFixedWidth(std::clamp(m_name->widthShowing(m_paper->name), 150, 300));
     QList<InspectorMenu::Item> items;
     if (const auto* row = PropertyTable::find(PaperProperties::rows(), u"tableName"))
         for (const PropertyChoice& choice : row->choicesFor(*m_store.project(), *m_paper))

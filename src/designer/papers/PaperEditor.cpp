@@ -36,7 +36,8 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* listScroll = new QScrollArea(this);
-    listScroll->setFixedWidth(210);
+    listScroll->setFixedWidth(PaperSheetList::narrowest);
+    listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listScroll->setFrameShape(QFrame::NoFrame);
     listScroll->setWidgetResizable(true);
     m_list = new PaperSheetList(store, listScroll);
@@ -253,6 +254,9 @@ void PaperEditor::refreshAfter(const StoreEdit& edit)
 void PaperEditor::refresh()
 {
     m_list->refresh();
+    // The list's scroll box is as wide as the list, which is as wide as its longest row needs.
+    if (auto* scroll = qobject_cast<QScrollArea*>(m_list->parentWidget() ? m_list->parentWidget()->parentWidget() : nullptr))
+        scroll->setFixedWidth(m_list->width());
     const KelvasterPaperPtr paper = m_store.currentPaper();
     m_right->setCurrentWidget(paper ? m_pane : m_empty);
     refreshCards(paper);

@@ -9,15 +9,34 @@
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace kv {
 
+namespace {
+
+constexpr int sheetTextLeft = 10 + 15 + 7;
+
+// The two lines of a row, each as tall as its font's letters.
+QRect sheetNameBox(const QRect& row)
+{
+    return {sheetTextLeft, row.top() + 3, row.width() - sheetTextLeft - 14, 19};
+}
+
+QRect sheetSecondBox(const QRect& row)
+{
+    return {sheetTextLeft, row.top() + 22, row.width() - sheetTextLeft - 14, 17};
+}
+
+} // namespace
+
 PaperSheetList::PaperSheetList(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
-    setFixedWidth(210);
+    setFixedWidth(narrowest);
     m_newSheet = new QToolButton(this);
     m_newSheet->setText(Symbol::glyph(u"plus"_qs));
     m_newSheet->setProperty("systemImage", u"plus"_qs);
@@ -29,8 +48,15 @@ PaperSheetList::PaperSheetList(ProjectStore& store, QWidget* parent) : QWidget(p
     m_newSheet->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { newSheetMenu(); });
     m_newSheet->adjustSize();
-    m_newSheet->move(210 - 12 - m_newSheet->width(), (headerHeight - m_newSheet->height()) / 2);
+    m_newSheet->move(width() - 12 - m_newSheet->width(), (headerHeight - m_newSheet->height()) / 2);
     newSheetMenu();
+    refresh();
+}
+
+void PaperSheetList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_newSheet->move(width() - 12 - m_newSheet->width(), (headerHeight - m_newSheet->height()) / 2);
 }
 
 QMenu* PaperSheetList::newSheetMenu()
@@ -82,7 +108,51 @@ qsizetype PaperSheetList::rowAt(const QPoint& point) const
 void PaperSheetList::refresh()
 {
     setMinimumHeight(headerHeight + int(m_store.project()->papers.size()) * rowHeight + 8);
+    // As wide as the longest name or second line needs, within bounds.
+    const QFontMetrics name(Theme::font(Theme::Font::strong));
+    const QFontMetrics note(Theme::font(Theme::Font::note));
+    int needed = narrowest;
+    for (const auto& paper : m_store.project()->papers)
+        needed = std::max({needed, sheetTextLeft + name.horizontalAdvance(paper->name) + 14 + 1,
+                           sheetTextLeft + note.horizontalAdvance(PaperEditorTexts::sheetSecondLine(*paper)) + 14 + 1});
+    setFixedWidth(std::min(needed, widest));
     update();
+}
+
+QList<PaintedText> PaperSheetList::paintedTexts() const
+{
+    QList<PaintedText> texts;
+    const QFont nameFont = Theme::font(Theme::Font::strong);
+    const QFont noteFont = Theme::font(Theme::Font::note);
+    const auto& papers = m_store.project()->papers;
+    for (qsizetype i = 0; i < papers.size(); ++i) {
+        const QRect row = rowRect(i);
+        const QString toolTip = papers[i]->name + u'\n' + PaperEditorTexts::sheetSecondLine(*papers[i]);
+        const auto told = [&](const QString& text, const QFont& font, const QRect& box) {
+            const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width());
+            texts.append({text, shown, font, 1, QRectF(box), shown == text ? QString() : toolTip});
+        };
+        told(papers[i]->name, nameFont, sheetNameBox(row));
+        told(PaperEditorTexts::sheetSecondLine(*papers[i]), noteFont, sheetSecondBox(row));
+    }
+    return texts;
+}
+
+bool PaperSheetList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const qsizetype index = rowAt(help->pos());
+        for (const PaintedText& text : paintedTexts())
+            if (index >= 0 && text.room.intersects(QRectF(rowRect(index))) && !text.toolTip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), text.toolTip, this);
+                return true;
+            }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PaperSheetList::paintEvent(QPaintEvent*)
@@ -110,13 +180,12 @@ void PaperSheetList::paintEvent(QPaintEvent*)
         QFont name = Theme::font(Theme::Font::strong);
         painter.setFont(name);
         painter.setPen(selected ? QColor(Qt::white) : Theme::colour(Theme::Colour::ink, this));
-        const int textLeft = 10 + 15 + 7;
-        const QRect nameBox(textLeft, row.top() + 5, row.width() - textLeft - 14, 16);
+        const QRect nameBox = sheetNameBox(row);
         painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(paper->name, Qt::ElideRight, nameBox.width()));
         painter.setFont(Theme::font(Theme::Font::note));
         painter.setPen(second);
-        const QRect secondBox(textLeft, row.top() + 21, nameBox.width(), 14);
+        const QRect secondBox = sheetSecondBox(row);
         painter.drawText(secondBox, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(PaperEditorTexts::sheetSecondLine(*paper),
                                                           Qt::ElideRight, secondBox.width()));

@@ -2,7 +2,10 @@
 
 // The list of a project's sheets beside the paper editor: a header with the new-sheet menu, then
 // one painted row per sheet, the current one on the accent colour. A click shows a sheet; the
-// context menu duplicates or deletes it.
+// context menu duplicates or deletes it. The list is as wide as its longest row needs, up to a
+// limit; a row shortened at the limit is whole in its tooltip.
+
+#include "designer/kit/PaintedTexts.h"
 
 #include <QWidget>
 
@@ -13,7 +16,7 @@ namespace kv {
 
 class ProjectStore;
 
-class PaperSheetList final : public QWidget
+class PaperSheetList final : public QWidget, public PaintedTexts
 {
     Q_OBJECT
 public:
@@ -21,6 +24,8 @@ public:
 
     static constexpr int rowHeight = 40;
     static constexpr int headerHeight = 30;
+    static constexpr int narrowest = 210;
+    static constexpr int widest = 300;
 
     QToolButton* newSheetButton() const { return m_newSheet; }
     // The new-sheet menu as it stands for the project now.
@@ -29,8 +34,11 @@ public:
     void refresh();
     // The context menu of a row, as a right click opens it.
     QMenu* rowMenu(qsizetype index);
+    QList<PaintedText> paintedTexts() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -254,7 +255,10 @@ void AreasEditor::refreshValues(const KelvasterProject& project, const AppArea& 
     m_badge->setSelection(sheets::valueText(areaRow(u"badgeTable").read(area)));
     for (qsizetype i = 0; i < m_tabs.size() && i < area.tabs.size(); ++i) {
         const auto& tab = area.tabs[i];
-        m_tabs[i].caption->setText(sheets::valueText(areaTabRow(u"caption").read(tab)));
+        const QString word = sheets::valueText(areaTabRow(u"caption").read(tab));
+        m_tabs[i].caption->setText(word);
+        QLineEdit* edit = m_tabs[i].caption->edit();
+        m_tabs[i].caption->setFixedWidth(std::clamp(edit->fontMetrics().horizontalAdvance(word) + 20, 72, 150));
         m_tabs[i].icon->refresh();
         const QString screen = sheets::valueText(areaTabRow(u"screen").valueIn(project, tab));
         m_tabs[i].screen->setSelection(screen.isEmpty() ? QString(QChar(0x1f)) : screen);
@@ -399,7 +403,8 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         tab.caption = new InspectorTextField(QString(), false, tabs);
-        tab.caption->setFixedWidth(92);
+        // The caption is as wide as its word (a phone's tab bar shows a word), the symbol takes the
+        // rest of the line, its name shortened only where that is too little (whole in its tooltip).
         connect(tab.caption, &InspectorTextField::textEdited, this,
                 [this, i, key = caption.key](const QString& text) { writeTab(i, key, text); });
         line->addWidget(tab.caption);
@@ -409,14 +414,12 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
                 return area && i < area->tabs.size() ? sheets::valueText(row->read(area->tabs[i])) : QString();
             },
             [this, i, key = icon.key](const QString& name) { writeTab(i, key, name); }, false, tabs);
-        tab.icon->setFixedWidth(130);
-        line->addWidget(tab.icon);
+        line->addWidget(tab.icon, 1);
         tab.screen = new InspectorMenu(sheets::choiceItems(shown.choicesFor(project, area->tabs[i])),
                                        u"Choose a screen"_qs,
                                        [this, i, key = shown.key](const QString& name) { writeTab(i, key, name); }, tabs);
         tab.remove = new ChromeButton(QString(), u"minus"_qs, false,
                                       [this, areaID, i] { m_store.removeAreaTab(areaID, i); }, tabs);
-        line->addStretch(1);
         tabColumn->addLayout(line);
         auto* screenLine = new QHBoxLayout;
         screenLine->setSpacing(6);

@@ -84,7 +84,6 @@ void OwnerVariablesEditor::refresh()
         m_rows.clear();
         for (const auto& variable : variables) {
             auto* row = new VariableRow(m_store, variable, true, m_rowsBox);
-            if (m_isModule) row->setFixedWidth(210);
             m_rows << row;
             m_rowsLayout->addWidget(row, 0, m_isModule ? Qt::AlignTop : Qt::Alignment());
         }
@@ -93,6 +92,14 @@ void OwnerVariablesEditor::refresh()
         for (qsizetype i = 0; i < variables.size(); ++i)
             m_rows[i]->setVariable(variables[i]);
     }
+    // A module's variables stand side by side, each 210 wide, or as wide as its name needs.
+    if (m_isModule)
+        for (auto* row : std::as_const(m_rows)) {
+            // The row's layout is asked afresh, its name field's new least width among its parts.
+            row->layout()->invalidate();
+            row->layout()->activate();
+            row->setFixedWidth(std::max(210, row->layout()->totalMinimumSize().width()));
+        }
     const bool empty = variables.isEmpty();
     m_rowsBox->setVisible(!empty);
     m_add->setTitle(empty ? u"Add a variable"_qs : u"Add"_qs);

@@ -232,6 +232,9 @@ void VariableRow::refresh()
         m_keep->setPalette(palette);
         m_keep->setToolTip(kept ? u"Kept on the device between runs."_qs : u"Forgotten when the app stops."_qs);
     } else {
+        // A compact row's name is shown whole: its field is at least as wide as the name, with the
+        // room of the Return mark beside it.
+        m_name->setMinimumWidth(m_name->widthShowing(v.name));
         m_disclosure->setText(Symbol::glyph(m_isOpen ? u"chevron.down"_qs : u"chevron.right"_qs));
         m_disclosure->setToolTip(m_isOpen ? u"Hide what it starts at"_qs : u"Show what it starts at"_qs);
         m_startBlock->setVisible(m_isOpen);

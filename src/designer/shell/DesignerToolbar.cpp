@@ -114,8 +114,10 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
     open->setObjectName(u"open"_qs);
     row->addWidget(open);
     auto* save = new ChromeButton(
-        u"Save…"_qs, u"arrow.down.to.line"_qs, false, [this] { m_store.save(); }, this);
+        saveTitle(), u"arrow.down.to.line"_qs, false, [this] { m_store.save(); }, this);
     save->setObjectName(u"save"_qs);
+    // "Save…" turns into "Save" once the project has a folder: the row does not move for it.
+    save->setTitlesInTurn({u"Save…"_qs, u"Save"_qs});
     row->addWidget(save);
     auto* exporting = new ChromeButton(
         u"Export"_qs, u"square.and.arrow.up"_qs, false,
@@ -145,17 +147,30 @@ void DesignerToolbar::resizeEvent(QResizeEvent* event)
     fitRow();
 }
 
+QString DesignerToolbar::saveTitle() const
+{
+    return m_store.documentURL() ? u"Save"_qs : u"Save…"_qs;
+}
+
+QString DesignerToolbar::titleOf(const Titled& titled) const
+{
+    // The save button's word follows the project's folder, not the word it was made with.
+    return titled.button->objectName() == u"save"_qs ? saveTitle() : titled.title;
+}
+
 void DesignerToolbar::fitRow()
 {
+    m_symbolsAlone = false;
     for (const Titled& titled : std::as_const(m_titled)) {
-        titled.button->setTitle(titled.title);
+        titled.button->setTitle(titleOf(titled));
         titled.button->setToolTip(titled.help);
     }
     layout()->invalidate();
     if (layout()->minimumSize().width() <= width()) return;
+    m_symbolsAlone = true;
     for (const Titled& titled : std::as_const(m_titled)) {
         titled.button->setTitle(QString());
-        const QString word = QString(titled.title).remove(u'…');
+        const QString word = titleOf(titled).remove(u'…');
         titled.button->setToolTip(titled.help.isEmpty() ? word : word + u" — "_qs + titled.help);
     }
 }
@@ -171,7 +186,11 @@ void DesignerToolbar::refresh()
     button(u"redo"_qs)->setEnabled(m_store.redoCount() >= 1);
     m_unsaved->setVisible(m_store.hasUnsavedChanges());
     m_remote->setVisible(m_hooks.remoteIsRunning && m_hooks.remoteIsRunning());
-    button(u"save"_qs)->setTitle(m_store.documentURL() ? u"Save"_qs : u"Save…"_qs);
+    // Where the row shows symbols alone, the save button's word is in its tooltip.
+    if (m_symbolsAlone)
+        button(u"save"_qs)->setToolTip(saveTitle().remove(u'…'));
+    else
+        button(u"save"_qs)->setTitle(saveTitle());
     // The checks walk the whole project: they wait until the changes stop for a moment and then
     // run once on the project as it stands, so a key typed, a command of many marks or a paste
     // never waits for them. Each change restarts the wait.

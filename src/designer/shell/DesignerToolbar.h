@@ -67,6 +67,9 @@ private:
         QString help;
     };
     QList<Titled> m_titled;
+    bool m_symbolsAlone = false;
+    QString saveTitle() const;
+    QString titleOf(const Titled& titled) const;
 
     bool problemsAreCurrent() const;
 

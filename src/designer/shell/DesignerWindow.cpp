@@ -234,6 +234,9 @@ void DesignerWindow::refreshSheet()
     auto* box = new QVBoxLayout(dialog);
     box->setContentsMargins(0, 0, 0, 0);
     if (*wanted == ProjectStore::ActiveSheet::app) {
+        // The app settings stand beside their project window, which stays open to its menus,
+        // toolbar and keys (undo among them) while they are open.
+        dialog->setWindowModality(Qt::NonModal);
         dialog->setWindowTitle(u"App Settings"_qs);
         box->addWidget(new AppSheetView(m_store, dialog));
     } else if (*wanted == ProjectStore::ActiveSheet::settings) {
@@ -258,7 +261,11 @@ void DesignerWindow::refreshSheet()
     if (m_context.lendMenuKeys) m_context.lendMenuKeys(*dialog);
     m_sheet = dialog;
     m_sheetShown = wanted;
-    dialog->open();
+    // (`open` would make any dialog window-modal.)
+    if (dialog->windowModality() == Qt::NonModal)
+        dialog->show();
+    else
+        dialog->open();
 }
 
 void DesignerWindow::refreshPermissionAsk()

@@ -479,6 +479,8 @@ GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
         QLabel* table = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, box);
         scope->setObjectName(u"paperScopeNote"_qs);
         table->setObjectName(u"paperTableNote"_qs);
+        // Both wrap in a narrow inspector rather than being cut at its edge.
+        scope->setWordWrap(true);
         table->setWordWrap(true);
         stack->addWidget(scope);
         stack->addWidget(table);

@@ -57,7 +57,7 @@ StepPickerRow::StepPickerRow(Style style, ActionVerbGroup group, const QString& 
     setFocusPolicy(Qt::TabFocus);
     setToolTip(detail.isEmpty() ? title : title + u'\n' + detail);
     setSizePolicy(style == Style::tile ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (style == Style::offer) {
+    if (style == Style::offer || style == Style::verb) {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -115,7 +115,7 @@ QSize StepPickerRow::sizeHint() const
     case Style::offer:
         return {300, heightForWidth(300)};
     case Style::verb:
-        return {300, 3 + QFontMetrics(pickerRowFont(12)).height() + QFontMetrics(pickerRowFont(11)).height() + 3};
+        return {300, heightForWidth(300)};
     default:
         return {300, 4 + std::max(20, QFontMetrics(pickerRowFont(12)).height()) + 4};
     }
@@ -129,6 +129,17 @@ QSize StepPickerRow::minimumSizeHint() const
 
 int StepPickerRow::heightForWidth(int width) const
 {
+    if (m_style == Style::verb) {
+        // The title on its line, the explanation on as many as it needs (measured as it is painted).
+        int right = width;
+        if (!m_note.isEmpty()) right -= QFontMetrics(pickerRowFont(10)).horizontalAdvance(m_note) + 10 + 8;
+        const int textWidth = std::max(10, right - (m_indent + badgeSize() + 8));
+        const int why = m_detail.isEmpty() ? 0
+                                           : QFontMetrics(pickerRowFont(11))
+                                                 .boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_detail)
+                                                 .height();
+        return 3 + QFontMetrics(pickerRowFont(12)).height() + std::max(why, QFontMetrics(pickerRowFont(11)).height()) + 3;
+    }
     if (m_style != Style::offer) return sizeHint().height();
     const QRect area = textArea(width);
     const int title =
@@ -231,8 +242,9 @@ void StepPickerRow::paintEvent(QPaintEvent*)
         }
         return;
     }
-    // A verb row: the title and one line of explanation.
-    const int block = titleMetrics.height() + detailMetrics.height();
+    // A verb row: the title, and the explanation wrapped under it, whole.
+    const QRect why = detailMetrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, m_detail);
+    const int block = titleMetrics.height() + std::max(why.height(), detailMetrics.height());
     const int y = (height() - block) / 2;
     painter.setFont(pickerRowFont(12));
     painter.setPen(ink);
@@ -240,8 +252,8 @@ void StepPickerRow::paintEvent(QPaintEvent*)
                      titleMetrics.elidedText(text(), Qt::ElideRight, textWidth));
     painter.setFont(pickerRowFont(11));
     painter.setPen(muted);
-    painter.drawText(QRect(textLeft, y + titleMetrics.height(), textWidth, detailMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_detail, Qt::ElideRight, textWidth));
+    painter.drawText(QRect(textLeft, y + titleMetrics.height(), textWidth, why.height() + 1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_detail);
 }
 
 } // namespace kv

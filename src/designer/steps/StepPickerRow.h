@@ -43,7 +43,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return m_style == Style::offer; }
+    bool hasHeightForWidth() const override { return m_style == Style::offer || m_style == Style::verb; }
     int heightForWidth(int width) const override;
 
 protected:

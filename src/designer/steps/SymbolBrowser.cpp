@@ -1,5 +1,7 @@
 #include "designer/steps/SymbolBrowser.h"
 
+#include "designer/kit/PaintedTexts.h"
+
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Hairline.h"
@@ -31,9 +33,16 @@ QFont symbolBrowserFont(double points, bool monospaced = false)
 }
 
 // The chip of the symbol field: the symbol, its name, on a card with a hairline.
-class SymbolChip : public QAbstractButton
+class SymbolChip : public QAbstractButton, public PaintedTexts
 {
 public:
+    QList<PaintedText> paintedTexts() const override
+    {
+        return {{m_field.shownName(), shownName(), symbolBrowserFont(12, true), 1, QRectF(wordsRect()), toolTip()}};
+    }
+    // A name shortened here is whole in the tooltip.
+    void retip() { setToolTip(shownName() == m_field.shownName() ? QString() : m_field.shownName()); }
+
     SymbolChip(SymbolField& field, QWidget* parent) : QAbstractButton(parent), m_field(field)
     {
         setCursor(Qt::PointingHandCursor);
@@ -59,9 +68,20 @@ protected:
         painter.drawText(QRect(6, (height() - 18) / 2, 18, 18), Qt::AlignCenter, Symbol::glyph(m_field.shownSymbol()));
         painter.setFont(symbolBrowserFont(12, true));
         painter.setPen(Theme::colour(Theme::Colour::ink, this));
-        const QRect words(6 + 18 + 6, 0, width() - 6 - 18 - 6 - 6, height());
-        painter.drawText(words, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(painter.font()).elidedText(m_field.shownName(), Qt::ElideRight, words.width()));
+        painter.drawText(wordsRect(), Qt::AlignVCenter | Qt::AlignLeft, shownName());
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        retip();
+    }
+
+private:
+    QRect wordsRect() const { return QRect(6 + 18 + 6, 0, width() - 6 - 18 - 6 - 6, height()); }
+    QString shownName() const
+    {
+        return QFontMetrics(symbolBrowserFont(12, true)).elidedText(m_field.shownName(), Qt::ElideRight,
+                                                                    wordsRect().width());
     }
 
 private:
@@ -279,6 +299,7 @@ void SymbolField::refresh()
 {
     const QString name = m_read ? m_read() : QString();
     m_clear->setVisible(m_allowsEmpty && !name.isEmpty());
+    static_cast<SymbolChip*>(m_chip)->retip();
     m_chip->updateGeometry();
     m_chip->update();
 }

@@ -58,7 +58,7 @@ TEST(ObjectSummary, EveryHandlerWithStepsInOneParagraph)
     alert->stringValue = u"Big order"_qs;
     save.handlers = {EventHandler::make(ActionTrigger::tapped, {open, alert})};
     EXPECT_EQ(Narration::objectSummary(save, *shop.orders, *shop.project),
-              "When Save is tapped: open Details (only if amount is greater than 100), show the message “Big "
+              "When Save is tapped: open Details (only if Amount is greater than 100), show the message “Big "
               "order”. "
               "Details then shows 1 controls.");
 

@@ -529,3 +529,33 @@ TEST(MapBoardView, AMarkerReachingInFromBeyondAnEdgeIsDrawn)
     EXPECT_TRUE(redAt(dragged, {317, 98}));
     EXPECT_FALSE(redAt(dragged, {149, 98})) << "nothing left where it stood";
 }
+
+// The phone at "Fit" is drawn smaller than it is: every marker still stands on its pin, whatever
+// the zoom, as at 100 %.
+TEST(MapBoardView, EveryMarkerStandsOnItsPinOnAPhoneDrawnSmallerThanItIs)
+{
+    for (const double zoom : {1.0, 0.8, 0.6, 0.45}) {
+        SCOPED_TRACE(zoom);
+        MapBoardFixture f;
+        QList<MapPin> pins;
+        for (const auto& [index, place] : {std::pair{0, munich}, {1, augsburg}, {2, garching}}) {
+            pins.append(mapTestPin(index, place));
+            pins.last().color = u"FF0000"_qs;
+        }
+        auto in = f.inputs(pins);
+        in.fitsPins = true;
+        f.board.setInputs(in);
+        QImage picture((QSizeF(f.board.size()) * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.scale(zoom, zoom);
+        f.board.paintBoard(painter, QRectF(QPointF(0, 0), QSizeF(f.board.size())));
+        painter.end();
+        for (const MapCoordinate& place : {munich, augsburg, garching}) {
+            // Beside the number in the marker's round head, 22 points above its point.
+            const QColor head = picture.pixelColor(((f.board.pointOf(place) - QPointF(-7, 22)) * zoom).toPoint());
+            EXPECT_GT(head.red(), 200) << place.latitude;
+            EXPECT_LT(head.green(), 80) << place.latitude;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KChart.h"
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
@@ -506,6 +507,85 @@ TEST(CanvasRender, EachListRowDrawsItsTextsInsideItsOwnLine)
     EXPECT_GT(darkPixels(lines[1]), 0) << "the second row shows no text";
     // Below the last row the list is empty.
     EXPECT_EQ(darkPixels(lines[1].translated(0, lines[1].height())), 0);
+}
+
+// A chart of 300 orders with bars by customer draws what the exported app's chart draws: one bar
+// per customer, its orders' amounts added, each under its customer's name written whole.
+TEST(CanvasRender, AChartDrawsOneBarPerLabelWithItsValuesAddedAndReadableLabels)
+{
+    CanvasFixture f;
+    const QStringList customers = {u"Acme Tools"_qs, u"Brandt"_qs, u"Carlsen"_qs, u"Dorn GmbH"_qs, u"Eberle"_qs};
+    DatabaseTable orders;
+    orders.name = u"Orders"_qs;
+    DatabaseColumn number, customer, amount;
+    number.name = u"Number"_qs;
+    customer.name = u"Customer"_qs;
+    amount.name = u"Amount"_qs;
+    orders.columns = {number, customer, amount};
+    // Each of customer k's sixty orders is worth k + 1: the sums stand 1 : 2 : 3 : 4 : 5.
+    for (int i = 0; i < 300; ++i)
+        orders.sampleRows.append({QString::number(1000 + i), customers[i % 5], QString::number(i % 5 + 1)});
+    f.project->schema.tables = {orders};
+    auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
+    chart->boundTable = u"Orders"_qs;
+    chart->labelColumn = u"Customer"_qs;
+    chart->valueColumn = u"Amount"_qs;
+    chart->tint = u"FF0000"_qs;
+    chart->height = 200;
+
+    const auto paint = [&](QList<PaintedText>& texts) {
+        const CanvasContext context{f.store.get(), f.screen, f.store->revision()};
+        const QRectF box(4, 4, 361, ControlRenderer::idealHeight(*chart, 361, context));
+        QImage picture((box.size() + QSizeF(8, 8)).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        PhonePainter phonePainter(painter, context);
+        phonePainter.setTextSink(&texts);
+        ControlRenderer::paint(phonePainter, chart, box);
+        return picture;
+    };
+    // Every label written whole, each clear of the next.
+    const auto labelsOf = [](const QList<PaintedText>& texts) {
+        QStringList labels;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            labels.append(texts[i].text);
+            EXPECT_EQ(texts[i].shown, texts[i].text) << "a label written whole";
+            if (i > 0) {
+                EXPECT_LT(texts[i - 1].room.right(), texts[i].room.left()) << texts[i].text.toStdString();
+            }
+        }
+        return labels;
+    };
+    QList<PaintedText> texts;
+    const QImage picture = paint(texts);
+    EXPECT_EQ(labelsOf(texts), customers);
+    // The bars: runs of red columns, each as tall as its customer's sum.
+    QList<int> heights;
+    bool inBar = false;
+    for (int x = 0; x < picture.width(); ++x) {
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+        if (red > 0 && !inBar) heights.append(0);
+        if (red > 0) heights.last() = std::max(heights.last(), red);
+        inBar = red > 0;
+    }
+    ASSERT_EQ(heights.size(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(double(heights[k]) / heights[4], (k + 1) / 5.0, 0.02) << k;
+
+    // By order number, 300 labels: every so many of them stands, whole, in the order of the bars.
+    chart->labelColumn = u"Number"_qs;
+    QList<PaintedText> numbers;
+    paint(numbers);
+    const QStringList shown = labelsOf(numbers);
+    EXPECT_GE(shown.size(), 5);
+    EXPECT_LT(shown.size(), 60);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), u"1000"_qs);
+    const qsizetype every = shown.size() > 1 ? shown[1].toInt() - 1000 : 1;
+    for (qsizetype i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], QString::number(1000 + i * every));
 }
 
 TEST(CanvasRender, NumbersTakeTheSameWidthWhateverTheirDigits)

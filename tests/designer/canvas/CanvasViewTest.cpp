@@ -4,6 +4,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/shell/SidebarView.h"
 
@@ -65,6 +66,41 @@ TEST(CanvasView, TheModePickerPlaysTheCurrentScreenAndTheBarNamesIt)
     view.modePicker()->choose(0);
     settle();
     EXPECT_EQ(f.store->mode(), DesignerMode::design);
+}
+
+// The preview's two menus come and go with the mode; the zoom strip and the mode picker beside them
+// stay where they were, so a click aimed at "100%" lands on it in both modes.
+TEST(CanvasView, TheZoomStripAndTheModePickerStayInPlaceBetweenDesignAndPreview)
+{
+    for (const int width : {420, 520, 640, 800, 1100}) {
+        for (const QString& name : {u"Orders"_qs, u"ScreenBookingDetailWithALongName"_qs}) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(name.toStdString());
+            CanvasFixture f;
+            f.screen->name = name;
+            PhoneCanvasView view(*f.store);
+            view.resize(width, 600);
+            view.show();
+            settle();
+            const auto placeOf = [&](const char* what, QWidget* part) {
+                const QRect r(part->mapTo(&view, QPoint()), part->size());
+                return QStringLiteral("%1 %2,%3 %4x%5").arg(QLatin1String(what)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            const auto places = [&] {
+                const bool strip = view.zoomPicker()->isVisible();
+                return QStringList{strip ? placeOf("zoom strip", view.zoomPicker()) : placeOf("zoom menu", view.zoomMenu()),
+                                   placeOf("mode", view.modePicker())};
+            };
+            const auto design = places();
+            view.modePicker()->choose(1);
+            ASSERT_TRUE(runUntil([&] { return !f.runtime->navigationStack().isEmpty(); }));
+            settle();
+            EXPECT_EQ(places(), design);
+            view.modePicker()->choose(0);
+            settle();
+            EXPECT_EQ(places(), design);
+        }
+    }
 }
 
 TEST(CanvasView, AnotherScreenOrModeFadesTheContentInAndEndsOnTheStillPicture)

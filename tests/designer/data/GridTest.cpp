@@ -3,6 +3,8 @@
 #include "designer/data/BandedTable.h"
 #include "designer/data/ColumnEditor.h"
 #include "designer/data/PasteCsvSheet.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/Theme.h"
 #include "designer/data/SampleRows.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "storage/BulkRows.h"
@@ -92,6 +94,22 @@ TEST(ColumnEditorTest, ChoosingATypeRewritesThatColumnsCellsWhereTheyRead)
     const auto revision = x.store->revision();
     columnCell(x, 1)->typeMenu()->choose(0);
     EXPECT_EQ(x.store->revision(), revision + 1);
+}
+
+// Every type reads whole in a column's type menu, its symbol before it, in the menu's own font: the
+// grid's columns are as wide as the widest type needs.
+TEST(ColumnEditorTest, EveryTypeShowsWholeWithItsSymbolInTheTypeMenu)
+{
+    DataFixture x({dataTable(u"Prices"_qs, {dataColumn(u"price"_qs, ColumnType::decimal)})});
+    for (qsizetype i = 0; i < qsizetype(EnumTable<ColumnType>::rows.size()); ++i) {
+        auto* menu = columnCell(x, 0)->typeMenu();
+        menu->choose(i);
+        menu = columnCell(x, 0)->typeMenu();
+        SCOPED_TRACE(menu->shownText().toStdString());
+        const InspectorMenu::Label label = menu->drawnLabel();
+        EXPECT_EQ(label.text, menu->shownText()) << "shown without its symbol, or cut";
+        EXPECT_EQ(label.font, Theme::font(Theme::Font::body)) << "squeezed into a smaller font";
+    }
 }
 
 TEST(ColumnEditorTest, PlacesAreCutToAWholeNumberFrom0To6AndKeptWhileHidden)
@@ -568,6 +586,37 @@ TEST(PasteCsvTest, SelectAllEraseAndPasteOverAndOverKeepsTheLastText)
         EXPECT_FALSE(x.sheet->isPastingCSV());
         EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"one"_qs}, {u"Bo"_qs, u"two"_qs}}));
     }
+}
+
+// Four cells a line into a table of two columns: the first Import says which cells would be left
+// out and changes nothing; a second one pastes the first two of each line. A changed text is told
+// of again.
+TEST(PasteCsvTest, CellsTheTableLeavesOutAreToldBeforeTheyGo)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"city"_qs)}, {{u"old"_qs, u"x"_qs}})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    auto* paste = x.sheet->pasteSheet();
+    ASSERT_NE(paste, nullptr);
+    paste->editor()->setFocus();
+    paste->editor()->insertPlainText(u"Ada,Bonn,3,x\nBo,Kiel,4,y"_qs);
+    const QString told = u"The first line has 4 cells and Pairs has 2 columns: the last 2 cells of each line would "
+                         u"be left out. Import again to paste the first 2 cells of each line, or add the columns "
+                         u"first."_qs;
+    QTest::mouseClick(paste->importButton(), Qt::LeftButton);
+    EXPECT_TRUE(x.sheet->isPastingCSV());
+    EXPECT_TRUE(paste->refusalLabel()->isVisible());
+    EXPECT_EQ(paste->refusalLabel()->text(), told);
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"old"_qs, u"x"_qs}}));
+    EXPECT_EQ(x.store->undoCount(), 0);
+    // Typing on tells again at the next Import.
+    QTest::keyClicks(paste->editor(), u",z"_qs);
+    EXPECT_FALSE(paste->refusalLabel()->isVisible());
+    QTest::mouseClick(paste->importButton(), Qt::LeftButton);
+    EXPECT_TRUE(paste->refusalLabel()->isVisible());
+    EXPECT_TRUE(x.sheet->isPastingCSV());
+    QTest::mouseClick(paste->importButton(), Qt::LeftButton);
+    EXPECT_FALSE(x.sheet->isPastingCSV());
+    EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"Bonn"_qs}, {u"Bo"_qs, u"Kiel"_qs}}));
 }
 
 // A long paste is read into rows on a worker: the window turns meanwhile and the sheet says how far

@@ -1,8 +1,12 @@
 #include "designer/find/FindPanel.h"
 
 #include "designer/DesignerFixtures.h"
+#include "support/WidgetFit.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 
@@ -81,4 +85,27 @@ TEST(FindPanelTest, CloseLeavesSelectionAndScreen)
     EXPECT_FALSE(store.isFinding());
     EXPECT_EQ(store.currentScreenID(), screen);
     EXPECT_EQ(store.selectedObjectID(), selected);
+}
+
+// Matches with long names and long screen names stay inside the panel, shortened with their whole
+// names in their tooltips: no sideways scroll bar, and every text readable.
+TEST(FindPanelTest, LongNamesAreShortenedInsideThePanelWithoutASidewaysScrollBar)
+{
+    QList<std::pair<ObjectKind, QString>> many;
+    for (int i = 0; i < 12; ++i)
+        many.append({ObjectKind::textField, u"TextFieldCustomerDeliveryAddressForTheInvoice"_qs + QString::number(i)});
+    auto project = test::projectWith({{u"ScreenCustomerDeliveryAddressesOfTheYear"_qs, many}});
+    ProjectStore store(project, std::nullopt);
+    store.setIsFinding(true);
+    FindPanel panel(store);
+    panel.show();
+    QTest::keyClicks(panel.field(), u"Customer"_qs);
+    QApplication::processEvents();
+    auto* scroll = panel.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    auto* rows = panel.findChild<QWidget*>(u"matches"_qs);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_LE(rows->width(), scroll->viewport()->width());
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(panel)), "");
 }

@@ -72,3 +72,33 @@ TEST(PaperEditor, NewSheetsDuplicatesAndDeletesGoThroughTheStore)
     f.store->undo();
     EXPECT_EQ(f.store->project()->papers.size(), 3);
 }
+
+// A sheet of a long name over a table of a long name: the list grows to show both lines whole; one
+// longer than the list may grow is shortened with its whole name and second line in its tooltip.
+TEST(PaperEditor, TheSheetListShowsEachNameWholeOrInItsTooltip)
+{
+    PaperFixture f;
+    PaperFixture::action(f.editor->sheetList()->newSheetMenu(), {u"Form"_qs, u"Orders"_qs})->trigger();
+    PaperFixture::action(f.editor->sheetList()->newSheetMenu(), {u"Form"_qs, u"Customers"_qs})->trigger();
+    ASSERT_EQ(f.project->papers.size(), 2);
+    ASSERT_TRUE(f.store->renamePaper(f.project->papers[0], u"Delivery Note for Bookings"_qs));
+    ASSERT_TRUE(
+        f.store->renamePaper(f.project->papers[1], u"A sheet whose name goes on and on far beyond any list's width"_qs));
+    PaperSheetList* list = f.editor->sheetList();
+    const auto texts = list->paintedTexts();
+    ASSERT_EQ(texts.size(), 4);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i].shown, texts[i].text);
+        EXPECT_LE(QFontMetricsF(texts[i].font).horizontalAdvance(texts[i].text), texts[i].room.width());
+    }
+    EXPECT_EQ(texts[0].text, u"Delivery Note for Bookings"_qs);
+    EXPECT_TRUE(texts[1].text.startsWith(u"Orders · "_qs));
+    EXPECT_NE(texts[2].shown, texts[2].text);
+    EXPECT_TRUE(texts[2].toolTip.contains(texts[2].text));
+    EXPECT_EQ(list->width(), PaperSheetList::widest);
+    // The name field over the sheet shows its name whole too.
+    f.store->selectPaper(f.project->papers[0]);
+    f.editor->show();
+    EXPECT_EQ(f.editor->controls()->nameField()->shownText(), u"Delivery Note for Bookings"_qs);
+}

@@ -13,6 +13,7 @@
 #include "store/StorePreview.h"
 #include "support/Eventually.h"
 #include "support/QStringPrinting.h"
+#include "support/WidgetFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,44 @@ TEST(AppSheetViewTest, AnAreasTabRowOffersItsScreenMenuWholeAndTheTabOpensThePic
 
     f.store->undo();
     EXPECT_EQ(f.project().areas.first()->tabs[0].screenID, f.project().screens[0]->id);
+}
+
+// App Settings › Areas with the trading example's captions and symbols: each tab's caption and its
+// symbol's name show whole in the sheet's width, and nothing else of the tab is cut.
+TEST(AppSheetViewTest, AnAreasTabsCaptionsAndSymbolsShowWhole)
+{
+    SheetsFixture f(test::projectWith({{u"ScreenCustomers"_qs, {}}, {u"ScreenOrders"_qs, {}}, {u"ScreenMap"_qs, {}}}));
+    f.project().areas.clear();
+    auto* sheet = f.show(new AppSheetView(*f.store));
+    QTest::mouseClick(sheet->tabStrip(), Qt::LeftButton, {}, sheet->tabStrip()->segmentRect(2).center());
+    auto* areas = qobject_cast<AreasEditor*>(sheet->body());
+    ASSERT_NE(areas, nullptr);
+    test::click(areas->addButton());
+    for (int i = 0; i < 3; ++i) test::click(areas->addTabButton());
+    const auto area = f.project().areas.first();
+    ASSERT_EQ(area->tabs.size(), 3);
+    const std::pair<QString, QString> tabs[] = {{u"Customers"_qs, u"person.2"_qs},
+                                                {u"Orders"_qs, u"checkmark.seal"_qs},
+                                                {u"Übersicht"_qs, u"person.crop.circle.badge.checkmark"_qs}};
+    for (qsizetype i = 0; i < 3; ++i) {
+        ASSERT_TRUE(f.store->setAreaTabProperty(area->id, area->tabs[i].id, u"caption", tabs[i].first));
+        ASSERT_TRUE(f.store->setAreaTabProperty(area->id, area->tabs[i].id, u"icon", tabs[i].second));
+    }
+    ASSERT_TRUE(test::settled());
+    for (qsizetype i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = areas->tabRows()[i];
+        EXPECT_EQ(row.icon->shownName(), tabs[i].second);
+        // The first two whole; the longest name there is shortened, whole in its tooltip.
+        EXPECT_EQ(row.icon->chip()->toolTip(), i < 2 ? QString() : tabs[i].second);
+        if (i < 2) {
+            EXPECT_GE(row.icon->chip()->width(), row.icon->chip()->sizeHint().width());
+        }
+        const QFontMetrics metrics(row.caption->edit()->font());
+        EXPECT_LE(metrics.horizontalAdvance(tabs[i].first), row.caption->edit()->width() - 8);
+    }
+    test::WidgetFit fit;
+    EXPECT_EQ(test::lines(fit.faults(*sheet)), "");
 }
 
 TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)

@@ -115,7 +115,7 @@ TEST(PermissionAskViewTest, InsertingAStepThatNeedsAnAccessAsksInTheDesignerWind
     EXPECT_EQ(window.permissionSheet(), nullptr);
 }
 
-TEST(PermissionAskViewTest, TheDesignerWindowShowsTheAppSheetAsAWindowModalSheet)
+TEST(PermissionAskViewTest, TheDesignerWindowShowsTheAppSheetBesideItWithoutHoldingIt)
 {
     SheetsFixture f;
     QTemporaryDir folder;
@@ -128,7 +128,7 @@ TEST(PermissionAskViewTest, TheDesignerWindowShowsTheAppSheetAsAWindowModalSheet
     f.store->setShowsAppSheet(true);
     ASSERT_NE(window.sheet(), nullptr);
     EXPECT_EQ(window.sheet()->windowTitle(), u"App Settings"_qs);
-    EXPECT_EQ(window.sheet()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.sheet()->windowModality(), Qt::NonModal);
     auto* sheet = window.sheet()->findChild<AppSheetView*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->shownTab(), AppSheetView::Tab::areas);

@@ -186,6 +186,27 @@ TEST(OwnerVariablesEditorTest, AScreenAndAModuleListOnlyTheirOwnVariables)
               u"on every call, so two callers cannot tread on each other."_qs);
 }
 
+// A module's variable of a long name shows its name whole in its chip, which grows for it; one of
+// a short name keeps the chip's usual width.
+TEST(OwnerVariablesEditorTest, AModuleVariablesChipShowsItsNameWhole)
+{
+    SheetsFixture f;
+    f.project().variables.clear();
+    const auto module = f.store->addModule();
+    auto* modules = new ModuleVariablesEditor(*f.store, module->id);
+    f.place(modules);
+    test::click(modules->addButton());
+    test::click(modules->addButton());
+    ASSERT_EQ(modules->rows().size(), 2);
+    ASSERT_FALSE(f.store->renameVariable(modules->rows()[0]->variable(), u"PeopleCountedToday"_qs).has_value());
+    QCoreApplication::processEvents();
+    auto* row = modules->rows()[0];
+    EXPECT_EQ(row->nameField()->shownText(), u"PeopleCountedToday"_qs);
+    EXPECT_GT(row->width(), 210);
+    EXPECT_EQ(modules->rows()[1]->width(), 210);
+    EXPECT_EQ(modules->rows()[1]->nameField()->shownText(), modules->rows()[1]->variable().name);
+}
+
 TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
 {
     SheetsFixture f;

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,9 +54,10 @@ struct Fixture
     std::unique_ptr<ProjectStore> store;
     std::unique_ptr<DesignerWindow> window;
 
-    explicit Fixture(KelvasterProjectPtr project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}}))
+    explicit Fixture(KelvasterProjectPtr project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}}),
+                     std::optional<QString> documentURL = std::nullopt)
     {
-        store = std::make_unique<ProjectStore>(project, std::nullopt, seams.services());
+        store = std::make_unique<ProjectStore>(project, documentURL, seams.services());
         DesignerWindow::Context context;
         context.settings = seams.settings;
         context.designerSettings = &settings;
@@ -240,6 +242,50 @@ TEST(DesignerWindowTest, ToolbarFollowsTheStore)
     toolbar->button(u"save"_qs)->click();
     EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
     EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+}
+
+TEST(DesignerWindowTest, AProjectOpenedFromItsFolderReadsSaveAtEverySizeOfTheWindow)
+{
+    // Reopened from the recent card or at relaunch: the window takes its size after the project.
+    const QString folder = QDir::temp().filePath(u"Orders.kelvaster"_qs);
+    Fixture f(test::projectWith({{u"Home"_qs, {}}}), folder);
+    f.window->show();
+    ASSERT_TRUE(test::settled());
+    auto* toolbar = f.window->toolbar();
+    for (const QSize size : {QSize(1180, 720), QSize(1440, 900), QSize(700, 600), QSize(1280, 800)}) {
+        f.window->resize(size);
+        ASSERT_TRUE(test::settled());
+        SCOPED_TRACE(size.width());
+        const QString shown = toolbar->button(u"save"_qs)->title();
+        // A row too narrow for words shows the symbol, the word in the tooltip.
+        if (shown.isEmpty())
+            EXPECT_EQ(toolbar->button(u"save"_qs)->toolTip(), u"Save"_qs);
+        else
+            EXPECT_EQ(shown, u"Save"_qs);
+    }
+    EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
+}
+
+TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceWhenSaveLosesItsDots)
+{
+    Fixture f;
+    f.window->show();
+    ASSERT_TRUE(test::settled());
+    auto* toolbar = f.window->toolbar();
+    const auto places = [&] {
+        QMap<QString, QRect> rects;
+        for (auto* control : toolbar->findChildren<QAbstractButton*>())
+            if (control != toolbar->problemsButton()) rects.insert(control->objectName(), control->geometry());
+        rects.insert(u"run"_qs, toolbar->findChild<RunMenu*>()->geometry());
+        return rects;
+    };
+    ASSERT_EQ(toolbar->button(u"save"_qs)->title(), u"Save…"_qs);
+    const auto before = places();
+    f.seams.picker->answers.push_back(f.folder.filePath(u"Orders.kelvaster"_qs));
+    QTest::mouseClick(toolbar->button(u"save"_qs), Qt::LeftButton);
+    ASSERT_TRUE(test::settled());
+    ASSERT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
+    EXPECT_EQ(places(), before);
 }
 
 TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceAsTheUnsavedAndProblemMarksComeAndGo)

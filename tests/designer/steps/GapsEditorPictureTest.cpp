@@ -5,6 +5,7 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/steps/ConditionEditor.h"
 #include "support/Eventually.h"
+#include "support/WidgetFit.h"
 
 #include <QAction>
 #include <QDir>
@@ -112,4 +113,24 @@ TEST(GapsEditorPictureTest, WiredValuesAreDrawnInTheAccentAndFormulaErrorsInRed)
     EXPECT_EQ(choose.step()->thenSteps.size(), 2);
     EXPECT_EQ(choose.view->field(u"Cases"_qs)->findChild<QLabel*>(u"caseCount"_qs)->text(), u"2 arms"_qs);
     keepGapsPicture(choose, u"choose-cases"_qs);
+}
+
+// "Make a PDF Of" in the inspector's width: its notes (what one sheet goes over, why the other
+// scopes are not offered) wrap inside the window and are read whole.
+TEST(GapsEditorPictureTest, TheNotesOfMakingAPdfWrapInsideTheInspector)
+{
+    GapsEditorFixture f(ActionVerb::makeDocument);
+    f.window->show();
+    ASSERT_TRUE(test::settled());
+    InspectorMenu* paper = nullptr;
+    for (auto* menu : f.window->findChildren<InspectorMenu*>())
+        if (GapsEditorFixture::titles(menu).contains(u"Invoice"_qs)) paper = menu;
+    ASSERT_NE(paper, nullptr);
+    ASSERT_TRUE(GapsEditorFixture::choose(paper, u"Invoice"_qs));
+    ASSERT_TRUE(test::settled());
+    auto* scope = f.window->findChild<QLabel*>(u"paperScopeNote"_qs);
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(scope->isVisible());
+    EXPECT_EQ(scope->text(), u"One sheet, over the record in front of you"_qs);
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*f.window)), "");
 }

@@ -162,6 +162,27 @@ TEST(StepPicker, SearchesByEnglishAndGermanWords)
     EXPECT_EQ(f.picker->sectionTitles().size(), 4);
 }
 
+// A verb's explanation longer than its row ("Make a PDF Of" tells what goes into the PDF) is written
+// whole, on as many lines as it needs, the row as tall as they are; a short one keeps one line.
+TEST(StepPicker, AVerbsExplanationIsWrittenWhole)
+{
+    PickerFixture f;
+    QTest::keyClicks(f.picker->searchField(), u"pdf"_qs);
+    QApplication::processEvents();
+    StepPickerRow* pdf = f.picker->row(title(V::makeDocument), u"Found"_qs);
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_GE(pdf->height(), pdf->heightForWidth(pdf->width()));
+    const int pdfHeight = pdf->height();
+    f.picker->searchField()->clear();
+    QTest::keyClicks(f.picker->searchField(), u"go back"_qs);
+    QApplication::processEvents();
+    StepPickerRow* back = f.picker->row(title(V::goBack), u"Found"_qs);
+    ASSERT_NE(back, nullptr);
+    ASSERT_GT(explanation(V::makeDocument).size(), 3 * explanation(V::goBack).size());
+    EXPECT_GE(back->height(), back->heightForWidth(back->width()));
+    EXPECT_GT(pdfHeight, back->height() + 10) << "its explanation takes one line";
+}
+
 TEST(StepPicker, FoundShowsAtMostEightInCatalogueOrder)
 {
     const auto found = StepPickerView::foundVerbs(u"e"_qs, ObjectKind::button);

@@ -49,6 +49,18 @@ std::optional<qsizetype> indexOfRecord(const QList<Record>& rows, const Record& 
     return std::nullopt;
 }
 
+std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Record& shown)
+{
+    const auto holds = [](const Record& a, const Record& b) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (it.value() != b.value(it.key())) return false;
+        return true;
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (holds(rows.at(i), shown) && holds(shown, rows.at(i))) return i;
+    return std::nullopt;
+}
+
 std::optional<qsizetype> indexOfRecordWithCell(const QList<Record>& records, const QString& column,
                                                const QString& value)
 {

@@ -30,6 +30,10 @@ QList<Record> recordsWhereCellContains(const QList<Record>& records, const QStri
 QString recordValueIgnoringCase(const Record& record, const QString& name);
 // The first row equal to the record: the same columns with the same texts, case counting.
 std::optional<qsizetype> indexOfRecord(const QList<Record>& rows, const Record& record);
+// The first row that holds the texts of a record as a list or form shows it: every column of either
+// with the same text, case counting, a column the one lacks counting as empty. A record saved from a
+// form that had only some of the columns is found again from the row the list showed for it.
+std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Record& shown);
 
 // The first record holding the column with exactly the value; a record without the column never
 // matches, not even the empty value.
