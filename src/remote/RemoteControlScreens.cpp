@@ -1,6 +1,7 @@
 // Pictures of what the designer shows: one of its own windows, or the booted simulator's screen,
 // written as PNG files into the folder's "out" beside the answers.
 
+#include "designer/shell/DesignerWindow.h"
 #include "devices/DeviceRunner.h"
 #include "devices/DeviceTooling.h"
 #include "platform/PathSafety.h"
@@ -27,9 +28,14 @@ constexpr double defaultSettle = 0.35;
 // tool that has hung.
 constexpr std::chrono::seconds phonePictureLimit{30};
 
+// A dialog that holds its window, or the sheet a project window shows (the app settings stand
+// beside their window without holding it, and are still its sheet).
 bool isSheet(const QWidget* window)
 {
-    return qobject_cast<const QDialog*>(window) && window->windowModality() == Qt::WindowModal;
+    if (!qobject_cast<const QDialog*>(window)) return false;
+    if (window->windowModality() == Qt::WindowModal) return true;
+    const auto* designer = qobject_cast<const DesignerWindow*>(window->parentWidget());
+    return designer && designer->sheet() == window;
 }
 
 QList<QWidget*> windows()

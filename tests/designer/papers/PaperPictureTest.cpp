@@ -233,10 +233,11 @@ TEST(PaperPicture, APictureWhoseFileIsGoneIsPrintedAsAFrameWithItsName)
     ASSERT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
     EXPECT_TRUE(f.editor->pdfDocument()->getAllText(0).text().contains(u"Stamp.png"_qs));
 
-    // A column's picture with no such column prints the frame too, under the column's name.
+    // A column's picture whose column is gone (the field refuses such a name; a project file, or a
+    // column removed since, may still hold one) prints the frame too, under the column's name.
     f.pickSource(u"cell"_qs);
-    name->selectAll();
-    QTest::keyClicks(name, u"Photo"_qs);
+    f.block->imageName = u"Photo"_qs;
+    kv::test::markChanged(*f.store);
     QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
     EXPECT_TRUE(f.editor->pdfDocument()->getAllText(0).text().contains(u"Photo"_qs));
 }
