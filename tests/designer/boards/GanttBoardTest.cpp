@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -281,6 +282,48 @@ GanttBoardView::Inputs ganttInputs(GanttBoardCalls& calls, QList<GanttTask> task
     inputs.onAdd = [&calls](QDateTime d, QString g) { calls.adds.append({d, g}); };
     inputs.onTick = [&calls] { ++calls.ticks; };
     return inputs;
+}
+
+// Red stripes cross only the bars whose days meet another bar's of their own group: a bar of
+// another group on the same days, and a bar of the group on days of its own, stay plain.
+TEST(GanttDrawing, OnlyTheOverlappingBarsOfAGroupAreStriped)
+{
+    QList<GanttTask> tasks{ganttTask(0, ganttDay(3, 9), ganttDay(3, 11), u"Build"_qs),
+                           ganttTask(1, ganttDay(3, 11), ganttDay(3, 13), u"Build"_qs),
+                           ganttTask(2, ganttDay(3, 15), ganttDay(3, 17), u"Build"_qs),
+                           ganttTask(3, ganttDay(3, 9), ganttDay(3, 13), u"Paint"_qs)};
+    for (GanttTask& task : tasks)
+        task.color = u"#0000FF"_qs;
+    const auto lanes = GanttGrid::lanes(tasks).lanes;
+    // Whether the bar's inside, its edge left out, holds a red pixel.
+    const auto striped = [&](const QImage& picture, const GanttTask& task, QDateTime start, double w,
+                             const std::function<QPointF(QPointF)>& shown) {
+        const QRectF bar = *GanttGrid::bar(task, lanes, start, w);
+        const QRect inside = QRectF(shown(bar.topLeft()), shown(bar.bottomRight())).toRect().adjusted(3, 3, -3, -3);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (const QColor c = picture.pixelColor(x, y); c.red() > c.blue() + 40) return true;
+        return false;
+    };
+    const std::pair<qint64, bool> expected[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    const QImage picture = ganttTimeline(tasks, std::nullopt);
+    for (const auto& [index, stripes] : expected)
+        EXPECT_EQ(striped(picture, tasks[index], ganttDay(3, 8), 28, [](QPointF p) { return p; }), stripes)
+            << "drawn alone: task " << index;
+
+    // The board draws them so too.
+    GanttBoardCalls calls;
+    GanttBoardView view;
+    auto inputs = ganttInputs(calls, tasks);
+    inputs.showsToday = false; // today's red line would cross the bars
+    view.setInputs(inputs);
+    view.resize(900, 400);
+    const QImage board = view.grab().toImage();
+    for (const auto& [index, stripes] : expected)
+        EXPECT_EQ(striped(board, tasks[index], view.range().start, view.dayWidth(),
+                          [&](QPointF p) { return view.viewPoint(p); }),
+                  stripes)
+            << "on the board: task " << index;
 }
 
 TEST(GanttBoardView, DayWidthFollowsScaleAndZoomWithinLimits)

@@ -185,6 +185,54 @@ TEST(CanvasTableBoards, ZoomingTheShapeBoardEnlargesItWithoutChangingARow)
     EXPECT_EQ(c.shapes()[0].x, 100);
 }
 
+// On the phone, in design and in the preview, red stripes cross only the bars whose days meet
+// another bar's of their group: a bar of another group on the same days stays plain.
+TEST(CanvasTableBoards, OnlyTheOverlappingBarsOfAGroupAreStriped)
+{
+    TableBoardsCanvas c;
+    DatabaseTable& plan = c.f.project->schema.tables[1];
+    plan.columns = {tableBoardColumn(u"Title"_qs), tableBoardColumn(u"Start"_qs), tableBoardColumn(u"End"_qs),
+                    tableBoardColumn(u"Trade"_qs), tableBoardColumn(u"Colour"_qs)};
+    plan.sampleRows = {{u"Walls"_qs, u"2026-03-02"_qs, u"2026-03-04"_qs, u"Build"_qs, u"0000FF"_qs},
+                       {u"Roof"_qs, u"2026-03-04"_qs, u"2026-03-06"_qs, u"Build"_qs, u"0000FF"_qs},
+                       {u"Stairs"_qs, u"2026-03-09"_qs, u"2026-03-11"_qs, u"Build"_qs, u"0000FF"_qs},
+                       {u"Doors"_qs, u"2026-03-02"_qs, u"2026-03-06"_qs, u"Paint"_qs, u"0000FF"_qs}};
+    c.gantt->groupColumn = u"Trade"_qs;
+    c.gantt->colorColumn = u"Colour"_qs;
+    c.gantt->showsToday = false; // today's red line would cross the bars
+    c.gantt->height = 260;
+    const auto stripes = [&](const char* where) {
+        c.stage().refresh();
+        auto* chart = c.board<GanttBoardView>(c.gantt);
+        if (!chart) {
+            ADD_FAILURE() << where << ": no board";
+            return;
+        }
+        const QImage picture = c.stage().grab().toImage();
+        const double ratio = picture.devicePixelRatio();
+        const auto tasks = chart->inputs().tasks;
+        ASSERT_EQ(tasks.size(), 4);
+        const bool expected[] = {true, true, false, false};
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const auto bar = GanttGrid::bar(tasks[i], GanttGrid::laneTops(chart->layout().lanes),
+                                            chart->range().start, chart->dayWidth());
+            ASSERT_TRUE(bar);
+            const QRect inside = QRectF(c.onStage(c.gantt, chart->viewPoint(bar->topLeft())) * ratio,
+                                        c.onStage(c.gantt, chart->viewPoint(bar->bottomRight())) * ratio)
+                                     .toRect()
+                                     .adjusted(4, 4, -4, -4);
+            bool red = false;
+            for (int y = inside.top(); y <= inside.bottom() && !red; ++y)
+                for (int x = inside.left(); x <= inside.right() && !red; ++x)
+                    if (const QColor pixel = picture.pixelColor(x, y); pixel.red() > pixel.blue() + 40) red = true;
+            EXPECT_EQ(red, expected[i]) << where << ": " << tasks[i].title.toStdString();
+        }
+    };
+    stripes("in design");
+    c.play();
+    stripes("in the preview");
+}
+
 TEST(CanvasTableBoards, InPreviewDraggingABarsEndHandleMovesOnlyItsEnd)
 {
     TableBoardsCanvas c;
