@@ -94,8 +94,15 @@ void ScreenKeeper::placeOverOwner(QWidget& window, QMargins frame)
     QRect room = screen->availableGeometry();
     room.setTop(std::max(room.top(), belowMenus(*owner) + (sheet ? 0 : WindowPlacement::cascadeStep)));
     const int least = std::max(window.minimumHeight(), window.minimumSizeHint().height());
-    if (room.height() < least + frame.top() + frame.bottom()) return;
     QRect framed(QPoint(), window.size().grownBy(frame));
+    // Too tall for the room below the menus: as low as the screen lets it stand, so it covers as
+    // little of them as it can (left to the window manager, it stood in the screen's corner, over
+    // the title bar, the menus and the toolbar).
+    if (room.height() < least + frame.top() + frame.bottom()) {
+        const QRect available = screen->availableGeometry();
+        room.setTop(std::max(available.top(), available.bottom() + 1 - framed.height()));
+        room.setBottom(available.bottom());
+    }
     // A sheet over the middle of its window; a side window over its window, a step in from its left.
     if (sheet)
         framed.moveCenter(ownerFrame.center());
@@ -148,9 +155,20 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
         m_fitted.remove(window);
         return false;
     }
-    // Moved or resized: fitted again only when the window manager has framed it since.
+    // Moved or resized: fitted again when the window manager has framed it since, or when the
+    // program made it larger than the screen holds (a size asked for by a window before it knew its
+    // screen is cut to it; a person dragging a window partly off the screen is left alone).
     if (type != QEvent::Show) {
         refitWhenFramed(*window);
+        if (type == QEvent::Resize && m_fitted.contains(window) && isKeptWindow(*window)) {
+            const QMargins frame = expectedFrame(*window);
+            const QScreen* screen = window->screen();
+            if (screen && !screen->availableGeometry().isEmpty()) {
+                const QSize room = WindowPlacement::fittingSize(screen->availableGeometry().size(), frame,
+                                                                screen->availableGeometry());
+                if (window->width() > room.width() || window->height() > room.height()) fit(*window, frame);
+            }
+        }
         return false;
     }
     if (!isKeptWindow(*window)) return false;

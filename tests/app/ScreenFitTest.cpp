@@ -20,7 +20,10 @@
 #include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
+#include <QDialog>
 #include <QExposeEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -178,6 +181,47 @@ TEST_F(ScreenFit, AWindowFramedWhereItStandsIsFittedAgainWithItsFrame)
     framed.insert(&second);
     QCoreApplication::sendEvent(second.windowHandle(), &drawn);
     EXPECT_EQ(second.size(), whole);
+}
+
+// A window the program makes larger than the screen after it was shown (a size asked for before
+// the window knew its screen) is cut to the screen and moved inside it.
+TEST_F(ScreenFit, AWindowTheProgramMakesLargerThanTheScreenIsCutToIt)
+{
+    const ScreenKeeper keeper;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    test::settleApp();
+    window.setGeometry(QRect(available.topLeft() + QPoint(229, 259), available.size() + QSize(160, 119)));
+    test::settleApp();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << shown(window.frameGeometry()).toStdString() << " on " << shown(available).toStdString();
+    // Dragged partly off the screen at a size it holds, it stays where it was put.
+    window.setGeometry(QRect(available.topLeft() + QPoint(available.width() - 100, 40), QSize(300, 200)));
+    test::settleApp();
+    EXPECT_EQ(window.geometry().topLeft(), available.topLeft() + QPoint(available.width() - 100, 40));
+}
+
+// A sheet taller than the room below its window's menus stands as low as the screen lets it, over
+// as little of the menus as it can, rather than in the screen's corner over all of them.
+TEST_F(ScreenFit, ASheetTooTallForTheRoomBelowTheMenusStandsAsLowAsItCan)
+{
+    const ScreenKeeper keeper;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow owner;
+    owner.menuBar()->addMenu(u"File"_qs);
+    owner.setCentralWidget(new QWidget);
+    owner.setGeometry(QRect(available.topLeft() + QPoint(40, 100), QSize(600, 200)));
+    owner.show();
+    test::settleApp();
+    QDialog sheet(&owner);
+    sheet.setFixedSize(400, available.height() - 50);
+    sheet.show();
+    test::settleApp();
+    ASSERT_EQ(owner.geometry().top(), available.top() + 100);
+    EXPECT_EQ(sheet.frameGeometry().bottom(), available.bottom()) << shown(sheet.frameGeometry()).toStdString();
+    EXPECT_TRUE(available.contains(sheet.frameGeometry()));
 }
 
 // The designer's least size is its content's, below the menu bar; where the screen is smaller, the
