@@ -36,9 +36,10 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
-    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts; the
-    // engine's module is opened with the first page.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The document board shows web pages through Qt WebEngine, whose module is opened with the first
+    // page. The engine draws in software (no graphics card's contexts to share), so the program does not
+    // ask for shared OpenGL contexts: that would make one at start and load the system's software
+    // OpenGL renderer (some 60 MB of mapped libraries) that nothing here draws with.
     kv::WebModule::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
