@@ -36,9 +36,10 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
-    // The document board shows web pages through Qt WebEngine, which shares its drawing contexts; the
-    // engine's module is opened with the first page.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The document board shows web pages through Qt WebEngine, whose module is opened with the first
+    // page. The engine draws in software (no graphics card's contexts to share), so the program does not
+    // ask for shared OpenGL contexts: that would make one at start and load the system's software
+    // OpenGL renderer (some 60 MB of mapped libraries) that nothing here draws with.
     kv::WebModule::install();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
@@ -55,14 +56,17 @@ int main(int argc, char** argv)
     services.windowState = std::make_shared<QSettings>();
     kv::KelvasterZoruriApp app(std::move(services));
 
-    // A termination request (from a terminal or a session ending) quits like the Quit command.
+    // A termination request (from a terminal or a session ending) quits without asking anything,
+    // since nobody may be there to answer: unsaved changes are kept on disk.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {
         auto* notifier = new QSocketNotifier(termination[1], QSocketNotifier::Read, &application);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
             char byte = 0;
             [[maybe_unused]] const auto read = ::read(termination[1], &byte, 1);
-            if (!app.quit())
-                std::fputs("Kelvaster Zoruri keeps running: a project was not given up.\n", stderr);
+            if (!app.quitOnRequest())
+                std::fputs("Kelvaster Zoruri keeps running: the unsaved changes of a project could not be "
+                           "written.\n",
+                           stderr);
         });
         std::signal(SIGTERM, askToQuit);
         std::signal(SIGINT, askToQuit);

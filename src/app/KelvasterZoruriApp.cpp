@@ -15,14 +15,17 @@
 #include "designer/sheets/ModuleWindow.h"
 #include "designer/sheets/VariableWindow.h"
 #include "platform/AppDataFolders.h"
+#include "platform/PathSafety.h"
 #include "platform/WindowPlacement.h"
 #include "storage/DesignerSettings.h"
+#include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -634,6 +637,53 @@ bool KelvasterZoruriApp::restoreWindows()
 bool KelvasterZoruriApp::quit()
 {
     if (!confirmQuit()) return false;
+    closeAllAndQuit();
+    return true;
+}
+
+bool KelvasterZoruriApp::quitOnRequest()
+{
+    const auto unsaved = AppDataFolders::ensure(AppDataFolders::Folder::unsaved);
+    bool kept = true;
+    for (auto* store : m_sessions.storesInWindowOrder()) {
+        if (!store->hasUnsavedChanges()) continue;
+        if (!unsaved && !store->documentURL()) {
+            store->setStatusMessage(unsaved.error().description(), ProjectStore::StatusKind::warning);
+            kept = false;
+            continue;
+        }
+        if (!keepChangesUnasked(*store, unsaved.value_or(QString()))) kept = false;
+    }
+    if (!kept) return false;
+    // A dialog open meanwhile (a question, a file panel) is cancelled: a window that will not close
+    // would keep the program from ending.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) dialog->reject();
+    closeAllAndQuit();
+    return true;
+}
+
+bool KelvasterZoruriApp::keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder)
+{
+    if (store.documentURL()) return store.save();
+    const QString stamp = store.clock()->now().toUTC().toString(u"yyyy-MM-dd HH.mm.ss"_qs);
+    const auto named = PathSafety::component(store.project()->name, u"The project"_qs);
+    // Room for the time and a count behind the name within one path component.
+    const QString name = (named ? *named : u"Untitled"_qs).left(160) + u' ' + stamp;
+    QString folder = QDir(unsavedFolder).filePath(name + u".kelvaster"_qs);
+    for (int count = 2; QFileInfo::exists(folder); ++count)
+        folder = QDir(unsavedFolder).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
+    if (auto saved = ProjectIO::save(*store.project(), folder); !saved) {
+        store.setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
+        return false;
+    }
+    store.setDocumentURL(folder);
+    store.markSaved();
+    return true;
+}
+
+void KelvasterZoruriApp::closeAllAndQuit()
+{
     rememberOpenWindows();
     m_remembered = true;
     for (auto* window : projectWindows())
@@ -641,7 +691,6 @@ bool KelvasterZoruriApp::quit()
     for (const auto& window : m_single)
         if (window) window->close();
     QApplication::quit();
-    return true;
 }
 
 } // namespace kv

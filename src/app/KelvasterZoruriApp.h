@@ -106,11 +106,24 @@ public:
     bool confirmQuit();
     // Quits when confirmQuit allows it; the windows then close without asking again.
     bool quit();
+    // Quits on a termination request (a session logging out, a system shutting down), where no
+    // dialog would ever be answered: nobody is asked, every project's unsaved changes are kept
+    // (keepChangesUnasked, never-saved projects in the "Unsaved" folder) and the windows close; a
+    // dialog open meanwhile is cancelled. False, the program running on, when a project's changes
+    // could not be written: ending then would lose them.
+    bool quitOnRequest();
 
     static QString refusedWhileRemoteRuns();
 
 private:
     ProjectStore::Services servicesFor(QWidget* window) const;
+    // Remembers the open windows, closes them without asking and ends the event loop.
+    void closeAllAndQuit();
+    // Keeps the store's unsaved changes without asking: a project with a folder is saved there; one
+    // never saved goes into a new folder inside `unsavedFolder`, named after the project and the
+    // time, which is its folder from then on (so its window comes back at the next launch). False,
+    // with the failure on the status line, when the project could not be written.
+    static bool keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder);
     // The flow the project window asks for now, with its session; none when it asks for none.
     // What a menu item does: on the project `store` gives as it runs; Close closes the window in
     // front, else `window`.

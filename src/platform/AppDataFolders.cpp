@@ -25,6 +25,8 @@ QString folderName(AppDataFolders::Folder folder)
         return u"Reports"_qs;
     case AppDataFolders::Folder::player:
         return u"Player"_qs;
+    case AppDataFolders::Folder::unsaved:
+        return u"Unsaved"_qs;
     }
     return {};
 }

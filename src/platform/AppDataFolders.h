@@ -1,8 +1,9 @@
 #pragma once
 
 // The designer's own folders: the built-in samples, the remote-control folder, the phone
-// reports and the player app, all under the user's data folder (so tests move them with
-// XDG_DATA_HOME), and one private folder for temporary work.
+// reports, the player app and the never-saved projects kept when the program was told to end, all
+// under the user's data folder (so tests move them with XDG_DATA_HOME), and one private folder for
+// temporary work.
 
 #include <QString>
 
@@ -13,7 +14,7 @@ namespace kv {
 class AppDataFolders
 {
 public:
-    enum class Folder { samples, remote, reports, player };
+    enum class Folder { samples, remote, reports, player, unsaved };
 
     // Why one of the designer's folders cannot be used.
     struct Failure

@@ -57,7 +57,8 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
     test.steps = read->steps;
     test.unclear = read->unclear;
     project->tests.append(test);
-    core().markChanged();
+    // A test is one of the project's own parts: no screen is written again for it.
+    core().markChangedBesideScreens();
     postTask(&self(), [alive, test] {
         if (!alive) return;
         QCoro::Task<TestResult> run = alive->runTest(test);

@@ -5,11 +5,14 @@
 #include "designer/navigator/NavigatorView.h"
 #include "designer/newproject/NewProjectSheet.h"
 #include "designer/shell/DesignerToolbar.h"
+#include "platform/AppDataFolders.h"
+#include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
 
 #include "app/AppWindowsFixture.h"
 #include "support/Eventually.h"
+#include "support/ScopedEnv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -275,6 +278,50 @@ TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)
     f.seams[1]->prompter->asked.clear();
     EXPECT_FALSE(f.app->confirmQuit());
     EXPECT_TRUE(f.seams[1]->prompter->asked.isEmpty());
+}
+
+// A termination request (a session logging out, a system shutting down) asks nobody, even while a
+// remote command runs, and loses nothing: a saved project is saved where it lives, a never-saved
+// one into a new folder under "Unsaved", which becomes its folder, so the window comes back with it.
+TEST(ShellTest, ATerminationRequestKeepsEveryProjectsChangesUnasked)
+{
+    ShellFixture f;
+    test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(f.folder.filePath(u"data"_qs)));
+    QPointer<ProjectWindow> never = f.withProject(u"First"_qs);
+    QPointer<ProjectWindow> saved = f.withProject(u"Second"_qs);
+    const QString savedFolder = f.folder.filePath(u"Second.kelvaster"_qs);
+    f.seams[1]->picker->answers = {savedFolder};
+    ASSERT_TRUE(saved->store().save());
+    saved->store().addScreen();
+    never->store().addScreen();
+    never->store().addScreen();
+    ASSERT_TRUE(saved->store().hasUnsavedChanges());
+    ASSERT_TRUE(never->store().hasUnsavedChanges());
+    ASSERT_FALSE(never->store().documentURL());
+
+    {
+        RemoteCommand::Running running;
+        EXPECT_TRUE(f.app->quitOnRequest());
+    }
+
+    EXPECT_TRUE(f.appPrompter->asked.isEmpty());
+    for (const auto& seams : f.seams)
+        EXPECT_TRUE(seams->prompter->asked.isEmpty());
+    const auto second = ProjectIO::load(savedFolder);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->project->screens.size(), 2);
+    const QDir unsaved(AppDataFolders::path(AppDataFolders::Folder::unsaved));
+    const QStringList kept = unsaved.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith(u"First 20"_qs) && kept[0].endsWith(u".kelvaster"_qs)) << kept[0].toStdString();
+    const auto first = ProjectIO::load(unsaved.filePath(kept[0]));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->project->name, u"First"_qs);
+    EXPECT_EQ(first->project->screens.size(), 3);
+    // The window, closed but not yet gone, has its new folder: it is remembered for the next launch.
+    ASSERT_FALSE(never.isNull());
+    EXPECT_EQ(never->store().documentURL(), unsaved.filePath(kept[0]));
+    EXPECT_FALSE(never->store().hasUnsavedChanges());
 }
 
 TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)

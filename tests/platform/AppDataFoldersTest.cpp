@@ -39,7 +39,8 @@ TEST(AppDataFolders, LiveUnderTheUsersDataFolder)
     const Case cases[] = {{AppDataFolders::Folder::samples, "Samples"},
                           {AppDataFolders::Folder::remote, "Remote"},
                           {AppDataFolders::Folder::reports, "Reports"},
-                          {AppDataFolders::Folder::player, "Player"}};
+                          {AppDataFolders::Folder::player, "Player"},
+                          {AppDataFolders::Folder::unsaved, "Unsaved"}};
     EXPECT_EQ(AppDataFolders::root(), data.path() + u"/Kelvaster Zoruri"_qs);
     for (const auto& c : cases) {
         const QString expected = data.path() + u"/Kelvaster Zoruri/"_qs + QString::fromUtf8(c.name);

@@ -172,6 +172,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_cards = new QVBoxLayout(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
+    // The cards go above this stretch, which keeps them at the top of the list.
+    m_cards->addStretch(1);
     m_scroll->setWidget(list);
     column->addWidget(m_scroll, 1);
 
@@ -219,32 +221,36 @@ void TestsView::refreshList()
         results.append(resultOf(m_store.testResults(), test.id));
     refreshPager();
     m_empty->setVisible(tests.isEmpty());
-    if (page == m_shownTests && m_cards->count() > 0) {
-        // The same tests: only the cards whose verdict changed are made again, in place, so a run
-        // of many tests costs a card for each verdict in sight.
-        for (qsizetype i = 0; i < page.size(); ++i) {
-            if (results[i] == m_shownResults[i]) continue;
-            QLayoutItem* old = m_cards->itemAt(int(i));
-            QWidget* card = makeCard(page[i], results[i]);
-            if (QWidget* shown = old ? old->widget() : nullptr) {
-                shown->setObjectName(QString());
-                delete m_cards->replaceWidget(shown, card);
-                shown->hide();
-                shown->deleteLater();
-            }
-        }
-        m_shownResults = results;
-        return;
+    // The cards of the tests the page still shows in the same places stay; of those only a card
+    // whose test or verdict changed is made again, in place. The rest of the page is made anew: a
+    // test added at its end costs one card, a run one card for each verdict in sight.
+    qsizetype kept = 0;
+    while (kept < page.size() && kept < m_shownTests.size() && page[kept].id == m_shownTests[kept].id)
+        ++kept;
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (page[i] == m_shownTests[i] && results[i] == m_shownResults[i]) continue;
+        QWidget* shown = m_cards->itemAt(int(i))->widget();
+        QWidget* card = makeCard(page[i], results[i]);
+        delete m_cards->replaceWidget(shown, card);
+        dropCard(shown);
     }
+    for (qsizetype i = m_shownTests.size() - 1; i >= kept; --i) {
+        QLayoutItem* item = m_cards->takeAt(int(i));
+        dropCard(item->widget());
+        delete item;
+    }
+    for (qsizetype i = kept; i < page.size(); ++i)
+        m_cards->insertWidget(int(i), makeCard(page[i], results[i]));
     m_shownTests = page;
     m_shownResults = results;
-    // The old cards go later; until then they are no longer found by name.
-    for (auto* old : findChildren<QFrame*>(u"test"_qs))
-        old->setObjectName(QString());
-    sheets::clearLayout(m_cards);
-    for (qsizetype i = 0; i < page.size(); ++i)
-        m_cards->addWidget(makeCard(page[i], results[i]));
-    m_cards->addStretch(1);
+}
+
+void TestsView::dropCard(QWidget* card)
+{
+    // The old card goes later; until then it is no longer found by name.
+    card->setObjectName(QString());
+    card->hide();
+    card->deleteLater();
 }
 
 void TestsView::refreshPager()
@@ -359,9 +365,16 @@ QCoro::Task<> TestsView::read(QString sentence, bool spoken)
     const auto added = co_await store->addTest(sentence, spoken);
     if (!self) co_return;
     m_reading = false;
-    if (added)
+    if (added) {
         m_field->clear();
-    else
+        // The page that holds the new test is shown, so the person sees it and its verdict.
+        const auto& tests = store ? store->project()->tests : QList<AppTest>();
+        for (qsizetype i = tests.size() - 1; i >= 0; --i)
+            if (tests[i].id == added->id) {
+                if (i < m_first || i >= m_first + pageSize) showPage(i - i % pageSize);
+                break;
+            }
+    } else
         m_problem = added.error();
     refreshStates();
 }

@@ -93,6 +93,7 @@ private:
     void refreshList();
     void refreshPager();
     QWidget* makeCard(const AppTest& test, const std::optional<TestResult>& result);
+    static void dropCard(QWidget* card);
 
     ProjectStore& m_store;
     Dictation m_dictation;

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -188,4 +189,53 @@ TEST(TestsViewTest, ManyTestsShowAPageAtATimeAndRunAllShowsHowFarItIs)
     QTest::mouseClick(t.view->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(test::eventually([&] { return !t.store->testRunProgress() && !t.view->isRunning(); }));
     EXPECT_TRUE(t.store->log().entries().at(1).message.startsWith(u"Run All stopped after "_qs));
+}
+
+// Adding a test makes its card alone: the cards already on the page stay as they are, and a test
+// that begins a new page shows that page, so the person sees the test just said.
+TEST(TestsViewTest, AddingATestMakesOneCardAndShowsThePageThatHoldsIt)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto project = ProjectStore::untitledProject();
+    for (qsizetype i = 0; i < TestsView::pageSize - 1; ++i) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = u"It opens "_qs + QString::number(i);
+        project->tests.append(test);
+    }
+    Tab t(project);
+    const auto cards = [&] { return t.view->findChildren<QFrame*>(u"test"_qs); };
+    const auto before = cards();
+    ASSERT_EQ(before.size(), TestsView::pageSize - 1);
+    const auto add = [&](const QString& sentence) {
+        const qsizetype count = t.store->project()->tests.size();
+        QTest::keyClicks(t.view->field(), sentence);
+        QTest::keyClick(t.view->field(), Qt::Key_Return);
+        return test::eventually([&] {
+            return !t.view->isReading() && t.store->project()->tests.size() == count + 1 &&
+                   t.store->testResults().contains(t.store->project()->tests.last().id);
+        });
+    };
+
+    ASSERT_TRUE(add(u"The last of the page"_qs));
+    const AppTest last = t.store->project()->tests.last();
+    const auto after = cards();
+    ASSERT_EQ(after.size(), TestsView::pageSize);
+    for (QFrame* card : before)
+        EXPECT_TRUE(after.contains(card)) << "a card of a test that was there is not made again";
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(last.id), u"sentence"_qs)), QStringList{u"The last of the page"_qs});
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(last.id), u"verdict"_qs)), QStringList{u"green"_qs});
+    // The cards stand in the tests' order, the new one last.
+    const auto* list = t.view->findChild<QWidget*>(u"testList"_qs);
+    ASSERT_NE(list, nullptr);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(list->layout()->indexOf(t.view->card(t.store->project()->tests[i].id)), i);
+    EXPECT_EQ(list->layout()->indexOf(t.view->card(last.id)), TestsView::pageSize - 1);
+
+    ASSERT_TRUE(add(u"The first of the next page"_qs));
+    const AppTest next = t.store->project()->tests.last();
+    EXPECT_EQ(t.view->pageLabel()->text(), u"Tests 26\u201326 of 26"_qs);
+    EXPECT_EQ(cards().size(), 1);
+    EXPECT_NE(t.view->card(next.id), nullptr);
+    EXPECT_EQ(t.view->card(last.id), nullptr);
 }

@@ -1,0 +1,111 @@
+// Adding 200 app tests one after another in the Tests tab, as a person does it: a sentence typed
+// into the field and Return pressed, the project window of the address book example standing
+// beside the tab, each test read, added and run once until its verdict shows. Prints the time of
+// an addition among the first 50 and among the last 50 (their ratio is near 1 where adding is
+// linear in the tests there are), the whole run, and the longest time the window did not answer
+// (between two turns of its event loop, while a timer asks for a turn every millisecond). The goals
+// are a ratio under 1.5 and no wait longer than a frame (16.7 ms).
+
+#include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvasterProject.h"
+#include "designer/apptests/TestsView.h"
+#include "designer/shell/DesignerWindow.h"
+#include "samples/AddressBookExample.h"
+#include "store/ProjectStore.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace kv;
+
+namespace {
+
+void BM_AddTwoHundredTestsOneByOne(benchmark::State& state)
+{
+    constexpr qsizetype count = 200;
+    constexpr qsizetype quarter = 50;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        auto project = AddressBookExample::build(QDate(2026, 3, 2));
+        QStringList screens;
+        for (const auto& screen : project->screens)
+            screens << screen->name;
+        auto store = bench::storeIn(folder, project);
+        DesignerWindow::Context context;
+        context.settings = std::make_shared<QSettings>(folder.filePath(u"panes.ini"_qs), QSettings::IniFormat);
+        DesignerWindow window(*store, context);
+        window.resize(1440, 900);
+        window.show();
+        TestsView view(*store);
+        view.resize(600, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        double longest = 0;
+        QElapsedTimer turn;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            turn.restart();
+        });
+        std::vector<double> additions;
+        QElapsedTimer whole;
+        whole.start();
+        turn.start();
+        heartbeat.start();
+        for (qsizetype i = 0; i < count; ++i) {
+            QElapsedTimer one;
+            one.start();
+            view.field()->setText(u"Open "_qs + screens[i % screens.size()] + u" and it is on show"_qs);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.field(), &press);
+            // Read and added first (the field is free again), then run once.
+            while (view.isReading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (store->project()->tests.size() <= i) {
+                state.SkipWithError("a sentence did not become a test");
+                return;
+            }
+            QEventLoop loop;
+            QObject::connect(store.get(), &ProjectStore::testResultsChanged, &loop, [&] {
+                if (store->testResults().size() > i) loop.quit();
+            });
+            if (store->testResults().size() <= i) loop.exec();
+            additions.push_back(double(one.nsecsElapsed()) / 1e6);
+        }
+        heartbeat.stop();
+        const double run = double(whole.elapsed()) / 1000.0;
+        state.PauseTiming();
+        double first = 0;
+        double last = 0;
+        for (qsizetype i = 0; i < quarter; ++i) {
+            first += additions[size_t(i)];
+            last += additions[size_t(count - quarter + i)];
+        }
+        state.counters["tests"] = double(count);
+        state.counters["run_s"] = run;
+        state.counters["first50_ms"] = first / quarter;
+        state.counters["last50_ms"] = last / quarter;
+        state.counters["last_over_first"] = last / first;
+        state.counters["goal_ratio"] = 1.5;
+        state.counters["worst_wait_ms"] = longest;
+        state.counters["goal_wait_ms"] = 16.7;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddTwoHundredTestsOneByOne)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+KV_BENCHMARK_MAIN()
