@@ -11,7 +11,7 @@
 #include "designer/sheets/AppEventsEditor.h"
 #include "designer/sheets/AreasEditor.h"
 #include "designer/sheets/PreferencesEditor.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
 #include "support/StoreMarks.h"
 
