@@ -12,6 +12,7 @@
 #include "designer/canvas/PhoneRenderer.h"
 #include "designer/canvas/PhoneStage.h"
 #include "store/ProjectStore.h"
+#include "support/StoreMarks.h"
 
 #include "BenchSupport.h"
 
@@ -105,7 +106,7 @@ void redrawTheChangedPartAfterARevision(benchmark::State& state)
     double pixels = 0;
     for (auto _ : state) {
         label->text = u"Total %1"_qs.arg(++round);
-        bench.store->setRevision(bench.store->revision() + 1);
+        StoreCore::of(*bench.store).setRevision(bench.store->revision() + 1);
         const QRect part = stage.pendingPart().value_or(image.rect());
         pixels += double(part.width()) * part.height();
         QPainter painter(&image);

@@ -1,6 +1,6 @@
 // How long the change mark of a person's edit takes on the contacts demo whose contacts table holds
 // 20,000 rows, and how much memory sixty undo steps of it keep. Each edit is the store command its
-// gesture runs, which marks the change once: renaming the project in the app sheet (editSettings)
+// gesture runs, which marks the change once: renaming the project in the app sheet (setSettingsProperty)
 // and typing into a cell of the big table in the data window (updateTable) both mark the project's
 // own parts beside its screens. A mark records one undo snapshot; a person typing makes one every
 // keystroke, so it has to fit in a frame (16 ms).
@@ -80,7 +80,7 @@ template <class Gesture> void markedAfter(benchmark::State& state, Gesture gestu
 // The app sheet's name field.
 void renameProject(ProjectStore& store, int n)
 {
-    store.editSettings([&](KelvasterProject& project) { project.name = u"Contacts %1"_qs.arg(n); });
+    store.setSettingsProperty(u"name", PropertyValue(u"Contacts %1"_qs.arg(n)));
 }
 
 // The data window's cell of the big table: the table with the typed cell replaces the table.

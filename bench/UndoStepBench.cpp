@@ -76,7 +76,7 @@ enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, t
     auto& store = *b.store;
     switch (edit) {
     case Edit::oneObject:
-        store.editObject(b.label(), [n](KelvasterObject& o) { static_cast<KLabel&>(o).text = u"Total %1"_qs.arg(n); });
+        store.setObjectProperty(b.label(), u"text", PropertyValue(u"Total %1"_qs.arg(n)));
         break;
     case Edit::inspectorRow: {
         const auto screen = store.project()->screen(b.middle->id);
@@ -84,10 +84,10 @@ enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, t
         break;
     }
     case Edit::appObject:
-        store.editObject(store.project()->app, [n](KelvasterObject& o) { o.name = u"App%1"_qs.arg(n); });
+        store.renameObject(store.project()->app, u"App%1"_qs.arg(n));
         break;
     case Edit::appSetting:
-        store.editSettings([n](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.%1"_qs.arg(n); });
+        store.setSettingsProperty(u"cloud.container", PropertyValue(u"iCloud.%1"_qs.arg(n)));
         break;
     case Edit::tableRename:
         store.renameTable(n % 2 ? u"Customers"_qs : u"Clients"_qs, n % 2 ? u"Clients"_qs : u"Customers"_qs);
@@ -104,12 +104,12 @@ enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, t
         store.addScreen();
         break;
     case Edit::moduleEdited:
-        store.editModule(b.moduleID, [n](KelvaModule& m) { m.steps.first()->stringValue = u"Shown %1"_qs.arg(n); });
+        store.setModuleProperty(b.moduleID, u"summary", PropertyValue(u"Shown %1"_qs.arg(n)));
         break;
     case Edit::moduleStepEdited: {
         const auto owner = StepOwner::module(b.moduleID);
-        store.editStep(owner, store.ownerSteps(owner).last()->id,
-                       [n](ActionRule& step) { step.stringValue = u"Step %1"_qs.arg(n); });
+        store.setStepProperty(owner, store.ownerSteps(owner).last()->id, u"stringValue"_qs,
+                              PropertyValue(u"Step %1"_qs.arg(n)));
         break;
     }
     case Edit::paperBlockMoved:

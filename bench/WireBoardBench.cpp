@@ -11,6 +11,7 @@
 #include "designer/flow/WireBoardView.h"
 #include "designer/flow/WireCanvas.h"
 #include "store/ProjectStore.h"
+#include "support/StoreMarks.h"
 
 #include "BenchSupport.h"
 
@@ -95,7 +96,7 @@ void repaint(benchmark::State& state, bool middle, bool relayout)
     QImage image(board.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     drawViewport(board, image);
     for (auto _ : state) {
-        if (relayout) bench.store->setRevision(bench.store->revision() + 1);
+        if (relayout) StoreCore::of(*bench.store).setRevision(bench.store->revision() + 1);
         drawViewport(board, image);
     }
     state.counters["canvas width"] = board.layout().size.width();

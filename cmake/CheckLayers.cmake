@@ -18,7 +18,7 @@ set(layers modules platform core/values core/models core/authoring storage impor
 # windows, the boards, the phone canvas, the editing windows, and the window shell on top. A source
 # file in one of these folders includes only its own folder and the ones before it. (A test may
 # drive a window through the shell around it, as a person does.)
-set(designer_layers kit sessions boards canvas steps flow sheets inspector data papers ai navigator find
+set(designer_layers kit sessions common boards canvas steps flow sheets inspector data papers ai navigator find
                     console apptests classes newproject settings about shell)
 
 function(designer_rank path out)

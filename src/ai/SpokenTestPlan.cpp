@@ -249,15 +249,7 @@ QString contextText(const KelvasterProject& project)
     for (const auto& screen : project.screens) {
         lines.append(u"- "_qs + screen->name + u" ("_qs + screen->title + u')');
         for (const auto& object : screen->allObjects()) {
-            switch (object->kind()) {
-            case ObjectKind::screen:
-            case ObjectKind::scrollForm:
-            case ObjectKind::navigationBar:
-            case ObjectKind::tabBar:
-                continue;
-            default:
-                lines.append(controlLine(*object));
-            }
+            if (!isScreenFrame(object->kind())) lines.append(controlLine(*object));
         }
     }
 

@@ -217,6 +217,8 @@ void SwiftGenerator::scanSteps()
                                                     ActionVerb::searchPlaces, ActionVerb::watchRadius,
                                                     ActionVerb::explodeModel};
         if (step->valueRef && readsANumber.contains(step->verb)) needsCalc = true;
+        // Every verb of places is written through the location board, as the exporter writes it.
+        if (reachesPlaces(step->verb)) usesLocation = true;
         switch (step->verb) {
         case ActionVerb::saveRecord:
         case ActionVerb::updateRecord:
@@ -282,16 +284,6 @@ void SwiftGenerator::scanSteps()
         case ActionVerb::distanceTo:
         case ActionVerb::lookUpPlace:
             if (target) writtenLabels.insert(*target);
-            usesLocation = true;
-            break;
-        case ActionVerb::openDirections:
-        case ActionVerb::addPin:
-        case ActionVerb::removePins:
-        case ActionVerb::zoomMap:
-        case ActionVerb::searchPlaces:
-        case ActionVerb::followMe:
-        case ActionVerb::watchRadius:
-            usesLocation = true;
             break;
         case ActionVerb::scheduleReminder:
         case ActionVerb::cancelReminders:

@@ -10,6 +10,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/rich/MapOptions.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -45,6 +46,15 @@ QString storedTemplate(const QString& name)
 {
     Q_ASSERT_X(templateNames().contains(name), "swiftgen::files", qPrintable(name));
     return Templates::text(name);
+}
+
+// The words for where the phone is as the items of a Swift array, the designer's own list.
+QString myLocationLiterals()
+{
+    QStringList literals;
+    for (const QString& word : myLocationWords())
+        literals << SwiftGenerator::literal(word);
+    return literals.join(u", "_qs);
 }
 
 } // namespace
@@ -223,7 +233,8 @@ FileList fileList(const SwiftGenerator& analysis)
     if (formHolds(project, ObjectKind::camera)) fixed(u"CameraBoard.swift"_qs);
     if (usesDocuments(project)) fixed(u"DocumentBoard.swift"_qs);
     if (formHolds(project, ObjectKind::model)) addMade(u"ModelBoard.swift"_qs, modelBoardFile());
-    if (formHolds(project, ObjectKind::map) || analysis.usesLocation) fixed(u"LocationBoard.swift"_qs);
+    if (formHolds(project, ObjectKind::map) || analysis.usesLocation)
+        addSpliced(u"LocationBoard.swift"_qs, {{u"myLocationWords"_qs, myLocationLiterals()}});
     if (analysis.usesReminders) fixed(u"Reminders.swift"_qs);
     if (analysis.usesNFC) fixed(u"TagReader.swift"_qs);
     if (project.appSettings.requiresUnlock) fixed(u"AppLock.swift"_qs);

@@ -40,15 +40,7 @@ bool containsWholeWord(const QString& text, const QString& word, IsWordLetter is
 
 bool isNamedByWords(ObjectKind kind)
 {
-    switch (kind) {
-    case ObjectKind::screen:
-    case ObjectKind::scrollForm:
-    case ObjectKind::navigationBar:
-    case ObjectKind::tabBar:
-        return false;
-    default:
-        return true;
-    }
+    return !isScreenFrame(kind);
 }
 
 // The texts a person may call the object by, in the order they are tried.

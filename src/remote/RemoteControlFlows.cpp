@@ -64,11 +64,7 @@ std::optional<Into> intoWord(const QString& word)
 std::optional<QString> argumentRefusal(const ActionRulePtr& step, const QJsonObject& command,
                                        const ProjectStore& store)
 {
-    const ActionRulePtr probe = step->copy();
-    stepArguments(command, store).applyTo(*probe);
-    for (const StepField field : {StepField::numberValue, StepField::place})
-        if (const auto refusal = GapRules::fieldRefusal(*probe, field, *store.project())) return refusal;
-    return std::nullopt;
+    return stepArguments(command, store).refusal(*step, *store.project());
 }
 
 QJsonObject readoutAnswer(const Flow& flow, const ProjectStore& store)

@@ -122,6 +122,16 @@ QJsonObject RemoteControl::Commands::module(RemoteControl&, const QJsonObject& c
             module = candidate;
             break;
         }
+    // A step whose gaps would refuse a value refuses the command before anything changes, as the
+    // step command does; the store's fillStep asks the same rules again.
+    for (const auto& entry : command.value(u"steps"_qs).toArray()) {
+        const auto verbText = text(entry.toObject(), u"verb"_qs);
+        const auto verb = verbText ? verbNamed(*verbText) : std::nullopt;
+        if (!verb) continue;
+        if (const auto refused =
+                moduleStepArguments(entry.toObject(), store).refusal(*ActionRule::make(*verb), *store.project()))
+            return errorAnswer(*refused);
+    }
     // The whole command is one undo step, however many of its parts change the module.
     const ProjectStore::ChangeBatch batch(store);
     if (!module) module = store.addModule(*name);

@@ -1,4 +1,5 @@
 #include "samples/AddressBookExample.h"
+#include "samples/VidozoData.h"
 
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KApp.h"
@@ -70,7 +71,7 @@ QString dayText(qint64 days, QDate today)
     if (!today.isValid()) today = Clock::system()->today();
     QDate day = today.addDays(days);
     if (!day.isValid()) day = today;
-    return day.toString(u"yyyy-MM-dd"_qs);
+    return VidozoData::dayText(day).toString();
 }
 
 QString dayText(qint64 days, const Clock& clock)

@@ -140,22 +140,22 @@ public:
     // --- Observable properties, each announced by its signal below
 
     // The document and how the window shows it
-    const KelvasterProjectPtr& project() const; void setProject(KelvasterProjectPtr project);
+    const KelvasterProjectPtr& project() const;
     const std::optional<QString>& documentURL() const; void setDocumentURL(std::optional<QString> url);
     const QUuid& currentScreenID() const; void setCurrentScreenID(QUuid id);
     DeviceSize deviceSize() const; void setDeviceSize(DeviceSize size);
     std::optional<double> zoom() const; void setZoom(std::optional<double> zoom);
     DesignerMode mode() const; void setMode(DesignerMode mode);
-    qint64 revision() const; void setRevision(qint64 revision);
-    bool hasUnsavedChanges() const; void setHasUnsavedChanges(bool unsaved);
+    qint64 revision() const;
+    bool hasUnsavedChanges() const;
     const std::optional<QString>& statusMessage() const;
     // A message without its kind is a refusal or a failure: one that asks the person to look.
     void setStatusMessage(std::optional<QString> message);
     // What the message shown tells: a thing done, a refusal, work under way, an undo or a redo.
     StatusKind statusKind() const;
     void setStatusMessage(std::optional<QString> message, StatusKind kind);
-    qint64 undoCount() const; void setUndoCount(qint64 count);
-    qint64 redoCount() const; void setRedoCount(qint64 count);
+    qint64 undoCount() const;
+    qint64 redoCount() const;
 
     // The selection
     const std::optional<QUuid>& selectedObjectID() const; void setSelectedObjectID(std::optional<QUuid> id);
@@ -250,10 +250,8 @@ public:
     // screen when there is no such snapshot to go by).
     StoreChange screensMentioning(const QString& text) const;
     std::optional<Snapshot> makeSnapshot() const;
-    void recordSnapshot();
-    void resetHistory();
-    // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
-    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
+    // (The history's writers, recording, resetting and restoring a snapshot and the counts, are the
+    // store's own, reached through its core.)
     void undo();
     void redo();
 
@@ -286,6 +284,17 @@ private:
     struct Private;
 
     template <class T> void assign(T& field, T value, void (ProjectStore::*changed)());
+
+    // The history and the document as only the store's commands change them (StoreCore forwards).
+    void setProject(KelvasterProjectPtr project);
+    void setRevision(qint64 revision);
+    void setHasUnsavedChanges(bool unsaved);
+    void setUndoCount(qint64 count);
+    void setRedoCount(qint64 count);
+    void recordSnapshot();
+    void resetHistory();
+    // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
+    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
 
     // The first screen of a project that opens first: its start screen, else its first screen,
     // else a fresh id that names no screen.

@@ -43,6 +43,79 @@ constexpr int historyBaseDelayMs = 100;
 
 } // namespace
 
+// --- The history's writers
+
+void StoreCore::setProject(KelvasterProjectPtr project) { m_store.setProject(std::move(project)); }
+void StoreCore::setRevision(qint64 revision) { m_store.setRevision(revision); }
+void StoreCore::setHasUnsavedChanges(bool unsaved) { m_store.setHasUnsavedChanges(unsaved); }
+void StoreCore::setUndoCount(qint64 count) { m_store.setUndoCount(count); }
+void StoreCore::recordSnapshot() { m_store.recordSnapshot(); }
+void StoreCore::resetHistory() { m_store.resetHistory(); }
+void StoreCore::restoreSnapshot(const StoreSnapshot& snapshot, const std::optional<StoreRename>& rename)
+{
+    m_store.restoreSnapshot(snapshot, rename);
+}
+
+// --- Edit envelopes
+
+void StoreCore::editSettings(const std::function<void(KelvasterProject&)>& edit)
+{
+    const ProjectStore::ChangeBatch batch(m_store);
+    edit(*m_store.project());
+    markChangedBesideScreens();
+}
+
+bool StoreCore::editObject(const KelvasterObjectPtr& object, const std::function<void(KelvasterObject&)>& edit)
+{
+    if (!object) return false;
+    const ProjectStore::ChangeBatch batch(m_store);
+    edit(*object);
+    markChanged(*object);
+    return true;
+}
+
+bool StoreCore::editObjectIf(const KelvasterObjectPtr& object, const std::function<bool(KelvasterObject&)>& edit)
+{
+    if (!object) return false;
+    const ProjectStore::ChangeBatch batch(m_store);
+    if (!edit(*object)) return false;
+    markChanged(*object);
+    return true;
+}
+
+bool StoreCore::editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit)
+{
+    if (!paper) return false;
+    const ProjectStore::ChangeBatch batch(m_store);
+    edit(*paper);
+    // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
+    // written text, so a keystroke in a sheet does not write the whole project again.
+    markEdited(StoreEdit::ofPaper(paper->id));
+    return true;
+}
+
+bool StoreCore::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
+{
+    for (const auto& module : m_store.project()->modules)
+        if (module->id == id) {
+            edit(*module);
+            markEdited(StoreEdit::ofModule(id));
+            return true;
+        }
+    return false;
+}
+
+bool StoreCore::editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit)
+{
+    const ActionRulePtr step = m_store.ownedStep(owner, stepID);
+    if (!step) return false;
+    edit(*step);
+    // A handler's steps live on its object's screen, a module's in the module: only that needs
+    // writing afresh.
+    markOwnerChanged(owner);
+    return true;
+}
+
 void StoreCore::resetHistoryAsRead(const QString& folder)
 {
     StoreHistory& history = m_store.d->history;

@@ -123,6 +123,32 @@ public:
     // is still the one read and no change is being made, else as its folder holds it.
     void writeHistoryBase(bool changing);
 
+    // --- The history's writers: the project, the revision, the unsaved flag and the undo history,
+    // which only the store's commands set (tests reach them here, as they reach the marks).
+    void setProject(KelvasterProjectPtr project);
+    void setRevision(qint64 revision);
+    void setHasUnsavedChanges(bool unsaved);
+    void setUndoCount(qint64 count);
+    void recordSnapshot();
+    void resetHistory();
+    void restoreSnapshot(const StoreSnapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
+
+    // --- Edit envelopes: a change made by a function over one part, marked once as one undo step.
+    // The named commands are built on them; no window or remote command hands the store a function.
+
+    // The project's settings and other parts beside its screens.
+    void editSettings(const std::function<void(KelvasterProject&)>& edit);
+    // The object and its handlers; false for none.
+    bool editObject(const KelvasterObjectPtr& object, const std::function<void(KelvasterObject&)>& edit);
+    // The same where the edit says whether it changed anything: nothing is marked when it did not.
+    bool editObjectIf(const KelvasterObjectPtr& object, const std::function<bool(KelvasterObject&)>& edit);
+    // A paper; false for none.
+    bool editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit);
+    // The module of that id; false when there is none.
+    bool editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit);
+    // The owner's step of that id, nested steps included; false, with nothing marked, when it is gone.
+    bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
+
     // --- Taking a project in
 
     // Puts a whole project into the window: history afresh, the folder as its document and the

@@ -36,7 +36,7 @@ bool StoreDocumentCommands::save()
     self().setActiveSheet(std::nullopt);
     if (!self().documentURL()) return self().saveAs();
     if (!self().saveInto(*self().documentURL())) return false;
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
     self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
     return true;
 }
@@ -80,7 +80,7 @@ bool StoreDocumentCommands::saveAs()
     }
     self().setDocumentURL(*folder);
     self().rememberRecentProject(*folder);
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
     self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
     return true;
 }
@@ -169,7 +169,7 @@ void StoreDocumentCommands::reloadSample(bool ask)
     self().log().add(ActivityLog::Kind::success, u"Sample project rebuilt"_qs);
     // The rebuilt sample is what is on disk: nothing to undo yet.
     core().countRevision();
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
 }
 
 QStringList StoreDocumentCommands::countPhrases(const QList<std::pair<qint64, QString>>& counts)
@@ -234,7 +234,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
         return false;
     }
-    self().setProject(loaded->project);
+    core().setProject(loaded->project);
     core().resetHistoryAsRead(folder);
     self().setDocumentURL(folder);
     const QUuid screen = core().openingScreenID(*self().project());
@@ -248,7 +248,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().log().add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
     core().countRevision();
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
     if (remember) self().rememberRecentProject(folder);
     return true;
 }
@@ -286,7 +286,7 @@ bool StoreDocumentCommands::openRecentProject()
 
 void StoreDocumentCommands::markSaved()
 {
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
 }
 
 bool StoreDocumentCommands::reloadDocument(QString* why)
@@ -298,19 +298,12 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
         if (why) *why = loaded.error().sentence();
         return false;
     }
-    self().setProject(loaded->project);
+    core().setProject(loaded->project);
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
     core().markChanged();
     return true;
-}
-
-void StoreDocumentCommands::editSettings(const std::function<void(KelvasterProject&)>& edit)
-{
-    const ProjectStore::ChangeBatch batch(self());
-    edit(*self().project());
-    core().markChangedBesideScreens();
 }
 
 bool StoreDocumentCommands::setSettingsProperty(QStringView key, const PropertyValue& value)

@@ -33,9 +33,6 @@ public:
     // tried papers too. None when it is in neither.
     std::optional<QString> assetURL(const QString& fileName) const;
     void chooseAppIcon();
-    // Applies the edit to the project's own settings (its name and identifier, the app settings,
-    // the preferences, the start screen) and marks the change once.
-    void editSettings(const std::function<void(KelvasterProject&)>& edit);
     // Sets one of the project's own settings through its row of the settings table
     // (SettingsProperties), one undo step naming the key; false, with the row's sentence in the
     // status line, when the row refuses the value or there is no row of that key.

@@ -90,17 +90,6 @@ void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parame
     core().markChangedBesideScreens();
 }
 
-bool StoreModuleCommands::editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit)
-{
-    for (const auto& module : self().project()->modules)
-        if (module->id == id) {
-            edit(*module);
-            core().markEdited(StoreEdit::ofModule(id));
-            return true;
-        }
-    return false;
-}
-
 bool StoreModuleCommands::setModuleProperty(const QUuid& module, QStringView key, const PropertyValue& value)
 {
     return setModuleProperty(module, key, value, PropertyWriteMode::field);
@@ -154,14 +143,14 @@ bool StoreModuleCommands::setScheduleProperty(const QUuid& module, QStringView k
 
 bool StoreModuleCommands::setModuleCall(const StepOwner& owner, const QUuid& step, const std::optional<QUuid>& module)
 {
-    return isModuleCall(self().ownedStep(owner, step)) && self().editStep(owner, step, [&](ActionRule& call) { call.moduleID = module; });
+    return isModuleCall(self().ownedStep(owner, step)) && core().editStep(owner, step, [&](ActionRule& call) { call.moduleID = module; });
 }
 
 bool StoreModuleCommands::setModuleCallArgument(const StepOwner& owner, const QUuid& step, const QString& input,
                                                 const ModuleArgument& argument)
 {
     return isModuleCall(self().ownedStep(owner, step)) &&
-           self().editStep(owner, step, [&](ActionRule& call) { call.arguments.insert(input, argument); });
+           core().editStep(owner, step, [&](ActionRule& call) { call.arguments.insert(input, argument); });
 }
 
 KelvaModulePtr StoreModuleCommands::addModuleCalledBy(const StepOwner& owner, const QUuid& step)

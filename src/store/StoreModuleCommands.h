@@ -19,9 +19,6 @@ public:
     void deleteModule(const KelvaModulePtr& module);
     void addModuleParameter(const KelvaModulePtr& module);
     void removeModuleParameter(const ModuleParameterPtr& parameter, const KelvaModulePtr& module);
-    // Applies the edit to the module with that id (its summary, icon, inputs, steps) and marks the
-    // change once; false, with nothing marked, when no module has the id.
-    bool editModule(const QUuid& id, const std::function<void(KelvaModule&)>& edit);
     // Write a property of a module, of one of its inputs (by the input's id) or of its schedule
     // through its table (core/authoring/ModuleProperties.h), one undo step that names the key. False
     // when nothing has the id or the table has no such key, or with the row's sentence in the status

@@ -276,26 +276,6 @@ void StoreObjectCommands::moveScreenToFolder(const KScreenPtr& screen, const QSt
 
 // --- Editing one object
 
-bool StoreObjectCommands::editObject(const KelvasterObjectPtr& object,
-                                     const std::function<void(KelvasterObject&)>& edit)
-{
-    if (!object) return false;
-    const ProjectStore::ChangeBatch batch(self());
-    edit(*object);
-    core().markChanged(*object);
-    return true;
-}
-
-bool StoreObjectCommands::editObjectIf(const KelvasterObjectPtr& object,
-                                       const std::function<bool(KelvasterObject&)>& edit)
-{
-    if (!object) return false;
-    const ProjectStore::ChangeBatch batch(self());
-    if (!edit(*object)) return false;
-    core().markChanged(*object);
-    return true;
-}
-
 bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
                                             const PropertyValue& value)
 {
@@ -413,21 +393,21 @@ bool StoreObjectCommands::setShownItem(const KelvasterObjectPtr& object, const Q
 
 bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetype index, const QString& title)
 {
-    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+    return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setTitle(static_cast<KMap&>(held), index, title);
     });
 }
 
 bool StoreObjectCommands::setMapPinPlace(const KelvasterObjectPtr& map, qsizetype index, const QString& place)
 {
-    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+    return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setPlace(static_cast<KMap&>(held), index, place);
     });
 }
 
 bool StoreObjectCommands::removeMapPin(const KelvasterObjectPtr& map, qsizetype index)
 {
-    return map && map->kind() == ObjectKind::map && editObjectIf(map, [&](KelvasterObject& held) {
+    return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::remove(static_cast<KMap&>(held), index);
     });
 }
@@ -435,7 +415,7 @@ bool StoreObjectCommands::removeMapPin(const KelvasterObjectPtr& map, qsizetype 
 void StoreObjectCommands::addMapPin(const KelvasterObjectPtr& map)
 {
     if (!map || map->kind() != ObjectKind::map) return;
-    editObject(map, [](KelvasterObject& held) { MapPinEdits::add(static_cast<KMap&>(held)); });
+    core().editObject(map, [](KelvasterObject& held) { MapPinEdits::add(static_cast<KMap&>(held)); });
 }
 
 } // namespace kv

@@ -30,14 +30,6 @@ public:
 
     // Editing one object
 
-    // Applies the edit to the object and marks the change once, as a change of the object's screen
-    // (the app's object counts as a change of anything): the edit keeps to the object, its parts and
-    // its handlers. Store commands the edit runs join the same undo step. False, with nothing
-    // marked, for no object.
-    bool editObject(const KelvasterObjectPtr& object, const std::function<void(KelvasterObject&)>& edit);
-    // The same for an edit that may find nothing to change: it says whether it changed the object,
-    // and only then is the change marked.
-    bool editObjectIf(const KelvasterObjectPtr& object, const std::function<bool(KelvasterObject&)>& edit);
     // Writes an inspector property through its setter and does what the write leaves to do, all one
     // undo step: a tab bar made for the screen that wants one, and the question whether the app may
     // use the location when it now shows where the phone is. A refused value changes nothing and

@@ -65,7 +65,7 @@ void StorePaperCommands::selectPaper(const KelvasterPaperPtr& paper)
 {
     if (!paper) return;
     self().setCurrentPaperID(paper->id);
-    self().setRevision(self().revision() + 1);
+    core().setRevision(self().revision() + 1);
 }
 
 void StorePaperCommands::duplicatePaper(const KelvasterPaperPtr& paper)
@@ -118,17 +118,6 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
     else
         self().setStatusMessage(u"Removed "_qs + name, ProjectStore::StatusKind::success);
     core().markChange(unlinked);
-}
-
-bool StorePaperCommands::editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit)
-{
-    if (!paper) return false;
-    const ProjectStore::ChangeBatch batch(self());
-    edit(*paper);
-    // A sheet is one of the project's own parts, no screen's: the undo step keeps every screen's
-    // written text, so a keystroke in a sheet does not write the whole project again.
-    core().markEdited(StoreEdit::ofPaper(paper->id));
-    return true;
 }
 
 namespace {

@@ -31,9 +31,6 @@ public:
     void duplicatePaper(const KelvasterPaperPtr& paper);
     void removePaper(const KelvasterPaperPtr& paper);
     bool renamePaper(const KelvasterPaperPtr& paper, const QString& name);
-    // Applies the edit to the paper (its table, look, bands, blocks) and marks the change once;
-    // false, with nothing marked, for no paper.
-    bool editPaper(const KelvasterPaperPtr& paper, const std::function<void(KelvasterPaper&)>& edit);
     // Write one property of the paper, of one of its bands or of one of its blocks through its
     // table (core/authoring/PaperProperties.h) with the rule that goes with it, as one undo step
     // whose edit names the property. False, with the refusal in the status line and nothing

@@ -28,7 +28,7 @@ QCoro::Task<> stageSystemEvent(QPointer<ProjectStore> store, std::shared_ptr<Pre
         store->log().add(ActivityLog::Kind::success, u"App · "_qs + title(trigger));
     else
         store->log().add(ActivityLog::Kind::info, u"App · "_qs + title(trigger) + u" — nothing wired up"_qs);
-    store->setRevision(store->revision() + 1);
+    StoreCore::of(*store).setRevision(store->revision() + 1);
 }
 
 } // namespace
@@ -241,7 +241,7 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
         self().setWalkingStepID(self().stepLeadingTo(own, 0, *newest));
     }
     if (self().walkingStepID()) self().selectStep(self().walkingStepID(), false);
-    self().setRevision(self().revision() + 1);
+    core().setRevision(self().revision() + 1);
 }
 
 void StorePlayCommands::endWalk()
@@ -259,7 +259,7 @@ void StorePlayCommands::endWalk()
             if (const auto shown = self().project()->screen(runtime->currentScreenID()))
                 self().setCurrentScreenID(shown->id);
     }
-    self().setRevision(self().revision() + 1);
+    core().setRevision(self().revision() + 1);
 }
 
 std::optional<QUuid> StorePlayCommands::stepLeadingTo(const QList<ActionRulePtr>& steps, qint64 depth,

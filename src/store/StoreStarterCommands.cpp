@@ -177,7 +177,7 @@ void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optiona
     // the same project only took the selection away). One in a folder, as an example is, is what
     // the folder holds; one that has none is not on disk yet.
     core().countRevision();
-    self().setHasUnsavedChanges(!folder.has_value());
+    core().setHasUnsavedChanges(!folder.has_value());
 }
 
 // --- Designs and built-in examples
@@ -271,7 +271,7 @@ void StoreStarterCommands::openVidozoSucceeded(KelvasterProjectPtr project)
     self().setVidozoProgress(std::nullopt);
     const QString entry = core().openedEntry(u"Vidozo"_qs, *project);
     core().takeIn(std::move(project), QDir(self().samplesFolder()).filePath(u"Vidozo.kelvaster"_qs), false);
-    self().setHasUnsavedChanges(false);
+    core().setHasUnsavedChanges(false);
     self().log().add(ActivityLog::Kind::success, entry);
 }
 

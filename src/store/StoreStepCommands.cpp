@@ -143,18 +143,6 @@ ActionRulePtr StoreStepCommands::ownedStep(const StepOwner& owner, const QUuid& 
     return findStep(self().ownerSteps(owner), stepID);
 }
 
-bool StoreStepCommands::editStep(const StepOwner& owner, const QUuid& stepID,
-                            const std::function<void(ActionRule&)>& edit)
-{
-    const ActionRulePtr step = self().ownedStep(owner, stepID);
-    if (!step) return false;
-    edit(*step);
-    // A handler's steps live on its object's screen, a module's in the module: only that needs
-    // writing afresh.
-    core().markOwnerChanged(owner);
-    return true;
-}
-
 namespace {
 
 // The edit of the owner's steps: its module, or its object on its screen (the app's object on none);
@@ -193,6 +181,10 @@ bool StoreStepCommands::fillStep(const StepOwner& owner, const QUuid& stepID, co
 {
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
+    if (const auto refused = arguments.refusal(*step, *self().project())) {
+        self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
+        return false;
+    }
     arguments.applyTo(*step);
     core().markOwnerChanged(owner);
     return true;
@@ -244,7 +236,7 @@ bool StoreStepCommands::placeStep(const StepOwner& owner, const QUuid& stepID, c
     if (!step) return false;
     step->position = position;
     core().placing() = owner;
-    self().setRevision(self().revision() + 1);
+    core().setRevision(self().revision() + 1);
     return true;
 }
 
@@ -257,7 +249,7 @@ void StoreStepCommands::endPlacingSteps(const StepOwner& owner)
 
 void StoreStepCommands::tidyObjectSteps(const KelvasterObjectPtr& object)
 {
-    self().editObject(object, [](KelvasterObject& held) {
+    core().editObject(object, [](KelvasterObject& held) {
         for (const auto& handler : held.handlers)
             WireLayout::forgetPositions(handler->steps);
     });

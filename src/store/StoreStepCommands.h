@@ -64,9 +64,6 @@ public:
 
     // The owner's step with that id, nested steps included; null when it is gone.
     ActionRulePtr ownedStep(const StepOwner& owner, const QUuid& stepID) const;
-    // Applies the edit to that step and marks the change once; false, with nothing marked, when the
-    // step is gone.
-    bool editStep(const StepOwner& owner, const QUuid& stepID, const std::function<void(ActionRule&)>& edit);
     // One gap of the step written through its row (StepProperties, by key), with the gap's rule, one
     // undo step naming the key. A refused value changes nothing and puts the row's sentence on the
     // status line; false then, and for a step that is gone or a key no row has. (PropertyValue comes
@@ -74,7 +71,8 @@ public:
     bool setStepProperty(const StepOwner& owner, const QUuid& stepID, const QString& key,
                          const PropertyValue& value);
     // The fields a command gives the step at once (StepArguments), one undo step; false, with nothing
-    // marked, when the step is gone.
+    // marked, when the step is gone or its gaps refuse a field (the refusal on the status line), so
+    // every caller of the command gets the gaps' rules.
     bool fillStep(const StepOwner& owner, const QUuid& stepID, const StepArguments& arguments);
     // The step's condition, or none: it runs always. One undo step; false when the step is gone.
     bool setStepCondition(const StepOwner& owner, const QUuid& stepID,

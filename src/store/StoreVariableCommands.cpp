@@ -7,6 +7,7 @@
 #include "core/authoring/PreferenceProperties.h"
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/values/DecimalText.h"
 
 #include <QSet>
 
@@ -102,13 +103,12 @@ void StoreVariableCommands::setVariableStartValue(const QUuid& id, const QString
 
 void StoreVariableCommands::setVariableScale(const QUuid& id, qint64 scale)
 {
-    self().changeVariable(id, [&](ProjectVariable& v) { v.scale = scale < 1 ? 0 : std::min<qint64>(scale, 6); });
+    self().changeVariable(id, [&](ProjectVariable& v) { v.scale = clampedScale(scale); });
 }
 
 void StoreVariableCommands::setVariableScale(const QUuid& id, double scale)
 {
-    const double cut = std::trunc(scale);
-    self().setVariableScale(id, cut < 1 ? qint64(0) : cut > 6 ? qint64(6) : static_cast<qint64>(cut));
+    if (const auto places = scaleOfPlaces(scale)) self().setVariableScale(id, *places);
 }
 
 void StoreVariableCommands::setVariableRemembered(const QUuid& id, bool remembered)

@@ -82,7 +82,7 @@ TEST(SwiftAnalysis, FlagsOfSingleSteps)
         {"Put the time in", step(ActionVerb::putTheTimeIn), &SwiftGenerator::reachesTheClock, true},
         {"Use Location", step(ActionVerb::useLocation), &SwiftGenerator::usesLocation, true},
         {"Zoom Map", step(ActionVerb::zoomMap), &SwiftGenerator::usesLocation, true},
-        {"Centre Map", step(ActionVerb::centerMap), &SwiftGenerator::usesLocation, false},
+        {"Centre Map", step(ActionVerb::centerMap), &SwiftGenerator::usesLocation, true},
         {"Cancel Reminders", step(ActionVerb::cancelReminders), &SwiftGenerator::usesReminders, true},
         {"Speak", step(ActionVerb::speak), &SwiftGenerator::usesIntelligence, true},
         {"Play Sound", step(ActionVerb::playSound), &SwiftGenerator::usesFeedback, true},
@@ -101,6 +101,26 @@ TEST(SwiftAnalysis, FlagsOfSingleSteps)
         handle(*home, ActionTrigger::tapped, {c.rule});
         const auto shop = projectOf({home});
         EXPECT_EQ(SwiftGenerator(*shop).*c.flag, c.expected) << c.what;
+    }
+}
+
+// The verbs of places are one list, read by the analysis and by the exporter's step writer: each of
+// them carries the location board, and no other verb does.
+TEST(SwiftAnalysis, EveryVerbOfPlacesAndOnlyThoseCarriesTheLocationBoard)
+{
+    using V = ActionVerb;
+    const QList<V> places{V::useLocation, V::openDirections, V::centerMap,    V::distanceTo,
+                          V::addPin,      V::removePins,     V::zoomMap,      V::searchPlaces,
+                          V::followMe,    V::watchRadius,    V::lookUpPlace};
+    QList<V> marked;
+    for (const V verb : allCases<V>())
+        if (reachesPlaces(verb)) marked << verb;
+    EXPECT_EQ(marked, places);
+    for (const V verb : allCases<V>()) {
+        const auto home = screen(u"Home"_qs);
+        handle(*home, ActionTrigger::tapped, {step(verb)});
+        const auto shop = projectOf({home});
+        EXPECT_EQ(SwiftGenerator(*shop).usesLocation, places.contains(verb)) << rawText(verb).toStdString();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "designer/papers/PaperWindow.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "samples/VidozoExampleBuilder.h"
+#include "support/StoreMarks.h"
 
 #include <QLabel>
 #include <QTest>
@@ -99,7 +100,7 @@ TEST(SheetsWindowTest, TypingInTheInvoiceKeepsTheCardsAndIsOneUndoStep)
     };
     const QStringList problemsBefore = reasons();
     ASSERT_FALSE(problemsBefore.contains(noBundle));
-    store.editSettings([](KelvasterProject& project) { project.bundleIdentifier.clear(); });
+    StoreCore::of(store).editSettings([](KelvasterProject& project) { project.bundleIdentifier.clear(); });
     const qsizetype undoSteps = store.undoStack().size();
     const qint64 revisionBefore = store.revision();
 

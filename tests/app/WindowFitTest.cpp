@@ -23,7 +23,7 @@
 #include "designer/papers/PaperWindow.h"
 #include "designer/shell/RunMenu.h"
 #include "designer/steps/StepPickerView.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"

@@ -27,6 +27,7 @@
 #include "designer/navigator/NavigatorView.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -328,7 +329,7 @@ TEST(WindowKeysTest, FileCloseClosesItsWindowAlsoWhenNoWindowHasTheKeyboard)
     Windows w;
     QPointer<ProjectWindow> project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
-    project->store().setHasUnsavedChanges(false);
+    StoreCore::of(project->store()).setHasUnsavedChanges(false);
     QAction* close = menuAction(project, u"&Close"_qs);
     ASSERT_NE(close, nullptr);
     QApplication::setActiveWindow(nullptr);
@@ -531,7 +532,7 @@ TEST(WindowKeysTest, AControlIsAddedNamedGivenItsTextAndSavedByKeysAlone)
     ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     ProjectStore& store = project->store();
-    store.setHasUnsavedChanges(false);
+    StoreCore::of(store).setHasUnsavedChanges(false);
     ASSERT_TRUE(bringToFront(project));
 
     // The sidebar's switch, then its palette and the Label row in it.

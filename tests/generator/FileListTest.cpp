@@ -16,6 +16,7 @@
 #include "core/models/objects/KModel.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KTimer.h"
+#include "core/models/rich/MapOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,33 @@ TEST(FileList, ASplicedTemplateNeedsEveryPointAndNoOther)
     const auto literal = spliced({{u"rowsHeld"_qs, u"{{pageSize}}"_qs}, {u"pageSize"_qs, u"3"_qs}});
     ASSERT_TRUE(literal);
     EXPECT_TRUE(linesOf(*literal).contains(u"    static let rowsHeld = {{pageSize}}"_qs));
+}
+
+// A map's start place that names where the phone is follows the phone in the exported app as it does
+// on the designer's board: the location board is written with the designer's own list of those words.
+TEST(FileList, TheLocationBoardKnowsTheWordsForMyLocation)
+{
+    EXPECT_TRUE(myLocationWords().contains(u"mein standort"_qs));
+    EXPECT_TRUE(myLocationWords().contains(u"my location"_qs));
+    const auto home = screen(u"Home"_qs);
+    place<KMap>(home, u"Map"_qs)->startPlace = u"Mein Standort"_qs;
+    const auto shop = project(u"Shop"_qs, {home});
+    const auto carried = swiftgen::fileList(SwiftGenerator(*shop));
+    EXPECT_TRUE(carried.missingTemplates.isEmpty());
+    const QString board = contentsOf(carried.files, u"LocationBoard.swift"_qs);
+    ASSERT_FALSE(board.isEmpty());
+    EXPECT_FALSE(board.contains(u"{{"_qs));
+    QStringList quoted;
+    for (const QString& word : myLocationWords())
+        quoted << u'"' + word + u'"';
+    EXPECT_TRUE(linesOf(board).contains(u"        if ["_qs + quoted.join(u", "_qs) +
+                                        u"].contains(start.lowercased()) {"_qs))
+        << "the start place is compared with the words in lower case";
+    // A step of places alone, with no map on any screen, carries the board too.
+    const auto bare = screen(u"Home"_qs);
+    handle(*bare, ActionTrigger::tapped, {step(ActionVerb::centerMap)});
+    const auto stepOnly = project(u"Shop"_qs, {bare});
+    EXPECT_TRUE(pathsFor(*stepOnly).contains(u"LocationBoard.swift"_qs));
 }
 
 TEST(FileList, SplicedValuesComeFromTheProject)

@@ -10,6 +10,7 @@
 #include "generator/steps/StepEmitters.h"
 
 #include "core/authoring/PreferenceProperties.h"
+#include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
@@ -312,26 +313,34 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
              r.resultColumn = u"Name"_qs;
              r.valueRef = s.textOf(*s.typed);
          }),
-         {}, shownText, u"Bob"_qs, {}},
+         {}, shownText, u"Bob"_qs,
+         {u"home.shown = (database.customers.first(where: { $0.city.compare(home.typed, options: "_qs
+          u".caseInsensitive) == .orderedSame })?.name ?? \"\")"_qs}},
         {"AddUp", intoShown(ActionVerb::addUp, [](Shop& s, ActionRule& r) {
              r.targetTable = u"Customers"_qs;
              r.columnName = u"City"_qs;
              r.resultColumn = u"Lat"_qs;
              r.valueRef = s.textOf(*s.typed);
          }),
-         {}, shownText, u"54.30"_qs, {}},
+         {}, shownText, u"54.30"_qs,
+         {u"home.shown = Calc.text(database.customers.filter { $0.city.compare(home.typed, options: "_qs
+          u".caseInsensitive) == .orderedSame }.map { Calc.number($0.lat) }.reduce(0, +))"_qs}},
         {"FilterList", readingTyped(ActionVerb::filterList, inPeopleByCity),
-         {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs, {}},
+         {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs,
+         {u"if home.typed.isEmpty {"_qs, u"    $0.city.localizedCaseInsensitiveContains(home.typed)"_qs}},
         {"LoadRelated", readingTyped(ActionVerb::loadRelated, inPeopleByCity),
          {}, [](Shop& s) { return s.listed(*s.people); }, u"Bob/Kiel/54.3"_qs,
          {u"home.people = database.customers.filter {"_qs,
           u"    $0.city.compare(home.typed, options: .caseInsensitive) == .orderedSame"_qs}},
         {"OpenURL", readingTyped(ActionVerb::openURL),
-         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would open Kiel"_qs, {}},
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would open Kiel"_qs,
+         {u"if let url = URL(string: home.typed) {"_qs}},
         {"Speak", readingTyped(ActionVerb::speak),
-         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would read aloud: Kiel"_qs, {}},
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Would read aloud: Kiel"_qs,
+         {u"Intelligence.speak(home.typed, language: \"device\")"_qs}},
         {"ScheduleReminder", readingTyped(ActionVerb::scheduleReminder),
-         {}, [](Shop& s) { return s.runtime->reminders().value(0).message; }, u"Kiel"_qs, {}},
+         {}, [](Shop& s) { return s.runtime->reminders().value(0).message; }, u"Kiel"_qs,
+         {u"notice = \"Reminder set for \\(Reminders.text(when)): \\(home.typed)\""_qs}},
         {"Choose", [](Shop& s) {
              auto arm = writing(ActionVerb::whenValue, [&](ActionRule& r) {
                  r.stringValue = u"kiel"_qs;
@@ -347,13 +356,19 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
          },
          {}, shownText, u"north"_qs,
          {u"switch home.typed.lowercased() {"_qs, u"case \"kiel\":"_qs, u"    home.shown = \"north\""_qs}},
+        {"CopyToClipboard", readingTyped(ActionVerb::copyToClipboard),
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Copied to the clipboard."_qs,
+         {u"UIPasteboard.general.string = home.typed"_qs}},
+        {"Share", readingTyped(ActionVerb::share),
+         {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Shared: Kiel"_qs,
+         {u"Feedback.share(home.typed)"_qs}},
         {"CallModule", [](Shop& s) {
              return writing(ActionVerb::callModule, [&](ActionRule& r) {
                  r.moduleID = s.greet->id;
                  r.arguments.insert(u"Who"_qs, ModuleArgument{QString(), s.textOf(*s.typed)});
              });
          },
-         {}, shownText, u"Kiel"_qs, {}},
+         {}, shownText, u"Kiel"_qs, {u"await greet(who: home.typed)"_qs}},
         {"AddRow", [](Shop& s) {
              return writing(ActionVerb::addRow, [&](ActionRule& r) { r.targetObjectID = s.people->id; });
          },
@@ -423,7 +438,23 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
             EXPECT_TRUE(code.contains(u"tools.count"_qs)) << code.toStdString();
         }
     }
-    EXPECT_EQ(verbs.size(), 20);
+    // Every verb whose gaps read a value has a row here, save those whose own tests hold the preview
+    // and the export to one reading: the language verbs and the verbs of places and of models (known
+    // by their rows' traits), and the few named with the test that holds them. A verb that comes to
+    // read a value fails here until it has a row.
+    const QSet<ActionVerb> heldElsewhere{
+        ActionVerb::classify,     ActionVerb::extract,  ActionVerb::findSimilar,    // IntelligenceSteps
+        ActionVerb::showDocument, ActionVerb::goToPage, ActionVerb::findInDocument, // DeviceSteps
+        ActionVerb::fetchURL,                                                       // StepVerbs
+    };
+    for (const ActionVerb verb : allCases<ActionVerb>()) {
+        const bool readsAValue = std::ranges::any_of(
+            VerbSlots::of(verb), [](const VerbSlot& slot) { return slot.writesField(StepField::valueRef); });
+        if (!readsAValue || answersIntoControl(verb) || reachesPlaces(verb) || worksOnModel(verb) ||
+            heldElsewhere.contains(verb))
+            continue;
+        EXPECT_TRUE(verbs.contains(rawText(verb))) << rawText(verb).toStdString() << " reads a value and has no row";
+    }
 
     // Every row's step in one handler of one app, as a person could build it: the export compiles.
     Shop all;

@@ -295,8 +295,9 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
             EXPECT_FALSE(view.contains(u"\"Designed\""_qs)) << view.toStdString();
         }
     }
-    // Every kind a screen's form holds has a row.
-    EXPECT_EQ(kinds.size(), 24);
+    // Every kind a screen's form holds has a row: a kind added to the form fails here until it has one.
+    for (const ObjectKind kind : allCases<ObjectKind>())
+        EXPECT_EQ(kinds.contains(kind), isFormControl(kind)) << rawText(kind).toStdString();
 
     // One screen holding a control of every kind, each read into "Out" by a step: the export compiles.
     QList<KelvasterObjectPtr> controls;

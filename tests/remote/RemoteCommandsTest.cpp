@@ -1073,6 +1073,13 @@ TEST(RemoteCommandsTest, AStepValueTheGapsRefuseIsRefusedAndNothingChanges)
          QString()},
         {"a number of a step without a radius",
          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "ExplodeModel", "number": -1})", QString()},
+        // A module's steps are held to the same gaps: the whole command is refused before any change.
+        {"a radius below nothing in a module's steps",
+         R"({"cmd": "module", "name": "Tally", "summary": "Counts", "steps": [{"verb": "GoBack"},
+             {"verb": "WatchRadius", "number": -5}]})",
+         u"A radius is a distance: type 0 or more metres."_qs},
+        {"a radius of nothing in a module's steps",
+         R"({"cmd": "module", "name": "Tally", "steps": [{"verb": "WatchRadius", "number": 0}]})", QString()},
     };
     for (const Refusal& c : cases) {
         RemoteFixture f;

@@ -91,8 +91,9 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
         {"a style by its name", button, "style", "\"Tinted\"", Setting::set,
          [&] { return button->style == ButtonStyle::tinted; }},
         {"a spacer has no caption", spacer, "caption", "\"x\"", Setting::unknownProperty,
-         [] { return true; }},
-        {"a text field has no height", field, "height", "80", Setting::unknownProperty, [] { return true; }},
+         [&, before = spacer->encode()] { return spacer->encode() == before; }},
+        {"a text field has no height", field, "height", "80", Setting::unknownProperty,
+         [&, before = field->encode()] { return field->encode() == before; }},
         {"a number as a placeholder", field, "placeholder", "12", Setting::set,
          [&] { return field->placeholder == u"12"_qs; }},
         {"a slider value from text", slider, "value", "\"7.5\"", Setting::set,
@@ -143,11 +144,16 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
          [&] { return screen->showTabBar && screen->tabBar && screen->tabBar->items.size() == 1; }},
     };
     for (const Case& c : cases) {
+        const qint64 revision = store.revision();
         EXPECT_EQ(
             remote::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store),
             c.expected)
             << c.what;
         EXPECT_TRUE(c.holds()) << c.what;
+        // A property the class does not have changes nothing, not even the revision.
+        if (c.expected == Setting::unknownProperty) {
+            EXPECT_EQ(store.revision(), revision) << c.what;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/models/project/AppArea.h"
 #include "storage/ProjectArchive.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ struct Fixture
         store.addAreaTab(area->id);
         tidy = store.project()->modules[0];
         greet = store.project()->modules[1];
-        store.resetHistory();
+        StoreCore::of(store).resetHistory();
     }
     QByteArray saved() const { return ProjectArchive::make(*store.project()).snapshot(); }
 };

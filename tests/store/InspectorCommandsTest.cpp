@@ -12,6 +12,7 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
 #include "storage/ProjectArchive.h"
+#include "support/StoreMarks.h"
 
 #include <QDir>
 #include <QImage>
@@ -39,7 +40,7 @@ struct InspectorFixture
     InspectorFixture()
     {
         store.showScreen(screen);
-        store.resetHistory();
+        StoreCore::of(store).resetHistory();
     }
     QByteArray saved() const { return ProjectArchive::make(*store.project()).snapshot(); }
     // The form's order as the store holds it now (an undo brings back another copy of the screen).
@@ -132,7 +133,7 @@ TEST(InspectorCommandsTest, ListRowsSharesAndTheColourBehindAreOneStepEachNaming
     x.list->columnHeadings = {u"Name"_qs, u"Price"_qs};
     x.list->columnWidths = {1, 1};
     x.image->backgroundColor = u"FF0000"_qs;
-    x.store.resetHistory();
+    StoreCore::of(x.store).resetHistory();
     struct Gesture
     {
         const char* what;

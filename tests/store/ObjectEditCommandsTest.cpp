@@ -32,7 +32,7 @@ struct Fixture
         return KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, {.screens = {screen}});
     }(), std::nullopt};
 
-    Fixture() { store.resetHistory(); }
+    Fixture() { StoreCore::of(store).resetHistory(); }
     QByteArray saved() const { return ProjectArchive::make(*store.project()).snapshot(); }
     const ObjectProperty& property(const KelvasterObject& object, QStringView key) const
     {
@@ -91,7 +91,7 @@ TEST(ObjectEditCommands, ARefusedValueOrAnUnknownKeyChangesAndMarksNothing)
     EXPECT_TRUE(f.store.statusMessage().has_value());
     EXPECT_FALSE(f.store.setObjectProperty(f.label, u"noSuchProperty", true));
     EXPECT_FALSE(f.store.setObjectProperty(nullptr, u"text", u"x"_qs));
-    EXPECT_FALSE(f.store.editObjectIf(f.label, [](KelvasterObject&) { return false; }));
+    EXPECT_FALSE(StoreCore::of(f.store).editObjectIf(f.label, [](KelvasterObject&) { return false; }));
     EXPECT_EQ(f.store.revision(), revision);
     EXPECT_TRUE(f.saved() == before);
 }
@@ -100,13 +100,13 @@ TEST(ObjectEditCommands, EditsThatRunOtherCommandsStayOneMark)
 {
     Fixture f;
     const qint64 revision = f.store.revision();
-    f.store.editObject(f.label, [&](KelvasterObject& label) {
+    StoreCore::of(f.store).editObject(f.label, [&](KelvasterObject& label) {
         f.store.renameObject(f.label, u"Sum"_qs);
         static_cast<KLabel&>(label).text = u"Total"_qs;
     });
     EXPECT_EQ(f.store.revision(), revision + 1);
     EXPECT_EQ(f.label->name, u"Sum"_qs);
-    f.store.editSettings([](KelvasterProject& project) { project.name = u"Till"_qs; });
+    StoreCore::of(f.store).editSettings([](KelvasterProject& project) { project.name = u"Till"_qs; });
     EXPECT_EQ(f.store.revision(), revision + 2);
     EXPECT_EQ(f.store.project()->name, u"Till"_qs);
 }
@@ -142,20 +142,20 @@ TEST(ObjectEditCommands, EachRevisionSaysWhatItChanged)
         {"a rename", [&] { f.store.renameObject(f.label, u"Amount"_qs); }, property(u"name"_qs)},
         {"a screen renamed", [&] { f.store.renameObject(f.screen, u"Till"_qs); }, StoreEdit::ofScreen(screen)},
         {"an object edited in any part",
-         [&] { f.store.editObject(f.map, [](KelvasterObject&) {}); },
+         [&] { StoreCore::of(f.store).editObject(f.map, [](KelvasterObject&) {}); },
          StoreEdit::ofObject(f.map->id, screen)},
         {"a property and then the object in any part",
          [&] {
-             f.store.editObject(f.label, [&](KelvasterObject&) {
+             StoreCore::of(f.store).editObject(f.label, [&](KelvasterObject&) {
                  f.store.setObjectProperty(f.label, u"text", PropertyValue(u"Total"_qs));
              });
          },
          StoreEdit::ofObject(f.label->id, screen)},
-        {"the settings", [&] { f.store.editSettings([](KelvasterProject& p) { p.name = u"Till"_qs; }); },
+        {"the settings", [&] { StoreCore::of(f.store).editSettings([](KelvasterProject& p) { p.name = u"Till"_qs; }); },
          StoreEdit::ofProjectParts()},
-        {"a paper", [&] { f.store.editPaper(paper, [](KelvasterPaper& p) { p.name = u"Note"_qs; }); },
+        {"a paper", [&] { StoreCore::of(f.store).editPaper(paper, [](KelvasterPaper& p) { p.name = u"Note"_qs; }); },
          StoreEdit::ofPaper(paper->id)},
-        {"a module", [&] { f.store.editModule(module->id, [](KelvaModule& m) { m.name = u"Tax"_qs; }); },
+        {"a module", [&] { StoreCore::of(f.store).editModule(module->id, [](KelvaModule& m) { m.name = u"Tax"_qs; }); },
          StoreEdit::ofModule(module->id)},
         {"a mark of anything", [&] { kv::test::markChanged(f.store); }, StoreEdit::everything()},
         {"an undo", [&] { f.store.undo(); }, StoreEdit::everything()},

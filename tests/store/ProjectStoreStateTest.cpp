@@ -2,6 +2,7 @@
 
 #include "preview/DeviceIntelligence.h"
 #include "preview/PreviewRuntime.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -135,14 +136,14 @@ TEST(ProjectStoreStateTest, AssigningTheProjectEndsThePlaceholder)
 
     store.setIsPlaceholder(true);
     store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
-    store.setProject(store.project());
+    StoreCore::of(store).setProject(store.project());
     EXPECT_EQ(project.count(), 0) << "the same project object is no change";
     EXPECT_FALSE(store.isPlaceholder());
     EXPECT_FALSE(store.activeSheet());
 
     // Without the placeholder a shown new-project sheet stays.
     store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
-    store.setProject(ProjectStore::untitledProject());
+    StoreCore::of(store).setProject(ProjectStore::untitledProject());
     EXPECT_EQ(project.count(), 1);
     EXPECT_EQ(store.activeSheet(), ProjectStore::ActiveSheet::newProject);
     EXPECT_EQ(sheet.count(), 3);

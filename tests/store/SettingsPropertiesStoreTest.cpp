@@ -168,11 +168,17 @@ TEST(SettingsPropertiesStoreTest, EachFieldOfASettingIsWrittenAsOneUndoStepNamin
         {sound, "defaultValue", false, [](const auto& p) { return p.defaultValue == u"no"_qs; }},
         {sound, "group", u"Look"_qs, [](const auto& p) { return p.group == u"Look"_qs; }},
         {size, "defaultValue", u"Large"_qs, [](const auto& p) { return p.defaultValue == u"Large"_qs; }},
+        // New choices without the start value: it becomes the first of them, one the editor can show.
         {size, "options", QStringList{u"S"_qs, u"M"_qs},
-         [](const auto& p) { return p.options == QStringList{u"S"_qs, u"M"_qs} && p.defaultValue == u"Large"_qs; }},
+         [](const auto& p) { return p.options == QStringList{u"S"_qs, u"M"_qs} && p.defaultValue == u"S"_qs; }},
         {greeting, "defaultValue", u"Hello"_qs, [](const auto& p) { return p.defaultValue == u"Hello"_qs; }},
         {greeting, "kind", u"Number"_qs,
          [](const auto& p) { return p.kind == AppPreference::Kind::number && p.defaultValue == u"Hello"_qs; }},
+        {greeting, "options", QStringList{u"Hi"_qs, u"Hey"_qs},
+         [](const auto& p) { return p.options.size() == 2 && p.defaultValue == u"Hello"_qs; }},
+        // A setting made a choice keeps a start value that is one of its choices.
+        {greeting, "kind", u"Choice"_qs,
+         [](const auto& p) { return p.kind == AppPreference::Kind::choice && p.defaultValue == u"Hi"_qs; }},
         {greeting, "footnote", u"Shown first"_qs, [](const auto& p) { return p.footnote == u"Shown first"_qs; }},
     };
     for (const Case& c : cases) {

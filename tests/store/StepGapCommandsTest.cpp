@@ -6,6 +6,7 @@
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/KelvaModule.h"
 #include "storage/ProjectArchive.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(StepGapCommandsTest, EditsANestedStepAsOneUndoStepAndUndoRestoresIt)
 {
     NestedFixture n;
     StoreFixture f(n.project);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     const struct
     {
         StepOwner owner;
@@ -29,7 +30,8 @@ TEST(StepGapCommandsTest, EditsANestedStepAsOneUndoStepAndUndoRestoresIt)
         f.wait(1000);
         const qint64 revision = f.store->revision();
         const qint64 undoCount = f.store->undoCount();
-        ASSERT_TRUE(f.store->editStep(c.owner, c.stepID, [](ActionRule& step) { step.stringValue = u"Edited"_qs; }));
+        ASSERT_TRUE(StoreCore::of(*f.store).editStep(c.owner, c.stepID,
+                                                     [](ActionRule& step) { step.stringValue = u"Edited"_qs; }));
         EXPECT_EQ(f.store->ownedStep(c.owner, c.stepID)->stringValue, u"Edited"_qs);
         EXPECT_EQ(f.store->revision(), revision + 1);
         EXPECT_EQ(f.store->undoCount(), undoCount + 1);
@@ -47,12 +49,38 @@ TEST(StepGapCommandsTest, AGoneStepIsNotEditedAndNothingIsMarked)
     StoreFixture f(n.project);
     const qint64 revision = f.store->revision();
     bool called = false;
-    EXPECT_FALSE(f.store->editStep(StepOwner::handler(n.button->id, ActionTrigger::tapped), QUuid::createUuid(),
-                                   [&](ActionRule&) { called = true; }));
-    EXPECT_FALSE(f.store->editStep(StepOwner::module(QUuid::createUuid()), n.moduleDeep->id,
-                                   [&](ActionRule&) { called = true; }));
+    StoreCore& core = StoreCore::of(*f.store);
+    EXPECT_FALSE(core.editStep(StepOwner::handler(n.button->id, ActionTrigger::tapped), QUuid::createUuid(),
+                               [&](ActionRule&) { called = true; }));
+    EXPECT_FALSE(core.editStep(StepOwner::module(QUuid::createUuid()), n.moduleDeep->id,
+                               [&](ActionRule&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(f.store->revision(), revision);
+}
+
+// The fields a command fills in at once are held to the gaps' rules by the command itself: whoever
+// calls it (the remote's step or module command), a value a gap refuses changes nothing and says why.
+TEST(StepGapCommandsTest, FillingAStepAsksTheGapsRules)
+{
+    NestedFixture n;
+    StoreFixture f(n.project);
+    const auto owner = StepOwner::module(n.project->modules.first()->id);
+    const ActionRulePtr step = f.store->addStep(ActionVerb::watchRadius, owner);
+    ASSERT_TRUE(step);
+    const double before = step->numberValue;
+    const qint64 revision = f.store->revision();
+    StepArguments below;
+    below.numberValue = -5;
+    EXPECT_FALSE(f.store->fillStep(owner, step->id, below));
+    EXPECT_EQ(step->numberValue, before);
+    EXPECT_EQ(f.store->revision(), revision);
+    EXPECT_EQ(f.store->statusMessage(), u"A radius is a distance: type 0 or more metres."_qs);
+    EXPECT_EQ(f.store->statusKind(), ProjectStore::StatusKind::warning);
+    StepArguments radius;
+    radius.numberValue = 250;
+    EXPECT_TRUE(f.store->fillStep(owner, step->id, radius));
+    EXPECT_EQ(step->numberValue, 250);
+    EXPECT_EQ(f.store->revision(), revision + 1);
 }
 
 // A step's gaps are written by key through their rows, with the gaps' rules, without a window:
@@ -65,7 +93,7 @@ TEST(StepGapCommandsTest, GapsAreWrittenByKeyWithTheirRulesOneStepEach)
     const ActionRulePtr watch = f.store->addStep(ActionVerb::watchRadius, owner);
     const ActionRulePtr pin = f.store->addStep(ActionVerb::addPin, owner);
     ASSERT_TRUE(watch && pin);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     const QUuid area = QUuid::createUuid();
     const QString noCoordinate =
         u"\u201C48.13, x\u201D is no coordinate: write the latitude and the longitude, as 48.13, 11.57."_qs;

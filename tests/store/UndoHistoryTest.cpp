@@ -207,7 +207,7 @@ TEST(UndoHistoryTest, RecordingWhileRestoringDoesNothing)
     f.store->setIsRestoring(true);
     f.wait(5000);
     f.store->project()->name = u"B"_qs;
-    f.store->recordSnapshot();
+    StoreCore::of(*f.store).recordSnapshot();
     EXPECT_EQ(f.store->lastSnapshot(), before);
     EXPECT_EQ(f.store->undoCount(), 1);
 }
@@ -421,7 +421,7 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
         {"addStep in a module", [&] { store.addStep(ActionVerb::playSound, moduleOwner()); }},
         {"editStep in a module",
          [&] {
-             store.editStep(moduleOwner(), store.ownerSteps(moduleOwner()).last()->id,
+             StoreCore::of(store).editStep(moduleOwner(), store.ownerSteps(moduleOwner()).last()->id,
                             [](ActionRule& step) { step.stringValue = u"Louder"_qs; });
          }},
         {"moveStepToStart in a module",
@@ -435,7 +435,7 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
         {"renameModule", [&] { store.renameModule(module(), u"Checkout"_qs); }},
         {"addModuleParameter", [&] { store.addModuleParameter(module()); }},
         {"editModule",
-         [&] { store.editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every hour"_qs; }); }},
+         [&] { StoreCore::of(store).editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every hour"_qs; }); }},
         {"removeModuleParameter",
          [&] { store.removeModuleParameter(module()->parameters.last(), module()); }},
         {"addModule", [&] { added = store.addModule(u"Spare"_qs); }},
@@ -443,7 +443,7 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
          [&] {
              const auto step = store.addStep(ActionVerb::callModule, buttonOwner);
              f.wait(2000);
-             store.editStep(buttonOwner, step->id, [&](ActionRule& s) { s.moduleID = added->id; });
+             StoreCore::of(store).editStep(buttonOwner, step->id, [&](ActionRule& s) { s.moduleID = added->id; });
          }},
         {"deleteModule called on a screen", [&] { store.deleteModule(added); }},
         {"extractModule from a screen", [&] { store.extractModule(buttonOwner, u"Pulled"_qs); }},
@@ -453,11 +453,11 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
         {"addBlock again", [&] { store.addBlock(PaperBlockKind::paragraph, paper(), block); }},
         {"movePaperBlock", [&] { store.movePaperBlock(paper(), block->id, 1); }},
         {"removePaperBlock", [&] { store.removePaperBlock(paper(), block->id); }},
-        {"editPaper", [&] { store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::classic; }); }},
+        {"editPaper", [&] { StoreCore::of(store).editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::classic; }); }},
         {"editPaper with another screen shown",
          [&] {
              store.setCurrentScreenID(nested.detail->id);
-             store.editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::ledger; });
+             StoreCore::of(store).editPaper(paper(), [](KelvasterPaper& p) { p.look = PaperLook::ledger; });
          }},
         {"setPaperProperty", [&] { store.setPaperProperty(paper(), u"accent", u"0ea5a4"_qs); }},
         {"setPaperBandProperty",
@@ -472,15 +472,15 @@ TEST(UndoHistoryTest, ModuleAndPaperCommandsKeepWholeProjectSnapshots)
                                          QStringList{u"text"_qs, u"Dear "_qs, u"chip"_qs, u"Name"_qs});
          }},
         {"editSettings",
-         [&] { store.editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.shop"_qs; }); }},
+         [&] { StoreCore::of(store).editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.shop"_qs; }); }},
         {"renameTable", [&] { store.renameTable(u"Items"_qs, u"Goods"_qs); }},
         {"editModule after the tables changed",
-         [&] { store.editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every day"_qs; }); }},
+         [&] { StoreCore::of(store).editModule(module()->id, [](KelvaModule& m) { m.summary = u"Every day"_qs; }); }},
         {"a step on a screen prints it",
          [&] {
              const auto step = store.addStep(ActionVerb::makeDocument, buttonOwner);
              f.wait(2000);
-             store.editStep(buttonOwner, step->id, [&](ActionRule& s) { s.paperName = paper()->name; });
+             StoreCore::of(store).editStep(buttonOwner, step->id, [&](ActionRule& s) { s.paperName = paper()->name; });
          }},
         {"renamePaper printed on a screen", [&] { store.renamePaper(paper(), u"Invoice"_qs); }},
         {"removePaper printed on a screen", [&] { store.removePaper(paper()); }},
@@ -573,7 +573,7 @@ TEST(UndoHistoryTest, ATableRenameUndoneAndRedoneBringsBackEveryScreenExactly)
     }
     // An edit after the redo writes its step from the screens as they now stand.
     f.wait(2000);
-    store.editObject(store.project()->screens[2]->scrollForm->fields[0],
+    StoreCore::of(store).editObject(store.project()->screens[2]->scrollForm->fields[0],
                      [](KelvasterObject& o) { o.isVisible = !o.isVisible; });
     EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
     store.undo();
@@ -698,7 +698,7 @@ TEST(UndoHistoryTest, StatesSharingTextsAcrossRenamesStayWhatTheyWere)
     ASSERT_FALSE(savedRenamed.isEmpty());
     step([&] { ASSERT_TRUE(store.renameTable(u"Sales"_qs, u"Orders"_qs)); });
     const KScreenPtr listing = store.project()->screens[3];
-    step([&] { store.editObject(listing->scrollForm->fields[1], [](KelvasterObject& o) { o.name = u"KeepMe"_qs; }); });
+    step([&] { StoreCore::of(store).editObject(listing->scrollForm->fields[1], [](KelvasterObject& o) { o.name = u"KeepMe"_qs; }); });
     step([&] { ASSERT_TRUE(store.renameTable(u"Orders"_qs, u"Sales"_qs)); });
     step([&] { kv::test::markChanged(store); });
     ASSERT_EQ(store.undoCount(), 5);
@@ -739,7 +739,7 @@ TEST(UndoHistoryTest, AChangeTheCommandDidNotMarkFailsTheTestThatMadeIt)
     EXPECT_NONFATAL_FAILURE(
         {
             nested.orders->title = u"Changed unseen"_qs;
-            store.editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.unseen"_qs; });
+            StoreCore::of(store).editSettings([](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.unseen"_qs; });
         },
         "An undo snapshot missed a change");
 }
@@ -774,18 +774,18 @@ TEST(UndoHistoryTest, AMixOfEditsUndosAndRedosBringsBackExactlyTheProjectsThereW
         {"one object",
          [&](quint32 n) {
              const auto objects = anyScreen(n)->allObjects();
-             store.editObject(objects[qsizetype(n % quint32(objects.size()))],
+             StoreCore::of(store).editObject(objects[qsizetype(n % quint32(objects.size()))],
                               [](KelvasterObject& o) { o.isVisible = !o.isVisible; });
          }},
         {"an inspector row",
          [&](quint32 n) { store.setObjectProperty(anyScreen(n), u"title", u"Title %1"_qs.arg(n)); }},
         {"an app setting",
          [&](quint32 n) {
-             store.editSettings([n](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.%1"_qs.arg(n); });
+             StoreCore::of(store).editSettings([n](KelvasterProject& p) { p.appSettings.cloud.container = u"iCloud.%1"_qs.arg(n); });
          }},
         {"the app object",
          [&](quint32 n) {
-             store.editObject(store.project()->app, [n](KelvasterObject& o) { o.name = u"App%1"_qs.arg(n); });
+             StoreCore::of(store).editObject(store.project()->app, [n](KelvasterObject& o) { o.name = u"App%1"_qs.arg(n); });
          }},
         {"a table renamed",
          [&](quint32 n) { store.renameTable(tableName(ordersTableID), u"Orders%1"_qs.arg(n)); }},
@@ -800,7 +800,7 @@ TEST(UndoHistoryTest, AMixOfEditsUndosAndRedosBringsBackExactlyTheProjectsThereW
         {"a screen added", [&](quint32) { store.addScreen(); }},
         {"a module edited",
          [&](quint32) {
-             store.editModule(moduleID, [](KelvaModule& m) { m.steps.append(ActionRule::make(ActionVerb::showAlert)); });
+             StoreCore::of(store).editModule(moduleID, [](KelvaModule& m) { m.steps.append(ActionRule::make(ActionVerb::showAlert)); });
          }},
         {"a variable added", [&](quint32) { store.addVariable(ProjectVariable::Scope::app()); }},
     };

@@ -13,6 +13,21 @@ namespace kv {
 using AreaProperty = PropertyRowOf<AppArea>;
 using AreaTabProperty = PropertyRowOf<AreaTab>;
 
+// The keys of the rows, as the windows and the remote name them.
+namespace AreaKeys {
+inline constexpr QStringView name = u"name";
+inline constexpr QStringView subtitle = u"subtitle";
+inline constexpr QStringView symbol = u"symbol";
+inline constexpr QStringView tint = u"tint";
+inline constexpr QStringView badgeTable = u"badgeTable";
+} // namespace AreaKeys
+
+namespace AreaTabKeys {
+inline constexpr QStringView caption = u"caption";
+inline constexpr QStringView icon = u"icon";
+inline constexpr QStringView screen = u"screen";
+} // namespace AreaTabKeys
+
 namespace AreaProperties {
 
 // "name", "subtitle", "symbol" (none chosen: the default symbol), "tint" (six hex digits, the

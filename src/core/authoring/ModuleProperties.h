@@ -13,6 +13,23 @@ namespace kv {
 using ModuleProperty = PropertyRowOf<KelvaModule>;
 using ModuleInputProperty = PropertyRowOf<ModuleParameter>;
 
+// The keys of the rows, as the windows and the remote name them.
+namespace ModuleKeys {
+inline constexpr QStringView icon = u"icon";
+inline constexpr QStringView summary = u"summary";
+} // namespace ModuleKeys
+
+namespace ModuleInputKeys {
+inline constexpr QStringView name = u"name";
+inline constexpr QStringView kind = u"kind";
+} // namespace ModuleInputKeys
+
+namespace ModuleScheduleKeys {
+inline constexpr QStringView kind = u"kind";
+inline constexpr QStringView hour = u"hour";
+inline constexpr QStringView minute = u"minute";
+} // namespace ModuleScheduleKeys
+
 namespace ModuleProperties {
 
 // "icon" (none chosen: the default icon) and "summary".

@@ -96,6 +96,17 @@ QList<PreferenceProperty> makePreferenceRows()
         trow::textRow<AppPreference>(u"footnote"_qs, u"Footnote"_qs, [](auto& p) -> auto& { return p.footnote; });
     footnote.hint = u"One quiet line under it"_qs;
     rows << footnote;
+    // Whatever row is written, a choice setting's start value stays one of its choices.
+    for (PreferenceProperty& row : rows)
+        for (auto* write : {&row.write, &row.writeAsGiven}) {
+            if (!*write) continue;
+            *write = [written = std::move(*write)](KelvasterProject& project, AppPreference& setting,
+                                                   const PropertyValue& value) -> Written {
+                auto result = written(project, setting, value);
+                if (result) PreferenceProperties::keepDefaultAChoice(setting);
+                return result;
+            };
+        }
     return rows;
 }
 
@@ -115,6 +126,16 @@ const PreferenceProperty* PreferenceProperties::find(QStringView key)
 bool PreferenceProperties::isOn(const QString& defaultValue)
 {
     return RichCells::isTruthyCell(defaultValue);
+}
+
+void PreferenceProperties::keepDefaultAChoice(AppPreference& setting)
+{
+    if (setting.kind != AppPreference::Kind::choice) return;
+    if (setting.options.isEmpty()) {
+        setting.defaultValue.clear();
+        return;
+    }
+    if (!setting.options.contains(setting.defaultValue)) setting.defaultValue = setting.options.first();
 }
 
 QString PreferenceProperties::groupTitle(const QString& group)

@@ -25,6 +25,10 @@ const PreferenceProperty* find(QStringView key);
 bool isOn(const QString& defaultValue);
 // How a group text is shown: itself, or "(no group)" for the empty text.
 QString groupTitle(const QString& group);
+// Holds a choice setting's start value to one of its choices: one that is none of them becomes the
+// first choice (the empty text where there are none). Every row's write ends with it, so changing
+// the choices or the kind never leaves a start value the settings page cannot show.
+void keepDefaultAChoice(AppPreference& setting);
 
 } // namespace PreferenceProperties
 

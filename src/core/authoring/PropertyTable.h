@@ -109,6 +109,16 @@ const PropertyRowOf<Target>* find(const QList<PropertyRowOf<Target>>& table, QSt
     return nullptr;
 }
 
+// The row of the table by a key a window binds: a key the table lacks is a slip of the program, so it
+// stops with the key named, in every build, rather than reading through a null row.
+template <class Target>
+const PropertyRowOf<Target>& row(const QList<PropertyRowOf<Target>>& table, QStringView key)
+{
+    const auto* found = find(table, key);
+    if (!found) qFatal("A window binds the property \"%s\", which its table does not have.", qPrintable(key.toString()));
+    return *found;
+}
+
 // Writes the value through the row, in the mode's way, after the refusals every property shares.
 template <class Target>
 std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterProject& project, Target& target,

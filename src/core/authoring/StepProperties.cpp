@@ -227,4 +227,13 @@ void StepArguments::applyTo(ActionRule& step) const
     if (moduleID) step.moduleID = *moduleID;
 }
 
+std::optional<QString> StepArguments::refusal(const ActionRule& step, const KelvasterProject& project) const
+{
+    const ActionRulePtr probe = step.copy();
+    applyTo(*probe);
+    for (const StepField field : {StepField::numberValue, StepField::place})
+        if (auto refused = GapRules::fieldRefusal(*probe, field, project)) return refused;
+    return std::nullopt;
+}
+
 } // namespace kv

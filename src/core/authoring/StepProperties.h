@@ -45,6 +45,9 @@ struct StepArguments
     std::optional<std::optional<QUuid>> moduleID;
 
     void applyTo(ActionRule& step) const;
+    // Why the step's gaps would refuse these fields once applied to it (a radius below nothing, a
+    // coordinate that does not read), asked of the gap rules; none when every field stands.
+    std::optional<QString> refusal(const ActionRule& step, const KelvasterProject& project) const;
 };
 
 namespace StepProperties {

@@ -1,5 +1,7 @@
 #include "core/authoring/VerbTexts.h"
 
+#include "core/models/rich/MapOptions.h"
+
 namespace kv {
 
 std::optional<AppCapability::Kind> neededCapability(const ActionRule& step)
@@ -8,12 +10,9 @@ std::optional<AppCapability::Kind> neededCapability(const ActionRule& step)
     case ActionVerb::centerMap:
         if (step.option && *step.option == u"My location") return AppCapability::Kind::location;
         return std::nullopt;
-    case ActionVerb::addPin: {
-        const QString lowered = step.stringValue.toLower();
-        if (lowered.contains(u"my location") || lowered.contains(u"mein standort"))
-            return AppCapability::Kind::location;
+    case ActionVerb::addPin:
+        if (mentionsMyLocation(step.stringValue)) return AppCapability::Kind::location;
         return std::nullopt;
-    }
     default:
         return neededCapability(step.verb);
     }

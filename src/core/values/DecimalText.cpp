@@ -90,7 +90,13 @@ bool isLineOrSpace(QChar c)
 
 qint64 clampedScale(qint64 scale)
 {
-    return std::clamp<qint64>(scale, 0, 6);
+    return std::clamp<qint64>(scale, 0, largestScale);
+}
+
+std::optional<qint64> scaleOfPlaces(double places)
+{
+    if (!std::isfinite(places)) return std::nullopt;
+    return qint64(std::clamp(std::trunc(places), 0.0, double(largestScale)));
 }
 
 std::optional<double> parseNumber(QStringView text)

@@ -14,8 +14,14 @@
 
 namespace kv {
 
-// A column's scale as it is used: 0 to 6 decimal places.
+// The most decimal places a column or a variable keeps.
+inline constexpr qint64 largestScale = 6;
+
+// A column's scale as it is used: 0 to largestScale decimal places.
 qint64 clampedScale(qint64 scale);
+// A number of places as a person gives it (a field's number, a remote's value) as a scale: its whole
+// part, clamped as clampedScale clamps; none for a value that is not finite.
+std::optional<qint64> scaleOfPlaces(double places);
 
 // Reads a number from loose text: keeps digits and ",.-+", takes the later of "," and "." as
 // the decimal separator and drops the other separators. None when nothing reads.

@@ -2,7 +2,7 @@
 
 // The project's app tests in a window of their own, beside its project window.
 
-#include "designer/sheets/ProjectSideWindow.h"
+#include "designer/common/ProjectSideWindow.h"
 
 namespace kv {
 

@@ -2,6 +2,8 @@
 
 #include "preview/Geocoder.h"
 
+#include "core/models/rich/MapOptions.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -254,8 +256,7 @@ void MapBoardView::applyStartPlace()
     const QString text = mapBoardTrimmed(m_in.startPlace);
     if (text.isEmpty()) return;
     m_started = true;
-    const QString lower = text.toLower();
-    if (lower == u"my location" || lower == u"mein standort") {
+    if (namesMyLocation(text)) {
         if (m_in.userLocation)
             setPosition(MapCameraPosition::region(*m_in.userLocation, 1500));
         else if (m_in.showsRealUser)

@@ -5,6 +5,7 @@
 #include "core/values/HexColor.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ClickableRow.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -25,19 +26,6 @@ QString plural(qsizetype count, const QString& word)
 {
     return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
 }
-
-class KindRow final : public QWidget
-{
-public:
-    std::function<void()> clicked;
-    using QWidget::QWidget;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && clicked) clicked();
-    }
-};
 
 } // namespace
 
@@ -225,7 +213,7 @@ void ClassSheetView::refreshList()
     list->setSpacing(2);
     m_shown = listedKinds(m_query);
     for (const auto kind : m_shown) {
-        auto* row = new KindRow(m_list);
+        auto* row = new ClickableRow(m_list);
         row->setObjectName(u"kind:"_qs + rawText(kind));
         row->clicked = [this, kind] { pick(kind); };
         auto* line = new QHBoxLayout(row);

@@ -3,6 +3,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ClickableRow.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -53,19 +54,6 @@ protected:
 
 private:
     QColor m_colour;
-};
-
-class LogRow final : public QWidget
-{
-public:
-    std::function<void()> clicked;
-    using QWidget::QWidget;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && clicked) clicked();
-    }
 };
 
 // The rounded box around the question field.
@@ -242,7 +230,7 @@ void ConsoleView::refreshLog()
 
 QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
 {
-    auto* result = new LogRow(m_rows);
+    auto* result = new ClickableRow(m_rows);
     result->setObjectName(u"entry"_qs);
     result->clicked = [this, entry] { QTimer::singleShot(0, this, [this, entry] { followJump(entry); }); };
     auto* line = new QHBoxLayout(result);

@@ -2,6 +2,7 @@
 
 #include "analysis/UsageSite.h"
 #include "core/values/CellText.h"
+#include "core/values/DecimalText.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -165,9 +166,9 @@ DatabaseTable ColumnBand::withType(DatabaseTable table, qsizetype index, ColumnT
 
 DatabaseTable ColumnBand::withScale(DatabaseTable table, qsizetype index, double places)
 {
-    if (index < 0 || index >= table.columns.size() || !std::isfinite(places)) return table;
-    const double whole = std::trunc(places);
-    table.columns[index].scale = qint64(std::clamp(whole, 0.0, 6.0));
+    const auto scale = scaleOfPlaces(places);
+    if (index < 0 || index >= table.columns.size() || !scale) return table;
+    table.columns[index].scale = *scale;
     return table;
 }
 

@@ -2,6 +2,8 @@
 
 #include "preview/WorkProgress.h"
 
+#include "import/TableImportJob.h"
+
 #include "core/values/CellText.h"
 #include "designer/data/BandedTable.h"
 #include "designer/data/RowSourcePanel.h"
@@ -502,7 +504,7 @@ ColumnType ImportSheetView::effectiveType(const TableImport::Candidate& candidat
 
 QString ImportSheetView::sizeLine(const TableImport::Candidate& candidate) const
 {
-    if (candidate.total <= keptWhole) return QString::number(candidate.total) + u" rows — kept in the project"_qs;
+    if (candidate.total <= TableImport::keptWhole) return QString::number(candidate.total) + u" rows — kept in the project"_qs;
     return QString::number(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
            u".csv"_qs;
 }

@@ -106,7 +106,6 @@ public:
     ImportSheetView(ProjectStore& store, ProjectStore::PendingImport pending,
                     std::function<void(const QStringList&)> onFinished, QWidget* parent = nullptr);
 
-    static constexpr qint64 keptWhole = 2000;
     static constexpr int previewRows = 12;
 
     const ProjectStore::PendingImport& pending() const { return m_pending; }

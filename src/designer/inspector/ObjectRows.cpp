@@ -14,7 +14,7 @@
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
-#include "designer/sheets/OwnerVariablesEditors.h"
+#include "designer/common/OwnerVariablesEditors.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "core/values/HexColor.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QColorDialog>

@@ -8,7 +8,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
@@ -27,12 +27,12 @@ namespace {
 
 const AreaProperty& areaRow(QStringView key)
 {
-    return *PropertyTable::find(AreaProperties::rows(), key);
+    return PropertyTable::row(AreaProperties::rows(), key);
 }
 
 const AreaTabProperty& areaTabRow(QStringView key)
 {
-    return *PropertyTable::find(AreaProperties::tabRows(), key);
+    return PropertyTable::row(AreaProperties::tabRows(), key);
 }
 
 // A six-digit hex colour, with or without "#"; black when it does not read.
@@ -242,25 +242,25 @@ void AreasEditor::refreshAfterRevision()
 
 void AreasEditor::refreshValues(const KelvasterProject& project, const AppArea& area)
 {
-    m_name->setText(sheets::valueText(areaRow(u"name").read(area)));
-    m_subtitle->setText(sheets::valueText(areaRow(u"subtitle").read(area)));
+    m_name->setText(sheets::valueText(areaRow(AreaKeys::name).read(area)));
+    m_subtitle->setText(sheets::valueText(areaRow(AreaKeys::subtitle).read(area)));
     m_symbol->refresh();
-    const QString tint = sheets::valueText(areaRow(u"tint").read(area));
+    const QString tint = sheets::valueText(areaRow(AreaKeys::tint).read(area));
     for (auto* swatch : m_swatches) {
         const QString preset = swatch->property("tint").toString();
         const bool ringed = tint == preset;
         swatch->setIcon(QIcon(areasEditorTile(areasEditorColour(preset), QString(), ringed)));
         swatch->setChecked(ringed);
     }
-    m_badge->setSelection(sheets::valueText(areaRow(u"badgeTable").read(area)));
+    m_badge->setSelection(sheets::valueText(areaRow(AreaKeys::badgeTable).read(area)));
     for (qsizetype i = 0; i < m_tabs.size() && i < area.tabs.size(); ++i) {
         const auto& tab = area.tabs[i];
-        const QString word = sheets::valueText(areaTabRow(u"caption").read(tab));
+        const QString word = sheets::valueText(areaTabRow(AreaTabKeys::caption).read(tab));
         m_tabs[i].caption->setText(word);
         QLineEdit* edit = m_tabs[i].caption->edit();
         m_tabs[i].caption->setFixedWidth(std::clamp(edit->fontMetrics().horizontalAdvance(word) + 20, 72, 150));
         m_tabs[i].icon->refresh();
-        const QString screen = sheets::valueText(areaTabRow(u"screen").valueIn(project, tab));
+        const QString screen = sheets::valueText(areaTabRow(AreaTabKeys::screen).valueIn(project, tab));
         m_tabs[i].screen->setSelection(screen.isEmpty() ? QString(QChar(0x1f)) : screen);
     }
 }
@@ -347,9 +347,9 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
         rows->addWidget(new InspectorRow(row.label, field, m_detail));
         return field;
     };
-    m_name = textRow(u"name");
-    m_subtitle = textRow(u"subtitle");
-    const auto& symbol = areaRow(u"symbol");
+    m_name = textRow(AreaKeys::name);
+    m_subtitle = textRow(AreaKeys::subtitle);
+    const auto& symbol = areaRow(AreaKeys::symbol);
     m_symbol = new SymbolField(
         [this, row = &symbol] {
             const auto area = selectedArea();
@@ -363,7 +363,7 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     swatchLine->setContentsMargins(0, 0, 0, 0);
     swatchLine->setSpacing(5);
     m_swatches.clear();
-    const auto& tint = areaRow(u"tint");
+    const auto& tint = areaRow(AreaKeys::tint);
     for (const auto& choice : tint.choicesFor(project, *area)) {
         const QString preset = choice.raw;
         auto* swatch = new QToolButton(swatches);
@@ -381,7 +381,7 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     swatchLine->addStretch(1);
     rows->addWidget(new InspectorRow(tint.label, swatches, m_detail));
 
-    const auto& badge = areaRow(u"badgeTable");
+    const auto& badge = areaRow(AreaKeys::badgeTable);
     m_badge = new InspectorMenu(sheets::choiceItems(badge.choicesFor(project, *area)), u"—"_qs,
                                 [this, key = badge.key](const QString& table) { write(key, table); }, m_detail);
     rows->addWidget(new InspectorRow(badge.label, m_badge, m_detail));
@@ -391,9 +391,9 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     tabColumn->setContentsMargins(0, 4, 0, 0);
     tabColumn->setSpacing(3);
     m_tabs.clear();
-    const auto& caption = areaTabRow(u"caption");
-    const auto& icon = areaTabRow(u"icon");
-    const auto& shown = areaTabRow(u"screen");
+    const auto& caption = areaTabRow(AreaTabKeys::caption);
+    const auto& icon = areaTabRow(AreaTabKeys::icon);
+    const auto& shown = areaTabRow(AreaTabKeys::screen);
     const QUuid areaID = area->id;
     for (qsizetype i = 0; i < area->tabs.size(); ++i) {
         TabRow tab;

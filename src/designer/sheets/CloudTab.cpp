@@ -73,7 +73,8 @@ void CloudTab::refresh()
     const auto& project = *m_store.project();
     const auto& cloud = project.appSettings.cloud;
     m_fields.show();
-    const bool offered = SettingsProperties::find(u"cloud.container")->isOffered(project, project);
+    const bool offered =
+        PropertyTable::row(SettingsProperties::rows(), u"cloud.container").isOffered(project, project);
     m_containerRow->setVisible(offered);
     m_note->setVisible(offered);
     m_container->edit()->setPlaceholderText(u"iCloud."_qs + project.bundleIdentifier);

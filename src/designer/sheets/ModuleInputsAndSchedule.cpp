@@ -22,12 +22,12 @@ namespace {
 
 const ModuleProperty& scheduleRow(QStringView key)
 {
-    return *PropertyTable::find(ModuleProperties::scheduleRows(), key);
+    return PropertyTable::row(ModuleProperties::scheduleRows(), key);
 }
 
 const ModuleInputProperty& inputRow(QStringView key)
 {
-    return *PropertyTable::find(ModuleProperties::inputRows(), key);
+    return PropertyTable::row(ModuleProperties::inputRows(), key);
 }
 
 } // namespace
@@ -54,18 +54,18 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
             if (m_module) m_store.setScheduleProperty(m_module->id, key, value);
         };
     };
-    const auto& kind = scheduleRow(u"kind");
+    const auto& kind = scheduleRow(ModuleScheduleKeys::kind);
     m_menu = new InspectorMenu(sheets::choiceItems(kind.choices), u"—"_qs, write(kind), this);
     m_menu->setObjectName(u"scheduleMenu"_qs);
     m_menu->setFixedWidth(240);
     row->addWidget(m_menu);
-    m_hour = new InspectorNumberField(write(scheduleRow(u"hour")), this);
+    m_hour = new InspectorNumberField(write(scheduleRow(ModuleScheduleKeys::hour)), this);
     m_hour->setObjectName(u"hourField"_qs);
     m_hour->setFixedWidth(50);
     row->addWidget(m_hour);
     m_colon = Theme::label(u":"_qs, Theme::Font::body, Theme::Colour::inkTertiary, this);
     row->addWidget(m_colon);
-    m_minute = new InspectorNumberField(write(scheduleRow(u"minute")), this);
+    m_minute = new InspectorNumberField(write(scheduleRow(ModuleScheduleKeys::minute)), this);
     m_minute->setObjectName(u"minuteField"_qs);
     m_minute->setFixedWidth(50);
     row->addWidget(m_minute);
@@ -95,17 +95,17 @@ void ModuleScheduleRow::refresh()
     Theme::setInk(m_symbol, never ? Theme::colour(Theme::Colour::inkTertiary, this)
                                   : palette().color(QPalette::Highlight));
     const auto& project = *m_store.project();
-    const bool hasInputs = !scheduleRow(u"kind").isOffered(project, *m_module);
-    const bool daily = scheduleRow(u"hour").isOffered(project, *m_module);
+    const bool hasInputs = !scheduleRow(ModuleScheduleKeys::kind).isOffered(project, *m_module);
+    const bool daily = scheduleRow(ModuleScheduleKeys::hour).isOffered(project, *m_module);
     m_inputsSentence->setVisible(hasInputs);
     m_menu->setVisible(!hasInputs);
     m_menu->setItems(sheets::choiceItems(ModuleProperties::scheduleChoices(schedule)), u"—"_qs);
-    m_menu->setSelection(sheets::valueText(scheduleRow(u"kind").read(*m_module)));
+    m_menu->setSelection(sheets::valueText(scheduleRow(ModuleScheduleKeys::kind).read(*m_module)));
     m_hour->setVisible(daily);
     m_colon->setVisible(daily);
     m_minute->setVisible(daily);
-    m_hour->setValue(sheets::valueNumber(scheduleRow(u"hour").read(*m_module)));
-    m_minute->setValue(sheets::valueNumber(scheduleRow(u"minute").read(*m_module)));
+    m_hour->setValue(sheets::valueNumber(scheduleRow(ModuleScheduleKeys::hour).read(*m_module)));
+    m_minute->setValue(sheets::valueNumber(scheduleRow(ModuleScheduleKeys::minute).read(*m_module)));
     m_footnote->setVisible(!hasInputs && !never);
 }
 
@@ -167,13 +167,13 @@ void ModuleInputsStrip::refresh()
             line->addWidget(marker);
             const std::weak_ptr<ModuleParameter> weak = parameter;
             const QUuid id = parameter->id;
-            const auto& name = inputRow(u"name");
+            const auto& name = inputRow(ModuleInputKeys::name);
             chip.name = new InspectorTextField(name.hint, true, chip.chip);
             chip.name->setFixedWidth(120);
             connect(chip.name, &InspectorTextField::textEdited, this,
                     [this, id, key = name.key](const QString& text) { m_store.setModuleInputProperty(id, key, text); });
             line->addWidget(chip.name);
-            const auto& kind = inputRow(u"kind");
+            const auto& kind = inputRow(ModuleInputKeys::kind);
             chip.kind = new InspectorMenu(
                 sheets::choiceItems(kind.choices), u"—"_qs,
                 [this, id, key = kind.key](const QString& raw) { m_store.setModuleInputProperty(id, key, raw); }, chip.chip);
@@ -190,8 +190,8 @@ void ModuleInputsStrip::refresh()
         m_chipInputs = inputs;
     }
     for (qsizetype i = 0; i < parameters.size(); ++i) {
-        m_chips[i].name->setText(sheets::valueText(inputRow(u"name").read(*parameters[i])));
-        m_chips[i].kind->setSelection(sheets::valueText(inputRow(u"kind").read(*parameters[i])));
+        m_chips[i].name->setText(sheets::valueText(inputRow(ModuleInputKeys::name).read(*parameters[i])));
+        m_chips[i].kind->setSelection(sheets::valueText(inputRow(ModuleInputKeys::kind).read(*parameters[i])));
     }
     m_empty->setVisible(parameters.isEmpty());
     m_scroll->setVisible(!parameters.isEmpty());

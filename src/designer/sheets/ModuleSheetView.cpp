@@ -14,9 +14,9 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/sheets/ModuleInputsAndSchedule.h"
-#include "designer/sheets/OwnerVariablesEditors.h"
+#include "designer/common/OwnerVariablesEditors.h"
 #include "designer/kit/SheetKit.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "store/ProjectStore.h"
 
 #include <QEvent>
@@ -374,8 +374,8 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 12, 0);
     headerRow->setSpacing(8);
-    const auto& icon = *PropertyTable::find(ModuleProperties::rows(), u"icon");
-    const auto& summary = *PropertyTable::find(ModuleProperties::rows(), u"summary");
+    const auto& icon = PropertyTable::row(ModuleProperties::rows(), ModuleKeys::icon);
+    const auto& summary = PropertyTable::row(ModuleProperties::rows(), ModuleKeys::summary);
     const QUuid id = module->id;
     m_icon = new SymbolField(
         [weak, row = &icon] {
@@ -430,7 +430,7 @@ void ModuleSheetView::refreshValues(const KelvaModule& module)
 {
     m_icon->refresh();
     m_name->setValue(module.name);
-    m_summary->setText(sheets::valueText(PropertyTable::find(ModuleProperties::rows(), u"summary")->read(module)));
+    m_summary->setText(sheets::valueText(PropertyTable::row(ModuleProperties::rows(), ModuleKeys::summary).read(module)));
     m_schedule->refresh();
     m_inputs->refresh();
 }

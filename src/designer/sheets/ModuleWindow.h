@@ -2,7 +2,7 @@
 
 // The modules editor of one project in a window of its own, beside its project window.
 
-#include "designer/sheets/ProjectSideWindow.h"
+#include "designer/common/ProjectSideWindow.h"
 
 namespace kv {
 

@@ -33,9 +33,7 @@ const AppPreference* preferencesEditorFind(const KelvasterProject& project, cons
 
 const PreferenceProperty& preferenceRow(QStringView key)
 {
-    const PreferenceProperty* row = PreferenceProperties::find(key);
-    Q_ASSERT_X(row, "PreferencesEditor", "a field bound to a key the preferences table does not have");
-    return *row;
+    return PropertyTable::row(PreferenceProperties::rows(), key);
 }
 
 QString preferenceText(QStringView key, const AppPreference& setting)

@@ -13,9 +13,7 @@ namespace {
 
 const SettingsProperty& settingsRow(const QString& key)
 {
-    const SettingsProperty* row = SettingsProperties::find(key);
-    Q_ASSERT_X(row, "SettingsFields", "a field bound to a key the settings table does not have");
-    return *row;
+    return PropertyTable::row(SettingsProperties::rows(), key);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 // The app's variables of one project in a window of their own, beside its project window.
 
-#include "designer/sheets/ProjectSideWindow.h"
+#include "designer/common/ProjectSideWindow.h"
 
 #include <functional>
 

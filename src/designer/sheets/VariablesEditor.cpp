@@ -9,7 +9,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
-#include "designer/sheets/VariableRow.h"
+#include "designer/common/VariableRow.h"
 #include "platform/AppDataFolders.h"
 #include "preview/PreviewDefaults.h"
 #include "store/ProjectStore.h"

@@ -280,6 +280,15 @@ bool deviceVerbCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     const auto object = analysis.object(step.targetObjectID);
     const auto path = analysis.controlPath(step.targetObjectID);
     const auto value = [&] { return valueText(analysis, step, inputs); };
+    // The verbs of places and of models are known by their rows, as the analysis knows them.
+    if (reachesPlaces(step.verb)) {
+        location(analysis, step, object.get(), path, inputs, code);
+        return true;
+    }
+    if (worksOnModel(step.verb)) {
+        if (object) code.addLines(modelStepCode(analysis, step, *object, inputs).lines);
+        return true;
+    }
     switch (step.verb) {
     case ActionVerb::shareImage:
         shareImage(analysis, object.get(), code);
@@ -302,19 +311,6 @@ bool deviceVerbCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     case ActionVerb::printDocument:
         if (object && object->kind() == ObjectKind::document)
             code.line(u"DocumentPrinters.print("_qs + SwiftGenerator::literal(object->name) + u')');
-        return true;
-    case ActionVerb::useLocation:
-    case ActionVerb::openDirections:
-    case ActionVerb::centerMap:
-    case ActionVerb::distanceTo:
-    case ActionVerb::lookUpPlace:
-    case ActionVerb::addPin:
-    case ActionVerb::removePins:
-    case ActionVerb::zoomMap:
-    case ActionVerb::searchPlaces:
-    case ActionVerb::followMe:
-    case ActionVerb::watchRadius:
-        location(analysis, step, object.get(), path, inputs, code);
         return true;
     case ActionVerb::scheduleReminder:
         reminder(analysis, step, object.get(), inputs, code);
@@ -345,15 +341,6 @@ bool deviceVerbCode(const SwiftGenerator& analysis, const ActionRule& step, cons
         return true;
     case ActionVerb::pickPhoto:
         pickPhoto(analysis, object.get(), code);
-        return true;
-    case ActionVerb::setModelView:
-    case ActionVerb::explodeModel:
-    case ActionVerb::showOnlyPart:
-    case ActionVerb::showAllParts:
-    case ActionVerb::colorPart:
-    case ActionVerb::placeInSpace:
-    case ActionVerb::showModel:
-        if (object) code.addLines(modelStepCode(analysis, step, *object, inputs).lines);
         return true;
     default:
         return false;

@@ -540,7 +540,7 @@ struct MapBoard: View {
     private func applyStartPlace() {
         let start = startPlace.trimmingCharacters(in: .whitespacesAndNewlines)
         guard !startApplied, !start.isEmpty else { return }
-        if ["my location", "mein standort"].contains(start.lowercased()) {
+        if [{{myLocationWords}}].contains(start.lowercased()) {
             startApplied = true
             position = .userLocation(fallback: .automatic)
             return

@@ -331,3 +331,21 @@ TEST(HexColor, ReadsSixHexDigits)
         EXPECT_EQ(color.alphaF(), 1.0);
     }
 }
+
+// The places a person or a command gives become a scale the way a column and a variable keep it:
+// the whole part, held to 0 to 6; a value that is not finite is no scale.
+TEST(CellText, PlacesBecomeAScaleOfNoMoreThanSixDecimals)
+{
+    const struct
+    {
+        double places;
+        std::optional<qint64> scale;
+    } cases[] = {
+        {2, 2},   {2.9, 2}, {-0.5, 0}, {-3, 0}, {6, 6}, {6.99, 6}, {40, 6}, {1e300, 6},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scaleOfPlaces(c.places), c.scale) << c.places;
+    EXPECT_EQ(clampedScale(9), 6);
+    EXPECT_EQ(clampedScale(-2), 0);
+}

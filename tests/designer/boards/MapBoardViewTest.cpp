@@ -1,4 +1,5 @@
 #include "designer/boards/MapBoardView.h"
+#include "core/models/rich/MapOptions.h"
 #include "preview/Geocoder.h"
 #include "support/Eventually.h"
 
@@ -6,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,21 @@ TEST(MapBoardView, TheCameraFitsThePlacedPinsAndTheUser)
     ASSERT_FALSE(one.regions.isEmpty());
     EXPECT_NEAR(one.regions.back().latitude, munich.latitude, 1e-6);
     EXPECT_NEAR(one.regions.back().longitude, munich.longitude, 1e-6);
+}
+
+// Every word for where the phone is, in any case and with blanks around it, starts the board on the
+// phone, as the exported location board does with the same list.
+TEST(MapBoardView, EveryWordForMyLocationStartsOnThePhone)
+{
+    ASSERT_TRUE(myLocationWords().contains(u"mein standort"_qs));
+    for (const QString& word : myLocationWords()) {
+        MapBoardFixture f;
+        auto in = f.inputs({});
+        in.startPlace = u" "_qs + word.toUpper() + u"\t"_qs;
+        in.userLocation = munich;
+        f.board.setInputs(in);
+        EXPECT_EQ(f.board.position(), MapCameraPosition::region(munich, 1500)) << word.toStdString();
+    }
 }
 
 TEST(MapBoardView, StartPlacesAreAppliedOnce)

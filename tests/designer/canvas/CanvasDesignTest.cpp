@@ -63,7 +63,7 @@ TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemoves
     c.f.add(ObjectKind::button);
     c.f.add(ObjectKind::switchControl);
     c.f.add(ObjectKind::slider);
-    c.f.store->resetHistory(); // the project as it was opened
+    StoreCore::of(*c.f.store).resetHistory(); // the project as it was opened
     c.f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
     c.show();
     PaletteView palette(*c.f.store);
@@ -107,7 +107,7 @@ TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
 {
     Canvas c;
     c.f.add(ObjectKind::label);
-    c.f.store->resetHistory();
+    StoreCore::of(*c.f.store).resetHistory();
     PaletteView palette(*c.f.store);
     palette.resize(260, 900);
     // The palette shows fresh rows after the first click has added.
@@ -172,7 +172,7 @@ TEST(CanvasDesign, UndoDuringAControlDragLeavesOneStepForTheMoveAndAConsistentPr
     auto first = c.f.add(ObjectKind::label);
     c.f.add(ObjectKind::button);
     c.f.add(ObjectKind::switchControl);
-    c.f.store->resetHistory();
+    StoreCore::of(*c.f.store).resetHistory();
     c.show();
     const auto names = [&] {
         QStringList list;
@@ -434,7 +434,7 @@ TEST(CanvasDesign, AClickOnARowThatRemakesThePaletteAddsOnceAndThePaletteShowsIt
         SCOPED_TRACE(row.row.toStdString());
         Canvas c;
         c.f.add(ObjectKind::label);
-        c.f.store->resetHistory(); // the project as it was opened
+        StoreCore::of(*c.f.store).resetHistory(); // the project as it was opened
         c.f.store->addModule(u"Module"_qs);
         c.f.store->setWantsModuleWindow(false);
         const qsizetype screens = c.f.project->screens.size();

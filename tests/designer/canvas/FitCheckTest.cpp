@@ -7,6 +7,7 @@
 #include "core/models/papers/KelvasterPaper.h"
 #include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/FitResult.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -145,14 +146,14 @@ TEST(FitCheck, TheDevicePickerKeepsItsMarksThroughASheetsEdits)
     CanvasFixture f;
     addSpacer(f, u"Map"_qs, 900);
     f.project->supportedDeviceSizes = {DeviceSize::iPhoneSE1, DeviceSize::iPhone16ProMax};
-    f.store->resetHistory(); // the project as set up above is where the commands below start
+    StoreCore::of(*f.store).resetHistory(); // the project as set up above is where the commands below start
     const auto paper = f.store->addPaper(PaperFactory::Purpose::letter, std::nullopt);
     ASSERT_TRUE(paper);
     DevicePicker picker(*f.store, true);
     picker.refreshNow();
     ASSERT_EQ(picker.overflowing().size(), 2);
     for (const QString& name : {u"Invoice 2"_qs, u"Invoice 3"_qs})
-        ASSERT_TRUE(f.store->editPaper(paper, [&](KelvasterPaper& edited) { edited.name = name; }));
+        ASSERT_TRUE(StoreCore::of(*f.store).editPaper(paper, [&](KelvasterPaper& edited) { edited.name = name; }));
     EXPECT_EQ(picker.overflowing().size(), 2);
 
     const auto spacer = f.screen->scrollForm->fields.first();

@@ -7,7 +7,7 @@
 #include "designer/canvas/PhonePainter.h"
 #include "designer/flow/WireLook.h"
 #include "designer/kit/Symbol.h"
-#include "designer/steps/SymbolLibrary.h"
+#include "designer/kit/SymbolLibrary.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"

@@ -14,6 +14,7 @@
 #include "designer/kit/Theme.h"
 #include "storage/CredentialStore.h"
 #include "store/ProjectStore.h"
+#include "support/StoreMarks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -100,7 +101,7 @@ struct DataFixture
         sheet->show();
         QApplication::setActiveWindow(sheet.get());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
     }
 
     ~DataFixture() { sheet.reset(); }

@@ -19,6 +19,7 @@
 #include "support/Eventually.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
+#include "support/StoreMarks.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -73,7 +74,7 @@ struct FlowFixture
             std::make_shared<QSettings>(dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
         storeServices.samplesFolder = dir.filePath(u"Samples"_qs);
         store = std::make_unique<ProjectStore>(project, std::nullopt, storeServices);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
     }
 
     StepOwner saveOwner() const { return StepOwner::handler(save->id, ActionTrigger::tapped); }

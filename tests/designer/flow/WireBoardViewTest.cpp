@@ -51,7 +51,7 @@ struct WireFixture
         test::handle(*name, ActionTrigger::textChanged, {typed});
         auto project = KelvasterProject::make(u"Wire"_qs, u"com.example.wire"_qs, {.screens = {main}});
         store = std::make_unique<ProjectStore>(project, std::nullopt, ProjectStoreServices{.clock = clock});
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         board = std::make_unique<WireBoardView>(
             *store, WireBoardScope{{go, name}, go, nullptr, StepOwner::handler(go->id, ActionTrigger::tapped), main});
         board->resize(1240, 820);
@@ -375,7 +375,7 @@ TEST(WireBoardView, DraggingAStepStoresItsPlaceAsOneUndoStep)
 TEST(WireBoardView, UndoWhileAStepIsDraggedTakesBackTheMoveAndEndsTheDrag)
 {
     WireFixture f;
-    f.store->setHasUnsavedChanges(false);
+    StoreCore::of(*f.store).setHasUnsavedChanges(false);
     f.tick();
     const qsizetype undo = f.store->undoStack().size();
     const QUuid id = f.calculate->id;
@@ -415,7 +415,7 @@ TEST(WireBoardView, ADraggedStepMarksTheProjectChangedAndAPressAloneDoesNot)
     f.tick();
     const qsizetype undo = f.store->undoStack().size();
     const QPointF grab = f.frame(f.calculate).center() + QPointF(0, 20);
-    f.store->setHasUnsavedChanges(false);
+    StoreCore::of(*f.store).setHasUnsavedChanges(false);
     f.click(grab);
     EXPECT_EQ(f.store->undoStack().size(), undo);
     EXPECT_FALSE(f.store->hasUnsavedChanges());

@@ -6,6 +6,7 @@
 #include "designer/canvas/PhoneStage.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/kit/FieldKit.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ InspectorFixture::InspectorFixture(const QList<std::pair<ObjectKind, QString>>& 
     window->show();
     QApplication::setActiveWindow(window.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    store->resetHistory();
+    StoreCore::of(*store).resetHistory();
 }
 
 InspectorFixture::~InspectorFixture()
@@ -64,7 +65,7 @@ KelvasterObjectPtr InspectorFixture::named(const QString& name) const
 void InspectorFixture::select(const KelvasterObjectPtr& object)
 {
     store->select(object);
-    store->resetHistory();
+    StoreCore::of(*store).resetHistory();
 }
 
 QImage InspectorFixture::picture() const

@@ -91,7 +91,7 @@ TEST(MapCameraSections, AMapWithoutATableKeepsItsOwnPinsAndMakesAPlacesTable)
             EXPECT_NE(f.picture(), before); // a placed pin is drawn
         }
     }
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     auto* title = pins->titleField(0)->edit();
     title->setFocus();
     title->selectAll();
@@ -168,7 +168,7 @@ TEST(MapCameraSections, RemovingACamerasModelIsOneUndoStep)
     camera->looksFor = {KCamera::Detector::objects};
     camera->modelFile = u"Parts.mlmodelc"_qs;
     kv::test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     f.select(camera);
     f.inspector->findChild<ChromeButton*>(u"removeModel"_qs)->click();
     EXPECT_EQ(camera->modelFile, QString());

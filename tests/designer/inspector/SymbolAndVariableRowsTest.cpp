@@ -11,10 +11,11 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/GroupHeader.h"
-#include "designer/sheets/OwnerVariablesEditors.h"
-#include "designer/sheets/VariableRow.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/common/OwnerVariablesEditors.h"
+#include "designer/common/VariableRow.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -75,7 +76,7 @@ TEST(InspectorVariables, AScreenShowsItsVariablesAndEachAddOrRenameIsOneUndoStep
     QTest::mouseClick(editor->addButton(), Qt::LeftButton);
     ASSERT_EQ(editor->rows().size(), 1);
     const QString first = symbolRowsScreenVariables(*f.store, f.screen->id).first().name;
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     QLineEdit* name = editor->rows().first()->nameField()->edit();
     name->setFocus();
     name->selectAll();
@@ -154,7 +155,7 @@ TEST(InspectorSymbols, IconAndSymbolRowsPickFromTheBrowserEachPickOneUndoStep)
     f.select(current(buttonID));
     symbolRowsPick(f, u"icon"_qs, u"cart"_qs, u"cart"_qs);
     EXPECT_EQ(static_cast<const KBarButton&>(*current(buttonID)).icon, u"cart"_qs);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     auto* field = f.inspector->row(u"icon"_qs)->symbolField();
     ASSERT_TRUE(field->clearButton()->isVisibleTo(f.inspector));
     QTest::mouseClick(field->clearButton(), Qt::LeftButton);

@@ -231,7 +231,7 @@ TEST(TableSections, AChartIsBoundAndStyledThroughItsRows)
     f.type(u"tint"_qs, u"#ff8800"_qs, true);
     EXPECT_EQ(chart->tint, u"FF8800");
     EXPECT_NE(f.picture(), before);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     const QImage styled = f.picture();
     f.type(u"caption"_qs, u"Per month"_qs);
     EXPECT_EQ(chart->caption, u"Per month");

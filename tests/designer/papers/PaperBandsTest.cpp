@@ -36,7 +36,7 @@ struct BandsFixture : PaperFixture
     {
         first = store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
         letter = store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
     }
     PaperBand* head() const { return editor->headBand(); }
     PaperBand* foot() const { return editor->footBand(); }
@@ -148,7 +148,7 @@ TEST(PaperBands, ContactLinesAreWrittenByPositionAndTrimmedAtTheEnd)
     f.open(f.head());
     f.letter->head.contact = {u"Street"_qs, u"Town"_qs};
     kv::test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     f.type(f.head()->contactField(4), u"Fax"_qs);
     EXPECT_EQ(f.letter->head.contact, (QStringList{u"Street"_qs, u"Town"_qs, {}, {}, u"Fax"_qs}));
     f.type(f.head()->contactField(4), QString());

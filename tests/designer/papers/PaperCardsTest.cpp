@@ -54,7 +54,7 @@ struct CardsFixture : PaperFixture
                                                  QList<PaperBlockPtr>{heading, repeat, paragraph});
         project->papers.append(sheet);
         kv::test::markChanged(*store);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
     }
 
     PaperBlockCard* card(const PaperBlockPtr& block) const
@@ -292,7 +292,7 @@ TEST(PaperCards, TextEditorsPromptAsTheyShouldAndEveryAddressLineCanGo)
     f.sheet->blocks.append({value, address});
     f.paragraph->text = {{false, QString()}};
     kv::test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(address) != nullptr; }));
 
     const auto prompt = [](PaperRunsField* field) {
@@ -347,7 +347,7 @@ TEST(PaperCards, AnEmptyRepetitionSaysSoSelectedOrNotAndAPageBreakShowsItsNote)
     const auto empty = paperBlock(PaperBlockKind::repeatRows);
     f.sheet->blocks.append({breaks, empty});
     kv::test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(empty) != nullptr; }));
 
     // The visible label of the card with exactly these words; null when there is none.
@@ -398,7 +398,7 @@ TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
     const auto code = paperBlock(PaperBlockKind::image, [](PaperBlock& b) { b.source = PaperImageSource::qr; });
     f.sheet->blocks.append(code);
     test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     ASSERT_TRUE(test::eventually([&] { return f.card(code) != nullptr; }));
     PaperBlockCard* heading = f.card(f.heading);
     RunTextField* words = f.openHeadingWords();

@@ -45,7 +45,7 @@ struct SheetFixture : PaperFixture
         store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
         other = project->papers.first();
         letter = store->addPaper(PaperFactory::Purpose::letter, project->schema.table(u"Customers"_qs));
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "designer/papers/PaperControlsRow.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "support/Eventually.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ TEST(PaperExample, TheInvoiceShowsItsBandsAndTakesAPicture)
     const KelvasterPaperPtr invoice = KelvasterPaper::named(store.project()->papers, u"Invoice"_qs);
     ASSERT_NE(invoice, nullptr);
     store.setCurrentPaperID(invoice->id);
-    store.resetHistory();
+    StoreCore::of(store).resetHistory();
     PaperEditor editor(store);
     editor.resize(1360, 900);
     editor.show();

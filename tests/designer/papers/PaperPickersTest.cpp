@@ -36,7 +36,7 @@ struct PickersFixture : PaperFixture
                                                  QList<PaperBlockPtr>{block});
         project->papers.append(sheet);
         kv::test::markChanged(*store);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         PaperFixture::click(card()->titleLabel());
     }
 
@@ -260,7 +260,7 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
     f.block->table = u"Orders"_qs;
     f.block->children = {row};
     kv::test::markChanged(*f.store);
-    f.store->resetHistory();
+    StoreCore::of(*f.store).resetHistory();
     PaperBlockCard* card = nullptr;
     for (PaperBlockCard* made : f.editor->allCards())
         if (made->block() == row) card = made;

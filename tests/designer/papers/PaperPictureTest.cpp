@@ -42,7 +42,7 @@ struct PictureFixture : PaperFixture
                                                  QList<PaperBlockPtr>{block});
         project->papers.append(sheet);
         kv::test::markChanged(*store);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         PaperFixture::click(card()->titleLabel());
     }
 

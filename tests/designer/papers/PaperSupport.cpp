@@ -5,6 +5,7 @@
 
 #include "core/models/objects/KScreen.h"
 #include "support/ProjectFixtures.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -48,7 +49,7 @@ PaperFixture::PaperFixture(bool withTables)
     editor->show();
     QApplication::setActiveWindow(editor.get());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
-    store->resetHistory();
+    StoreCore::of(*store).resetHistory();
 }
 
 PaperFixture::~PaperFixture()

@@ -11,7 +11,7 @@
 #include "designer/sheets/AppEventsEditor.h"
 #include "designer/sheets/AreasEditor.h"
 #include "designer/sheets/PreferencesEditor.h"
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 #include "support/QStringPrinting.h"
 #include "support/StoreMarks.h"
 
@@ -174,7 +174,9 @@ TEST(PreferencesEditorTest, TheOpenSettingIsEditedFieldByFieldAndRenamedOnReturn
     test::click(editor->row(id)->choices->addButton());
     test::click(editor->row(id)->choices->addButton());
     EXPECT_EQ(f.project().preferences[0].options, (QStringList{u"Choice 1"_qs, u"Choice 2"_qs}));
-    EXPECT_EQ(editor->row(id)->defaultMenu->shownText(), u"—"_qs) << "yes is none of the choices";
+    // The start value a switch left is none of the choices: it becomes the first, which the menu shows.
+    EXPECT_EQ(f.project().preferences[0].defaultValue, u"Choice 1"_qs);
+    EXPECT_EQ(editor->row(id)->defaultMenu->shownText(), u"Choice 1"_qs);
     editor->row(id)->defaultMenu->choose(1);
     EXPECT_EQ(f.project().preferences[0].defaultValue, u"Choice 2"_qs);
 

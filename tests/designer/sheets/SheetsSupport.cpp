@@ -2,6 +2,7 @@
 
 #include "designer/kit/SheetKit.h"
 #include "samples/AddressBookExample.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +39,7 @@ void SheetsFixture::place(QWidget* editor)
     window->show();
     QApplication::setActiveWindow(window.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    store->resetHistory();
+    StoreCore::of(*store).resetHistory();
     settle();
 }
 

@@ -21,6 +21,7 @@
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/RunMenu.h"
 #include "designer/shell/SidebarView.h"
+#include "support/StoreMarks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -406,10 +407,10 @@ TEST(DesignerWindowTest, ExportChecksRunOnceTheChangesPause)
         });
     };
 
-    store.editSettings([](KelvasterProject& project) { project.name = u"Swift"_qs; });
+    StoreCore::of(store).editSettings([](KelvasterProject& project) { project.name = u"Swift"_qs; });
     QApplication::processEvents();
     timer->advanceTo(opened + pause - 100);
-    store.editSettings([](KelvasterProject& project) { project.name = u"SwiftUI"_qs; });
+    StoreCore::of(store).editSettings([](KelvasterProject& project) { project.name = u"SwiftUI"_qs; });
     QApplication::processEvents();
     timer->advanceTo(opened + pause + 50);
     EXPECT_EQ(toolbar.problems(), before) << "the second key started the wait again";
@@ -473,7 +474,7 @@ TEST(DesignerWindowTest, TypingIntoAControlLeavesTheViewsThatDoNotShowItStanding
     ASSERT_TRUE(palette);
     const QList<PaletteRow*> paletteRows = palette->findChildren<PaletteRow*>();
     f.store->setObjectProperty(label, u"text", PropertyValue(u"Sums"_qs));
-    f.store->editObject(label, [](KelvasterObject& object) { static_cast<KLabel&>(object).text = u"Total"_qs; });
+    StoreCore::of(*f.store).editObject(label, [](KelvasterObject& object) { static_cast<KLabel&>(object).text = u"Total"_qs; });
     EXPECT_EQ(palette->findChildren<PaletteRow*>(), paletteRows);
     EXPECT_EQ(rows(navigator), navigatorRows);
 

@@ -39,6 +39,7 @@
 #include "storage/ProjectArchive.h"
 #include "store/ProjectStore.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -102,7 +103,7 @@ struct Fixture
         store->addPreference(u"General"_qs);
         store->addArea();
         store->addPaper(PaperFactory::Purpose::letter, std::nullopt);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         new QVBoxLayout(window.get());
     }
 
@@ -353,7 +354,7 @@ TEST_P(OneUndoStepPerEdit, IsOneUndoStepAndUndoRestoresTheProject)
     const std::function<void()> gesture = row.open(f);
     QApplication::processEvents();
     // What the row set up before the gesture is where Undo must come back to.
-    f.s().resetHistory();
+    StoreCore::of(f.s()).resetHistory();
     const QByteArray before = f.savedForm();
     const qint64 undoBefore = f.s().undoCount();
 

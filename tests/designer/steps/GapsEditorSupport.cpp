@@ -18,6 +18,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/FieldKit.h"
 #include "platform/Clock.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -83,7 +84,7 @@ GapsEditorFixture::GapsEditorFixture(ActionVerb verb)
     store->setCurrentScreenID(screen->id);
     owner = StepOwner::handler(named(u"Go"_qs)->id, ActionTrigger::tapped);
     stepID = store->addStep(verb, owner)->id;
-    store->resetHistory();
+    StoreCore::of(*store).resetHistory();
 
     window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(window.get());

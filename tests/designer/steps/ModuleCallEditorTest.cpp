@@ -11,6 +11,7 @@
 #include "store/ProjectStore.h"
 #include "support/ProjectFixtures.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,7 +60,7 @@ struct CallFixture
         test::handle(*button, ActionTrigger::tapped, {step});
         store = std::make_unique<ProjectStore>(
             KelvasterProject::make(u"Shop"_qs, u"s"_qs, {.screens = {screen}, .modules = {greet, other}}), std::nullopt);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         editor = std::make_unique<ModuleCallEditor>(*store, StepOwner::handler(button->id, ActionTrigger::tapped), step,
                                                     screen);
         editor->show();

@@ -8,6 +8,7 @@
 #include "store/ProjectStore.h"
 #include "support/ProjectFixtures.h"
 #include "support/QStringPrinting.h"
+#include "support/StoreMarks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,7 +48,7 @@ struct PickerFixture
              .modules = {std::make_shared<KelvaModule>(u"Greet"_qs)},
              .schema = {{test::table(u"Customers"_qs, {u"Name"_qs, u"Email"_qs})}}});
         store = std::make_unique<ProjectStore>(project, std::nullopt);
-        store->resetHistory();
+        StoreCore::of(*store).resetHistory();
         picker = std::make_unique<StepPickerView>(
             *store, owner, details, ObjectKind::button,
             [this](const QList<ActionRulePtr>& steps) {

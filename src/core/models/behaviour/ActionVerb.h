@@ -18,6 +18,11 @@ inline constexpr unsigned holdsSteps = 1u << 2;
 // The step ends its line of the flow: it leaves the screen or the area, or splits the flow into
 // its branches, so no step is offered after it.
 inline constexpr unsigned endsFlow = 1u << 3;
+// The step works with places: the phone's location, a map's camera or pins, an address looked up.
+// The exported app carries its location board for it, and the exporter writes it through that board.
+inline constexpr unsigned reachesPlaces = 1u << 4;
+// The step works on a 3D model's view or parts, through the model board of the exported app.
+inline constexpr unsigned worksOnModel = 1u << 5;
 } // namespace VerbTrait
 
 // What a step does. The declaration order is the order of every list that offers all verbs.
@@ -263,16 +268,19 @@ template <> struct EnumTable<ActionVerb>
          u"a table — and puts the file it made where you point it."},
         {ActionVerb::useLocation, u"UseLocation", ActionVerbGroup::system, u"Use My Location into",
          u"My location into a field", u"location.fill", u"", 23, AppCapability::Kind::location,
-         u"Writes where the phone is into a field — as a coordinate, an address, or one of the two."},
+         u"Writes where the phone is into a field — as a coordinate, an address, or one of the two.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::openDirections, u"OpenDirections", ActionVerbGroup::system, u"Open Directions to",
          u"Open directions", u"arrow.triangle.turn.up.right.diamond", u"", 24, AppCapability::Kind::location,
-         u"Opens Apple Maps with the route to the selected row, or to an address in a field."},
+         u"Opens Apple Maps with the route to the selected row, or to an address in a field.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::centerMap, u"CenterMap", ActionVerbGroup::feedback, u"Center Map on", u"", u"scope", u"",
          25, std::nullopt,
-         u"Moves a map's camera to the selected row, to the phone, or to take in every pin."},
+         u"Moves a map's camera to the selected row, to the phone, or to take in every pin.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::distanceTo, u"DistanceTo", ActionVerbGroup::system, u"Distance to … into",
          u"Distance into a field", u"ruler", u"", 26, AppCapability::Kind::location,
-         u"Writes how far the phone is from the selected row — 850 m, 2.3 km."},
+         u"Writes how far the phone is from the selected row — 850 m, 2.3 km.", VerbTrait::reachesPlaces},
         {ActionVerb::scheduleReminder, u"ScheduleReminder", ActionVerbGroup::system, u"Schedule Reminder",
          u"", u"bell.badge", u"Message", 27, AppCapability::Kind::notifications,
          u"Rings a notification at a time, even when the app is closed."},
@@ -285,35 +293,39 @@ template <> struct EnumTable<ActionVerb>
         {ActionVerb::addPin, u"AddPin", ActionVerbGroup::data, u"Set Pin on", u"Set a pin",
          u"mappin.and.ellipse", u"Title", 29, std::nullopt,
          u"Puts a pin on the map — where it was tapped, where the phone is, at an address or a coordinate — "
-         u"with a title. A map with a table gets a row."},
+         u"with a title. A map with a table gets a row.", VerbTrait::reachesPlaces},
         {ActionVerb::removePins, u"RemovePins", ActionVerbGroup::data, u"Remove Pins from", u"Remove pins",
-         u"mappin.slash", u"", 30, std::nullopt, u"Takes every pin off the map, or the selected one."},
+         u"mappin.slash", u"", 30, std::nullopt, u"Takes every pin off the map, or the selected one.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::zoomMap, u"ZoomMap", ActionVerbGroup::feedback, u"Zoom Map to", u"Zoom",
          u"plus.magnifyingglass", u"", 31, std::nullopt,
-         u"Zooms the map to a street, a city, a region or a country around what it shows."},
+         u"Zooms the map to a street, a city, a region or a country around what it shows.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::setModelView, u"SetModelView", ActionVerbGroup::feedback, u"Set View of",
          u"Set the view", u"cube.transparent", u"", 32, std::nullopt,
          u"Moves the model's camera: iso, from above, from the front, from the side, or in on the part that "
-         u"is picked."},
+         u"is picked.", VerbTrait::worksOnModel},
         {ActionVerb::explodeModel, u"ExplodeModel", ActionVerbGroup::feedback, u"Explode", u"Explode",
          u"arrow.up.left.and.arrow.down.right", u"", 33, std::nullopt,
-         u"Pulls the assembly apart, from 0 (together) to 1 (twice as wide)."},
+         u"Pulls the assembly apart, from 0 (together) to 1 (twice as wide).", VerbTrait::worksOnModel},
         {ActionVerb::showOnlyPart, u"ShowOnlyPart", ActionVerbGroup::feedback, u"Show Only the Part in",
          u"Show only this part", u"eye", u"", 32, std::nullopt,
-         u"Hides every part but the one picked. It is a view, not a change — the table keeps all its rows."},
+         u"Hides every part but the one picked. It is a view, not a change — the table keeps all its rows.",
+         VerbTrait::worksOnModel},
         {ActionVerb::showAllParts, u"ShowAllParts", ActionVerbGroup::feedback, u"Show All Parts of",
          u"Show all parts", u"eye.fill", u"", 32, std::nullopt,
-         u"Brings every part back, and puts the assembly together again."},
+         u"Brings every part back, and puts the assembly together again.", VerbTrait::worksOnModel},
         {ActionVerb::colorPart, u"ColorPart", ActionVerbGroup::feedback, u"Colour the Part in",
          u"Colour a part", u"paintpalette", u"Colour", 33, std::nullopt,
-         u"Gives the picked part a colour for this run."},
+         u"Gives the picked part a colour for this run.", VerbTrait::worksOnModel},
         {ActionVerb::placeInSpace, u"PlaceInSpace", ActionVerbGroup::feedback, u"Place in the Room",
          u"Put it in the room", u"arkit", u"", 32, std::nullopt,
-         u"Opens the system's own viewer, which puts the model on the floor in front of you."},
+         u"Opens the system's own viewer, which puts the model on the floor in front of you.",
+         VerbTrait::worksOnModel},
         {ActionVerb::showModel, u"ShowModel", ActionVerbGroup::feedback, u"Show in", u"Show one file",
          u"cube", u"File", 34, std::nullopt,
          u"Shows one file in a model — the row a list picked, most often. It replaces whatever the model was "
-         u"drawing until the run ends."},
+         u"drawing until the run ends.", VerbTrait::worksOnModel},
         {ActionVerb::shareFile, u"ShareFile", ActionVerbGroup::feedback, u"Share the File of",
          u"Share its file", u"square.and.arrow.up.on.square", u"", 35, std::nullopt,
          u"Opens the share sheet with a file the app has: a document, a picture, a model, or a table as a "
@@ -337,17 +349,19 @@ template <> struct EnumTable<ActionVerb>
          VerbTrait::holdsSteps},
         {ActionVerb::searchPlaces, u"SearchPlaces", ActionVerbGroup::data, u"Search Places on",
          u"Search places", u"magnifyingglass.circle.fill", u"Search for", 40, std::nullopt,
-         u"Finds places by a word — cafés, fuel, a company — around the phone or a pin, and pins them."},
+         u"Finds places by a word — cafés, fuel, a company — around the phone or a pin, and pins them.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::followMe, u"FollowMe", ActionVerbGroup::feedback, u"Follow Me on", u"Follow me",
          u"location.north.line", u"", 41, std::nullopt,
-         u"Keeps the map centred on the phone as it moves, or stops doing so."},
+         u"Keeps the map centred on the phone as it moves, or stops doing so.", VerbTrait::reachesPlaces},
         {ActionVerb::watchRadius, u"WatchRadius", ActionVerbGroup::feedback, u"Watch Radius on",
          u"Watch a radius", u"circle.dashed", u"", 42, std::nullopt,
-         u"Fires Near a Pin when the phone comes within a radius of a pin, an address or a coordinate."},
+         u"Fires Near a Pin when the phone comes within a radius of a pin, an address or a coordinate.",
+         VerbTrait::reachesPlaces},
         {ActionVerb::lookUpPlace, u"LookUpPlace", ActionVerbGroup::data, u"Look Up Place into",
          u"Look up an address", u"magnifyingglass.circle", u"Place", 43, std::nullopt,
          u"Turns an address into coordinates, or coordinates into an address, and writes the answer into a "
-         u"field."},
+         u"field.", VerbTrait::reachesPlaces},
         {ActionVerb::translate, u"Translate", ActionVerbGroup::intelligence, u"Translate", u"Translate",
          u"character.book.closed", u"", 44, std::nullopt,
          u"Translates a text on the device and writes it into a field or label."},
@@ -467,6 +481,16 @@ constexpr bool holdsSteps(ActionVerb verb)
 constexpr bool endsFlow(ActionVerb verb)
 {
     return (enumRow(verb).traits & VerbTrait::endsFlow) != 0;
+}
+
+constexpr bool reachesPlaces(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::reachesPlaces) != 0;
+}
+
+constexpr bool worksOnModel(ActionVerb verb)
+{
+    return (enumRow(verb).traits & VerbTrait::worksOnModel) != 0;
 }
 
 // The six language verbs that work on the step's text and put their answer into the target

@@ -2,6 +2,8 @@
 
 #include "core/values/RichCells.h"
 
+#include <algorithm>
+
 namespace kv {
 
 QString distanceAsReadText(double kilometres)
@@ -21,6 +23,24 @@ QString distanceText(DistanceUnit unit, double kilometres)
         return QString::asprintf("%.2f", kilometres);
     }
     return {};
+}
+
+const QStringList& myLocationWords()
+{
+    static const QStringList words{u"my location"_qs, u"mein standort"_qs};
+    return words;
+}
+
+bool namesMyLocation(QStringView text)
+{
+    const QString lowered = text.trimmed().toString().toLower();
+    return myLocationWords().contains(lowered);
+}
+
+bool mentionsMyLocation(QStringView text)
+{
+    return std::ranges::any_of(myLocationWords(),
+                               [&](const QString& word) { return text.contains(word, Qt::CaseInsensitive); });
 }
 
 } // namespace kv

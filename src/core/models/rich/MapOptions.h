@@ -6,6 +6,7 @@
 #include "core/values/EnumTable.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -109,5 +110,14 @@ inline double zoomMetres(MapZoomLevel level)
 QString distanceAsReadText(double kilometres);
 // The distance in the unit: as read, bare whole metres ("2346") or bare kilometres ("2.35").
 QString distanceText(DistanceUnit unit, double kilometres);
+
+// The words that stand for where the phone is, in lower case: a map's start place that is one of
+// them follows the phone, and a pin's place that holds one of them asks for the location. The
+// designer, the checks and the exported location board read this one list.
+const QStringList& myLocationWords();
+// Whether the text, blanks around it aside and in any case, is one of those words.
+bool namesMyLocation(QStringView text);
+// Whether the text holds one of those words anywhere, in any case.
+bool mentionsMyLocation(QStringView text);
 
 } // namespace kv

@@ -1,5 +1,5 @@
 #include "core/models/project/KelvasterProject.h"
-#include "designer/sheets/VariableRow.h"
+#include "designer/common/VariableRow.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"

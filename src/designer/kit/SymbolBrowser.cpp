@@ -1,4 +1,4 @@
-#include "designer/steps/SymbolBrowser.h"
+#include "designer/kit/SymbolBrowser.h"
 
 #include "designer/kit/PaintedTexts.h"
 
@@ -7,7 +7,7 @@
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
-#include "designer/steps/SymbolLibrary.h"
+#include "designer/kit/SymbolLibrary.h"
 
 #include <QEvent>
 #include <QFontDatabase>

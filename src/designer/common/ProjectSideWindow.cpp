@@ -1,4 +1,4 @@
-#include "designer/sheets/ProjectSideWindow.h"
+#include "designer/common/ProjectSideWindow.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include "core/models/project/KelvasterProject.h"

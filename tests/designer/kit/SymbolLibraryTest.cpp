@@ -1,5 +1,5 @@
-#include "designer/steps/SymbolBrowser.h"
-#include "designer/steps/SymbolLibrary.h"
+#include "designer/kit/SymbolBrowser.h"
+#include "designer/kit/SymbolLibrary.h"
 
 #include "designer/kit/ChromeButton.h"
 #include "support/QStringPrinting.h"

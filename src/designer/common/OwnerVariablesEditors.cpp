@@ -1,11 +1,11 @@
 #include "core/models/project/KelvasterProject.h"
-#include "designer/sheets/OwnerVariablesEditors.h"
+#include "designer/common/OwnerVariablesEditors.h"
 
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/SheetKit.h"
-#include "designer/sheets/VariableRow.h"
+#include "designer/common/VariableRow.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>

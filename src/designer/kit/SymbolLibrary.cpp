@@ -1,4 +1,4 @@
-#include "designer/steps/SymbolLibrary.h"
+#include "designer/kit/SymbolLibrary.h"
 
 #include <array>
 #include <string_view>
