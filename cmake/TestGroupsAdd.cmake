@@ -45,6 +45,7 @@ function(kv_add_test_groups)
   endif()
 
   set(script "")
+  get_filename_component(program "${KV_EXECUTABLE}" NAME)
   list(REMOVE_DUPLICATES suites)
   foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
@@ -78,9 +79,17 @@ function(kv_add_test_groups)
         endif()
       endif()
       math(EXPR cost "(${end} - ${first}) * ${KV_COST}")
+      # Two programs may hold suites of one name: the later is named for its program as well, so
+      # that each keeps its own properties.
       string(APPEND script
-        "add_test([==[${name}]==] [==[${KV_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost}${properties})\n")
+        "set(kv_name [==[${name}]==])\n"
+        "list(FIND kv_test_names \"\${kv_name}\" kv_found)\n"
+        "if(NOT kv_found EQUAL -1)\n"
+        "  set(kv_name [==[${name}@${program}]==])\n"
+        "endif()\n"
+        "list(APPEND kv_test_names \"\${kv_name}\")\n"
+        "add_test(\"\${kv_name}\" [==[${KV_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties(\"\${kv_name}\" PROPERTIES COST ${cost}${properties})\n")
       set(first ${end})
     endwhile()
   endforeach()
