@@ -35,8 +35,9 @@ time (CC=clang-16 CXX=clang++-16 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BU
 
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-# Every test is a process of its own, and registering the globals of a whole program (every string
-# literal among them) was half of a test's start-up: overflows of globals are left out. Indexes into
+# Each suite of tests is a process of its own (cmake/TestGroups.cmake), and registering the globals
+# of a whole program (every string literal among them) was half of its start-up: overflows of
+# globals are left out. Indexes into
 # fixed-size arrays, the tables among them, are still checked by UndefinedBehaviorSanitizer.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:report_globals=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

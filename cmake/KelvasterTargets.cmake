@@ -1,5 +1,7 @@
 # One library per source folder; each links only to the folders beneath it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TestGroups.cmake)
+
 # Files of a library or a test folder are compiled in batches (unity builds): one compiler run
 # reads the shared headers once for several files. KV_UNITY=OFF compiles file by file, which is the
 # quick way to tell whether a file includes everything it uses itself.
@@ -106,12 +108,12 @@ function(kv_library)
 endfunction()
 
 # kv_tests(FOLDER core/models LINKS kv_models [GUI] [ALSO sub ...] [ENVIRONMENT NAME=value ...]
-#          [FILTER gtest-filter])
+#          [FILTER gtest-filter] [GROUP n] [COST n])
 # A folder's tests are one program (t_core_models), compiled in batches like the libraries; CTest
-# still runs every test on its own. ALSO names subfolders whose tests join the folder's program
+# runs them a suite at a time (see TestGroups.cmake). ALSO names subfolders whose tests join the folder's program
 # (small folders, whose own programs would cost more to link than their tests take to run).
 function(kv_tests)
-  cmake_parse_arguments(KV "GUI" "FOLDER;FILTER" "LINKS;ENVIRONMENT;ALSO" ${ARGN})
+  cmake_parse_arguments(KV "GUI" "FOLDER;FILTER;GROUP;COST" "LINKS;ENVIRONMENT;ALSO" ${ARGN})
   set(globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Test.cpp ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/*Support.cpp)
   foreach(sub ${KV_ALSO})
     list(APPEND globs ${CMAKE_SOURCE_DIR}/tests/${KV_FOLDER}/${sub}/*Test.cpp
@@ -142,6 +144,6 @@ function(kv_tests)
   if(NOT KV_FILTER)
     set(KV_FILTER "*")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${KV_FILTER}"
-                       PROPERTIES ENVIRONMENT "${environment}" LABELS "${prefix}")
+  kv_test_groups(TARGET ${name} FILTER "${KV_FILTER}" GROUP "${KV_GROUP}" COST "${KV_COST}"
+                 PROPERTIES ENVIRONMENT "${environment}" LABELS "${prefix}")
 endfunction()
