@@ -168,7 +168,7 @@ const QSet<QString>& reservedTypeNames()
         u"Never", u"Normals", u"Notification", u"NotificationCenter", u"NumberFormatter", u"Observable",
         u"ObservableObject", u"Observation", u"ObservedObject", u"Optional", u"OutlineGroup", u"PDFBoard",
         u"PDFDocument", u"PDFKit", u"PDFThumbnailView", u"PDFView", u"PDFViewPageChanged", u"Paper",
-        u"PaperBlock", u"PaperBlockKind", u"PaperColumn", u"PaperDensity", u"PaperFoot", u"PaperHead",
+        u"PaperBlock", u"PaperBlockKind", u"PaperColumn", u"PaperDensity", u"PaperFoot", u"PaperHead", u"PaperHints",
         u"PaperImageSource", u"PaperLook", u"PaperPainter", u"PaperRun", u"PaperScope", u"PaperSource",
         u"PaperTally", u"PassthroughSubject", u"Path", u"PerspectiveCamera", u"PhotosPicker",
         u"PhotosPickerItem", u"PhotosUI", u"PhysicallyBasedMaterial", u"Picker", u"PickerText", u"PointMark",

@@ -1,3 +1,4 @@
+#include "core/authoring/TableProperties.h"
 #include "core/models/objects/KListBox.h"
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
@@ -34,16 +35,21 @@ std::optional<QMap<QString, QString>> textMap(const QJsonValue& value)
     return map;
 }
 
-void applySource(TableSource& source, const QJsonObject& keys)
+// The source a script describes, written key by key through the table's rows as the data window
+// writes them; a script's kind is read in any case ("web" is "Web").
+void writeSource(ProjectStore& store, const QUuid& tableID, const QJsonObject& keys)
 {
-    if (const auto kind = text(keys, u"kind"_qs))
-        if (const auto known = enumFromRaw<TableSource::Kind>(capitalised(*kind))) source.kind = *known;
-    if (const auto file = text(keys, u"file"_qs)) source.fileName = *file;
-    if (const auto url = text(keys, u"url"_qs)) source.url = *url;
-    if (const auto method = text(keys, u"method"_qs)) source.method = *method;
-    if (const auto path = text(keys, u"recordsPath"_qs)) source.recordsPath = *path;
-    if (const auto headers = textMap(keys.value(u"headers"_qs))) source.headers = *headers;
-    if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs))) source.fieldMap = *fieldMap;
+    const auto write = [&](QStringView key, const PropertyValue& value) {
+        store.setTableProperty(tableID, key, value, PropertyWriteMode::remote);
+    };
+    if (const auto kind = text(keys, u"kind"_qs)) write(u"kind", capitalised(*kind));
+    if (const auto file = text(keys, u"file"_qs)) write(u"fileName", *file);
+    if (const auto url = text(keys, u"url"_qs)) write(u"url", *url);
+    if (const auto method = text(keys, u"method"_qs)) write(u"method", *method);
+    if (const auto path = text(keys, u"recordsPath"_qs)) write(u"recordsPath", *path);
+    if (const auto headers = textMap(keys.value(u"headers"_qs))) write(u"headers", TableProperties::mapValue(*headers));
+    if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs)))
+        write(u"fieldMap", TableProperties::mapValue(*fieldMap));
 }
 
 } // namespace
@@ -69,6 +75,8 @@ QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& co
 {
     const auto name = text(command, u"name"_qs);
     if (!name) return errorAnswer(u"Missing table name"_qs);
+    // The whole command is one undo step, however many of its parts change the project.
+    const ProjectStore::ChangeBatch batch(store);
     const auto& tables = store.project()->schema.tables;
     const auto found =
         std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.name == *name; });
@@ -93,13 +101,14 @@ QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& co
         for (const auto& row : *rows)
             table.sampleRows.append(table.fitRow(row));
     }
-    if (const QJsonValue source = command.value(u"source"_qs); source.isObject())
-        applySource(table.source, source.toObject());
-
     // A new table is added through the store and then given what the command describes; the
     // store keeps the table's identity either way.
     if (isNew) table.id = store.addTable().id;
     store.updateTable(table);
+    if (const QJsonValue source = command.value(u"source"_qs); source.isObject())
+        writeSource(store, table.id, source.toObject());
+    for (const DatabaseTable& written : store.project()->schema.tables)
+        if (written.id == table.id) table.source = written.source;
 
     for (const auto& screen : store.project()->screens)
         for (const auto& field : screen->scrollForm->fields)

@@ -2,6 +2,7 @@
 // unsaved-changes guard and the rebuilt sample.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 
 #include "core/authoring/SettingsProperties.h"
 #include "core/values/JsonWriter.h"
@@ -308,17 +309,9 @@ bool StoreDocumentCommands::reloadDocument(QString* why)
 
 bool StoreDocumentCommands::setSettingsProperty(QStringView key, const PropertyValue& value)
 {
-    const SettingsProperty* row = SettingsProperties::find(key);
-    if (!row) {
-        self().setStatusMessage(u"The app has no setting “%1”."_qs.arg(key), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    auto& project = *self().project();
-    if (const auto written = PropertyTable::write(*row, project, project, value); !written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, row->key));
+    return PropertyWrites::write(self(), SettingsProperties::rows(), *self().project(), key, value,
+                                 StoreEdit::ofProjectParts().writing(PropertyTarget::settings, {}, key.toString()),
+                                 {.missing = u"The app has no setting “%1”."_qs});
     return true;
 }
 

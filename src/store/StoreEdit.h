@@ -31,6 +31,8 @@ enum class PropertyTarget : quint8 {
     area,        // an area of the app
     areaTab,     // a tab of an area
     step,        // a step of a handler or module
+    table,       // a table: its source and where its changes go
+    column,      // a column of a table (the column's id)
 };
 
 // One property written through a property table: which kind of thing, its id (none for the

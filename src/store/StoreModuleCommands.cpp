@@ -101,7 +101,7 @@ bool StoreModuleCommands::setModuleProperty(const QUuid& module, QStringView key
     const auto found = self().project()->module(module);
     return found && PropertyWrites::write(self(), ModuleProperties::rows(), *found, key, value,
                                           StoreEdit::ofModule(module).writing(PropertyTarget::module, module, key.toString()),
-                                          mode);
+                                          {.mode = mode});
 }
 
 bool StoreModuleCommands::setModuleInputs(const QUuid& module, const QList<ModuleParameterPtr>& inputs)

@@ -2,6 +2,7 @@
 // them, placing, moving and removing blocks, and printing to a PDF file that opens at once.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 
 #include "core/authoring/PaperProperties.h"
 #include "core/models/papers/PaperBlockList.h"
@@ -120,33 +121,12 @@ void StorePaperCommands::removePaper(const KelvasterPaperPtr& paper)
     core().markChange(unlinked);
 }
 
-namespace {
-
-// Writes the value through the table's row for the key on the target; the sentence that says why
-// not when it does not.
-template <class Target>
-std::expected<void, QString> writePaperRow(const QList<PropertyRowOf<Target>>& table, KelvasterProject& project,
-                                           Target& target, QStringView key, const QString& what,
-                                           const PropertyValue& value)
-{
-    const auto* row = PropertyTable::find(table, key);
-    if (!row || !row->isOffered(project, target))
-        return std::unexpected(what + u" has no property “"_qs + key.toString() + u"”."_qs);
-    return PropertyTable::write(*row, project, target, value);
-}
-
-} // namespace
-
 bool StorePaperCommands::setPaperProperty(const KelvasterPaperPtr& paper, QStringView key, const PropertyValue& value)
 {
-    if (!paper) return false;
-    const auto written = writePaperRow(PaperProperties::rows(), *self().project(), *paper, key, u"A sheet"_qs, value);
-    if (!written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paper, paper->id, key.toString()));
-    return true;
+    return paper && PropertyWrites::write(
+                        self(), PaperProperties::rows(), *paper, key, value,
+                        StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paper, paper->id, key.toString()),
+                        {.missing = u"A sheet has no property “%1”."_qs, .offeredOnly = true});
 }
 
 bool StorePaperCommands::setPaperBandProperty(const KelvasterPaperPtr& paper, PaperBandKind band, QStringView key,
@@ -154,16 +134,11 @@ bool StorePaperCommands::setPaperBandProperty(const KelvasterPaperPtr& paper, Pa
 {
     if (!paper) return false;
     const QString what = band == PaperBandKind::head ? u"The head band"_qs : u"The foot band"_qs;
-    const auto written =
-        writePaperRow(PaperBandProperties::rows(band), *self().project(), *paper, key, what, value);
-    if (!written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(StoreEdit::ofPaper(paper->id)
-                          .writing(PropertyTarget::paperBand, paper->id,
-                                   PaperBandProperties::writtenKey(band, key.toString())));
-    return true;
+    return PropertyWrites::write(self(), PaperBandProperties::rows(band), *paper, key, value,
+                                 StoreEdit::ofPaper(paper->id)
+                                     .writing(PropertyTarget::paperBand, paper->id,
+                                              PaperBandProperties::writtenKey(band, key.toString())),
+                                 {.missing = what + u" has no property “%1”."_qs, .offeredOnly = true});
 }
 
 bool StorePaperCommands::setPaperBlockProperty(const KelvasterPaperPtr& paper, const QUuid& blockID, QStringView key,
@@ -177,15 +152,11 @@ bool StorePaperCommands::setPaperBlockProperty(const KelvasterPaperPtr& paper, c
             break;
         }
     if (!block) return false;
-    const auto written = writePaperRow(PaperBlockProperties::rows(), *self().project(), *block, key,
-                                       u"“"_qs + titleOf(block->kind) + u"”"_qs, value);
-    if (!written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(
-        StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paperBlock, block->id, key.toString()));
-    return true;
+    const QString missing = u"“"_qs + titleOf(block->kind) + u"” has no property “%1”."_qs;
+    return PropertyWrites::write(
+        self(), PaperBlockProperties::rows(), *block, key, value,
+        StoreEdit::ofPaper(paper->id).writing(PropertyTarget::paperBlock, block->id, key.toString()),
+        {.missing = missing, .offeredOnly = true});
 }
 
 bool StorePaperCommands::movePaperBlock(const KelvasterPaperPtr& paper, const QUuid& blockID, qint64 offset)

@@ -3,6 +3,7 @@
 // the project's lists on its own.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 
 #include "core/authoring/StepProperties.h"
 #include "core/authoring/WireLayout.h"
@@ -163,18 +164,12 @@ bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& ste
                                         const PropertyValue& value)
 {
     const ActionRulePtr step = self().ownedStep(owner, stepID);
-    const StepProperty* row = StepProperties::find(key);
-    if (!step || !row) return false;
+    if (!step) return false;
     KScreenPtr screen = self().screenForOwner(owner);
     if (!screen) screen = self().currentScreen();
     StepGap gap{*step, screen};
-    const auto written = PropertyTable::write(*row, *self().project(), gap, value);
-    if (!written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
-    return true;
+    return PropertyWrites::write(self(), StepProperties::rows(), gap, key, value,
+                                 stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
 }
 
 bool StoreStepCommands::fillStep(const StepOwner& owner, const QUuid& stepID, const StepArguments& arguments)

@@ -2,8 +2,10 @@
 // screens, reload rows from the source, and give a table a data file.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 
 #include "ai/ScreenFactory.h"
+#include "core/authoring/TableProperties.h"
 #include "core/models/objects/KListBox.h"
 #include "core/values/JsonWriter.h"
 #include "core/values/TextRules.h"
@@ -126,6 +128,34 @@ void StoreTableCommands::updateTable(const DatabaseTable& table)
             core().markChangedBesideScreens();
             return;
         }
+}
+
+bool StoreTableCommands::setTableProperty(const QUuid& tableID, QStringView key, const PropertyValue& value,
+                                          PropertyWriteMode mode)
+{
+    for (auto& table : self().project()->schema.tables)
+        if (table.id == tableID)
+            return PropertyWrites::write(self(), TableProperties::rows(), table, key, value,
+                                         StoreEdit::ofProjectParts().writing(PropertyTarget::table, tableID, key.toString()),
+                                         {.mode = mode, .missing = u"A table has no property “%1”."_qs});
+    return false;
+}
+
+bool StoreTableCommands::setColumnProperty(const QUuid& tableID, const QUuid& columnID, QStringView key,
+                                           const PropertyValue& value)
+{
+    for (auto& table : self().project()->schema.tables) {
+        if (table.id != tableID) continue;
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            if (table.columns[i].id == columnID) {
+                TableColumn column{&table, i};
+                return PropertyWrites::write(
+                    self(), ColumnProperties::rows(), column, key, value,
+                    StoreEdit::ofProjectParts().writing(PropertyTarget::column, columnID, key.toString()),
+                    {.missing = u"A column has no property “%1”."_qs});
+            }
+    }
+    return false;
 }
 
 KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)

@@ -23,6 +23,12 @@ public:
     void deleteTable(const DatabaseTable& table);
     bool renameTable(const QString& oldName, const QString& newName);
     void updateTable(const DatabaseTable& table);
+    // Sets a property of the table, or of one of its columns, through its row (TableProperties.h):
+    // one command, one undo step. False, with the reason on the status line, for a table or column
+    // the project lacks, a key the table has no row for, or a value the row refuses.
+    bool setTableProperty(const QUuid& tableID, QStringView key, const PropertyValue& value,
+                          PropertyWriteMode mode = PropertyWriteMode::field);
+    bool setColumnProperty(const QUuid& tableID, const QUuid& columnID, QStringView key, const PropertyValue& value);
     KScreenPtr buildScreens(const DatabaseTable& table);
     void reloadTableRows(const DatabaseTable& table, std::function<void(bool)> completion = {});
     void importDataFile(const DatabaseTable& table);

@@ -2,6 +2,7 @@
 // steps that name them, removing, and the fields of one variable.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 #include "store/ProjectReferences.h"
 
 #include "core/authoring/PreferenceProperties.h"
@@ -213,20 +214,12 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
 bool StoreVariableCommands::setPreferenceProperty(const QUuid& preferenceID, QStringView key,
                                                   const PropertyValue& value)
 {
-    const PreferenceProperty* row = PreferenceProperties::find(key);
     auto& project = *self().project();
     const auto setting = std::ranges::find(project.preferences, preferenceID, &AppPreference::id);
     if (setting == project.preferences.end()) return false;
-    if (!row) {
-        self().setStatusMessage(u"A setting has no field “%1”."_qs.arg(key), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    if (const auto written = PropertyTable::write(*row, project, *setting, value); !written) {
-        self().setStatusMessage(written.error(), ProjectStore::StatusKind::warning);
-        return false;
-    }
-    core().markEdited(StoreEdit::ofProjectParts().writing(PropertyTarget::preference, preferenceID, row->key));
-    return true;
+    return PropertyWrites::write(self(), PreferenceProperties::rows(), *setting, key, value,
+                                 StoreEdit::ofProjectParts().writing(PropertyTarget::preference, preferenceID, key.toString()),
+                                 {.missing = u"A setting has no field “%1”."_qs});
 }
 
 } // namespace kv

@@ -174,3 +174,32 @@ TEST(SheetFiles, AnAppThatPrintsCarriesTheSheetsAndWhatTheyCall)
     EXPECT_TRUE(pathsOf(files).contains(u"BulkRows.swift"_qs));
     EXPECT_FALSE(contentsOf(files, u"SheetData.swift"_qs).contains(u"enum DataLimits"_qs));
 }
+
+TEST(SheetFiles, ABlocksNumberEndsAndStartsAreWrittenFromItsRowsAndNamedByTheCopiedFiles)
+{
+    Shop shop;
+    shop.paper(u"Invoice"_qs, u"Orders"_qs);
+    const SwiftGenerator analysis(*shop.app);
+    EXPECT_TRUE(holdsRun(linesOf(swiftgen::sheetsFile(analysis)),
+                         {u"enum PaperHints {"_qs, u"    static let imageWidthLeast: Double = 0.05"_qs,
+                          u"    static let imageWidthMost: Double = 1"_qs,
+                          u"    static let imageWidthStart: Double = 0.25"_qs,
+                          u"    static let heightLeast: Double = 0"_qs, u"    static let heightMost: Double = 60"_qs,
+                          u"    static let heightStart: Double = 10"_qs, u"}"_qs}));
+
+    // The copied model and painter hold a block as the designer does, by those names and no number.
+    const auto files = swiftgen::sheetFiles(analysis);
+    const auto contents = [&](const QString& path) {
+        for (const GeneratedFile& file : files)
+            if (file.path == path) return file.contents;
+        return QString();
+    };
+    const QString model = contents(u"Sheet.swift"_qs);
+    const QString painter = contents(u"SheetPainter.swift"_qs);
+    EXPECT_TRUE(model.contains(u"var imageWidth: Double = PaperHints.imageWidthStart\n"_qs));
+    EXPECT_TRUE(model.contains(u"forKey: .imageWidth) ?? PaperHints.imageWidthStart\n"_qs));
+    EXPECT_TRUE(model.contains(u"var height: Double = PaperHints.heightStart\n"_qs));
+    EXPECT_TRUE(painter.contains(u"max(block.imageWidth, PaperHints.imageWidthLeast) : PaperHints.imageWidthMost"_qs));
+    for (const QString& number : {u"0.05"_qs, u"0.25"_qs})
+        EXPECT_FALSE(model.contains(number) || painter.contains(number)) << number.toStdString();
+}

@@ -25,6 +25,7 @@ struct CopiedSheets
     QString model;
     QString painter;
     QString bridge;
+    QString sheets; // generated: among else the ends and start values of a block's numbers
 };
 
 CopiedSheets copiedSheets()
@@ -33,7 +34,7 @@ CopiedSheets copiedSheets()
     app->papers.append(std::make_shared<KelvasterPaper>(u"Invoice"_qs, QString(), PaperLook::modern));
     const auto files = swiftgen::sheetFiles(SwiftGenerator(*app));
     return {contentsOf(files, u"Sheet.swift"_qs), contentsOf(files, u"SheetPainter.swift"_qs),
-            contentsOf(files, u"SheetBridge.swift"_qs)};
+            contentsOf(files, u"SheetBridge.swift"_qs), contentsOf(files, u"Sheets.swift"_qs)};
 }
 
 // The code without its comments and with every string literal emptied, interpolations included.
@@ -200,6 +201,9 @@ TEST(SheetTemplates, TheCopiedFilesCallOnlyThePlatformAndTheBridge)
     const QSet<QString> own = declaredNames(model) + declaredNames(painter) +
                               matches(painter, u"\\b(?:let|var)\\s+(\\w+)"_qs);
     const QSet<QString> bridge = declaredNames(codeOnly(sheets.bridge)) + QSet<QString>{u"ColumnValue"_qs};
+    // The block's number hints are written from the designer's rows into the generated sheets file.
+    const QSet<QString> generated = declaredNames(codeOnly(sheets.sheets));
+    EXPECT_TRUE(generated.contains(u"PaperHints"_qs));
     // Swift, Foundation, Core Graphics, Core Text, Core Image and Image I/O.
     const QSet<QString> platform{
         u"String"_qs, u"Substring"_qs, u"Double"_qs, u"Int"_qs, u"Int64"_qs, u"UInt64"_qs, u"Bool"_qs,
@@ -216,7 +220,8 @@ TEST(SheetTemplates, TheCopiedFilesCallOnlyThePlatformAndTheBridge)
     // A capitalised name not reached through a dot is a type or a free function somebody declares.
     const QSet<QString> used = matches(model + painter, u"(?<![.\\w])([A-Z]\\w*)"_qs);
     for (const QString& name : used)
-        EXPECT_TRUE(own.contains(name) || bridge.contains(name) || platform.contains(name)) << name.toStdString();
+        EXPECT_TRUE(own.contains(name) || bridge.contains(name) || generated.contains(name) || platform.contains(name))
+            << name.toStdString();
     // The designer names reached through the bridge are the ones it supplies.
     EXPECT_EQ(matches(painter, u"\\bColumnValue\\.(\\w+)"_qs), (QSet<QString>{u"display"_qs}));
     EXPECT_EQ(matches(painter, u"\\bFormula\\.(\\w+)"_qs), (QSet<QString>{u"number"_qs, u"text"_qs}));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -224,7 +226,8 @@ TEST(PaperLayout, ABlockTallerThanAPageIsClippedOnItsOwnPageInsteadOfLeavingOneE
 TEST(PaperLayout, PicturesTakeTheirShareOfTheTextWidth)
 {
     const double W = 483;
-    const std::pair<double, double> cases[] = {{0, 0.05 * W}, {1.5, W}, {0.5, 0.5 * W}, {0.25, 0.25 * W}};
+    const std::pair<double, double> cases[] = {{0, 0.05 * W},    {1.5, W}, {0.5, 0.5 * W}, {0.25, 0.25 * W},
+                                               {std::nan(""), W}};
     for (const auto& [share, width] : cases) {
         auto paper = barePaper();
         auto picture = block(PaperBlockKind::image);

@@ -340,3 +340,55 @@ TEST(RemotePropertiesTest, TheRemoteWritesTheInspectorsRowsInItsOwnMode)
     EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),
                              [](const ObjectProperty* row) { return row->key == u"isHeading"_qs; }));
 }
+
+TEST(RemotePropertiesTest, TheRemoteSetsExactlyWhatItsSetterNamesAndNoOtherRow)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    store.showScreen(remote::screenNamed(u"ScreenNewContact"_qs, store));
+    auto label = added<KLabel>(store, ObjectKind::label);
+    auto slider = added<KSlider>(store, ObjectKind::slider);
+    auto list = added<KListBox>(store, ObjectKind::listBox);
+    const KLabel::Style style = label->style;
+    const double step = slider->step;
+
+    struct Case
+    {
+        const char* what;
+        KelvasterObjectPtr object;
+        const char* property;
+        const char* json;
+        Setting expected;
+        std::function<bool()> holds;
+    };
+    const QList<Case> cases{
+        {"a label's style is the inspector's alone", label, "style", "\"Big\"", Setting::unknownProperty,
+         [&] { return label->style == style; }},
+        {"a slider's step is the inspector's alone", slider, "step", "5", Setting::unknownProperty,
+         [&] { return slider->step == step; }},
+        {"a label's text is the remote's", label, "text", "\"Hello\"", Setting::set,
+         [&] { return label->text == u"Hello"_qs; }},
+        {"a slider's maximum is the remote's", slider, "maximum", "50", Setting::set,
+         [&] { return slider->maximum == 50; }},
+        {"a list box's height is the remote's", list, "height", "120", Setting::set,
+         [&] { return list->height == 120; }},
+        {"every object's enabled is the remote's", slider, "enabled", "false", Setting::set,
+         [&] { return !slider->isEnabled; }},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = store.revision();
+        EXPECT_EQ(remote::setProperty(QString::fromLatin1(c.property), value(c.json), *c.object, store), c.expected)
+            << c.what;
+        EXPECT_TRUE(c.holds()) << c.what;
+        if (c.expected == Setting::unknownProperty) {
+            EXPECT_EQ(store.revision(), before) << c.what << ": nothing marked";
+        }
+    }
+
+    const QJsonObject answer = f.send(R"({"cmd": "set", "name": ")" + label->name.toUtf8() +
+                                      R"(", "property": "style", "value": "Big"})");
+    EXPECT_FALSE(answer.value(u"ok"_qs).toBool());
+    EXPECT_TRUE(answer.value(u"error"_qs).toString().startsWith(u"Unknown property 'style' for "_qs))
+        << answer.value(u"error"_qs).toString().toStdString();
+    EXPECT_EQ(label->style, style);
+}

@@ -78,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a control added at a place", {},
              R"({"cmd": "add", "kind": "Label", "screen": "ScreenNewContact", "index": 0})"},
         Case{"a property set", {}, R"({"cmd": "set", "name": "ButtonSaveContact", "property": "caption", "value": "Keep"})"},
-        Case{"a rename", {}, R"({"cmd": "set", "name": "ButtonSaveContact", "property": "name", "value": "ButtonKeep"})"}),
+        Case{"a rename", {}, R"({"cmd": "set", "name": "ButtonSaveContact", "property": "name", "value": "ButtonKeep"})"},
+        Case{"a new table with its columns, rows and source", {},
+             R"({"cmd": "table", "name": "Visits", "columns": ["Who", "When"], "rows": [["Ann", "Monday"]],
+                 "source": {"kind": "web", "url": "https://example.com/visits.json", "method": "POST",
+                            "headers": {"Accept": "json"}}})"},
+        Case{"a table's source and rows", {},
+             R"({"cmd": "table", "name": "Contacts", "rows": [["Ann"]], "source": {"kind": "file", "file": "c.csv"}})"}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -5,6 +5,7 @@
 // the file named after it; `ObjectProperties` gathers them.
 
 #include "core/authoring/ObjectProperties.h"
+#include "core/authoring/RowBuilders.h"
 #include "core/values/ColumnType.h"
 #include "core/values/HexColor.h"
 
@@ -30,33 +31,11 @@ enum class NumberRule {
 // Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
 inline constexpr double largestWholeNumber = 9.0e18;
 
-inline const QString& propertyTooLargeSentence()
-{
-    static const QString sentence = u"That number is too large to keep."_qs;
-    return sentence;
-}
-
-inline std::expected<double, QString> propertyNumber(const PropertyValue& value)
-{
-    const auto* number = std::get_if<double>(&value);
-    if (!number) return std::unexpected(u"That is not a number."_qs);
-    if (!std::isfinite(*number)) return std::unexpected(propertyTooLargeSentence());
-    return *number;
-}
-
-inline std::expected<QString, QString> propertyText(const PropertyValue& value)
-{
-    const auto* text = std::get_if<QString>(&value);
-    if (!text) return std::unexpected(u"That is not a text."_qs);
-    return *text;
-}
-
-inline std::expected<bool, QString> propertyFlag(const PropertyValue& value)
-{
-    const auto* flag = std::get_if<bool>(&value);
-    if (!flag) return std::unexpected(u"That is neither on nor off."_qs);
-    return *flag;
-}
+using rowkit::propertyFlag;
+using rowkit::propertyList;
+using rowkit::propertyNumber;
+using rowkit::propertyText;
+using rowkit::propertyTooLargeSentence;
 
 template <class C> C& propertyObject(KelvasterObject& object)
 {
@@ -125,23 +104,7 @@ template <class C> ObjectProperty flagRow(QString key, QString label, QString ca
     return row;
 }
 
-// The choices of an enumeration in its table's order, titled by its raw text unless given titles.
-template <class E>
-QList<PropertyChoice> enumChoices(const QList<std::pair<QString, QString>>& titlesAndSymbols = {})
-{
-    QList<PropertyChoice> choices;
-    qsizetype index = 0;
-    for (const E value : allCases<E>()) {
-        PropertyChoice choice{rawText(value), rawText(value), QString()};
-        if (index < titlesAndSymbols.size()) {
-            choice.title = titlesAndSymbols[index].first;
-            choice.symbol = titlesAndSymbols[index].second;
-        }
-        choices.append(choice);
-        ++index;
-    }
-    return choices;
-}
+using rowkit::enumChoices;
 
 template <class C, class E>
 ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<PropertyChoice> choices)
@@ -155,7 +118,7 @@ ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<Propert
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         const auto chosen = enumFromRaw<E>(*text);
-        if (!chosen) return std::unexpected(u"“"_qs + *text + u"” is not one of the choices."_qs);
+        if (!chosen) return std::unexpected(rowkit::notAChoice(*text));
         propertyObject<C>(o).*member = *chosen;
         return PropertyFollowUp::none;
     };

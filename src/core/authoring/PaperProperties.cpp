@@ -1,5 +1,5 @@
 #include "core/authoring/PaperProperties.h"
-#include "core/authoring/ObjectPropertyRows.h"
+#include "core/authoring/RowBuilders.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QRegularExpression>
@@ -13,75 +13,16 @@ namespace kv {
 namespace {
 
 using Written = std::expected<void, QString>;
-using prow::propertyFlag;
-using prow::propertyNumber;
-using prow::propertyText;
-
-std::expected<QStringList, QString> propertyList(const PropertyValue& value)
-{
-    const auto* list = std::get_if<QStringList>(&value);
-    if (!list) return std::unexpected(u"That is not a list of texts."_qs);
-    return *list;
-}
-
-// A row over a member of the target, the value stored as `take` reads it.
-template <class Target, class Member, class Value>
-PropertyRowOf<Target> memberRow(QString key, QString label, PropertyField field, Member Target::*member,
-                                std::expected<Value, QString> (*take)(const PropertyValue&))
-{
-    PropertyRowOf<Target> row{std::move(key), std::move(label), field};
-    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
-    row.write = [member, take](KelvasterProject&, Target& target, const PropertyValue& value) -> Written {
-        const auto taken = take(value);
-        if (!taken) return std::unexpected(taken.error());
-        target.*member = *taken;
-        return {};
-    };
-    return row;
-}
-
-template <class Target> PropertyRowOf<Target> textRow(QString key, QString label, QString Target::*member)
-{
-    return memberRow<Target>(std::move(key), std::move(label), PropertyField::text, member, &propertyText);
-}
+using rowkit::clampedRow;
+using rowkit::enumRow;
+using rowkit::propertyFlag;
+using rowkit::propertyList;
+using rowkit::propertyText;
+using rowkit::textRow;
 
 template <class Target> PropertyRowOf<Target> flagRow(QString key, QString label, bool Target::*member)
 {
-    return memberRow<Target>(std::move(key), std::move(label), PropertyField::flag, member, &propertyFlag);
-}
-
-// A choice among an enumeration's cases by raw text; an unknown text is refused.
-template <class Target, class E>
-PropertyRowOf<Target> enumRow(QString key, QString label, E Target::*member, QString (*title)(E))
-{
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::choice};
-    for (const auto& entry : EnumTable<E>::rows)
-        row.choices.append({rawText(entry.value), title ? title(entry.value) : rawText(entry.value), {}});
-    row.read = [member](const Target& target) -> PropertyValue { return rawText(target.*member); };
-    row.write = [member, label = row.label](KelvasterProject&, Target& target, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        const auto picked = enumFromRaw<E>(*text);
-        if (!picked) return std::unexpected(u"“%1” is none of the choices of %2."_qs.arg(*text, label));
-        target.*member = *picked;
-        return {};
-    };
-    return row;
-}
-
-// A number kept between the two ends.
-template <class Target>
-PropertyRowOf<Target> clampedRow(QString key, QString label, double Target::*member, double least, double most)
-{
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::number};
-    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
-    row.write = [member, least, most](KelvasterProject&, Target& target, const PropertyValue& value) -> Written {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        target.*member = std::clamp(*number, least, most);
-        return {};
-    };
-    return row;
+    return rowkit::flagRow<Target>(std::move(key), std::move(label), QString(), member);
 }
 
 // A table's name, or the empty name of none; a name no table bears names nothing, and is refused.
@@ -177,7 +118,7 @@ QList<PaperProperty> makePaperRows()
         return tableChoices(project, u"no table"_qs);
     };
     rows.append(table);
-    rows.append(enumRow<KelvasterPaper>(u"look"_qs, u"Look"_qs, &KelvasterPaper::look, &PaperProperties::lookTitle));
+    rows.append(enumRow<KelvasterPaper, PaperLook>(u"look"_qs, u"Look"_qs, &KelvasterPaper::look, &PaperProperties::lookTitle));
 
     PaperProperty accent{u"accent"_qs, u"Accent"_qs, PropertyField::colour};
     accent.read = [](const KelvasterPaper& paper) -> PropertyValue { return paper.accent; };
@@ -192,7 +133,7 @@ QList<PaperProperty> makePaperRows()
         return {};
     };
     rows.append(accent);
-    rows.append(enumRow<KelvasterPaper, PaperDensity>(u"density"_qs, u"Density"_qs, &KelvasterPaper::density, nullptr));
+    rows.append(enumRow<KelvasterPaper, PaperDensity>(u"density"_qs, u"Density"_qs, &KelvasterPaper::density));
     return rows;
 }
 
@@ -398,11 +339,11 @@ QList<PaperBlockProperty> makeBlockRows()
 
     rows.append(columnRow(u"column"_qs, u"Column"_qs, &PaperBlock::column, u"—"_qs));
     rows.append(columnRow(u"rateColumn"_qs, u"Rate column"_qs, &PaperBlock::rateColumn, u"—"_qs));
-    rows.append(enumRow<PaperBlock>(u"tally"_qs, u"Tally"_qs, &PaperBlock::tally, &PaperBlockProperties::tallyTitle));
+    rows.append(enumRow<PaperBlock, PaperTally>(u"tally"_qs, u"Tally"_qs, &PaperBlock::tally, &PaperBlockProperties::tallyTitle));
     auto loud = flagRow<PaperBlock>(u"isEmphasised"_qs, u"Loud"_qs, &PaperBlock::isEmphasised);
     loud.caption = u"Loud"_qs;
     rows.append(loud);
-    rows.append(enumRow<PaperBlock, PaperImageSource>(u"source"_qs, u"From"_qs, &PaperBlock::source, nullptr));
+    rows.append(enumRow<PaperBlock, PaperImageSource>(u"source"_qs, u"From"_qs, &PaperBlock::source));
 
     auto name = textRow<PaperBlock>(u"imageName"_qs, u"Name"_qs, &PaperBlock::imageName);
     name.write = [](KelvasterProject& project, PaperBlock& block, const PropertyValue& value) -> Written {
@@ -418,8 +359,16 @@ QList<PaperBlockProperty> makeBlockRows()
         return {};
     };
     rows.append(name);
-    rows.append(clampedRow<PaperBlock>(u"imageWidth"_qs, u"Width"_qs, &PaperBlock::imageWidth, 0.05, 1.0));
-    rows.append(clampedRow<PaperBlock>(u"height"_qs, u"Height"_qs, &PaperBlock::height, 0.0, 60.0));
+    // A picture's share of the line and a spacer's height in points; a new block's values are the
+    // model's own.
+    const PaperBlock fresh(PaperBlockKind::image, QUuid());
+    auto width = clampedRow<PaperBlock>(u"imageWidth"_qs, u"Width"_qs, &PaperBlock::imageWidth, 0.05, 1.0);
+    width.initial = fresh.imageWidth;
+    rows.append(width);
+    auto height = clampedRow<PaperBlock>(u"height"_qs, u"Height"_qs, &PaperBlock::height, 0.0, 60.0);
+    height.unit = u"pt"_qs;
+    height.initial = fresh.height;
+    rows.append(height);
     auto rule = flagRow<PaperBlock>(u"hasRule"_qs, u"Line"_qs, &PaperBlock::hasRule);
     rule.caption = u"A line across"_qs;
     rows.append(rule);

@@ -1,6 +1,6 @@
 #include "core/authoring/PreferenceProperties.h"
 
-#include "core/authoring/TargetPropertyRows.h"
+#include "core/authoring/RowBuilders.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/RichCells.h"
 
@@ -22,7 +22,7 @@ PreferenceProperty groupRow()
     };
     row.read = [](const AppPreference& setting) -> PropertyValue { return setting.group; };
     row.write = [](KelvasterProject& project, AppPreference& setting, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
+        const auto text = rowkit::propertyText(value);
         if (!text) return std::unexpected(text.error());
         if (std::ranges::none_of(project.preferences, [&](const AppPreference& p) { return p.group == *text; }))
             return std::unexpected(u"No setting is in the group “%1”; Add Group makes a new one."_qs.arg(*text));
@@ -71,11 +71,11 @@ PreferenceProperty defaultRow()
             setting.defaultValue = *on ? u"yes"_qs : u"no"_qs;
             return {};
         }
-        const auto text = prow::propertyText(value);
+        const auto text = rowkit::propertyText(value);
         if (!text) return std::unexpected(text.error());
         if (setting.kind == AppPreference::Kind::choice &&
             !(setting.options.isEmpty() ? text->isEmpty() : setting.options.contains(*text)))
-            return std::unexpected(u"“"_qs + *text + u"” is not one of the choices."_qs);
+            return std::unexpected(rowkit::notAChoice(*text));
         setting.defaultValue = *text;
         return {};
     };
@@ -85,15 +85,15 @@ PreferenceProperty defaultRow()
 QList<PreferenceProperty> makePreferenceRows()
 {
     QList<PreferenceProperty> rows;
-    rows << trow::textRow<AppPreference>(u"title"_qs, u"Shows as"_qs, [](auto& p) -> auto& { return p.title; });
+    rows << rowkit::textRow<AppPreference>(u"title"_qs, u"Shows as"_qs, [](auto& p) -> auto& { return p.title; });
     rows << groupRow();
     // Changing the kind changes nothing else: the choices and the start value stay.
-    rows << trow::enumRow<AppPreference, AppPreference::Kind>(u"kind"_qs, u"Kind"_qs,
+    rows << rowkit::enumRow<AppPreference, AppPreference::Kind>(u"kind"_qs, u"Kind"_qs,
                                                               [](auto& p) -> auto& { return p.kind; });
     rows << optionsRow();
     rows << defaultRow();
     auto footnote =
-        trow::textRow<AppPreference>(u"footnote"_qs, u"Footnote"_qs, [](auto& p) -> auto& { return p.footnote; });
+        rowkit::textRow<AppPreference>(u"footnote"_qs, u"Footnote"_qs, [](auto& p) -> auto& { return p.footnote; });
     footnote.hint = u"One quiet line under it"_qs;
     rows << footnote;
     // Whatever row is written, a choice setting's start value stays one of its choices.

@@ -1,17 +1,21 @@
 #pragma once
 
 // The vocabulary every property table shares (the objects' own in ObjectProperties.h, and those of
-// the project's settings, preferences, papers, modules, areas and steps): how a property is edited,
-// its value, the choices it offers, and a table row over any kind of edited thing. An editor window
-// builds its rows from a table and sets a property through the store by its key; the remote control
-// reads and writes the same rows. Writing never marks the project changed: the store does that once
-// per edit, naming the key.
+// the project's settings, preferences, papers, modules, areas, steps, tables and columns): how a
+// property is edited, its value with its hints (ends, unit, start value), the choices it offers, and
+// a table row over any kind of edited thing. An editor window makes its fields from a table's rows
+// (designer/kit/PropertyFields.h) and sets a property through the store by its key. Where the remote
+// control edits the same things it writes through the same rows in its own mode: an object's
+// properties its `set` names (not every row the inspector shows), a module's summary and icon, a
+// table's source. Writing never marks the project changed: the store does that once per edit,
+// naming the key.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -63,6 +67,13 @@ template <class Target> struct PropertyRowOf
     QString caption; // beside a check box
     QString hint;    // the placeholder of an empty text field
     QString help;    // what the field says when the pointer rests on it
+    // A number's least and greatest value (a slider runs between them, a write is held inside
+    // them), the unit it is read in, and the value a new thing starts with. Whatever draws or
+    // exports the property takes these from the row, so they are written once.
+    std::optional<double> minimum;
+    std::optional<double> maximum;
+    QString unit;
+    std::optional<PropertyValue> initial;
     QList<PropertyChoice> choices;
     // Choices that depend on the project; used in place of `choices`.
     std::function<QList<PropertyChoice>(const KelvasterProject&, const Target&)> choicesIn;
@@ -117,6 +128,16 @@ const PropertyRowOf<Target>& row(const QList<PropertyRowOf<Target>>& table, QStr
     const auto* found = find(table, key);
     if (!found) qFatal("A window binds the property \"%s\", which its table does not have.", qPrintable(key.toString()));
     return *found;
+}
+
+// The number held inside the row's least and greatest value (either end missing: no end there);
+// what is no number reads as the greatest, as a share of "all" would.
+template <class Target> double heldInside(const PropertyRowOf<Target>& row, double number)
+{
+    if (std::isnan(number)) return row.maximum.value_or(0.0);
+    if (row.minimum && number < *row.minimum) return *row.minimum;
+    if (row.maximum && number > *row.maximum) return *row.maximum;
+    return number;
 }
 
 // Writes the value through the row, in the mode's way, after the refusals every property shares.

@@ -1,6 +1,6 @@
 #include "core/authoring/SettingsProperties.h"
 
-#include "core/authoring/TargetPropertyRows.h"
+#include "core/authoring/RowBuilders.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/AppSettings.h"
 #include "core/models/project/KelvasterProject.h"
@@ -25,7 +25,7 @@ SettingsProperty startScreenRow()
         return project.startScreenID ? project.startScreenID->toString(QUuid::WithoutBraces) : QString();
     };
     row.write = [](KelvasterProject&, KelvasterProject& project, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
+        const auto text = rowkit::propertyText(value);
         if (!text) return std::unexpected(text.error());
         const QUuid id = QUuid::fromString(*text);
         if (id.isNull() || !project.screen(id)) return std::unexpected(u"The app has no such screen to start on."_qs);
@@ -42,7 +42,7 @@ SettingsProperty iconRow()
     SettingsProperty row{u"iconAsset"_qs, u"App Icon"_qs, PropertyField::text};
     row.read = [](const KelvasterProject& project) -> PropertyValue { return project.appSettings.iconAsset; };
     row.write = [](KelvasterProject&, KelvasterProject& project, const PropertyValue& value) -> Written {
-        const auto text = prow::propertyText(value);
+        const auto text = rowkit::propertyText(value);
         if (!text) return std::unexpected(text.error());
         if (!text->isEmpty() && *text != project.appSettings.iconAsset)
             return std::unexpected(u"An icon comes in through Import…; here it can only be removed."_qs);
@@ -54,14 +54,14 @@ SettingsProperty iconRow()
 
 template <class Member> SettingsProperty settingsText(QString key, QString label, QString hint, Member member)
 {
-    auto row = trow::textRow<KelvasterProject>(std::move(key), std::move(label), member);
+    auto row = rowkit::textRow<KelvasterProject>(std::move(key), std::move(label), member);
     row.hint = std::move(hint);
     return row;
 }
 
 template <class Member> SettingsProperty settingsFlag(QString key, QString label, QString caption, Member member)
 {
-    return trow::flagRow<KelvasterProject>(std::move(key), std::move(label), std::move(caption), member);
+    return rowkit::flagRow<KelvasterProject>(std::move(key), std::move(label), std::move(caption), member);
 }
 
 QList<SettingsProperty> makeSettingsRows()
@@ -78,7 +78,7 @@ QList<SettingsProperty> makeSettingsRows()
     rows << settingsText(u"deploymentTarget"_qs, u"iOS"_qs, u"17.0"_qs,
                          [](auto& p) -> auto& { return p.appSettings.deploymentTarget; });
     rows << settingsText(u"currency"_qs, u"Currency"_qs, {}, [](auto& p) -> auto& { return p.appSettings.currency; });
-    rows << trow::enumRow<KelvasterProject, ScreenAnimation>(u"animation"_qs, u"Animation"_qs,
+    rows << rowkit::enumRow<KelvasterProject, ScreenAnimation>(u"animation"_qs, u"Animation"_qs,
                                                              [](auto& p) -> auto& { return p.appSettings.animation; });
     rows << settingsFlag(u"supportsPortrait"_qs, u"Portrait"_qs, {},
                          [](auto& p) -> auto& { return p.appSettings.supportsPortrait; });
@@ -86,7 +86,7 @@ QList<SettingsProperty> makeSettingsRows()
                          [](auto& p) -> auto& { return p.appSettings.supportsLandscape; });
     rows << settingsFlag(u"requiresUnlock"_qs, u"Require unlock"_qs, u"Ask for Face ID or the passcode"_qs,
                          [](auto& p) -> auto& { return p.appSettings.requiresUnlock; });
-    rows << trow::enumRow<KelvasterProject, IntelligenceFallback>(
+    rows << rowkit::enumRow<KelvasterProject, IntelligenceFallback>(
         u"intelligenceFallback"_qs, u"When unavailable"_qs,
         [](auto& p) -> auto& { return p.appSettings.intelligenceFallback; });
     // Switching the cloud off keeps the container, for switching on again.

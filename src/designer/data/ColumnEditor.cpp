@@ -68,8 +68,7 @@ ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
     m_usage = new UsageLine(store, this);
     column->addWidget(m_usage, 0, Qt::AlignHCenter);
     m_type = new InspectorMenu(columnEditorTypeItems(), u"—"_qs, [this](const QString& key) {
-        const auto type = enumFromRaw<ColumnType>(key);
-        if (type) m_store.updateTable(ColumnBand::withType(m_table, m_index, *type));
+        m_store.setColumnProperty(m_table.id, m_columnID, u"type", key);
     });
     column->addWidget(m_type);
     m_places = new QWidget(this);
@@ -79,7 +78,7 @@ ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
     places->addStretch(1);
     places->addWidget(Theme::label(u"Places"_qs, Theme::Font::note, Theme::Colour::inkTertiary, m_places));
     m_placesField = new InspectorNumberField(
-        [this](double value) { m_store.updateTable(ColumnBand::withScale(m_table, m_index, value)); }, m_places);
+        [this](double value) { m_store.setColumnProperty(m_table.id, m_columnID, u"scale", value); }, m_places);
     m_placesField->setFixedWidth(44);
     places->addWidget(m_placesField);
     places->addStretch(1);
@@ -150,26 +149,6 @@ void ColumnBand::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::colour(Theme::Colour::hairline, this));
-}
-
-DatabaseTable ColumnBand::withType(DatabaseTable table, qsizetype index, ColumnType type)
-{
-    if (index < 0 || index >= table.columns.size()) return table;
-    auto& column = table.columns[index];
-    column.type = type;
-    for (auto& row : table.sampleRows) {
-        row = table.fitRow(row);
-        if (const auto stored = canonicalText(type, row[index], column.scale)) row[index] = *stored;
-    }
-    return table;
-}
-
-DatabaseTable ColumnBand::withScale(DatabaseTable table, qsizetype index, double places)
-{
-    const auto scale = scaleOfPlaces(places);
-    if (index < 0 || index >= table.columns.size() || !scale) return table;
-    table.columns[index].scale = *scale;
-    return table;
 }
 
 DatabaseTable ColumnBand::withoutLastColumn(DatabaseTable table)

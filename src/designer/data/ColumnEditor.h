@@ -62,8 +62,6 @@ public:
     ChromeButton* removeButton() const { return m_remove; }
 
     // The edits of the band on a table, each ending in the store's table write.
-    static DatabaseTable withType(DatabaseTable table, qsizetype index, ColumnType type);
-    static DatabaseTable withScale(DatabaseTable table, qsizetype index, double places);
     static DatabaseTable withoutLastColumn(DatabaseTable table);
 
 protected:

@@ -1,5 +1,7 @@
 #include "designer/data/RowSourcePanel.h"
 
+#include "core/authoring/TableProperties.h"
+
 #include "designer/data/DataSheetView.h"
 #include "designer/data/WriteBackPanel.h"
 #include "designer/kit/ChromeButton.h"
@@ -117,7 +119,8 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
         {u"Local"_qs, u"File"_qs, u"Web"_qs, u"Cloud"_qs},
         [this]() -> std::optional<qsizetype> { return qsizetype(m_table.source.kind); },
         [this](qsizetype index) {
-            writeTable([index](DatabaseTable& t) { t.source.kind = TableSource::Kind(index); });
+            const auto kinds = allCases<TableSource::Kind>();
+            if (index >= 0 && std::size_t(index) < kinds.size()) write(u"kind"_qs, rawText(kinds[std::size_t(index)]));
         },
         this);
     heading->addWidget(m_kind);
@@ -143,7 +146,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     // A file in the project.
     m_fileName = rowSourceField(u"contacts.csv"_qs, 200, this);
     connect(m_fileName, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.fileName = text; }); });
+            [this](const QString& text) { write(u"fileName"_qs, text); });
     m_chooseFile = new ChromeButton(u"Choose File…"_qs, u"folder"_qs, false,
                                     [this] { m_sheet.store().importDataFile(m_table); });
     m_file = labelledRow(u"File"_qs, {m_fileName, m_chooseFile}, u"CSV or JSON, stored in the project's data folder."_qs,
@@ -157,21 +160,19 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     web->setSpacing(6);
     m_url = rowSourceField(u"https://docs.example.com/contacts.json"_qs, 330, m_web);
     connect(m_url, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.url = text; }); });
+            [this](const QString& text) { write(u"url"_qs, text); });
     m_method = new InspectorMenu({{u"GET"_qs, u"GET"_qs, {}, {}}, {u"POST"_qs, u"POST"_qs, {}, {}}}, u"—"_qs,
-                                 [this](const QString& method) {
-                                     writeTable([&](DatabaseTable& t) { t.source.method = method; });
-                                 });
+                                 [this](const QString& method) { write(u"method"_qs, method); });
     m_method->setFixedWidth(80);
     web->addWidget(labelledRow(u"URL"_qs, {m_url, m_method}, QString(), m_web));
     m_recordsPath = rowSourceField(u"results.items — leave empty for a plain array"_qs, 330, m_web);
     connect(m_recordsPath, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.recordsPath = text; }); });
+            [this](const QString& text) { write(u"recordsPath"_qs, text); });
     m_lastLoaded = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, m_web);
     web->addWidget(labelledRow(u"Records at"_qs, {m_recordsPath, m_lastLoaded}, QString(), m_web));
     m_header = rowSourceField(u"Authorization: Bearer …"_qs, 330, m_web);
     connect(m_header, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        writeTable([&](DatabaseTable& t) { t.source.headers = headersFromLine(text); });
+        write(u"headers"_qs, TableProperties::mapValue(headersFromLine(text)));
     });
     connect(m_header->edit(), &QLineEdit::editingFinished, this,
             [this] { m_header->setText(headerLine(m_table.source.headers)); });
@@ -185,7 +186,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     cloud->setSpacing(6);
     m_recordType = rowSourceField(QString(), 220, m_cloud);
     connect(m_recordType, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { writeTable([&](DatabaseTable& t) { t.source.recordType = text; }); });
+            [this](const QString& text) { write(u"recordType"_qs, text); });
     cloud->addWidget(labelledRow(u"Record type"_qs, {m_recordType},
                                  u"What CloudKit's schema is keyed by — renaming the table here does not move what is "
                                  "already up there."_qs,
@@ -206,11 +207,9 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     column->addWidget(m_writeBack);
 }
 
-void RowSourcePanel::writeTable(const std::function<void(DatabaseTable&)>& change)
+void RowSourcePanel::write(const QString& key, const PropertyValue& value)
 {
-    DatabaseTable copy = m_table;
-    change(copy);
-    m_sheet.store().updateTable(copy);
+    m_sheet.store().setTableProperty(m_table.id, key, value);
 }
 
 void RowSourcePanel::setTable(const DatabaseTable& table)
@@ -243,7 +242,7 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
         m_keyColumnNames = names;
         auto* replacement = new InspectorMenu(rowSourceKeyItems(names, u"Pick a column"_qs), u"—"_qs,
                                               [this](const QString& key) {
-                                                  writeTable([&](DatabaseTable& t) { t.source.keyColumn = key; });
+                                                  write(u"keyColumn"_qs, key);
                                               });
         replacement->setFixedWidth(200);
         if (auto* row = m_keyColumn->parentWidget()) {

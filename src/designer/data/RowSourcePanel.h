@@ -5,6 +5,7 @@
 // panel that says where changed rows go back to. Every field writes a copy of the table, changed in
 // that one field, through the store.
 
+#include "core/authoring/PropertyTable.h"
 #include "core/values/DatabaseTable.h"
 
 #include <QMap>
@@ -30,8 +31,8 @@ public:
 
     void setTable(const DatabaseTable& table);
     const DatabaseTable& table() const { return m_table; }
-    // Puts the changed copy of the shown table in its place.
-    void writeTable(const std::function<void(DatabaseTable&)>& change);
+    // Sets a property of the shown table by its row's key: one store command, one undo step.
+    void write(const QString& key, const PropertyValue& value);
 
     // The caption of a kind ("Rows typed here.", …).
     // The header line the field shows: the first "name: value" in text order; empty for none.

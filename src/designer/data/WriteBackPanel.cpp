@@ -62,8 +62,7 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
          {writeBackDestinationKey(WriteBack::Destination::cloud), u"iCloud"_qs, u"icloud.and.arrow.up"_qs, {}}},
         u"—"_qs,
         [this](const QString& key) {
-            m_source.writeTable(
-                [&](DatabaseTable& t) { t.source.writeBack.to = WriteBack::Destination(key.toInt()); });
+            m_source.write(u"writeBack.to"_qs, rawText(WriteBack::Destination(key.toInt())));
         },
         this);
     m_destination->setFixedWidth(190);
@@ -89,7 +88,7 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     m_address = new InspectorTextField(QString(), true, m_webRows);
     m_address->setFixedWidth(330);
     connect(m_address, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_source.writeTable([&](DatabaseTable& t) { t.source.writeBack.address = text; });
+        m_source.write(u"writeBack.address"_qs, text);
     });
     web->addWidget(RowSourcePanel::labelledRow(u"Address"_qs, {m_address},
                                                u"New rows are posted here; a change or a delete goes to …/<key>."_qs,
@@ -97,7 +96,7 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     m_tokenName = new InspectorTextField(u"a name — the value lives in the Keychain"_qs, true, m_webRows);
     m_tokenName->setFixedWidth(220);
     connect(m_tokenName, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_source.writeTable([&](DatabaseTable& t) { t.source.writeBack.tokenName = text; });
+        m_source.write(u"writeBack.tokenName"_qs, text);
     });
     m_tokenValue = new QLineEdit(m_webRows);
     m_tokenValue->setEchoMode(QLineEdit::Password);
@@ -141,15 +140,12 @@ void WriteBackPanel::setTable(const DatabaseTable& table)
         m_keyColumn = replaceWriteBackMenu(
             m_keyColumn, new InspectorMenu(writeBackColumnItems(names, u"— pick a column —"_qs), u"—"_qs,
                                            [this](const QString& key) {
-                                               m_source.writeTable(
-                                                   [&](DatabaseTable& t) { t.source.writeBack.keyColumn = key; });
+                                               m_source.write(u"writeBack.keyColumn"_qs, key);
                                            }));
         m_changedColumn = replaceWriteBackMenu(
             m_changedColumn, new InspectorMenu(writeBackColumnItems(names, u"— don't check —"_qs), u"—"_qs,
                                                [this](const QString& key) {
-                                                   m_source.writeTable([&](DatabaseTable& t) {
-                                                       t.source.writeBack.changedColumn = key;
-                                                   });
+                                                   m_source.write(u"writeBack.changedColumn"_qs, key);
                                                }));
     }
     m_keyColumn->setSelection(writeBack.keyColumn);

@@ -106,6 +106,12 @@ PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, Pap
     m_editorLayout->setContentsMargins(22, 2, 2, 3);
     m_editorLayout->setSpacing(5);
     stack->addWidget(m_editor);
+    m_fields.emplace(
+        PropertyFields::over<PaperBlock>(
+            PaperBlockProperties::rows(), [this] { return m_store.project().get(); },
+            [this] { return m_block.get(); }),
+        [this](const QString& key, const PropertyValue& value) { write(key, value); }, m_editor);
+    m_editorRefreshers.append([this](const QList<PaperChipGroup>&) { m_fields->show(); });
     buildEditor();
 
     if (m_block->kind == PaperBlockKind::repeatRows) {
@@ -146,6 +152,7 @@ QString PaperBlockCard::readText(const QString& key) const
 
 PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, const QString& key)
 {
+    m_handBound.insert(key);
     auto* runs = new PaperRunsField(
         placeholder,
         [this, key](const QList<PaperRun>& changed) { write(key, PaperBlockProperties::runsValue(changed)); },
@@ -161,33 +168,16 @@ PaperRunsField* PaperBlockCard::runsField(const QString& placeholder, const QStr
 
 InspectorMenu* PaperBlockCard::choicePicker(const QString& key)
 {
-    auto* menu = new InspectorMenu(
-        {}, u"—"_qs, [this, key](const QString& chosen) { write(key, chosen); }, m_editor);
-    m_menus.append(menu);
     // The choices are read at every refresh, so the menu follows tables and columns added, renamed
     // or removed; a name none bears shows as "—" and stays stored.
-    m_editorRefreshers.append([this, menu, key](const QList<PaperChipGroup>&) {
-        const auto* row = PropertyTable::find(PaperBlockProperties::rows(), key);
-        if (!row) return;
-        QList<InspectorMenu::Item> items;
-        for (const PropertyChoice& choice : row->choicesFor(*m_store.project(), *m_block))
-            items.append({choice.raw, choice.title, {}, {}});
-        menu->setItems(items, u"—"_qs);
-        menu->setSelection(readText(key));
-    });
+    InspectorMenu* menu = m_fields->menu(key);
+    m_menus.append(menu);
     return menu;
 }
 
 InspectorToggle* PaperBlockCard::flagToggle(const QString& key)
 {
-    const auto* row = PropertyTable::find(PaperBlockProperties::rows(), key);
-    auto* toggle = new InspectorToggle(row ? row->caption : key, [this, key](bool on) { write(key, on); }, m_editor);
-    m_editorRefreshers.append([this, toggle, key](const QList<PaperChipGroup>&) {
-        const PropertyValue value = read(key);
-        const auto* on = std::get_if<bool>(&value);
-        toggle->setOn(on && *on);
-    });
-    return toggle;
+    return m_fields->toggle(key);
 }
 
 void PaperBlockCard::fillColumnMenu(InspectorMenu* menu, const QString& table, const QString& emptyTitle,
@@ -206,6 +196,7 @@ void PaperBlockCard::fillColumnMenu(InspectorMenu* menu, const QString& table, c
 
 QWidget* PaperBlockCard::columnsEditor()
 {
+    m_handBound.insert(u"columns"_qs);
     auto* editor = new QWidget(m_editor);
     auto* stack = new QVBoxLayout(editor);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -317,57 +308,12 @@ QWidget* PaperBlockCard::whereLine()
     return row;
 }
 
-QWidget* PaperBlockCard::sliderRow(double minimum, double maximum, const QString& key,
-                                   std::function<QString(double)> readout, QSlider** slider, QLabel** shown)
-{
-    // Whole slider steps stand for fine values: the person drags a continuous share.
-    constexpr int steps = 6000;
-    const auto valueAt = [minimum, maximum](int position) {
-        if (position <= 0) return minimum;
-        if (position >= steps) return maximum;
-        return minimum + (maximum - minimum) * double(position) / steps;
-    };
-    const auto positionOf = [minimum, maximum](double value) {
-        if (!std::isfinite(value)) return 0;
-        return int(std::lround(std::clamp((value - minimum) / (maximum - minimum), 0.0, 1.0) * steps));
-    };
-    auto* row = new QWidget(m_editor);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* track = new QSlider(Qt::Horizontal, row);
-    track->setRange(0, steps);
-    track->setFixedWidth(150);
-    auto* readoutLabel = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, row);
-    layout->addWidget(track);
-    layout->addWidget(readoutLabel);
-    layout->addStretch(1);
-    const auto number = [this, key] {
-        const PropertyValue value = read(key);
-        const auto* stored = std::get_if<double>(&value);
-        return stored ? *stored : 0.0;
-    };
-    connect(track, &QSlider::valueChanged, this,
-            [this, key, valueAt](int position) { write(key, valueAt(position)); });
-    // The end of a drag marks the change once more; its start does nothing.
-    connect(track, &QSlider::sliderReleased, this, [this, key, number] { write(key, number()); });
-    m_editorRefreshers.append([track, readoutLabel, number, readout, positionOf](const QList<PaperChipGroup>&) {
-        const QSignalBlocker quiet(track);
-        // A drag keeps its own position; the stored value is where the drag put it.
-        const double stored = number();
-        if (!track->isSliderDown()) track->setValue(positionOf(stored));
-        readoutLabel->setText(readout(stored));
-    });
-    *slider = track;
-    *shown = readoutLabel;
-    return row;
-}
-
 void PaperBlockCard::buildPictureEditor()
 {
     m_sourceMenu = choicePicker(u"source"_qs);
-    m_editorLayout->addWidget(paperCaptioned(u"From"_qs, paperControlRow({m_sourceMenu}), m_editor));
+    m_editorLayout->addWidget(paperCaptioned(m_fields->label(u"source"_qs), paperControlRow({m_sourceMenu}), m_editor));
 
+    m_handBound.insert(u"imageName"_qs);
     m_pictureName = new InspectorTextField(QString(), false);
     m_pictureName->setMaximumWidth(240);
     // A code's text follows its content: the table's row for the name says so.
@@ -385,8 +331,8 @@ void PaperBlockCard::buildPictureEditor()
     m_editorLayout->addWidget(nameRow);
 
     m_editorLayout->addWidget(paperCaptioned(
-        u"Width"_qs,
-        sliderRow(0.05, 1.0, u"imageWidth"_qs, &PaperEditorTexts::widthReadout, &m_widthSlider, &m_widthReadout),
+        m_fields->label(u"imageWidth"_qs),
+        m_fields->slider(u"imageWidth"_qs, &PaperEditorTexts::widthReadout, &m_widthSlider, &m_widthReadout),
         m_editor));
 
     m_editorRefreshers.append([this](const QList<PaperChipGroup>&) {
@@ -401,8 +347,8 @@ void PaperBlockCard::buildPictureEditor()
 void PaperBlockCard::buildSpacerEditor()
 {
     m_editorLayout->addWidget(paperCaptioned(
-        u"Height"_qs,
-        sliderRow(0, 60, u"height"_qs, &PaperEditorTexts::heightReadout, &m_heightSlider, &m_heightReadout),
+        m_fields->label(u"height"_qs),
+        m_fields->slider(u"height"_qs, &PaperEditorTexts::heightReadout, &m_heightSlider, &m_heightReadout),
         m_editor));
     m_editorLayout->addWidget(flagToggle(u"hasRule"_qs), 0, Qt::AlignLeft);
 }
@@ -427,12 +373,11 @@ QList<InspectorToggle*> PaperBlockCard::toggles() const
 void PaperBlockCard::buildEditor()
 {
     PaperBlock& block = *m_block;
-    const auto textField = [&](const QString& caption, const QString& key) {
-        auto* edit = new InspectorTextField(caption, false);
+    const auto textField = [&](const QString& key) {
+        auto* edit = m_fields->text(key);
         edit->setMaximumWidth(200);
-        connect(edit, &InspectorTextField::textEdited, this, [this, key](const QString& text) { write(key, text); });
-        m_editorRefreshers.append([this, edit, key](const QList<PaperChipGroup>&) { edit->setText(readText(key)); });
-        m_editorLayout->addWidget(paperCaptioned(caption, edit, m_editor));
+        edit->edit()->setPlaceholderText(m_fields->label(key));
+        m_editorLayout->addWidget(paperCaptioned(m_fields->label(key), edit, m_editor));
     };
     switch (block.kind) {
     case PaperBlockKind::heading:
@@ -441,11 +386,12 @@ void PaperBlockCard::buildEditor()
 u"Text"_qs, runsField(u"text"_qs, u"text"_qs), m_editor));
         break;
     case PaperBlockKind::valueLine:
-        textField(u"Label"_qs, u"label"_qs);
+        textField(u"label"_qs);
         m_editorLayout->addWidget(paperCaptioned(
 u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
         break;
     case PaperBlockKind::address: {
+        m_handBound.insert(u"lines"_qs);
         // One row per line, a runs field and its remove button; the lines grow by the button under
         // them, and every line, the only one included, can go.
         auto* lines = new QWidget(m_editor);
@@ -526,7 +472,7 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
         break;
     }
     case PaperBlockKind::sum: {
-        textField(u"Label"_qs, u"label"_qs);
+        textField(u"label"_qs);
         auto* tally = choicePicker(u"tally"_qs);
         m_editorLayout->addWidget(
             paperCaptioned(u"Of"_qs,
@@ -538,7 +484,7 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
         break;
     }
     case PaperBlockKind::tax: {
-        textField(u"Label"_qs, u"label"_qs);
+        textField(u"label"_qs);
         m_editorLayout->addWidget(
             paperCaptioned(u"Net from"_qs,
                            paperControlRow({choicePicker(u"column"_qs), paperWord(u"at"_qs),
@@ -566,6 +512,14 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
         m_editorLayout->addWidget(Theme::label(u"Everything after this starts on a new sheet."_qs,
                                                Theme::Font::note, Theme::Colour::inkTertiary, m_editor));
         break;
+    }
+    // A property the kind's editor does not lay out itself gets the field its row asks for, under
+    // the row's label: a new property of a block needs its row, not a change here.
+    for (const PaperBlockProperty& row : PaperBlockProperties::rows()) {
+        if (!PaperBlockProperties::offered(block, row.key) || m_fields->binds(row.key) || m_handBound.contains(row.key))
+            continue;
+        if (QWidget* field = m_fields->field(row.key))
+            m_editorLayout->addWidget(paperCaptioned(row.label, field, m_editor));
     }
 }
 

@@ -5,12 +5,14 @@
 // cards inside it.
 
 #include "designer/kit/ElidedLabel.h"
+#include "designer/kit/PropertyFields.h"
 #include "designer/papers/PaperRunsField.h"
 
 #include "core/authoring/PropertyTable.h"
 #include "core/models/papers/KelvasterPaper.h"
 
 #include <QFrame>
+#include <QSet>
 #include <QUuid>
 
 #include <optional>
@@ -62,6 +64,11 @@ public:
     // The menus of the editor (tables, columns, tallies), in the order they were made.
     QList<InspectorMenu*> menus() const { return m_menus; }
     QList<InspectorToggle*> toggles() const;
+    // Whether the card's editor has a field for the block's property.
+    bool bindsProperty(const QString& key) const
+    {
+        return (m_fields && m_fields->binds(key)) || m_handBound.contains(key);
+    }
     // The picture's editor: where it comes from, its name row and its width; none for other kinds.
     InspectorMenu* sourceMenu() const { return m_sourceMenu; }
     QLabel* pictureNameCaption() const { return m_pictureCaption; }
@@ -84,8 +91,8 @@ protected:
 private:
     void buildEditor();
     void refreshEditor(const QList<PaperChipGroup>& chips);
-    // The fields bound to a property of the block by its key: runs, a menu of the row's choices
-    // and a check box with the row's caption.
+    // The fields bound to a property of the block by its key: runs, and the kit's fields made from
+    // the block's rows (a menu of the row's choices, a check box with the row's caption).
     PaperRunsField* runsField(const QString& placeholder, const QString& key);
     InspectorMenu* choicePicker(const QString& key);
     InspectorToggle* flagToggle(const QString& key);
@@ -98,9 +105,6 @@ private:
     QWidget* whereLine();
     void buildPictureEditor();
     void buildSpacerEditor();
-    // A 150-point slider over the number property `key` from `minimum` to `maximum` with its read-out.
-    QWidget* sliderRow(double minimum, double maximum, const QString& key, std::function<QString(double)> readout,
-                       QSlider** slider, QLabel** shown);
     // Writes a property of this block through the store: one command, one undo step.
     bool write(const QString& key, const PropertyValue& value);
     // A property of this block as its table reads it; a text property's text (none for another).
@@ -123,6 +127,9 @@ private:
     QWidget* m_editor = nullptr;
     QVBoxLayout* m_editorLayout = nullptr;
     QList<std::function<void(const QList<PaperChipGroup>&)>> m_editorRefreshers;
+    std::optional<PropertyFields> m_fields;
+    // The keys the kind's editor binds with fields of its own (runs, the address lines, the columns).
+    QSet<QString> m_handBound;
     QList<InspectorMenu*> m_menus;
     InspectorMenu* m_sourceMenu = nullptr;
     QLabel* m_pictureCaption = nullptr;

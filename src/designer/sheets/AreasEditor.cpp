@@ -5,6 +5,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
+#include "designer/kit/PropertyFields.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
@@ -242,8 +243,7 @@ void AreasEditor::refreshAfterRevision()
 
 void AreasEditor::refreshValues(const KelvasterProject& project, const AppArea& area)
 {
-    m_name->setText(sheets::valueText(areaRow(AreaKeys::name).read(area)));
-    m_subtitle->setText(sheets::valueText(areaRow(AreaKeys::subtitle).read(area)));
+    if (m_fields) m_fields->show();
     m_symbol->refresh();
     const QString tint = sheets::valueText(areaRow(AreaKeys::tint).read(area));
     for (auto* swatch : m_swatches) {
@@ -252,7 +252,6 @@ void AreasEditor::refreshValues(const KelvasterProject& project, const AppArea& 
         swatch->setIcon(QIcon(areasEditorTile(areasEditorColour(preset), QString(), ringed)));
         swatch->setChecked(ringed);
     }
-    m_badge->setSelection(sheets::valueText(areaRow(AreaKeys::badgeTable).read(area)));
     for (qsizetype i = 0; i < m_tabs.size() && i < area.tabs.size(); ++i) {
         const auto& tab = area.tabs[i];
         const QString word = sheets::valueText(areaTabRow(AreaTabKeys::caption).read(tab));
@@ -338,17 +337,20 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
 
-    // A line of text bound to a property of the area.
-    const auto textRow = [&](QStringView key) {
-        const auto& row = areaRow(key);
-        auto* field = new InspectorTextField(row.hint, false, m_detail);
-        connect(field, &InspectorTextField::textEdited, this,
-                [this, key = row.key](const QString& text) { write(key, text); });
-        rows->addWidget(new InspectorRow(row.label, field, m_detail));
+    // The area's fields are made from its rows; the symbol, the swatches and the tabs are this
+    // sheet's own.
+    m_fields.emplace(
+        PropertyFields::over<AppArea>(
+            AreaProperties::rows(), [this] { return m_store.project().get(); },
+            [this] { return selectedArea().get(); }),
+        [this](const QString& key, const PropertyValue& value) { write(key, value); }, m_detail);
+    const auto textRow = [&](const QString& key) {
+        auto* field = m_fields->text(key);
+        rows->addWidget(m_fields->labelled(key, field));
         return field;
     };
-    m_name = textRow(AreaKeys::name);
-    m_subtitle = textRow(AreaKeys::subtitle);
+    m_name = textRow(AreaKeys::name.toString());
+    m_subtitle = textRow(AreaKeys::subtitle.toString());
     const auto& symbol = areaRow(AreaKeys::symbol);
     m_symbol = new SymbolField(
         [this, row = &symbol] {
@@ -381,10 +383,14 @@ void AreasEditor::rebuildDetail(const AppAreaPtr& area)
     swatchLine->addStretch(1);
     rows->addWidget(new InspectorRow(tint.label, swatches, m_detail));
 
-    const auto& badge = areaRow(AreaKeys::badgeTable);
-    m_badge = new InspectorMenu(sheets::choiceItems(badge.choicesFor(project, *area)), u"—"_qs,
-                                [this, key = badge.key](const QString& table) { write(key, table); }, m_detail);
-    rows->addWidget(new InspectorRow(badge.label, m_badge, m_detail));
+    m_badge = m_fields->menu(AreaKeys::badgeTable.toString());
+    rows->addWidget(m_fields->labelled(AreaKeys::badgeTable.toString(), m_badge));
+    // A property this sheet does not lay out itself gets the field its row asks for: a new
+    // property of an area needs its row, not a change here.
+    for (const AreaProperty& row : AreaProperties::rows())
+        if (row.key != symbol.key && row.key != tint.key && !m_fields->binds(row.key) &&
+            row.isOffered(project, *area))
+            if (QWidget* field = m_fields->field(row.key)) rows->addWidget(m_fields->labelled(row.key, field));
 
     auto* tabs = new QWidget(m_detail);
     auto* tabColumn = new QVBoxLayout(tabs);

@@ -5,6 +5,7 @@
 // to screens.
 
 #include "core/authoring/PropertyTable.h"
+#include "designer/kit/PropertyFields.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QWidget>
@@ -94,6 +95,7 @@ private:
     QList<QUuid> m_rowIDs;
     QVBoxLayout* m_detailLayout = nullptr;
     QWidget* m_detail = nullptr;
+    std::optional<PropertyFields> m_fields;
     QString m_detailSignature;
     bool m_valuesOnly = false; // the change announced last wrote only properties of areas or tabs
     InspectorTextField* m_name = nullptr;

@@ -1,15 +1,9 @@
 #pragma once
 
-// The fields of the app sheet's tabs bound to rows of the project's settings table by key: each
-// takes its label, hint, caption and choices from its row, shows the value its row reads and
-// writes through the store's setSettingsProperty. show() puts the project's values into the fields
-// in place, so a field being typed into keeps its focus and caret.
+// The fields of the app sheet's tabs bound to rows of the project's settings table by key: the
+// kit's fields over that table (PropertyFields), written through the store's setSettingsProperty.
 
-#include <QList>
-#include <QString>
-
-#include <functional>
-#include <utility>
+#include "designer/kit/PropertyFields.h"
 
 class QWidget;
 
@@ -42,15 +36,7 @@ public:
     static bool touches(const StoreEdit& edit);
 
 private:
-    struct Bound
-    {
-        QString key;
-        std::function<void()> show;
-    };
-
-    ProjectStore& m_store;
-    QWidget* m_owner = nullptr;
-    QList<Bound> m_bound;
+    PropertyFields m_fields;
 };
 
 } // namespace kv

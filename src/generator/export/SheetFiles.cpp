@@ -4,7 +4,10 @@
 #include "generator/SwiftEmitters.h"
 #include "generator/Templates.h"
 
+#include "core/authoring/PaperProperties.h"
 #include "core/models/papers/KelvasterPaper.h"
+
+#include <charconv>
 
 #include <QJsonDocument>
 #include <QSet>
@@ -39,6 +42,35 @@ void fileHead(Code& code, const QString& name, const QString& about)
     code.line({});
     code.line(u"import Foundation"_qs);
     code.line({});
+}
+
+// A Double literal in the C locale, as short as it reads back exactly.
+QString paperHintNumber(double number)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+// The ends and start values of a block's number properties, written from the block's rows so the
+// copied model and painter hold a block as the designer does.
+void paperHints(Code& code)
+{
+    code.line({});
+    code.line(u"/// What a paper block's numbers start at and are held between."_qs);
+    code.open(u"enum PaperHints {"_qs);
+    for (const PaperBlockProperty& row : PaperBlockProperties::rows()) {
+        if (row.field != PropertyField::number) continue;
+        const auto hint = [&](const QString& name, std::optional<double> number) {
+            if (number && std::isfinite(*number))
+                code.line(u"static let "_qs + row.key + name + u": Double = "_qs + paperHintNumber(*number));
+        };
+        hint(u"Least"_qs, row.minimum);
+        hint(u"Most"_qs, row.maximum);
+        const auto* start = row.initial ? std::get_if<double>(&*row.initial) : nullptr;
+        hint(u"Start"_qs, start ? std::optional<double>(*start) : std::nullopt);
+    }
+    code.close(u"}"_qs);
 }
 
 QString sheetJson(const KelvasterPaper& paper)
@@ -98,6 +130,7 @@ QString sheetsFile(const SwiftGenerator& analysis)
     code.line(u"return paper"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
+    paperHints(code);
     return code.text();
 }
 

@@ -3,6 +3,8 @@
 
 #include "preview/papers/PaperPainter.h"
 
+#include "core/authoring/PaperProperties.h"
+
 namespace kv {
 
 namespace PaperPainter {
@@ -186,7 +188,9 @@ void layoutBlock(const PaperBlock& block, Cursor& cursor, Scope& scope, const Ke
         return;
     }
     case PaperBlockKind::image: {
-        const double share = block.imageWidth < 1 ? std::max(block.imageWidth, 0.05) : 1.0;
+        // The share of the line the block's row holds the width to, as the exported painter does.
+        static const PaperBlockProperty& widthRow = *PropertyTable::find(PaperBlockProperties::rows(), u"imageWidth");
+        const double share = PropertyTable::heldInside(widthRow, block.imageWidth);
         const double w = W * share;
         const double h = 0.62 * w;
         ensureRoom(cursor, h + s.gap);

@@ -2,6 +2,7 @@
 
 #include "PaperSupport.h"
 #include "ai/PaperFactory.h"
+#include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -278,4 +279,17 @@ TEST(PaperPicture, ACodesContentIsWhatTheCodeCarries)
     QTest::keyClick(name, Qt::Key_Backspace);
     EXPECT_TRUE(f.block->text.isEmpty());
     EXPECT_EQ(pieceKinds(), QList<qsizetype>{missing});
+}
+
+TEST(PaperPicture, EveryPropertyABlocksKindOffersHasAFieldInItsCard)
+{
+    for (const PaperBlockKind kind : allCases<PaperBlockKind>()) {
+        PictureFixture f(kind);
+        ASSERT_NE(f.card(), nullptr) << rawText(kind).toStdString();
+        for (const PaperBlockProperty& row : PaperBlockProperties::rows())
+            if (PaperBlockProperties::offered(*f.block, row.key)) {
+                EXPECT_TRUE(f.card()->bindsProperty(row.key))
+                    << rawText(kind).toStdString() << " " << row.key.toStdString();
+            }
+    }
 }

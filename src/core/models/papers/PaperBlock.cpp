@@ -59,8 +59,9 @@ PaperBlockPtr PaperBlock::decode(JsonReader& r)
     block->isEmphasised = r.boolean(u"isEmphasised", false);
     block->source = r.enumeration(u"source", PaperImageSource::file);
     block->imageName = r.string(u"imageName");
-    block->imageWidth = r.number(u"imageWidth", 0.25);
-    block->height = r.number(u"height", 10.0);
+    // A number left out keeps the value a new block starts with.
+    block->imageWidth = r.number(u"imageWidth", block->imageWidth);
+    block->height = r.number(u"height", block->height);
     block->hasRule = r.boolean(u"hasRule", false);
     // "lines" is a list of run lists; each inner list is read through a wrapper record.
     if (r.has(u"lines")) {

@@ -124,6 +124,7 @@ public:
     bool isEmphasised = false;
     PaperImageSource source = PaperImageSource::file;
     QString imageName;
+    // The values a new block starts with; the block's property table offers them as its rows' own.
     double imageWidth = 0.25;
     double height = 10.0;
     bool hasRule = false;

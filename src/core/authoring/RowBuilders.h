@@ -1,0 +1,159 @@
+#pragma once
+
+// The pieces every property table is made of, whatever the edited thing: the typed reading of a
+// value with the sentences that refuse it, and rows over one member of the target. A member is
+// named by a member pointer (`&PaperBlock::label`) or by a lambda over a target of either constness
+// (`[](auto& table) -> auto& { return table.source.url; }`).
+
+#include "core/authoring/PropertyTable.h"
+#include "core/values/EnumTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace kv::rowkit {
+
+inline const QString& propertyTooLargeSentence()
+{
+    static const QString sentence = u"That number is too large to keep."_qs;
+    return sentence;
+}
+
+inline std::expected<double, QString> propertyNumber(const PropertyValue& value)
+{
+    const auto* number = std::get_if<double>(&value);
+    if (!number) return std::unexpected(u"That is not a number."_qs);
+    if (!std::isfinite(*number)) return std::unexpected(propertyTooLargeSentence());
+    return *number;
+}
+
+inline std::expected<QString, QString> propertyText(const PropertyValue& value)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text) return std::unexpected(u"That is not a text."_qs);
+    return *text;
+}
+
+inline std::expected<bool, QString> propertyFlag(const PropertyValue& value)
+{
+    const auto* flag = std::get_if<bool>(&value);
+    if (!flag) return std::unexpected(u"That is neither on nor off."_qs);
+    return *flag;
+}
+
+inline std::expected<QStringList, QString> propertyList(const PropertyValue& value)
+{
+    const auto* list = std::get_if<QStringList>(&value);
+    if (!list) return std::unexpected(u"That is not a list of texts."_qs);
+    return *list;
+}
+
+// The one refusal of a text that names none of a row's choices.
+inline QString notAChoice(const QString& text)
+{
+    return u"“"_qs + text + u"” is not one of the choices."_qs;
+}
+
+// The choices of an enumeration in its table's order, titled by its raw text unless given titles.
+template <class E>
+QList<PropertyChoice> enumChoices(const QList<std::pair<QString, QString>>& titlesAndSymbols = {})
+{
+    QList<PropertyChoice> choices;
+    qsizetype index = 0;
+    for (const E value : allCases<E>()) {
+        PropertyChoice choice{rawText(value), rawText(value), QString()};
+        if (index < titlesAndSymbols.size()) {
+            choice.title = titlesAndSymbols[index].first;
+            choice.symbol = titlesAndSymbols[index].second;
+        }
+        choices.append(choice);
+        ++index;
+    }
+    return choices;
+}
+
+// A row whose value `typed` reads as the member's type and stores as it is.
+template <class Target, class Member, class Typed>
+PropertyRowOf<Target> memberRow(QString key, QString label, PropertyField field, Member member, Typed typed)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), field};
+    row.read = [member](const Target& target) -> PropertyValue { return std::invoke(member, target); };
+    row.write = [member, typed](KelvasterProject&, Target& target,
+                                const PropertyValue& value) -> std::expected<void, QString> {
+        const auto read = typed(value);
+        if (!read) return std::unexpected(read.error());
+        std::invoke(member, target) = *read;
+        return {};
+    };
+    return row;
+}
+
+template <class Target, class Member> PropertyRowOf<Target> textRow(QString key, QString label, Member member)
+{
+    return memberRow<Target>(std::move(key), std::move(label), PropertyField::text, member, &propertyText);
+}
+
+template <class Target, class Member>
+PropertyRowOf<Target> flagRow(QString key, QString label, QString caption, Member member)
+{
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::flag, member, &propertyFlag);
+    row.caption = std::move(caption);
+    return row;
+}
+
+// The write of a text row that takes only the row's own choices.
+template <class Target, class Member>
+auto choiceWrite(const PropertyRowOf<Target>& row, Member member)
+{
+    return [member, choices = row.choices](KelvasterProject&, Target& target,
+                                           const PropertyValue& value) -> std::expected<void, QString> {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        if (std::none_of(choices.begin(), choices.end(), [&](const PropertyChoice& c) { return c.raw == *text; }))
+            return std::unexpected(notAChoice(*text));
+        std::invoke(member, target) = *text;
+        return {};
+    };
+}
+
+// A choice among the cases of an enumeration, by raw text, titled by `title` where given.
+template <class Target, class E, class Member>
+PropertyRowOf<Target> enumRow(QString key, QString label, Member member, QString (*title)(E) = nullptr)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::choice};
+    row.choices = enumChoices<E>();
+    if (title)
+        for (PropertyChoice& choice : row.choices)
+            choice.title = title(*enumFromRaw<E>(choice.raw));
+    row.read = [member](const Target& target) -> PropertyValue { return rawText(std::invoke(member, target)); };
+    row.write = [member](KelvasterProject&, Target& target, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        const auto chosen = enumFromRaw<E>(*text);
+        if (!chosen) return std::unexpected(notAChoice(*text));
+        std::invoke(member, target) = *chosen;
+        return {};
+    };
+    return row;
+}
+
+// A number held between the two ends, which the row carries as its hints.
+template <class Target, class Member>
+PropertyRowOf<Target> clampedRow(QString key, QString label, Member member, double least, double most)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::number};
+    row.minimum = least;
+    row.maximum = most;
+    row.read = [member](const Target& target) -> PropertyValue { return std::invoke(member, target); };
+    row.write = [member, least, most](KelvasterProject&, Target& target,
+                                      const PropertyValue& value) -> std::expected<void, QString> {
+        const auto number = propertyNumber(value);
+        if (!number) return std::unexpected(number.error());
+        std::invoke(member, target) = std::clamp(*number, least, most);
+        return {};
+    };
+    return row;
+}
+
+} // namespace kv::rowkit
