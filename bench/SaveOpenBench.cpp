@@ -4,10 +4,12 @@
 // carries its screens over and writes next to nothing: it would time a comparison, not a save.)
 // Then the first save of a fresh process against a later save of the same process: each of a few
 // fresh processes opens the saved folder, times its first save and then a second one, and the
-// medians of both are compared.
+// medians of both are compared. The export likewise: exporting the same project over its export
+// before, against copying the exported folder and one sync.
 #include "BigProject.h"
 #include "ToolRace.h"
 #include "core/models/objects/KLabel.h"
+#include "generator/export/ProjectExporter.h"
 #include "storage/ProjectIO.h"
 
 #include <QCoreApplication>
@@ -100,9 +102,29 @@ int main(int argc, char** argv)
     };
     bench::printHeader();
     const auto saved = bench::race(rounds, save, copyAndSync);
-    bench::printRow("save, 200 edited screens (tool: cp -r + sync)", saved, "<= 3x", saved.ratio() > 0 && saved.ratio() <= 3);
+    bench::printRow("save, 200 edited screens (tool: cp -r + sync)", saved, "<= 1.5x",
+                    saved.ratio() > 0 && saved.ratio() <= 1.5);
     const auto both = bench::race(rounds, saveAndOpen, copyAndSync);
     bench::printRow("save + open, 200 edited screens", both, "< 0.120 s", both.ours < 0.120);
+    // The export of the same project over the one before, against copying what it wrote: the
+    // Xcode project folder the export made, copied anew each turn, then one sync.
+    const QString exports = dir.filePath(u"Export"_qs);
+    const auto exportOnce = [&] {
+        editEveryScreen();
+        ok = ProjectExporter::exportProject(*project, exports, std::nullopt).has_value() && ok;
+    };
+    exportOnce();
+    const QString exported = exports + u'/' + QDir(exports).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    const QString exportCopy = dir.filePath(u"ExportCopy"_qs);
+    const auto copyExportAndSync = [&] {
+        QDir(exportCopy).removeRecursively();
+        const double copied = bench::pipelineSeconds({{u"cp"_qs, {u"-r"_qs, exported, exportCopy}}});
+        const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});
+        return copied < 0 || synced < 0 ? -1.0 : copied + synced;
+    };
+    const auto exportedAgain = bench::race(rounds, exportOnce, copyExportAndSync);
+    bench::printRow("export, 200 edited screens (cp -r + sync)", exportedAgain, "<= 1.5x",
+                    exportedAgain.ratio() > 0 && exportedAgain.ratio() <= 1.5);
     std::vector<double> opens;
     for (int i = 0; i < rounds; ++i)
         opens.push_back(bench::secondsOf([&] { ok = ProjectIO::load(folder).has_value() && ok; }));

@@ -5,7 +5,7 @@
 // "step_bytes" is what the last edit's state holds of its own, unshared with the step before it,
 // and "rest_bytes" the whole text of the project beside its screens. The project is the big one of
 // the coding benchmark with a module, and a table of customers that one screen lists beside the
-// orders that every screen lists.
+// orders that every screen lists (its "Column 1" under that heading).
 #include "BigProject.h"
 #include "BenchSupport.h"
 #include "core/authoring/ObjectProperties.h"
@@ -69,7 +69,8 @@ struct UndoBench
 };
 
 enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, tableOfEveryScreenRenamed,
-                  columnRename, screenAdded, moduleEdited, moduleStepEdited, paperBlockMoved };
+                  columnRename, columnOfEveryScreenRenamed, screenAdded, moduleEdited, moduleStepEdited,
+                  paperBlockMoved };
 
 [[gnu::noinline]] void editOnce(UndoBench& b, Edit edit, int n)
 {
@@ -100,6 +101,10 @@ enum class Edit { oneObject, inspectorRow, appObject, appSetting, tableRename, t
         store.renameColumn(n % 2 ? u"Name"_qs : u"Full name"_qs, n % 2 ? u"Full name"_qs : u"Name"_qs, table);
         break;
     }
+    case Edit::columnOfEveryScreenRenamed:
+        // Every screen's list of orders shows this column: its heading follows the name.
+        store.renameColumn(n % 2 ? u"Column 1"_qs : u"Amount"_qs, n % 2 ? u"Amount"_qs : u"Column 1"_qs, u"Orders"_qs);
+        break;
     case Edit::screenAdded:
         store.addScreen();
         break;
@@ -265,7 +270,9 @@ void UndoOrRedo(benchmark::State& state, bool redo, Edit edit)
     BENCHMARK_CAPTURE(bench, moduleStepEdited, Edit::moduleStepEdited) KV_UNDO_SIZES;                               \
     BENCHMARK_CAPTURE(bench, paperBlockMoved, Edit::paperBlockMoved) KV_UNDO_SIZES;                                 \
     /* A table every screen lists and every screen's steps name: every screen changes with its name. */            \
-    BENCHMARK_CAPTURE(bench, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES
+    BENCHMARK_CAPTURE(bench, tableOfEveryScreenRenamed, Edit::tableOfEveryScreenRenamed) KV_UNDO_SIZES;             \
+    /* A column that every screen's list shows: every screen changes with its name. */                             \
+    BENCHMARK_CAPTURE(bench, columnOfEveryScreenRenamed, Edit::columnOfEveryScreenRenamed) KV_UNDO_SIZES
 
 KV_UNDO_STEP_ROWS(UndoStepOf);
 KV_UNDO_STEP_ROWS(UndoStepsWhileHistoryGrows);

@@ -66,6 +66,7 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
 
     findModuleScreens();
     scanSteps();
+    findFillSources();
 }
 
 void SwiftGenerator::findModuleScreens()
@@ -372,21 +373,38 @@ bool SwiftGenerator::sortsFileTable(const ActionRule& step) const
 
 std::optional<QString> SwiftGenerator::formFillSource(const KScreen& screen) const
 {
-    std::optional<QString> found;
-    if (walkScreenHandlers(project.screens, [&](const KScreenPtr& owner, const KelvasterObjectPtr&,
-                                                const EventHandlerPtr& handler) {
-            for (const auto& step : flattenSteps(handler->steps))
-                if ((found = fillSource(*step, owner->id, screen))) return true;
-            return false;
-        }))
-        return found;
-    // Module steps are read at the top level only, on each screen that calls the module.
-    for (const auto& module : project.modules) {
-        const std::optional<QUuid> playedID = isCalledFrom(*module, screen) ? std::optional(screen.id) : std::nullopt;
-        for (const auto& step : module->steps)
-            if (auto table = fillSource(*step, playedID, screen)) return table;
-    }
-    return std::nullopt;
+    const auto found = fillSources.constFind(screen.id);
+    if (found == fillSources.cend()) return std::nullopt;
+    return *found;
+}
+
+void SwiftGenerator::findFillSources()
+{
+    // Each screen keeps the first step that fills it, in the order formFillSource promises: the
+    // screens' handlers (nested steps included), then the modules' top-level steps, where a step
+    // that names no screen fills each screen that calls its module.
+    const auto note = [this](const ActionRule& step, const std::optional<QUuid>& currentScreenID) {
+        if (step.verb != ActionVerb::fillFormFromRow) return;
+        const std::optional<QUuid> filled = step.sourceObjectID ? step.sourceObjectID : currentScreenID;
+        if (!filled || fillSources.contains(*filled)) return;
+        const auto placed = objectsByID.constFind(*filled);
+        if (placed == objectsByID.cend() || !placed->screen || placed->screen->id != *filled) return;
+        if (auto table = fillSource(step, currentScreenID, *placed->screen)) fillSources.insert(*filled, *table);
+    };
+    walkScreenHandlers(project.screens, [&](const KScreenPtr& owner, const KelvasterObjectPtr&,
+                                            const EventHandlerPtr& handler) {
+        for (const auto& step : flattenSteps(handler->steps))
+            note(*step, owner->id);
+    });
+    for (const auto& module : project.modules)
+        for (const auto& step : module->steps) {
+            if (step->sourceObjectID) {
+                note(*step, std::nullopt);
+                continue;
+            }
+            for (const auto& caller : moduleCallerScreens.value(module->id))
+                note(*step, caller->id);
+        }
 }
 
 std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,

@@ -151,8 +151,12 @@ public:
 
 private:
     mutable std::shared_ptr<const StepIndex> index;
+    // formFillSource of every screen some step fills, by screen id: found in one walk of the steps,
+    // since every screen's code asks for its own, many times.
+    QHash<QUuid, QString> fillSources;
 
     void findModuleScreens();
+    void findFillSources();
     // The screens a module's steps are written for: the screen it plays on first, then every screen
     // that calls it.
     QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;

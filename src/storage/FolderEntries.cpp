@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -399,6 +400,73 @@ Result<> syncEach(const QStringList& files, const QStringList& folders)
             if (auto ok = syncPath(folders[i], O_DIRECTORY); !ok) note(ok.error().error);
         });
     return error == 0 ? Result<>() : failed(error);
+}
+
+namespace {
+
+// Whether a sync of the whole file system puts every entry on it on the disk and reports a failed
+// write: the local file systems that journal or copy on write, and those that keep nothing.
+bool syncsWholeDurably(int fd)
+{
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // XFS
+    case 0x9123683EUL: // Btrfs
+    case 0xF2F52010UL: // F2FS
+    case 0xCA451A4EUL: // bcachefs
+    case 0x794C7630UL: // an overlay: its upper file system is synced
+    case 0x01021994UL: // tmpfs
+    case 0x858458F6UL: // ramfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Result<> syncTogether(const QStringList& files, const QStringList& folders)
+{
+    // The entries by the file system they lie on, in the order first met.
+    struct OnDevice
+    {
+        dev_t device;
+        QStringList files;
+        QStringList folders;
+    };
+    std::vector<OnDevice> devices;
+    const auto place = [&devices](dev_t device) -> OnDevice& {
+        for (auto& on : devices)
+            if (on.device == device) return on;
+        return devices.emplace_back(OnDevice{device, {}, {}});
+    };
+    for (const QString& file : files) {
+        struct stat info;
+        if (::lstat(native(file).constData(), &info) != 0) return failedNow();
+        if (S_ISLNK(info.st_mode)) return failed(ELOOP);
+        place(info.st_dev).files.append(file);
+    }
+    for (const QString& folder : folders) {
+        struct stat info;
+        if (::stat(native(folder).constData(), &info) != 0) return failedNow();
+        if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
+        place(info.st_dev).folders.append(folder);
+    }
+    for (const OnDevice& on : devices) {
+        const bool viaFolder = !on.folders.isEmpty();
+        Descriptor fd(::open(native(viaFolder ? on.folders.first() : on.files.first()).constData(),
+                             O_RDONLY | O_CLOEXEC | (viaFolder ? O_DIRECTORY : O_NOFOLLOW)));
+        if (!fd) return failedNow();
+        if (syncsWholeDurably(fd.get())) {
+            // It also reports a write to that file system that failed unnoticed (Linux 5.8 on).
+            if (::syncfs(fd.get()) != 0) return failedNow();
+        } else if (auto ok = syncEach(on.files, on.folders); !ok) {
+            return ok;
+        }
+    }
+    return {};
 }
 
 Result<> move(const QString& from, const QString& to)

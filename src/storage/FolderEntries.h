@@ -58,6 +58,15 @@ Result<> syncFolder(const QString& path);
 // first failure is returned, after every sync begun has ended.
 Result<> syncEach(const QStringList& files, const QStringList& folders);
 
+// Puts the files and folders on the disk with one wait for all of them: the file system they lie
+// on is synced whole (syncfs), where it is one that does so durably (ext4, XFS, Btrfs, F2FS,
+// bcachefs, overlays, memory); elsewhere (a network or user-space file system) they are synced as
+// syncEach does. Each entry is looked at where it stands, not opened: a missing one, a link for a
+// file or anything but a folder (links followed) for a folder fails the request, and nothing is
+// synced. Fewer waits than syncEach, at the price of waiting for every other program's writes to
+// the same file system too.
+Result<> syncTogether(const QStringList& files, const QStringList& folders);
+
 // Renames an entry (a link is moved as the link); never replaces an entry at `to`.
 Result<> move(const QString& from, const QString& to);
 // Puts two entries in each other's places at one instant; where the file system cannot, it says

@@ -20,6 +20,7 @@ using FolderEntries::Result;
 namespace {
 
 const QString kRecord = u"swap.json"_qs;
+const QString kRecordPart = u"swap.json.part"_qs;
 const QString kNew = u"new"_qs;
 const QString kOld = u"old"_qs;
 // Older builds moved the replaced items here and kept no record.
@@ -228,13 +229,13 @@ struct SwapPlaces
     }
 
     // Puts the renames on the disk: every folder an entry left or entered (those that are gone
-    // hold nothing to put there), and nothing else of the disk.
+    // hold nothing to put there), with one sync of their file system.
     Result<> syncMoves(const SwapRecord& record) const
     {
         if (auto ok = askSeam(); !ok) return ok;
         QStringList folders = movedThrough(record);
         folders.removeIf([](const QString& path) { return FolderEntries::kindOf(path) != Kind::folder; });
-        return FolderEntries::syncEach({}, folders);
+        return FolderEntries::syncTogether({}, folders);
     }
 
     // The swap is over and on the disk: the record goes first, then the staging folder. Neither can
@@ -389,21 +390,6 @@ Result<> SaveSwap::carry(const QString& from, const QString& to)
     return {};
 }
 
-// Every new file, then every folder of the staging folder from the deepest up, then the project
-// folder, which now holds the staging folder's entry, and the folder that holds the project folder
-// (which a first save made): what the save wrote, and none of what other programs wrote.
-Result<> SaveSwap::syncStaged()
-{
-    if (auto ok = ask(); !ok) return ok;
-    QStringList folders;
-    for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
-        folders.append(m_staging + u'/' + kNew + u'/' + *made);
-    for (const QString& sub : {kOld + u"/data"_qs, kOld, kNew})
-        folders.append(m_staging + u'/' + sub);
-    folders << m_staging << m_folder << QFileInfo(QDir::cleanPath(m_folder)).absolutePath();
-    return FolderEntries::syncEach(m_written, folders);
-}
-
 namespace {
 
 SwapRecord recordOf(const QSet<QString>& held, const QList<std::pair<QString, QString>>& carried,
@@ -419,11 +405,33 @@ SwapRecord recordOf(const QSet<QString>& held, const QList<std::pair<QString, QS
 
 } // namespace
 
+// Every new file with the record to be (under the name of a part, which no recovery reads), every
+// folder of the staging folder, the project folder, which now holds the staging folder's entry,
+// and the folder that holds the project folder (which a first save made): one sync of the file
+// system they lie on puts them all on the disk.
+Result<> SaveSwap::syncStaged()
+{
+    if (auto ok = ask(); !ok) return ok;
+    const QString part = m_staging + u'/' + kRecordPart;
+    if (auto ok = FolderEntries::writeNew(part, recordOf(m_held, m_carried, true).encode()); !ok) return ok;
+    QStringList folders;
+    for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
+        folders.append(m_staging + u'/' + kNew + u'/' + *made);
+    for (const QString& sub : {kOld + u"/data"_qs, kOld, kNew})
+        folders.append(m_staging + u'/' + sub);
+    folders << m_staging << m_folder << QFileInfo(QDir::cleanPath(m_folder)).absolutePath();
+    return FolderEntries::syncTogether(m_written + QStringList{part}, folders);
+}
+
+// Forward, the record written and synced with the new items becomes the record; back, it is
+// written anew in its place.
 Result<> SaveSwap::writeRecord(bool forward)
 {
-    const SwapRecord record = recordOf(m_held, m_carried, forward);
     if (auto ok = ask(); !ok) return ok;
-    return FolderEntries::replaceDurably(m_staging + u'/' + kRecord, record.encode());
+    const QString record = m_staging + u'/' + kRecord;
+    if (!forward) return FolderEntries::replaceDurably(record, recordOf(m_held, m_carried, false).encode());
+    if (auto ok = FolderEntries::move(m_staging + u'/' + kRecordPart, record); !ok) return ok;
+    return FolderEntries::syncFolder(m_staging);
 }
 
 Result<> SaveSwap::commit()

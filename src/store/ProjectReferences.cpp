@@ -124,26 +124,61 @@ QStringList forgetTable(KelvasterProject& project, const QString& name)
     return unbound;
 }
 
-void renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
-                  const QString& newName)
+QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
+                               const QString& newName)
 {
-    forEachStep(project, [&](ActionRule& step, const StepContext&) {
-        if (step.targetTable == tableName && step.columnName == oldName) step.columnName = newName;
-    });
-    for (const auto& object : allObjects(project)) {
-        auto* bound = boundTableField(*object);
-        if (!bound || *bound != tableName) continue;
-        for (const ColumnBinding& binding : columnBindings(*object))
-            if (*binding.column == oldName) *binding.column = newName;
-        if (object->kind() == ObjectKind::picker) {
-            auto& picker = static_cast<KPicker&>(*object);
-            if (picker.optionsColumn == oldName) picker.optionsColumn = newName;
+    const auto followStep = [&](ActionRule& step) {
+        if (step.targetTable != tableName || step.columnName != oldName) return false;
+        step.columnName = newName;
+        return true;
+    };
+    // Gives how many fields took the new name, or -1 when one of them held the old name in other
+    // letters (a heading): that name does not stand in the object's text as the old one is written.
+    const auto followObject = [&](KelvasterObject& object) {
+        int renamed = 0;
+        bool otherwise = false;
+        // Read, not changed: the list of handlers stays shared with the states that share it.
+        for (const auto& handler : std::as_const(object.handlers))
+            for (const auto& step : flattenSteps(handler->steps))
+                renamed += followStep(*step);
+        auto* bound = boundTableField(object);
+        if (!bound || *bound != tableName) return renamed;
+        for (const ColumnBinding& binding : columnBindings(object))
+            if (*binding.column == oldName) {
+                *binding.column = newName;
+                ++renamed;
+            }
+        if (object.kind() == ObjectKind::picker) {
+            auto& picker = static_cast<KPicker&>(object);
+            if (picker.optionsColumn == oldName) {
+                picker.optionsColumn = newName;
+                ++renamed;
+            }
         }
-        if (object->kind() == ObjectKind::listBox)
+        if (object.kind() == ObjectKind::listBox)
             // A list finds its columns by heading, ignoring letter case.
-            for (QString& heading : static_cast<KListBox&>(*object).columnHeadings)
-                if (heading.compare(oldName, Qt::CaseInsensitive) == 0) heading = newName;
+            for (QString& heading : static_cast<KListBox&>(object).columnHeadings)
+                if (heading.compare(oldName, Qt::CaseInsensitive) == 0) {
+                    otherwise = otherwise || heading != oldName;
+                    heading = newName;
+                    ++renamed;
+                }
+        return otherwise ? -1 : renamed;
+    };
+    for (const auto& module : project.modules)
+        for (const auto& step : flattenSteps(module->steps))
+            followStep(*step);
+    if (project.app) followObject(*project.app);
+    QHash<QUuid, int> renamedOn;
+    for (const auto& screen : project.screens) {
+        int renamed = 0;
+        for (const auto& object : screen->allObjects()) {
+            const int on = followObject(*object);
+            renamed = renamed < 0 || on < 0 ? -1 : renamed + on;
+        }
+        if (renamed != 0) renamedOn.insert(screen->id, renamed);
     }
+    return renamedOn;
 }
 
 void forgetScreen(KelvasterProject& project, const QUuid& screenID, const QList<ProjectVariable>& before)

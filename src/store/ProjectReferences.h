@@ -27,9 +27,10 @@ void renameVariable(KelvasterProject& project, const QString& oldName, const QSt
 QStringList forgetTable(KelvasterProject& project, const QString& name);
 
 // A column of a table got a new name: steps working on that table and the column fields of the
-// controls bound to it follow it.
-void renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
-                  const QString& newName);
+// controls bound to it follow it. Gives, for each screen on which any field took the new name, how
+// many did; -1 where a list's heading that named the column in other letters took it.
+QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
+                               const QString& newName);
 
 // A screen is gone (already removed from the project's screens): every step aimed at it loses
 // its target, tab items, area tabs and module home screens lose it, and the references to the

@@ -109,10 +109,13 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
             self().setStatusMessage(tableName + u" already has a column called "_qs + other.name + u'.');
             return false;
         }
-    // Only what works on the table follows the column: it lies on the screens that mention the table.
-    const StoreChange renamed = self().screensMentioning(tableName);
     column->name = name;
-    ProjectReferences::renameColumn(*self().project(), tableName, oldName, name);
+    // Only the screens on which a field took the new name changed; each takes it in the places
+    // of its undo text where the old name stands, when it stands there just as often.
+    QHash<QUuid, int> renamedOn = ProjectReferences::renameColumn(*self().project(), tableName, oldName, name);
+    StoreChange renamed = StoreChange::of(QSet<QUuid>(renamedOn.keyBegin(), renamedOn.keyEnd()));
+    renamed.renamed = StoreRename{oldName, name};
+    renamed.renamedFields = std::move(renamedOn);
     core().markChange(renamed);
     return true;
 }

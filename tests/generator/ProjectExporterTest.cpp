@@ -246,7 +246,7 @@ TEST(ProjectExporter, AnExportSyncsWhatItWroteAndFailsWhenASyncFails)
     ProjectExporter::setSyncSeam([&](const QStringList& files, const QStringList& folders) -> FolderEntries::Result<> {
         calls.append({files, folders});
         if (failWith && !files.isEmpty()) return std::unexpected(FolderEntries::Failure{*failWith, {}});
-        return FolderEntries::syncEach(files, folders);
+        return FolderEntries::syncTogether(files, folders);
     });
     const struct Restore
     {
@@ -317,7 +317,7 @@ TEST(ProjectExporter, AFailedLastSyncKeepsTheEarlierExport)
         [&](const QStringList& files, const QStringList& folders) -> FolderEntries::Result<> {
             if (failLast && files.isEmpty() && folders == QStringList{out})
                 return std::unexpected(FolderEntries::Failure{EIO, {}});
-            return FolderEntries::syncEach(files, folders);
+            return FolderEntries::syncTogether(files, folders);
         });
     const struct Restore
     {

@@ -109,3 +109,69 @@ TEST(FolderEntries, SyncEachOpensEveryFileAndFolderOnce)
         EXPECT_EQ(opens.value(QFileInfo(file).fileName()), 1) << file.toStdString();
     EXPECT_EQ(opens.value(QString()), 1);
 }
+
+// Syncing what a save wrote with one sync of the file system: every entry is looked at first, and
+// any that is not what it is asked to be fails the whole request with its reason.
+TEST(FolderEntries, SyncTogetherSyncsFilesAndFoldersAndRefusesWhatIsNotThere)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files.append(dir.filePath(u"screens/S%1/screen.json"_qs.arg(i)));
+        writeFile(files.last(), "{}");
+    }
+    const QString folder = dir.filePath(u"screens"_qs);
+    ASSERT_EQ(::symlink(QFile::encodeName(files.first()).constData(),
+                        QFile::encodeName(dir.filePath(u"link.json"_qs)).constData()),
+              0);
+    QStringList oneMissing = files;
+    oneMissing.insert(27, dir.filePath(u"gone.json"_qs));
+    struct Case
+    {
+        const char* name;
+        QStringList files;
+        QStringList folders;
+        int error; // 0: synced
+    };
+    const Case cases[] = {
+        {"files and folders", files, {folder, dir.path()}, 0},
+        {"files alone", files, {}, 0},
+        {"nothing", {}, {}, 0},
+        {"a file among many is missing", oneMissing, {folder}, ENOENT},
+        {"a folder is missing", files, {dir.filePath(u"gone"_qs)}, ENOENT},
+        {"a link stands for a file", QStringList{dir.filePath(u"link.json"_qs)}, {}, ELOOP},
+        {"a file stands for a folder", {}, {files.first()}, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const auto synced = FolderEntries::syncTogether(c.files, c.folders);
+        EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
+    }
+}
+
+// However many files there are, the sync opens at most one entry of their file system (to sync
+// it through), not each of them.
+TEST(FolderEntries, SyncTogetherOpensNoEntryForEach)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"screens"_qs);
+    QStringList files;
+    for (int i = 0; i < 300; ++i) {
+        files.append(folder + u"/S%1.json"_qs.arg(i));
+        writeFile(files.last(), "{}");
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    ASSERT_TRUE(FolderEntries::syncTogether(files, {folder}));
+
+    int opens = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            ++opens;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_LE(opens, 1);
+}

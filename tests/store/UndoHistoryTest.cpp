@@ -2,6 +2,8 @@
 
 #include "core/authoring/PaperProperties.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "storage/ProjectArchive.h"
@@ -640,6 +642,115 @@ TEST(UndoHistoryTest, TableNamesOfEveryShapeRenamedComeBackExactlyOnUndoAndRedo)
             EXPECT_EQ(projectText(store), after) << "redo, round " << round;
             EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo, round " << round;
         }
+    }
+}
+
+namespace {
+
+// Whether the text holds a stretch of an array the other text holds: it was made from it, not
+// written afresh.
+bool madeFrom(const PiecedText& text, const PiecedText& earlier)
+{
+    QSet<const char*> arrays;
+    earlier.forEachStretch([&](const QByteArray& array, QByteArrayView) { arrays.insert(array.constData()); });
+    bool shared = false;
+    text.forEachStretch([&](const QByteArray& array, QByteArrayView) { shared = shared || arrays.contains(array.constData()); });
+    return shared;
+}
+
+} // namespace
+
+// A column rename follows the column into steps at any depth, a calendar's and a picker's fields
+// and a list's headings (in other letters too), and leaves the same name of another table and the
+// same words in a label alone. A screen that took the new name where its text holds the old one
+// takes it there, sharing the rest with the step before; a screen with the old name elsewhere too,
+// or in other letters, is written afresh; every state comes back exactly on Undo and Redo.
+TEST(UndoHistoryTest, AColumnRenamedTakesTheNewNameInTheKeptTextsAndComesBackExactly)
+{
+    const auto lookup = [](const QString& table) {
+        auto step = ActionRule::make(ActionVerb::lookupValue);
+        step->targetTable = table;
+        step->columnName = u"Name"_qs;
+        return step;
+    };
+    const auto screenWith = [](const QString& name, QList<KelvasterObjectPtr> fields) {
+        auto screen = KScreen::make(name, name);
+        screen->scrollForm->fields = std::move(fields);
+        return screen;
+    };
+    // Steps, nested in a branch's loop, and a calendar: only the renamed fields hold "Name".
+    auto loop = ActionRule::make(ActionVerb::forEachRow);
+    loop->thenSteps = {lookup(u"Orders"_qs)};
+    auto branch = ActionRule::make(ActionVerb::branch);
+    branch->elseSteps = {loop, lookup(u"Orders"_qs)};
+    auto button = std::make_shared<KButton>(u"Find"_qs, u"Find"_qs);
+    button->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+    auto calendar = std::make_shared<KCalendar>(u"Dates"_qs, u"Orders"_qs);
+    calendar->titleColumn = u"Name"_qs;
+    const auto stepsAndCalendar = screenWith(u"Steps"_qs, {button, calendar});
+    // A picker's options and a list's heading.
+    auto picker = std::make_shared<KPicker>(u"Choice"_qs);
+    picker->optionsTable = u"Orders"_qs;
+    picker->optionsColumn = u"Name"_qs;
+    auto list = std::make_shared<KListBox>(u"Rows"_qs, u"Orders"_qs);
+    list->columnHeadings = {u"Name"_qs, u"Total"_qs};
+    const auto pickerAndList = screenWith(u"Picked"_qs, {picker, list});
+    // The old name beside the renamed field: the label's words and another table's column.
+    auto clients = std::make_shared<KListBox>(u"Clients"_qs, u"Clients"_qs);
+    clients->columnHeadings = {u"Name"_qs};
+    auto otherStep = std::make_shared<KButton>(u"Other"_qs, u"Other"_qs);
+    otherStep->setHandler(EventHandler::make(ActionTrigger::tapped, {lookup(u"Clients"_qs)}));
+    const auto beside = screenWith(
+        u"Beside"_qs, {std::make_shared<KLabel>(u"Words"_qs, u"Name"_qs), clients, otherStep,
+                       std::make_shared<KListBox>(u"Also"_qs, u"Orders"_qs)});
+    static_cast<KListBox&>(*beside->scrollForm->fields[3]).columnHeadings = {u"Name"_qs};
+    // A heading in other letters.
+    auto small = std::make_shared<KListBox>(u"Small"_qs, u"Orders"_qs);
+    small->columnHeadings = {u"name"_qs};
+    const auto otherLetters = screenWith(u"Letters"_qs, {small});
+    const auto untouched = screenWith(u"Untouched"_qs, {std::make_shared<KListBox>(u"Plain"_qs, u"Orders"_qs)});
+
+    KelvasterProject::Parts parts;
+    parts.screens = {stepsAndCalendar, pickerAndList, beside, otherLetters, untouched};
+    parts.schema.tables = {makeTable(u"Orders"_qs, {u"Name"_qs, u"Total"_qs}), makeTable(u"Clients"_qs, {u"Name"_qs})};
+    StoreFixture f(KelvasterProject::make(u"Columns"_qs, u"com.example.columns"_qs, parts));
+    auto& store = *f.store;
+    const QByteArray before = projectText(store);
+    f.wait(2000);
+    kv::test::markChanged(store);
+    const StoreSnapshot earlier = *store.lastSnapshot();
+    f.wait(2000);
+    ASSERT_TRUE(store.renameColumn(u"Name"_qs, u"Full name"_qs, u"Orders"_qs));
+
+    EXPECT_EQ(loop->thenSteps.first()->columnName.value_or(QString()), u"Full name"_qs);
+    EXPECT_EQ(branch->elseSteps[1]->columnName.value_or(QString()), u"Full name"_qs);
+    EXPECT_EQ(calendar->titleColumn, u"Full name"_qs);
+    EXPECT_EQ(picker->optionsColumn.value_or(QString()), u"Full name"_qs);
+    EXPECT_EQ(list->columnHeadings, (QStringList{u"Full name"_qs, u"Total"_qs}));
+    EXPECT_EQ(small->columnHeadings, QStringList{u"Full name"_qs});
+    EXPECT_EQ(clients->columnHeadings, QStringList{u"Name"_qs});
+    EXPECT_EQ(static_cast<KLabel&>(*beside->scrollForm->fields[0]).text, u"Name"_qs);
+    EXPECT_EQ(static_cast<KListBox&>(*beside->scrollForm->fields[3]).columnHeadings, QStringList{u"Full name"_qs});
+    const QByteArray after = projectText(store);
+    ASSERT_TRUE(store.lastSnapshot());
+    EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store));
+    const auto& screens = store.lastSnapshot()->screens;
+    ASSERT_EQ(screens.size(), 5);
+    for (const auto& [index, made] : {std::pair(0, true), std::pair(1, true), std::pair(2, false), std::pair(3, false)}) {
+        EXPECT_EQ(madeFrom(screens[index].screen, earlier.screens[index].screen) ||
+                      madeFrom(screens[index].handlers, earlier.screens[index].handlers),
+                  made)
+            << "screen " << index;
+        EXPECT_FALSE(screens[index].screen.sharesWith(earlier.screens[index].screen)) << "screen " << index;
+    }
+    EXPECT_TRUE(screens[4].screen.sharesWith(earlier.screens[4].screen));
+    for (int round = 0; round < 2; ++round) {
+        store.undo();
+        EXPECT_EQ(projectText(store), before) << "undo, round " << round;
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "undo, round " << round;
+        store.redo();
+        EXPECT_EQ(projectText(store), after) << "redo, round " << round;
+        EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot(store)) << "redo, round " << round;
     }
 }
 

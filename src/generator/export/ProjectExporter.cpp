@@ -302,11 +302,11 @@ ProjectExporter::SyncSeam& syncSeam()
     return seam;
 }
 
-// Puts the files and folders on the disk, and nothing else of it.
+// Puts the files and folders on the disk, with one sync of the file system they lie on.
 Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name)
 {
     const auto& seam = syncSeam();
-    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncEach(files, folders); !synced)
+    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders); !synced)
         return std::unexpected(failed(name, synced.error()));
     return {};
 }

@@ -65,7 +65,7 @@ public:
     static std::expected<Result, ExportError> exportProject(KelvasterProject& project, const QString& folder,
                                                             const std::optional<QString>& projectFolder);
 
-    // What puts the files and folders an export wrote on the disk: FolderEntries::syncEach, unless a
+    // What puts the files and folders an export wrote on the disk: FolderEntries::syncTogether, unless a
     // test puts its own in its place to see what is synced or to have it fail. An empty one restores
     // the real sync.
     using SyncSeam = std::function<FolderEntries::Result<>(const QStringList& files, const QStringList& folders)>;

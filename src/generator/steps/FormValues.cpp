@@ -125,15 +125,12 @@ std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const K
     // The tables the form is filled from or written into, the filling one first.
     QStringList tables;
     if (const auto filled = analysis.formFillSource(screen)) tables.append(*filled);
-    walkScreenHandlers(analysis.project.screens, [&](const KScreenPtr& owner, const KelvasterObjectPtr&,
-                                                     const EventHandlerPtr& handler) {
-        if (owner->id != screen.id) return false;
-        for (const auto& step : flattenSteps(handler->steps))
-            if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
-                step->targetTable)
-                tables.append(*step->targetTable);
-        return false;
-    });
+    for (const auto& object : screen.allObjects())
+        for (const auto& handler : object->handlers)
+            for (const auto& step : flattenSteps(handler->steps))
+                if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
+                    step->targetTable)
+                    tables.append(*step->targetTable);
     const QList<Entry> entries = formEntries(analysis, screen, true);
     for (const QString& name : std::as_const(tables)) {
         const auto table = analysis.project.schema.table(name);
