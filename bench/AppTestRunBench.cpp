@@ -93,12 +93,17 @@ void BM_RunAllTenThousandTests(benchmark::State& state)
         const qint64 before = appTestRunMemory("VmRSS:");
         qint64 peak = before;
         double longest = 0;
+        double longestAt = 0;
         QElapsedTimer turn;
         QElapsedTimer whole;
         QTimer heartbeat;
         heartbeat.setInterval(1);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            const double waited = double(turn.nsecsElapsed()) / 1e6;
+            if (waited > longest) {
+                longest = waited;
+                longestAt = double(whole.elapsed()) / 1000.0;
+            }
             turn.restart();
             peak = std::max(peak, appTestRunMemory("VmRSS:"));
         });
@@ -114,6 +119,8 @@ void BM_RunAllTenThousandTests(benchmark::State& state)
         state.counters["verdicts"] = double(store->testResults().size());
         state.counters["run_s"] = double(whole.elapsed()) / 1000.0;
         state.counters["worst_wait_ms"] = longest;
+        // When in the run the longest wait ended, in seconds from the click.
+        state.counters["worst_wait_at_s"] = longestAt;
         state.counters["goal_wait_ms"] = 100;
         state.counters["rss_growth_MB"] = double(peak - before) / 1e6;
         state.counters["goal_growth_MB"] = 100;

@@ -32,8 +32,18 @@ bool StoreDocumentCommands::saveInto(const QString& folder)
     return true;
 }
 
+bool StoreDocumentCommands::holdsNothingToSave()
+{
+    // The start window's project is no one's until it is edited: there is nothing to write, and
+    // putting its sheet away would close the window while the save is still under way in it.
+    if (!self().isPlaceholder() || self().hasUnsavedChanges()) return false;
+    self().setStatusMessage(u"Nothing to save yet: start a project or open one first."_qs);
+    return true;
+}
+
 bool StoreDocumentCommands::save()
 {
+    if (holdsNothingToSave()) return false;
     self().setActiveSheet(std::nullopt);
     if (!self().documentURL()) return self().saveAs();
     if (!self().saveInto(*self().documentURL())) return false;
@@ -63,6 +73,7 @@ std::optional<QString> refusedSaveTarget(const QString& folder)
 
 bool StoreDocumentCommands::saveAs()
 {
+    if (holdsNothingToSave()) return false;
     self().setActiveSheet(std::nullopt);
     FilePicker::Request request;
     request.mode = FilePicker::Request::Mode::save;

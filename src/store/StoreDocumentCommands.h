@@ -56,6 +56,8 @@ public:
     std::function<void()> sayUnanswered(const QString& sentence); // a DesktopOpener::Unanswered
 
 private:
+    // True, saying so in the status line, when the store holds the start window's untouched project.
+    bool holdsNothingToSave();
     // Saves the project into the folder; false, with the failure on the status line, when it could not.
     bool saveInto(const QString& folder);
 };

@@ -178,6 +178,27 @@ TEST(ShellTest, DismissingTheSheetOfAWindowWithoutAProjectClosesIt)
     EXPECT_TRUE(f.sessions.order().isEmpty());
 }
 
+// A save asked of a fresh start window (the remote's plain "save", Ctrl+S) finds nothing to save:
+// the window keeps its sheet and asks for no folder. It had put the sheet away first, which closed
+// the window, and deleted it under the save panel's own event loop.
+TEST(ShellTest, ASaveOnAFreshStartWindowLeavesItAsItWas)
+{
+    ShellFixture f;
+    QPointer<ProjectWindow> window = f.open();
+    ASSERT_TRUE(window->store().isPlaceholder());
+    {
+        RemoteCommand::Running running;
+        EXPECT_FALSE(window->store().save());
+    }
+    ShellFixture::settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->store().activeSheet(), ProjectStore::ActiveSheet::newProject);
+    EXPECT_EQ(f.seams[0]->picker->asked, 0);
+    EXPECT_EQ(window->store().statusMessage(), u"Nothing to save yet: start a project or open one first."_qs);
+    EXPECT_EQ(f.sessions.order().size(), 1);
+}
+
 // A project built on the start window over the remote control (which edits its project) is work
 // like any other: dismissing the sheet, or a save that has no folder to go to, shows it in the
 // window instead of closing the window with it, and quitting asks about it.

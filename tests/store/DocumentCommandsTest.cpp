@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace kv;
@@ -239,6 +240,30 @@ TEST(DocumentCommandsTest, SaveAsRefusesAFolderThatHoldsSomethingElse)
     EXPECT_TRUE(f.store->saveAs());
     f.picker->answers.push_back(empty);
     EXPECT_TRUE(f.store->saveAs());
+}
+
+// The start window's untouched project has nothing to save: Save and Save As say so and leave its
+// sheet up, without a save panel (putting the sheet away closed the window under the open panel).
+// Once edited, it is saved like any other.
+TEST(DocumentCommandsTest, TheStartWindowsUntouchedProjectHasNothingToSave)
+{
+    StoreFixture f;
+    f.store->setIsPlaceholder(true);
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    for (const bool as : {false, true}) {
+        f.picker->answers.push_back(f.path(u"Somewhere"_qs));
+        EXPECT_FALSE(as ? f.store->saveAs() : f.store->save()) << as;
+        EXPECT_EQ(f.store->statusMessage(), u"Nothing to save yet: start a project or open one first."_qs);
+        EXPECT_TRUE(f.picker->requests.isEmpty());
+        EXPECT_EQ(f.store->activeSheet(), ProjectStore::ActiveSheet::newProject);
+        EXPECT_FALSE(QFileInfo::exists(f.path(u"Somewhere"_qs)));
+        f.picker->answers.clear();
+    }
+    kv::test::markChanged(*f.store);
+    f.picker->answers.push_back(f.path(u"Somewhere"_qs));
+    EXPECT_TRUE(f.store->save());
+    EXPECT_EQ(f.picker->requests.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(f.path(u"Somewhere/project.json"_qs)));
 }
 
 TEST(DocumentCommandsTest, OpeningAFolderCountsAsSavedWithNothingToUndo)
