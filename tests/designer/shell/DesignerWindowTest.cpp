@@ -267,19 +267,23 @@ TEST(DesignerWindowTest, AProjectOpenedFromItsFolderReadsSaveAtEverySizeOfTheWin
     EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
 }
 
+// Where each of the toolbar's controls stands (the problem badge aside, which comes and goes).
+static QMap<QString, QRect> toolbarPlaces(DesignerToolbar& toolbar)
+{
+    QMap<QString, QRect> rects;
+    for (auto* control : toolbar.findChildren<QAbstractButton*>())
+        if (control != toolbar.problemsButton()) rects.insert(control->objectName(), control->geometry());
+    rects.insert(u"run"_qs, toolbar.findChild<RunMenu*>()->geometry());
+    return rects;
+}
+
 TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceWhenSaveLosesItsDots)
 {
     Fixture f;
     f.window->show();
     ASSERT_TRUE(test::settled());
     auto* toolbar = f.window->toolbar();
-    const auto places = [&] {
-        QMap<QString, QRect> rects;
-        for (auto* control : toolbar->findChildren<QAbstractButton*>())
-            if (control != toolbar->problemsButton()) rects.insert(control->objectName(), control->geometry());
-        rects.insert(u"run"_qs, toolbar->findChild<RunMenu*>()->geometry());
-        return rects;
-    };
+    const auto places = [toolbar] { return toolbarPlaces(*toolbar); };
     ASSERT_EQ(toolbar->button(u"save"_qs)->title(), u"Save…"_qs);
     const auto before = places();
     f.seams.picker->answers.push_back(f.folder.filePath(u"Orders.kelvaster"_qs));
@@ -295,13 +299,7 @@ TEST(DesignerWindowTest, TheToolbarsControlsStayInPlaceAsTheUnsavedAndProblemMar
     f.window->show();
     ASSERT_TRUE(test::settled());
     auto* toolbar = f.window->toolbar();
-    const auto places = [&] {
-        QMap<QString, QRect> rects;
-        for (auto* control : toolbar->findChildren<QAbstractButton*>())
-            if (control != toolbar->problemsButton()) rects.insert(control->objectName(), control->geometry());
-        rects.insert(u"run"_qs, toolbar->findChild<RunMenu*>()->geometry());
-        return rects;
-    };
+    const auto places = [toolbar] { return toolbarPlaces(*toolbar); };
     ASSERT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
     ASSERT_FALSE(toolbar->problemsButton()->isVisibleTo(toolbar));
     const auto clean = places();
