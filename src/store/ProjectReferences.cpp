@@ -3,6 +3,7 @@
 #include "core/models/objects/ColumnBindings.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/PaperBlock.h"
 
 namespace kv::ProjectReferences {
@@ -127,10 +128,31 @@ QStringList forgetTable(KelvasterProject& project, const QString& name)
 QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
                                const QString& newName)
 {
+    // A condition or a value that reads a cell of the selected row of one of these objects names a
+    // column of the table.
+    QSet<QUuid> boundToTable;
+    for (const auto& object : allObjects(project))
+        if (boundTable(*object) == tableName) boundToTable.insert(object->id);
+    // Gives how many of the step's fields took the new name.
     const auto followStep = [&](ActionRule& step) {
-        if (step.targetTable != tableName || step.columnName != oldName) return false;
-        step.columnName = newName;
-        return true;
+        int renamed = 0;
+        const auto follow = [&](std::optional<QString>& column) {
+            if (column != oldName) return;
+            column = newName;
+            ++renamed;
+        };
+        const auto followCell = [&](const std::optional<QUuid>& objectID, std::optional<QString>& column) {
+            if (objectID && boundToTable.contains(*objectID)) follow(column);
+        };
+        if (step.targetTable == tableName) {
+            follow(step.columnName);
+            follow(step.resultColumn);
+        }
+        if (step.condition) followCell(step.condition->subjectObjectID, step.condition->column);
+        if (step.valueRef) followCell(step.valueRef->objectID, step.valueRef->column);
+        for (auto& argument : step.arguments)
+            if (argument.valueRef) followCell(argument.valueRef->objectID, argument.valueRef->column);
+        return renamed;
     };
     // Gives how many fields took the new name, or -1 when one of them held the old name in other
     // letters (a heading): that name does not stand in the object's text as the old one is written.

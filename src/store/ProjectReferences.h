@@ -26,9 +26,11 @@ void renameVariable(KelvasterProject& project, const QString& oldName, const QSt
 // it, in the person's words ("OrderList on Home", "the badge of the area Sales").
 QStringList forgetTable(KelvasterProject& project, const QString& name);
 
-// A column of a table got a new name: steps working on that table and the column fields of the
-// controls bound to it follow it. Gives, for each screen on which any field took the new name, how
-// many did; -1 where a list's heading that named the column in other letters took it.
+// A column of a table got a new name: the columns of steps working on that table (the one they
+// match on and the one they take), conditions and values reading a cell of a control bound to it,
+// and the column fields of those controls follow it. Gives, for each screen on which any field
+// took the new name, how many did; -1 where a list's heading that named the column in other
+// letters took it.
 QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableName, const QString& oldName,
                                const QString& newName);
 
