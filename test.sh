@@ -28,9 +28,11 @@ TIMEFORMAT="Build on $jobs cores: %R s wall, %U s user + %S s system CPU"
 time cmake --build "$build" -j "$jobs"
 
 # The fuzz targets are built (with clang, which brings libFuzzer) but not run here, so that a change
-# to the readers they compile cannot leave them unbuildable unseen.
+# to the readers they compile cannot leave them unbuildable unseen. Unoptimised, since nothing here
+# runs them: that halves their compile (fuzz with the default -O1, see fuzz/README.md).
 TIMEFORMAT="Fuzz targets built: %R s wall, %U s user + %S s system CPU"
-time (CC=clang-16 CXX=clang++-16 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug &&
+time (CC=clang-16 CXX=clang++-16 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKV_FUZZ_OPTIMIZE=-O0 &&
   cmake --build build/fuzz -j "$jobs")
 
 export QT_QPA_PLATFORM=offscreen

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev qt6-charts-dev
   qt6-pdf-dev qt6-webengine-dev qt6-speech-dev qt6-positioning-dev qcoro-qt6-dev qtkeychain-qt6-dev
   libsqlite3-dev zlib1g-dev libqrencode-dev libtesseract-dev tesseract-ocr-eng

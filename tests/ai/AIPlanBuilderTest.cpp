@@ -1,4 +1,5 @@
 #include "ai/AIPlanBuilder.h"
+#include "support/Fixtures.h"
 
 #include "analysis/ExportProblem.h"
 
@@ -68,7 +69,7 @@ KelvasterObjectPtr field(const KScreen& screen, const QString& name)
 TEST(AIPlanBuilderTest, APlanBecomesAProjectWithScreensTablesHandlersAndNotes)
 {
     const auto result =
-        AIPlanBuilder::build(planFrom(test::readFile(QString::fromUtf8(KV_FIXTURES "/ai/job-book-plan.json"))));
+        AIPlanBuilder::build(planFrom(test::readFile(kv::test::fixtures(u"/ai/job-book-plan.json"))));
     const KelvasterProject& project = *result.project;
 
     EXPECT_EQ(project.name, u"Job Book 2"_qs);

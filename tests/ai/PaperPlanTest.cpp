@@ -1,4 +1,5 @@
 #include "ai/PaperToApp.h"
+#include "support/Fixtures.h"
 
 #include "ai/PaperSupport.h"
 #include "support/QStringPrinting.h"
@@ -83,7 +84,7 @@ TEST(PaperPlanTest, APaperWithATableBecomesTheWholePlan)
         {{u"Äpfel"_qs, u"3"_qs, u"1,50"_qs}, {u"Birnen"_qs, u"2"_qs, QString()}},
         {u"Seite 1"_qs}};
     const auto expected = AIDesigner::readPlan(
-        test::readFile(QString::fromUtf8(KV_FIXTURES "/ai/lieferschein-paper-plan.json")));
+        test::readFile(kv::test::fixtures(u"/ai/lieferschein-paper-plan.json")));
     ASSERT_TRUE(expected.has_value());
     const Plan made = planOf(paper);
     EXPECT_EQ(made, *expected) << AIDesigner::planTextForModel(made).toStdString();

@@ -1,6 +1,7 @@
 // What an export writes to the disk, what it refuses, and what it leaves behind when it fails.
 
 #include "GeneratorSupport.h"
+#include "support/Fixtures.h"
 
 #include "generator/Templates.h"
 #include "generator/export/ProjectExporter.h"
@@ -518,7 +519,7 @@ TEST(ProjectExporter, TheFolderNameIsOneSafeComponent)
 // app without a file it calls.
 TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
 {
-    QFile qrc(QStringLiteral(KV_FIXTURES "/../../src/generator/templates.qrc"));
+    QFile qrc(kv::test::fixtures(u"/../../src/generator/templates.qrc"));
     ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(qrc.readAll());
     static const QRegularExpression entry(uR"re(<file alias="([^"]+)">templates/([^<]+)</file>)re"_qs);
@@ -528,7 +529,7 @@ TEST(ProjectExporter, EveryTemplateIsStoredAndListed)
         listed.append(match.captured(1));
     }
     QStringList stored =
-        QDir(QStringLiteral(KV_FIXTURES "/../../src/generator/templates")).entryList(QDir::Files);
+        QDir(kv::test::fixtures(u"/../../src/generator/templates")).entryList(QDir::Files);
     stored.sort();
     listed.sort();
     EXPECT_EQ(stored, listed) << "every template file is in templates.qrc and every entry is a file";

@@ -1,4 +1,5 @@
 #include "import/CsvCopy.h"
+#include "support/Fixtures.h"
 #include "import/TableImport.h"
 
 #include "import/ImportSupport.h"
@@ -205,7 +206,7 @@ TEST(TableImportCopy, AStoppedCopyLeavesNoFile)
     const QString database = test::tempPath("stopped.sqlite");
     test::makeDatabase(database, {"CREATE TABLE t(a)", "INSERT INTO t VALUES (1), (2), (3)"});
     const QString sources[] = {writeFile(u"stopped.csv"_qs, csv), writeFile(u"few.csv"_qs, "a\n1\n"), database,
-                               QStringLiteral(KV_FIXTURES) + u"/import/people-gnumeric.xlsx"_qs};
+                               kv::test::fixtures() + u"/import/people-gnumeric.xlsx"_qs};
     const std::atomic<bool> stop{true};
     SqliteReader::Budget budget;
     budget.cancelled = &stop;

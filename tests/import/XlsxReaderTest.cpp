@@ -1,4 +1,5 @@
 #include "import/XlsxReader.h"
+#include "support/Fixtures.h"
 #include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +323,7 @@ TEST(XlsxReader, DaysAndTimesOutsideTheUsualYears)
 
 TEST(XlsxReader, ReadsAWorkbookWrittenByASpreadsheetProgram)
 {
-    const QByteArray bytes = test::readFile(QString::fromUtf8(KV_FIXTURES "/import/people-gnumeric.xlsx"));
+    const QByteArray bytes = test::readFile(kv::test::fixtures(u"/import/people-gnumeric.xlsx"));
     ASSERT_FALSE(bytes.isEmpty());
     const auto workbook = XlsxReader::open(bytes);
     ASSERT_TRUE(workbook) << workbook.error().sentence().toStdString();

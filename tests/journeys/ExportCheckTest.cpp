@@ -1,6 +1,7 @@
 // The checks of an exported folder find the faults they are for, and the samples' exports pass them.
 
 #include "support/ExportCheck.h"
+#include "support/Fixtures.h"
 
 #include "generator/export/ProjectExporter.h"
 #include "samples/AddressBookExample.h"
@@ -103,7 +104,7 @@ TEST(SwiftCompile, EachKindOfFaultFailsTheTypeCheckAtItsLine)
         SCOPED_TRACE(c.fixture);
         QTemporaryDir dir;
         const QString file = QString::fromLatin1(c.fixture) + u".swift"_qs;
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_FIXTURES) + u"/swift-faults/"_qs + file, dir.filePath(file)));
+        ASSERT_TRUE(QFile::copy(kv::test::fixtures() + u"/swift-faults/"_qs + file, dir.filePath(file)));
         const QStringList faults = swiftTypeFaults(dir.path());
         if (c.line == 0) {
             EXPECT_EQ(faults, QStringList());

@@ -1,4 +1,5 @@
 #include "samples/ProjectStructureSupport.h"
+#include "support/Fixtures.h"
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
@@ -179,7 +180,7 @@ QSet<QUuid> allIds(const KelvasterProject& p, bool withHandlerIds)
 
 QString goldenRecord(const QString& name, const QString& actual)
 {
-    const QString path = QString::fromUtf8(KV_FIXTURES "/samples/") + name;
+    const QString path = kv::test::fixtures(u"/samples/") + name;
     if (qEnvironmentVariableIsSet("KV_WRITE_GOLDEN")) {
         QFile out(path);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(actual.toUtf8());

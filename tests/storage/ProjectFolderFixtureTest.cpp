@@ -1,4 +1,5 @@
 #include "storage/ProjectIO.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace kv;
 
 namespace {
 
-const QString kFixture = QString::fromUtf8(KV_FIXTURES "/storage/Shop.kelvaster");
+const QString kFixture = kv::test::fixtures(u"/storage/Shop.kelvaster");
 
 QStringList projectFiles(const QString& folder)
 {

@@ -1,5 +1,7 @@
 // Runs every test inside a Qt application object with a pinned English locale, so that
 // texts which follow the locale are the same on every machine.
+#include "support/Fixtures.h"
+
 #include "platform/LongWork.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ void failOnMissedUndoChange(QtMsgType type, const QMessageLogContext& context, c
 }
 
 } // namespace
+
+QString kv::test::fixtures(QStringView below)
+{
+    return QStringLiteral(KV_FIXTURES_DIR).append(below);
+}
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,7 @@ namespace {
 
 using W = PhonePainter::Weight;
 
-constexpr double headerHeight = 34;
+constexpr double settingsGroupHeaderHeight = 34;
 constexpr double rowHeight = 44;
 constexpr double footnoteHeight = 18;
 
@@ -44,7 +44,7 @@ double SettingsListRenderer::height(const KSettingsList& list, double, const Can
     if (sections.isEmpty()) return 14 + PhonePainter::lineHeight(PhonePainter::font(14)) + 14;
     double height = 0;
     for (const auto& [group, preferences] : sections) {
-        if (!group.isEmpty()) height += headerHeight;
+        if (!group.isEmpty()) height += settingsGroupHeaderHeight;
         for (const auto& preference : preferences)
             height += rowHeight + (preference.footnote.isEmpty() ? 0 : footnoteHeight);
     }
@@ -66,9 +66,9 @@ void SettingsListRenderer::paint(PhonePainter& p, const std::shared_ptr<KSetting
     double y = rect.top();
     for (const auto& [group, preferences] : sections) {
         if (!group.isEmpty()) {
-            p.text(QRectF(rect.left() + 12, y, rect.width() - 24, headerHeight - 6), group.toUpper(),
+            p.text(QRectF(rect.left() + 12, y, rect.width() - 24, settingsGroupHeaderHeight - 6), group.toUpper(),
                    PhonePainter::font(12, W::medium), phone::grey(), Qt::AlignLeft | Qt::AlignBottom);
-            y += headerHeight;
+            y += settingsGroupHeaderHeight;
         }
         double boxHeight = 0;
         for (const auto& preference : preferences)

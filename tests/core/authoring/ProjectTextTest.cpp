@@ -1,4 +1,5 @@
 #include "NarrationSupport.h"
+#include "support/Fixtures.h"
 
 #include "core/authoring/Narration.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QString fixture(const char* name)
 {
-    QFile file(QString::fromUtf8(KV_FIXTURES "/models/") + QString::fromUtf8(name));
+    QFile file(kv::test::fixtures(u"/models/") + QString::fromUtf8(name));
     if (!file.open(QIODevice::ReadOnly)) return u"(missing fixture)"_qs;
     QString text = QString::fromUtf8(file.readAll());
     if (text.endsWith(u'\n')) text.chop(1);

@@ -1,4 +1,5 @@
 #include "designer/boards/Model3DBoardView.h"
+#include "support/Fixtures.h"
 
 #include "core/models/rich/ModelShapes.h"
 #include "support/Eventually.h"
@@ -41,7 +42,7 @@ struct Model3DBoardFixture
         in.allowsHolding = true;
         in.startView = ModelView::front;
         in.fileURL = [](const QString& name) -> std::optional<QString> {
-            return QStringLiteral(KV_FIXTURES "/boards/") + name;
+            return kv::test::fixtures(u"/boards/") + name;
         };
         in.onTap = [this](qint64 i) { taps.append(i); };
         in.onHold = [this](qint64 i) { holds.append(i); };
@@ -294,7 +295,7 @@ TEST(ModelBoardView, AnSTLFileIsReadInTheBackgroundAndPicked)
     auto part = model3DTestPart(0, 500, u"30A030"_qs, u"WEDGE.STL"_qs);
     Model3DBoardFixture f({part});
     auto in = f.inputs({part});
-    in.fileURL = [](const QString&) -> std::optional<QString> { return QStringLiteral(KV_FIXTURES "/boards/wedge.stl"); };
+    in.fileURL = [](const QString&) -> std::optional<QString> { return kv::test::fixtures(u"/boards/wedge.stl"); };
     f.board.setInputs(in);
     ASSERT_TRUE(test::eventually([&] { return f.board.meshes().contains(u"WEDGE.STL"_qs); }));
     const auto& cached = f.board.meshes()[u"WEDGE.STL"_qs];

@@ -1,4 +1,5 @@
 #include "DataFixtures.h"
+#include "support/Fixtures.h"
 
 #include "designer/data/BandedTable.h"
 #include "designer/data/ImportSheetView.h"
@@ -182,7 +183,7 @@ TEST(ImportSheetTest, ADatabaseListsItsTablesToTickRenameAndRetype)
 TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
 {
     ImportFixture x;
-    auto* sheet = x.drop(QStringLiteral(KV_FIXTURES) + u"/import/people-gnumeric.xlsx"_qs);
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/people-gnumeric.xlsx"_qs);
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->headerNote()->text().startsWith(u"Excel workbook · "_qs));
     if (sheet->chosen().size() != sheet->pending().reading.candidates.size()) sheet->tickAllOrNone();

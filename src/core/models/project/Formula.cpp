@@ -28,6 +28,8 @@ template <class... F> struct Overloaded : F...
 {
     using F::operator()...;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's template arguments themselves.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 // Whole values written without decimals stay exact only below this magnitude.
 constexpr double kWholeLimit = 1e15;

@@ -1,19 +1,11 @@
 #include "core/models/rich/ModelPart.h"
 
 #include "core/values/RichCells.h"
+#include "core/values/TextRules.h"
 
 #include <cmath>
 
 namespace kv {
-
-namespace {
-
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
-} // namespace
 
 QString ModelPart::cell(const QStringList& names, const Row& row)
 {
@@ -80,7 +72,7 @@ QString ModelPart::normalizedColor(QStringView text)
     QString digits = RichCells::trimmed(text).toString();
     digits.remove(u'#');
     digits = digits.toUpper();
-    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), isHexDigit)) return {};
+    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return isHexDigit(c); })) return {};
     return digits;
 }
 
