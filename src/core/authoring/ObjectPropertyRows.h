@@ -19,7 +19,7 @@ class KelvasterProject;
 
 namespace prow {
 
-using Written = std::expected<PropertyFollowUp, QString>;
+using Written = std::expected<void, QString>;
 
 // How a number property holds the numbers it is given.
 enum class NumberRule {
@@ -47,17 +47,16 @@ template <class C> const C& propertyObject(const KelvasterObject& object)
     return static_cast<const C&>(object);
 }
 
+// The member of a class of object, read through the object every row of an object's table takes:
+// what the builders of RowBuilders.h bind a row to.
+template <class C, class M> auto ofClass(M C::*member)
+{
+    return [member](auto& object) -> auto& { return propertyObject<C>(object).*member; };
+}
+
 template <class C> ObjectProperty textRow(QString key, QString label, QString C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::text};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        propertyObject<C>(o).*member = *text;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::textRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C> ObjectProperty symbolRow(QString key, QString label, QString C::*member)
@@ -74,11 +73,11 @@ ObjectProperty optionalTextRow(QString key, QString label, std::optional<QString
     row.read = [member](const KelvasterObject& o) -> PropertyValue {
         return (propertyObject<C>(o).*member).value_or(QString());
     };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -93,15 +92,7 @@ ObjectProperty optionalSymbolRow(QString key, QString label, std::optional<QStri
 
 template <class C> ObjectProperty flagRow(QString key, QString label, QString caption, bool C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::flag, std::move(caption)};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto flag = propertyFlag(value);
-        if (!flag) return std::unexpected(flag.error());
-        propertyObject<C>(o).*member = *flag;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::flagRow<KelvasterObject>(std::move(key), std::move(label), std::move(caption), ofClass(member));
 }
 
 using rowkit::enumChoices;
@@ -109,25 +100,14 @@ using rowkit::enumChoices;
 template <class C, class E>
 ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<PropertyChoice> choices)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::choice};
+    ObjectProperty row = rowkit::enumRow<KelvasterObject, E>(std::move(key), std::move(label), ofClass(member));
     row.choices = std::move(choices);
-    row.read = [member](const KelvasterObject& o) -> PropertyValue {
-        return rawText(propertyObject<C>(o).*member);
-    };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        const auto chosen = enumFromRaw<E>(*text);
-        if (!chosen) return std::unexpected(rowkit::notAChoice(*text));
-        propertyObject<C>(o).*member = *chosen;
-        return PropertyFollowUp::none;
-    };
     // A text that names none of the choices keeps the choice.
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.writeAsGiven = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         if (const auto chosen = enumFromRaw<E>(*text)) propertyObject<C>(o).*member = *chosen;
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -145,19 +125,19 @@ template <class C> ObjectProperty numberRow(QString key, QString label, double C
 {
     ObjectProperty row{std::move(key), std::move(label), PropertyField::number};
     row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member, rule](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member, rule](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto number = propertyNumber(value);
         if (!number) return std::unexpected(number.error());
         if (rule == NumberRule::size && *number < 0) return std::unexpected(u"A size cannot be negative."_qs);
         propertyObject<C>(o).*member = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
-        return PropertyFollowUp::none;
+        return {};
     };
     if (rule == NumberRule::size)
-        row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+        row.writeAsGiven = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto number = propertyNumber(value);
             if (!number) return std::unexpected(number.error());
             propertyObject<C>(o).*member = *number;
-            return PropertyFollowUp::none;
+            return {};
         };
     return row;
 }
@@ -178,19 +158,19 @@ template <class C> ObjectProperty wholeNumberRow(QString key, QString label, qin
     row.read = [member](const KelvasterObject& o) -> PropertyValue {
         return double(propertyObject<C>(o).*member);
     };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto whole = propertyWholeNumber(value);
         if (!whole) return std::unexpected(whole.error());
         propertyObject<C>(o).*member = *whole;
-        return PropertyFollowUp::none;
+        return {};
     };
     // A finite number beyond what an index can be is held at the end of the range.
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.writeAsGiven = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto number = propertyNumber(value);
         if (!number) return std::unexpected(number.error());
         propertyObject<C>(o).*member =
             qint64(std::clamp(std::trunc(*number), -largestWholeNumber, largestWholeNumber));
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -212,17 +192,17 @@ template <class C> ObjectProperty colourRow(QString key, QString label, QString 
 {
     ObjectProperty row{std::move(key), std::move(label), PropertyField::colour};
     row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto colour = propertyColour(value);
         if (!colour) return std::unexpected(colour.error());
         propertyObject<C>(o).*member = *colour;
-        return PropertyFollowUp::none;
+        return {};
     };
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.writeAsGiven = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         propertyObject<C>(o).*member = *text;
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -231,11 +211,11 @@ template <class C> ObjectProperty textListRow(QString key, QString label, QStrin
 {
     ObjectProperty row{std::move(key), std::move(label), PropertyField::textList};
     row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto* texts = std::get_if<QStringList>(&value);
         if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
         propertyObject<C>(o).*member = *texts;
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -282,11 +262,11 @@ ObjectProperty boundTableRow(std::optional<QString> C::*member, QString emptyTit
     row.read = [member](const KelvasterObject& o) -> PropertyValue {
         return (propertyObject<C>(o).*member).value_or(QString());
     };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
