@@ -2,6 +2,7 @@
 // screens, phone sizes, column names and the navigator's screen folders.
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
+#include "store/PropertyWrites.h"
 
 #include "core/authoring/MapPinEdits.h"
 #include "core/authoring/MembershipChoices.h"
@@ -288,19 +289,19 @@ bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const Objec
 bool StoreObjectCommands::setObjectProperty(KelvasterObject& object, const ObjectProperty& property,
                                             const PropertyValue& value, PropertyWriteMode mode)
 {
-    const auto written = ObjectProperties::write(property, *self().project(), object, value, mode);
-    if (!written) {
-        self().setStatusMessage(written.error());
-        return false;
-    }
-    {
-        const ProjectStore::ChangeBatch batch(self());
-        if (*written == PropertyFollowUp::addTabBar) self().addTabBar();
-        core().markChanged(object, property.key);
-    }
+    PropertyFollowUp followUp = PropertyFollowUp::none;
+    const bool written = PropertyWrites::writeRow(
+        self(), &property, object, property.key, value,
+        [&] {
+            followUp = property.followUpOf(object);
+            const ProjectStore::ChangeBatch batch(self());
+            if (followUp == PropertyFollowUp::addTabBar) self().addTabBar();
+            core().markChanged(object, property.key);
+        },
+        {.mode = mode, .goneChoicesRefused = true});
+    if (!written) return false;
     // Showing where the phone is asks whether the app may use the location, unless it is declared.
-    if (*written == PropertyFollowUp::askLocation &&
-        !self().project()->hasCapability(AppCapability::Kind::location)) {
+    if (followUp == PropertyFollowUp::askLocation && !self().project()->hasCapability(AppCapability::Kind::location)) {
         ProjectStore::PermissionAsk ask;
         ask.kind = AppCapability::Kind::location;
         ask.owner = StepOwner::handler(object.id, ActionTrigger::appears);

@@ -10,7 +10,8 @@
 namespace kv {
 
 enum class DeviceSize;  // core/models/project/DeviceSize.h
-struct ObjectProperty;  // core/authoring/ObjectProperties.h
+class KelvasterObject;  // core/models/objects/KelvasterObject.h
+using ObjectProperty = PropertyRowOf<KelvasterObject>; // core/authoring/ObjectProperties.h
 
 class StoreObjectCommands : public StoreCommandFamily<StoreObjectCommands>
 {
@@ -30,8 +31,8 @@ public:
 
     // Editing one object
 
-    // Writes an inspector property through its setter and does what the write leaves to do, all one
-    // undo step: a tab bar made for the screen that wants one, and the question whether the app may
+    // Writes an inspector property through its row, the way every property command writes
+    // (PropertyWrites), and does what the write leaves to do, all one undo step: a tab bar made for the screen that wants one, and the question whether the app may
     // use the location when it now shows where the phone is. A refused value changes nothing and
     // puts the setter's sentence on the status line; false then, and for an unknown key.
     // The remote control's setting writes in its own mode (ObjectProperties.h).

@@ -9,13 +9,13 @@ const QList<ObjectProperty>& areaGridProperties()
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty across = wholeNumberRow<KAreaGrid>(u"columns"_qs, u"Across"_qs, &KAreaGrid::columns);
         // One to four cards side by side.
-        across.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+        across.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto whole = propertyWholeNumber(value);
             if (!whole) return std::unexpected(whole.error());
             propertyObject<KAreaGrid>(o).columns = std::clamp<qint64>(*whole, 1, 4);
-            return PropertyFollowUp::none;
+            return {};
         };
-        across.offered = [](const KelvasterObject& o) {
+        across.offeredAlone = [](const KelvasterObject& o) {
             return propertyObject<KAreaGrid>(o).style == KAreaGrid::Style::cards;
         };
         return QList<ObjectProperty>{

@@ -15,7 +15,7 @@ ObjectProperty cameraDetectorRow(KCamera::Detector detector, QString label, QStr
     row.read = [detector](const KelvasterObject& o) -> PropertyValue {
         return propertyObject<KCamera>(o).looksFor.contains(detector);
     };
-    row.write = [detector](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [detector](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto flag = propertyFlag(value);
         if (!flag) return std::unexpected(flag.error());
         auto& looksFor = propertyObject<KCamera>(o).looksFor;
@@ -23,7 +23,7 @@ ObjectProperty cameraDetectorRow(KCamera::Detector detector, QString label, QStr
             looksFor.removeAll(detector);
         else if (!looksFor.contains(detector))
             looksFor.append(detector);
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -37,26 +37,26 @@ const QList<ObjectProperty>& cameraProperties()
             numberRow<KCamera>(u"minimumConfidence"_qs, u"Certainty"_qs, &KCamera::minimumConfidence,
                                NumberRule::any);
         // A share: below 0 is 0, above 1 is 1.
-        certainty.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+        certainty.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto number = propertyNumber(value);
             if (!number) return std::unexpected(number.error());
             propertyObject<KCamera>(o).minimumConfidence = std::clamp(*number, 0.0, 1.0);
-            return PropertyFollowUp::none;
+            return {};
         };
         // The recognition model the camera uses beside Apple's classifier: brought in by its import,
         // taken out by writing none. The inspector shows it on the model line under the detectors.
         ObjectProperty model{u"modelFile"_qs, u"Model"_qs, PropertyField::text};
         model.read = [](const KelvasterObject& o) -> PropertyValue { return propertyObject<KCamera>(o).modelFile; };
-        model.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+        model.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto name = PropertyTable::textOf(value);
             if (!name) return std::unexpected(name.error());
             QString& held = propertyObject<KCamera>(o).modelFile;
             if (!name->isEmpty() && *name != held)
                 return std::unexpected(u"A model comes into the project through “Import…”."_qs);
             held = *name;
-            return PropertyFollowUp::none;
+            return {};
         };
-        model.offered = [](const KelvasterObject&) { return false; };
+        model.offeredAlone = [](const KelvasterObject&) { return false; };
         using D = KCamera::Detector;
         return QList<ObjectProperty>{
             boundTableRow<KCamera>(&KCamera::boundTable, QString(), PropertyExtra::cameraTable),

@@ -9,10 +9,10 @@ const QList<ObjectProperty>& canvasProperties()
     static const QList<ObjectProperty> rows = [] {
         const auto whileDrawable = [](const KelvasterObject& o) { return propertyObject<KCanvas>(o).isDrawable; };
         ObjectProperty pen = textRow<KCanvas>(u"penColor"_qs, u"Pen"_qs, &KCanvas::penColor);
-        pen.offered = whileDrawable;
+        pen.offeredAlone = whileDrawable;
         ObjectProperty width =
             numberRow<KCanvas>(u"penWidth"_qs, QString(), &KCanvas::penWidth, NumberRule::atLeastOne);
-        width.offered = whileDrawable;
+        width.offeredAlone = whileDrawable;
         return QList<ObjectProperty>{
             boundTableRow<KCanvas>(&KCanvas::boundTable, QString(), PropertyExtra::canvasTable),
             textRow<KCanvas>(u"caption"_qs, u"Header"_qs, &KCanvas::caption),

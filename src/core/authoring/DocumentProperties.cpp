@@ -44,11 +44,11 @@ const QList<ObjectProperty>& documentProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty address = textRow<KDocument>(u"address"_qs, u"Address"_qs, &KDocument::address);
-        address.offered = [](const KelvasterObject& o) { return documentFrom(o, KDocument::Source::web); };
+        address.offeredAlone = [](const KelvasterObject& o) { return documentFrom(o, KDocument::Source::web); };
 
         ObjectProperty from{u"sourceObjectID"_qs, u"From"_qs, PropertyField::choice};
         from.placeholder = u"A list or a camera on this screen"_qs;
-        from.offered = [](const KelvasterObject& o) { return documentFrom(o, KDocument::Source::column); };
+        from.offeredAlone = [](const KelvasterObject& o) { return documentFrom(o, KDocument::Source::column); };
         from.choicesIn = [](const KelvasterProject& project, const KelvasterObject& o) {
             QList<PropertyChoice> choices;
             for (const auto& candidate : documentSourceCandidates(project, o))
@@ -60,7 +60,7 @@ const QList<ObjectProperty>& documentProperties()
             return id ? documentIDText(*id) : QString();
         };
         // The document reads the chosen control's table.
-        from.writeIn = [](const KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> Written {
+        from.write = [](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto text = propertyText(value);
             if (!text) return std::unexpected(text.error());
             const QUuid id = QUuid::fromString(*text);
@@ -70,16 +70,13 @@ const QList<ObjectProperty>& documentProperties()
             document.boundTable.reset();
             for (const auto& candidate : documentSourceCandidates(project, o))
                 if (candidate->id == id) document.boundTable = boundTable(*candidate);
-            return PropertyFollowUp::none;
-        };
-        from.write = [](KelvasterObject&, const PropertyValue&) -> Written {
-            return std::unexpected(u"Choosing a control needs the project."_qs);
+            return {};
         };
 
         ObjectProperty column = columnMenuRow<KDocument>(u"column"_qs, u"Column"_qs, &KDocument::column,
                                                          &KDocument::boundTable, u"Choose"_qs);
-        column.offered = from.offered;
-        column.offeredIn = [](const KelvasterProject& project, const KelvasterObject& o) {
+        column.offeredAlone = from.offeredAlone;
+        column.offered = [](const KelvasterProject& project, const KelvasterObject& o) {
             return project.schema.table(propertyObject<KDocument>(o).boundTable).has_value();
         };
         return QList<ObjectProperty>{

@@ -14,7 +14,7 @@ const QList<ObjectProperty>& mapProperties()
         const auto column = [hasTable](QString key, QString label, QString KMap::*member, QString emptyTitle) {
             ObjectProperty row = columnMenuRow<KMap>(std::move(key), std::move(label), member, &KMap::boundTable,
                                                      std::move(emptyTitle));
-            row.offeredIn = hasTable;
+            row.offered = hasTable;
             return row;
         };
         ObjectProperty start = textRow<KMap>(u"startPlace"_qs, u"Start"_qs, &KMap::startPlace);
@@ -24,11 +24,8 @@ const QList<ObjectProperty>& mapProperties()
                                                 &KMap::showsUserLocation);
         location.extra = PropertyExtra::locationCaption;
         // Showing where the phone is needs the location: the caller asks unless it is declared.
-        location.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
-            const auto flag = propertyFlag(value);
-            if (!flag) return std::unexpected(flag.error());
-            propertyObject<KMap>(o).showsUserLocation = *flag;
-            return *flag ? PropertyFollowUp::askLocation : PropertyFollowUp::none;
+        location.followUp = [](const KelvasterObject& o) {
+            return propertyObject<KMap>(o).showsUserLocation ? PropertyFollowUp::askLocation : PropertyFollowUp::none;
         };
         return QList<ObjectProperty>{
             boundTableRow<KMap>(&KMap::boundTable, QString(), PropertyExtra::none),

@@ -16,11 +16,11 @@ const QList<ObjectProperty>& modelProperties()
             return rawText(propertyObject<KModel>(o).startView);
         };
         // A text that is no view opens at the iso view.
-        opensAt.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+        opensAt.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto text = propertyText(value);
             if (!text) return std::unexpected(text.error());
             propertyObject<KModel>(o).startView = enumFromRaw<ModelView>(*text).value_or(ModelView::iso);
-            return PropertyFollowUp::none;
+            return {};
         };
         return QList<ObjectProperty>{
             boundTableRow<KModel>(&KModel::boundTable, u"One file"_qs, PropertyExtra::modelTable),

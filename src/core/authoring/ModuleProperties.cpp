@@ -66,6 +66,10 @@ const QList<ModuleProperty>& scheduleRows()
         // Each schedule offered once, with the time of day a daily one starts at.
         for (const auto& schedule : ModuleSchedule::allCases())
             kind.choices << PropertyChoice{rawText(schedule.kind), scheduleTitle(schedule), scheduleSymbol(schedule)};
+        // The menu titles the schedule the module has with its own time of day.
+        kind.choicesIn = [](const KelvasterProject&, const KelvaModule& module) {
+            return scheduleChoices(module.schedule);
+        };
         kind.read = [](const KelvaModule& module) -> PropertyValue { return rawText(module.schedule.kind); };
         kind.write = [](KelvasterProject&, KelvaModule& module, const PropertyValue& value) -> Written {
             const auto chosen = enumFromRaw<ModuleSchedule::Kind>(textOf(value).value_or(QString()));

@@ -48,7 +48,7 @@ ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnre
 // A row the remote control sets by its own name and that no editor's sheet shows.
 ObjectProperty remoteOnly(ObjectProperty row)
 {
-    row.offered = [](const KelvasterObject&) { return false; };
+    row.offeredAlone = [](const KelvasterObject&) { return false; };
     return row;
 }
 
@@ -82,25 +82,29 @@ const QList<ObjectProperty>& screenProperties()
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty title = prow::textRow<KScreen>(u"title"_qs, u"Title"_qs, &KScreen::title);
         // The navigation bar carries the screen's title on the phone.
-        title.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        title.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto text = prow::propertyText(value);
             if (!text) return std::unexpected(text.error());
             auto& screen = prow::propertyObject<KScreen>(o);
             screen.title = *text;
             if (screen.navigationBar) screen.navigationBar->title = *text;
-            return PropertyFollowUp::none;
+            return {};
         };
         title.unreadable = PropertyUnreadable::refuses;
         ObjectProperty tabBar =
             prow::flagRow<KScreen>(u"showTabBar"_qs, u"Tab Bar"_qs, u"Show tab bar"_qs, &KScreen::showTabBar);
         tabBar.unreadable = PropertyUnreadable::writes;
         tabBar.unreadableValue = false;
-        tabBar.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        tabBar.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto flag = prow::propertyFlag(value);
             if (!flag) return std::unexpected(flag.error());
-            auto& screen = prow::propertyObject<KScreen>(o);
-            screen.showTabBar = *flag;
-            return *flag && !screen.tabBar ? PropertyFollowUp::addTabBar : PropertyFollowUp::none;
+            prow::propertyObject<KScreen>(o).showTabBar = *flag;
+            return {};
+        };
+        // A screen that shows a tab bar and has none wants one made.
+        tabBar.followUp = [](const KelvasterObject& o) {
+            const auto& screen = prow::propertyObject<KScreen>(o);
+            return screen.showTabBar && !screen.tabBar ? PropertyFollowUp::addTabBar : PropertyFollowUp::none;
         };
         // The screen's row writes its form's through the form's own row.
         ObjectProperty spacing = formSpacingRow();
@@ -109,12 +113,12 @@ const QList<ObjectProperty>& screenProperties()
             const auto& screen = prow::propertyObject<KScreen>(o);
             return screen.scrollForm ? screen.scrollForm->spacing : 0.0;
         };
-        spacing.write = [form = formSpacingRow()](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        spacing.write = [form = formSpacingRow()](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto number = prow::propertyNumber(value);
             if (!number) return std::unexpected(number.error());
             auto& screen = prow::propertyObject<KScreen>(o);
-            if (!screen.scrollForm) return PropertyFollowUp::none;
-            return form.write(*screen.scrollForm, value);
+            if (!screen.scrollForm) return {};
+            return form.write(project, *screen.scrollForm, value);
         };
         spacing.writeAsGiven = nullptr;
         return QList<ObjectProperty>{
@@ -177,28 +181,26 @@ const QList<ObjectProperty>& tabItemProperties()
             return item.linkedScreenID ? item.linkedScreenID->toString(QUuid::WithoutBraces).toUpper()
                                        : QString();
         };
-        screen.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        screen.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto text = prow::propertyText(value);
             if (!text) return std::unexpected(text.error());
             const QUuid id = QUuid::fromString(*text);
             if (!text->isEmpty() && id.isNull()) return std::unexpected(u"That names no screen."_qs);
             prow::propertyObject<KTabItem>(o).linkedScreenID =
                 id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-            return PropertyFollowUp::none;
+            return {};
         };
         // The remote control names the screen: the first of that exact name, none without one.
         ObjectProperty byName = screen;
         byName.key = u"linkedScreen"_qs;
         byName.field = PropertyField::text;
-        byName.write = nullptr;
-        byName.writeIn = [](const KelvasterProject& project, KelvasterObject& o,
-                            const PropertyValue& value) -> prow::Written {
+        byName.write = [](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto* name = std::get_if<QString>(&value);
             const auto found = std::find_if(project.screens.begin(), project.screens.end(),
                                             [&](const KScreenPtr& s) { return name && s->name == *name; });
             prow::propertyObject<KTabItem>(o).linkedScreenID =
                 found == project.screens.end() ? std::nullopt : std::optional<QUuid>((*found)->id);
-            return PropertyFollowUp::none;
+            return {};
         };
         byName.unreadable = PropertyUnreadable::writes;
         byName.unreadableValue = QString();
@@ -216,18 +218,18 @@ const QList<ObjectProperty>& labelProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty places = prow::wholeNumberRow<KLabel>(u"scale"_qs, u"Places"_qs, &KLabel::scale);
-        places.offered = prow::offeredForDecimals(&KLabel::type);
+        places.offeredAlone = prow::offeredForDecimals(&KLabel::type);
         // The remote control's switch between a heading and body text; without a value a heading
         // stays one and any other style becomes body text.
         ObjectProperty heading{u"isHeading"_qs, u"Heading"_qs, PropertyField::flag};
         heading.read = [](const KelvasterObject& o) -> PropertyValue {
             return prow::propertyObject<KLabel>(o).style == KLabel::Style::heading;
         };
-        heading.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        heading.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto flag = prow::propertyFlag(value);
             if (!flag) return std::unexpected(flag.error());
             prow::propertyObject<KLabel>(o).style = *flag ? KLabel::Style::heading : KLabel::Style::body;
-            return PropertyFollowUp::none;
+            return {};
         };
         heading.unreadable = PropertyUnreadable::rewrites;
         return QList<ObjectProperty>{
@@ -249,9 +251,9 @@ const QList<ObjectProperty>& timerProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty caption = prow::textRow<KTimer>(u"caption"_qs, u"Caption"_qs, &KTimer::caption);
-        caption.offered = prow::offeredUnless(&KTimer::face, KTimer::Face::hidden);
+        caption.offeredAlone = prow::offeredUnless(&KTimer::face, KTimer::Face::hidden);
         ObjectProperty size = prow::numberRow<KTimer>(u"size"_qs, u"Size"_qs, &KTimer::size, prow::NumberRule::size);
-        size.offered = caption.offered;
+        size.offeredAlone = caption.offeredAlone;
         return QList<ObjectProperty>{
             prow::withExtra(prow::numberRow<KTimer>(u"interval"_qs, u"Fires every"_qs, &KTimer::interval,
                                                     prow::NumberRule::atLeastOne),
@@ -273,7 +275,7 @@ const QList<ObjectProperty>& textFieldProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty places = prow::wholeNumberRow<KTextField>(u"scale"_qs, u"Places"_qs, &KTextField::scale);
-        places.offered = prow::offeredForDecimals(&KTextField::type);
+        places.offeredAlone = prow::offeredForDecimals(&KTextField::type);
         return QList<ObjectProperty>{
             prow::textRow<KTextField>(u"caption"_qs, u"Caption"_qs, &KTextField::caption),
             prow::choiceRow<KTextField>(u"type"_qs, u"Holds"_qs, &KTextField::type, prow::columnTypeChoices()),
@@ -321,7 +323,7 @@ const QList<ObjectProperty>& sliderProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty step = prow::numberRow<KSlider>(u"step"_qs, u"Step"_qs, &KSlider::step, prow::NumberRule::any);
-        step.offered = [](const KelvasterObject& o) {
+        step.offeredAlone = [](const KelvasterObject& o) {
             return prow::propertyObject<KSlider>(o).style == KSlider::Style::stepper;
         };
         return QList<ObjectProperty>{
@@ -358,20 +360,20 @@ const QList<ObjectProperty>& datePickerProperties()
         };
         // A day picked keeps the time of day the picker holds; a text sets both, as the remote
         // control sends them.
-        date.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        date.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             auto& picker = prow::propertyObject<KDatePicker>(o);
             if (const auto* text = std::get_if<QString>(&value)) {
                 const auto moment = fullDateAndTime(*text);
                 if (!moment) return std::unexpected(u"“"_qs + *text + u"” is not a date and time."_qs);
                 picker.date = *moment;
-                return PropertyFollowUp::none;
+                return {};
             }
             const auto* day = std::get_if<QDate>(&value);
             if (!day || !day->isValid()) return std::unexpected(u"That is not a day."_qs);
             QDateTime moment = picker.date;
             moment.setDate(*day);
             picker.date = moment;
-            return PropertyFollowUp::none;
+            return {};
         };
         date.unreadable = PropertyUnreadable::refuses;
         return QList<ObjectProperty>{
@@ -416,7 +418,7 @@ const QList<ObjectProperty>& pickerProperties()
             return prow::propertyObject<KPicker>(o).optionsTable.value_or(QString());
         };
         // Back to typed options, the column goes with the table; a new table keeps the column.
-        table.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        table.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto text = prow::propertyText(value);
             if (!text) return std::unexpected(text.error());
             auto& picker = prow::propertyObject<KPicker>(o);
@@ -426,20 +428,20 @@ const QList<ObjectProperty>& pickerProperties()
             } else {
                 picker.optionsTable = *text;
             }
-            return PropertyFollowUp::none;
+            return {};
         };
         ObjectProperty column =
             prow::optionalTextRow<KPicker>(u"optionsColumn"_qs, u"Column"_qs, &KPicker::optionsColumn);
         column.field = PropertyField::choice;
         column.choicesIn = pickerColumnChoices;
         column.extra = PropertyExtra::optionsColumnHelp;
-        column.offered = [](const KelvasterObject& o) {
+        column.offeredAlone = [](const KelvasterObject& o) {
             return prow::propertyObject<KPicker>(o).optionsTable.has_value();
         };
         ObjectProperty options = prow::textListRow<KPicker>(u"options"_qs, u"Options"_qs, &KPicker::options);
         options.caption = u"Option"_qs;
         options.addLabel = u"Add Option"_qs;
-        options.offered = [](const KelvasterObject& o) {
+        options.offeredAlone = [](const KelvasterObject& o) {
             return !prow::propertyObject<KPicker>(o).optionsTable.has_value();
         };
         return QList<ObjectProperty>{
@@ -468,12 +470,12 @@ const QList<ObjectProperty>& imageViewProperties()
             const QString& stored = prow::propertyObject<KImageView>(o).backgroundColor;
             return stored.isEmpty() ? u"E9E9EB"_qs : stored;
         };
-        behind.write = [colour = behind.write](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        behind.write = [colour = behind.write](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             if (const auto* text = std::get_if<QString>(&value); text && text->isEmpty()) {
                 prow::propertyObject<KImageView>(o).backgroundColor.clear();
-                return PropertyFollowUp::none;
+                return {};
             }
-            return colour(o, value);
+            return colour(project, o, value);
         };
         behind.extra = PropertyExtra::noColourBehind;
         return QList<ObjectProperty>{
@@ -506,14 +508,14 @@ const QList<ObjectProperty>& listBoxProperties()
         headings.extra = PropertyExtra::listBoxColumns;
         headings.addLabel = u"Add Column"_qs;
         // Design rows grow with the headings so that every column has a cell; they never shrink.
-        headings.write = [](KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+        headings.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto* texts = std::get_if<QStringList>(&value);
             if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
             auto& list = prow::propertyObject<KListBox>(o);
             list.columnHeadings = *texts;
             for (auto& row : list.rows)
                 row = ObjectProperties::paddedListBoxRow(row, list);
-            return PropertyFollowUp::none;
+            return {};
         };
         headings.unreadable = PropertyUnreadable::rewrites;
         return QList<ObjectProperty>{
@@ -636,7 +638,7 @@ ObjectSection section(const KelvasterObject& object)
     ObjectSection section{found.title, {}, found.footer};
     if (!found.rows) return section;
     for (const auto& row : *found.rows)
-        if ((!row.offered || row.offered(object)) && !row.offeredIn) section.rows.append(&row);
+        if (row.isOfferedAlone(object)) section.rows.append(&row);
     return section;
 }
 
@@ -668,28 +670,25 @@ const ObjectProperty* named(const KelvasterObject& object, QStringView name)
     return nullptr;
 }
 
-std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, const KelvasterProject& project,
+std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterProject& project,
                                                KelvasterObject& object, const PropertyValue& value,
                                                PropertyWriteMode mode)
 {
     if (auto refused = textRefusal(value)) return std::unexpected(*refused);
-    // A menu opened before its table or column went away offers what is no longer there.
-    if (mode == PropertyWriteMode::field && property.field == PropertyField::choice)
-        if (const auto* key = std::get_if<QString>(&value); key && !key->isEmpty()) {
-            const auto choices = property.choicesFor(project, object);
-            if (std::none_of(choices.begin(), choices.end(), [&](const PropertyChoice& c) { return c.raw == *key; }))
-                return std::unexpected(u"“"_qs + *key + u"” is no longer one of the choices."_qs);
-        }
-    if (property.writeIn) return property.writeIn(project, object, value);
-    if (mode == PropertyWriteMode::remote && property.writeAsGiven) return property.writeAsGiven(object, value);
-    return property.write(object, value);
+    if (mode == PropertyWriteMode::field)
+        if (auto gone = PropertyTable::goneChoice(property, project, object, value)) return std::unexpected(*gone);
+    if (auto written = PropertyTable::write(property, project, object, value, mode); !written)
+        return std::unexpected(written.error());
+    return property.followUpOf(object);
 }
 
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value)
 {
-    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
-    return property.write(object, value);
+    KelvasterProject alone{QString(), QString()};
+    if (auto written = PropertyTable::write(property, alone, object, value); !written)
+        return std::unexpected(written.error());
+    return property.followUpOf(object);
 }
 
 void addListBoxRow(KelvasterObject& listBox)

@@ -20,97 +20,14 @@ namespace kv {
 
 class KelvasterProject;
 
-// What the inspector shows with a property's row beyond its field. The row carries it, so that a
-// renamed or moved property takes its companions along.
-enum class PropertyExtra {
-    none,
-    backButtonCaption, // the check box says where the back button leads
-    locationCaption,   // the check box says whether the phone's location is declared
-    mapPins,           // the pins editor after it, while the map has no table
-    mapBanner,         // the banner on what the map's rows do, after it
-    dataLine,          // the line to the data window that edits the table, after it
-    calendarTable,     // the data line and the hint on the calendar's columns
-    canvasTable,       // the canvas's column and template rows, then the data line
-    modelTable,        // the model's column row, then the data line
-    cameraTable,       // the camera's column row, then the data line
-    modelFile,         // an import button in it and the parts row after it
-    listBoxColumns,    // the column widths and the list's table row after it
-    documentFile,      // the document's file row after it
-    cameraFaces,       // the face model row after it
-    seconds,           // the unit after its number
-    imageFile,         // the import of a picture file after it
-    noColourBehind,    // a "None" button beside the colour
-    optionsColumnHelp, // how a column's values become options, after it
-};
-
-// What a write leaves for the caller to do with the window's commands.
-enum class PropertyFollowUp {
-    none,
-    addTabBar,   // the screen wants a tab bar made
-    askLocation, // the app now shows where the phone is: ask for the location unless declared
-};
-
 // Whose value a write takes (PropertyWriteMode, PropertyTable.h): for an object, the remote control's
 // setting takes a number or a colour as given (a size may be below zero, a colour is stored as typed,
 // an index out of range is held inside what an index can be) and keeps the property when a text names
 // none of the choices.
 
-// What the remote control's setting does when its value does not read as the field's kind.
-enum class PropertyUnreadable {
-    keeps,    // the property keeps its value, and the setting still succeeds
-    refuses,  // the setting is refused
-    rewrites, // the property's own value is written again, with the row's follow-ups
-    writes,   // `ObjectProperty::unreadableValue` is written
-};
-
-
-struct ObjectProperty
-{
-    QString key;   // the property's name in the model
-    QString label; // the row's label
-    PropertyField field = PropertyField::text;
-    QString caption;               // beside a check box; the stem of a new entry of a list
-    QString addLabel;              // the add button of a list
-    QString placeholder = u"—"_qs; // a choice that is none of the choices
-    QString hint;                  // the placeholder of an empty text field
-    QString help;                  // what the field says when the pointer rests on it
-    QList<PropertyChoice> choices; // of a choice field, in the order offered
-    // Choices that depend on the project (its screens, tables, columns); used in place of `choices`.
-    std::function<QList<PropertyChoice>(const KelvasterProject&, const KelvasterObject&)> choicesIn;
-    std::function<PropertyValue(const KelvasterObject&)> read;
-    // Stores the value after the property's clamps; the sentence that says why when it refuses.
-    std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> write;
-    // Used in place of `write` where the setter looks into the project (another control's table).
-    std::function<std::expected<PropertyFollowUp, QString>(const KelvasterProject&, KelvasterObject&,
-                                                           const PropertyValue&)>
-        writeIn;
-    // The write of the remote mode where it differs from `write`: a value as given, without the
-    // field's clamps; none: `write` in both modes.
-    std::function<std::expected<PropertyFollowUp, QString>(KelvasterObject&, const PropertyValue&)> writeAsGiven;
-    // The remote control's names of the property beside its key.
-    QStringList remoteNames;
-    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
-    PropertyValue unreadableValue;
-    // Whether the row is offered for the object as it is now; none: always. A row not offered
-    // keeps its property as it is.
-    std::function<bool(const KelvasterObject&)> offered;
-    // The same, where the answer depends on the project (the object's bound table); none: always.
-    std::function<bool(const KelvasterProject&, const KelvasterObject&)> offeredIn;
-
-    // Whether the offered row can be edited now; none: always.
-    std::function<bool(const KelvasterObject&)> editable;
-    PropertyExtra extra = PropertyExtra::none;
-
-    bool isOffered(const KelvasterProject& project, const KelvasterObject& object) const
-    {
-        return (!offered || offered(object)) && (!offeredIn || offeredIn(project, object));
-    }
-    bool isEditable(const KelvasterObject& object) const { return !editable || editable(object); }
-    QList<PropertyChoice> choicesFor(const KelvasterProject& project, const KelvasterObject& object) const
-    {
-        return choicesIn ? choicesIn(project, object) : choices;
-    }
-};
+// An object's property is a row of the one row type over the object; what only objects need (the
+// inspector's companions, the write's follow-ups, the remote control's names) are its optional members.
+using ObjectProperty = PropertyRowOf<KelvasterObject>;
 
 // The rows of one class below the rows every object shares.
 struct ObjectSection
@@ -140,12 +57,13 @@ const ObjectProperty* named(const KelvasterObject& object, QStringView name);
 using PropertyTable::longestPropertyText;
 using PropertyTable::textRefusal;
 
-// Writes the value through the property's setter, in the mode's way.
+// Writes the value through the property's row, in the mode's way, refusing a field's choice the row
+// no longer offers; what the write leaves for the caller to do.
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property,
-                                               const KelvasterProject& project, KelvasterObject& object,
+                                               KelvasterProject& project, KelvasterObject& object,
                                                const PropertyValue& value,
                                                PropertyWriteMode mode = PropertyWriteMode::field);
-// The same without a project: a setter that looks into the project refuses.
+// The same in a project of nothing else (a test's object on its own).
 std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, KelvasterObject& object,
                                                const PropertyValue& value);
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The pieces the property tables of the design-object classes are made of: typed reading of a
-// value, and rows of each kind of field over a member of the class. Each class's table lives in
-// the file named after it; `ObjectProperties` gathers them.
+// The pieces the property tables of the design-object classes are made of: the builders of
+// RowBuilders.h bound to a member of the class, and the rows only objects have (a bound table, a
+// column menu, the fill and the height). Each class's table lives in the file named after it;
+// `ObjectProperties` gathers them.
 
 #include "core/authoring/ObjectProperties.h"
 #include "core/authoring/RowBuilders.h"
@@ -19,19 +20,13 @@ class KelvasterProject;
 
 namespace prow {
 
-using Written = std::expected<PropertyFollowUp, QString>;
+using Written = std::expected<void, QString>;
 
-// How a number property holds the numbers it is given.
-enum class NumberRule {
-    any,       // as given
-    size,      // no negative number: a size or a distance
-    atLeastOne // the larger of the number and 1
-};
-
-// Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
-inline constexpr double largestWholeNumber = 9.0e18;
-
+using rowkit::largestWholeNumber;
+using rowkit::NumberRule;
+using rowkit::propertyColour;
 using rowkit::propertyFlag;
+using rowkit::propertyWholeNumber;
 using rowkit::propertyList;
 using rowkit::propertyNumber;
 using rowkit::propertyText;
@@ -47,17 +42,16 @@ template <class C> const C& propertyObject(const KelvasterObject& object)
     return static_cast<const C&>(object);
 }
 
+// The member of a class of object, read through the object every row of an object's table takes:
+// what the builders of RowBuilders.h bind a row to.
+template <class C, class M> auto ofClass(M C::*member)
+{
+    return [member](auto& object) -> auto& { return propertyObject<C>(object).*member; };
+}
+
 template <class C> ObjectProperty textRow(QString key, QString label, QString C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::text};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        propertyObject<C>(o).*member = *text;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::textRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C> ObjectProperty symbolRow(QString key, QString label, QString C::*member)
@@ -70,17 +64,7 @@ template <class C> ObjectProperty symbolRow(QString key, QString label, QString 
 template <class C>
 ObjectProperty optionalTextRow(QString key, QString label, std::optional<QString> C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::optionalText};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue {
-        return (propertyObject<C>(o).*member).value_or(QString());
-    };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::optionalTextRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C>
@@ -93,15 +77,7 @@ ObjectProperty optionalSymbolRow(QString key, QString label, std::optional<QStri
 
 template <class C> ObjectProperty flagRow(QString key, QString label, QString caption, bool C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::flag, std::move(caption)};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto flag = propertyFlag(value);
-        if (!flag) return std::unexpected(flag.error());
-        propertyObject<C>(o).*member = *flag;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::flagRow<KelvasterObject>(std::move(key), std::move(label), std::move(caption), ofClass(member));
 }
 
 using rowkit::enumChoices;
@@ -109,25 +85,14 @@ using rowkit::enumChoices;
 template <class C, class E>
 ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<PropertyChoice> choices)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::choice};
+    ObjectProperty row = rowkit::enumRow<KelvasterObject, E>(std::move(key), std::move(label), ofClass(member));
     row.choices = std::move(choices);
-    row.read = [member](const KelvasterObject& o) -> PropertyValue {
-        return rawText(propertyObject<C>(o).*member);
-    };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        const auto chosen = enumFromRaw<E>(*text);
-        if (!chosen) return std::unexpected(rowkit::notAChoice(*text));
-        propertyObject<C>(o).*member = *chosen;
-        return PropertyFollowUp::none;
-    };
     // A text that names none of the choices keeps the choice.
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.writeAsGiven = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         if (const auto chosen = enumFromRaw<E>(*text)) propertyObject<C>(o).*member = *chosen;
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }
@@ -143,101 +108,22 @@ inline QList<PropertyChoice> columnTypeChoices()
 
 template <class C> ObjectProperty numberRow(QString key, QString label, double C::*member, NumberRule rule)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::number};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member, rule](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        if (rule == NumberRule::size && *number < 0) return std::unexpected(u"A size cannot be negative."_qs);
-        propertyObject<C>(o).*member = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
-        return PropertyFollowUp::none;
-    };
-    if (rule == NumberRule::size)
-        row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-            const auto number = propertyNumber(value);
-            if (!number) return std::unexpected(number.error());
-            propertyObject<C>(o).*member = *number;
-            return PropertyFollowUp::none;
-        };
-    return row;
-}
-
-// A whole number from a real one, the fraction dropped toward zero.
-inline std::expected<qint64, QString> propertyWholeNumber(const PropertyValue& value)
-{
-    const auto number = propertyNumber(value);
-    if (!number) return std::unexpected(number.error());
-    const double whole = std::trunc(*number);
-    if (std::abs(whole) > largestWholeNumber) return std::unexpected(propertyTooLargeSentence());
-    return qint64(whole);
+    return rowkit::numberRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member), rule);
 }
 
 template <class C> ObjectProperty wholeNumberRow(QString key, QString label, qint64 C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::wholeNumber};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue {
-        return double(propertyObject<C>(o).*member);
-    };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto whole = propertyWholeNumber(value);
-        if (!whole) return std::unexpected(whole.error());
-        propertyObject<C>(o).*member = *whole;
-        return PropertyFollowUp::none;
-    };
-    // A finite number beyond what an index can be is held at the end of the range.
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        propertyObject<C>(o).*member =
-            qint64(std::clamp(std::trunc(*number), -largestWholeNumber, largestWholeNumber));
-        return PropertyFollowUp::none;
-    };
-    return row;
-}
-
-// A colour typed as six hex digits, with or without "#", as stored: six upper-case digits.
-inline std::expected<QString, QString> propertyColour(const PropertyValue& value)
-{
-    const auto text = propertyText(value);
-    if (!text) return std::unexpected(text.error());
-    static const QRegularExpression hex(u"^#?[0-9A-Fa-f]{6}$"_qs);
-    const QString trimmed = text->trimmed();
-    if (!hex.match(trimmed).hasMatch())
-        return std::unexpected(u"“"_qs + trimmed + u"” is not a colour: type six hex digits such as 3D8BFF."_qs);
-    const QColor colour = colorFromHex(trimmed);
-    return QString::asprintf("%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+    return rowkit::wholeNumberRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C> ObjectProperty colourRow(QString key, QString label, QString C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::colour};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto colour = propertyColour(value);
-        if (!colour) return std::unexpected(colour.error());
-        propertyObject<C>(o).*member = *colour;
-        return PropertyFollowUp::none;
-    };
-    row.writeAsGiven = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        propertyObject<C>(o).*member = *text;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::colourRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C> ObjectProperty textListRow(QString key, QString label, QStringList C::*member)
 {
-    ObjectProperty row{std::move(key), std::move(label), PropertyField::textList};
-    row.read = [member](const KelvasterObject& o) -> PropertyValue { return propertyObject<C>(o).*member; };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
-        const auto* texts = std::get_if<QStringList>(&value);
-        if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
-        propertyObject<C>(o).*member = *texts;
-        return PropertyFollowUp::none;
-    };
-    return row;
+    return rowkit::textListRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C, class E> std::function<bool(const KelvasterObject&)> offeredUnless(E C::*member, E value)
@@ -282,11 +168,11 @@ ObjectProperty boundTableRow(std::optional<QString> C::*member, QString emptyTit
     row.read = [member](const KelvasterObject& o) -> PropertyValue {
         return (propertyObject<C>(o).*member).value_or(QString());
     };
-    row.write = [member](KelvasterObject& o, const PropertyValue& value) -> Written {
+    row.write = [member](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
         propertyObject<C>(o).*member = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
-        return PropertyFollowUp::none;
+        return {};
     };
     return row;
 }

@@ -9,11 +9,11 @@ const QList<ObjectProperty>& photoGridProperties()
     static const QList<ObjectProperty> rows = [] {
         ObjectProperty columns = wholeNumberRow<KPhotoGrid>(u"columns"_qs, u"Columns"_qs, &KPhotoGrid::columns);
         // At least one tile side by side.
-        columns.write = [](KelvasterObject& o, const PropertyValue& value) -> Written {
+        columns.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
             const auto whole = propertyWholeNumber(value);
             if (!whole) return std::unexpected(whole.error());
             propertyObject<KPhotoGrid>(o).columns = std::max<qint64>(*whole, 1);
-            return PropertyFollowUp::none;
+            return {};
         };
         return QList<ObjectProperty>{
             boundTableRow<KPhotoGrid>(&KPhotoGrid::boundTable, u"None"_qs),

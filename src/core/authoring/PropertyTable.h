@@ -50,6 +50,44 @@ enum class PropertyWriteMode {
     remote,
 };
 
+// What an editor shows with a row beyond its field (the inspector's companions of an object's
+// property). The row carries it, so that a renamed or moved property takes its companions along.
+enum class PropertyExtra {
+    none,
+    backButtonCaption, // the check box says where the back button leads
+    locationCaption,   // the check box says whether the phone's location is declared
+    mapPins,           // the pins editor after it, while the map has no table
+    mapBanner,         // the banner on what the map's rows do, after it
+    dataLine,          // the line to the data window that edits the table, after it
+    calendarTable,     // the data line and the hint on the calendar's columns
+    canvasTable,       // the canvas's column and template rows, then the data line
+    modelTable,        // the model's column row, then the data line
+    cameraTable,       // the camera's column row, then the data line
+    modelFile,         // an import button in it and the parts row after it
+    listBoxColumns,    // the column widths and the list's table row after it
+    documentFile,      // the document's file row after it
+    cameraFaces,       // the face model row after it
+    seconds,           // the unit after its number
+    imageFile,         // the import of a picture file after it
+    noColourBehind,    // a "None" button beside the colour
+    optionsColumnHelp, // how a column's values become options, after it
+};
+
+// What a write leaves for the store's command to do beside it, in the same undo step.
+enum class PropertyFollowUp {
+    none,
+    addTabBar,   // the screen wants a tab bar made
+    askLocation, // the app now shows where the phone is: ask for the location unless declared
+};
+
+// What the remote control's setting does when its value does not read as the field's kind.
+enum class PropertyUnreadable {
+    keeps,    // the property keeps its value, and the setting still succeeds
+    refuses,  // the setting is refused
+    rewrites, // the property's own value is written again, with the row's follow-ups
+    writes,   // the row's `unreadableValue` is written
+};
+
 struct PropertyChoice
 {
     QString raw; // the value's persisted text
@@ -86,12 +124,36 @@ template <class Target> struct PropertyRowOf
     // The write of the remote mode where it differs from `write`: the value as given; none: `write`
     // in both modes.
     std::function<std::expected<void, QString>(KelvasterProject&, Target&, const PropertyValue&)> writeAsGiven;
-    // Whether the row is offered for the thing as it is now; none: always.
+    // Whether the row is offered for the thing as it is now; none: always. A row not offered keeps
+    // its property as it is.
     std::function<bool(const KelvasterProject&, const Target&)> offered;
+    // The same where the thing alone answers; a row with only this one is offered without a project.
+    std::function<bool(const Target&)> offeredAlone;
+    // Whether the offered row can be edited now; none: always.
+    std::function<bool(const Target&)> editable;
+
+    // What only some tables need (an object's, for the inspector and the remote control):
+    QString addLabel;              // the add button of a list; the caption is a new entry's stem
+    QString placeholder = u"—"_qs; // what a menu shows for a value that is none of its choices
+    PropertyExtra extra = PropertyExtra::none;
+    // What the command does beside a write the row took, read from the thing after it.
+    std::function<PropertyFollowUp(const Target&)> followUp;
+    // The remote control's names of the property beside its key, and what its setting does with a
+    // value that does not read as the field's kind.
+    QStringList remoteNames;
+    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
+    PropertyValue unreadableValue;
 
     bool isOffered(const KelvasterProject& project, const Target& target) const
     {
-        return !offered || offered(project, target);
+        return (!offeredAlone || offeredAlone(target)) && (!offered || offered(project, target));
+    }
+    // Whether the row is offered without a project: rows whose offer looks into it are not.
+    bool isOfferedAlone(const Target& target) const { return !offered && (!offeredAlone || offeredAlone(target)); }
+    bool isEditable(const Target& target) const { return !editable || editable(target); }
+    PropertyFollowUp followUpOf(const Target& target) const
+    {
+        return followUp ? followUp(target) : PropertyFollowUp::none;
     }
     QList<PropertyChoice> choicesFor(const KelvasterProject& project, const Target& target) const
     {
@@ -138,6 +200,21 @@ template <class Target> double heldInside(const PropertyRowOf<Target>& row, doub
     if (row.minimum && number < *row.minimum) return *row.minimum;
     if (row.maximum && number > *row.maximum) return *row.maximum;
     return number;
+}
+
+// Why a field's choice is refused because the row no longer offers it (a menu opened before its
+// table or column went away); none when it is one of the row's choices now, or no choice.
+template <class Target>
+std::optional<QString> goneChoice(const PropertyRowOf<Target>& row, const KelvasterProject& project,
+                                  const Target& target, const PropertyValue& value)
+{
+    if (row.field != PropertyField::choice) return std::nullopt;
+    const auto* key = std::get_if<QString>(&value);
+    if (!key || key->isEmpty()) return std::nullopt;
+    const auto choices = row.choicesFor(project, target);
+    for (const auto& choice : choices)
+        if (choice.raw == *key) return std::nullopt;
+    return u"“"_qs + *key + u"” is no longer one of the choices."_qs;
 }
 
 // Writes the value through the row, in the mode's way, after the refusals every property shares.

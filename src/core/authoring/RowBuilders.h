@@ -7,6 +7,9 @@
 
 #include "core/authoring/PropertyTable.h"
 #include "core/values/EnumTable.h"
+#include "core/values/HexColor.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +154,132 @@ PropertyRowOf<Target> clampedRow(QString key, QString label, Member member, doub
         const auto number = propertyNumber(value);
         if (!number) return std::unexpected(number.error());
         std::invoke(member, target) = std::clamp(*number, least, most);
+        return {};
+    };
+    return row;
+}
+
+// How a number property holds the numbers it is given.
+enum class NumberRule {
+    any,       // as given
+    size,      // no negative number: a size or a distance
+    atLeastOne // the larger of the number and 1
+};
+
+// Beyond this a double no longer lands on a whole number that a 64-bit one can hold.
+inline constexpr double largestWholeNumber = 9.0e18;
+
+template <class Target, class Member>
+PropertyRowOf<Target> optionalTextRow(QString key, QString label, Member member)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::optionalText};
+    row.read = [member](const Target& o) -> PropertyValue {
+        return std::invoke(member, o).value_or(QString());
+    };
+    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        std::invoke(member, o) = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
+        return {};
+    };
+    return row;
+}
+
+template <class Target, class Member>
+PropertyRowOf<Target> numberRow(QString key, QString label, Member member, NumberRule rule)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::number};
+    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
+    row.write = [member, rule](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto number = propertyNumber(value);
+        if (!number) return std::unexpected(number.error());
+        if (rule == NumberRule::size && *number < 0) return std::unexpected(u"A size cannot be negative."_qs);
+        std::invoke(member, o) = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
+        return {};
+    };
+    if (rule == NumberRule::size)
+        row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+            const auto number = propertyNumber(value);
+            if (!number) return std::unexpected(number.error());
+            std::invoke(member, o) = *number;
+            return {};
+        };
+    return row;
+}
+
+// A whole number from a real one, the fraction dropped toward zero.
+inline std::expected<qint64, QString> propertyWholeNumber(const PropertyValue& value)
+{
+    const auto number = propertyNumber(value);
+    if (!number) return std::unexpected(number.error());
+    const double whole = std::trunc(*number);
+    if (std::abs(whole) > largestWholeNumber) return std::unexpected(propertyTooLargeSentence());
+    return qint64(whole);
+}
+
+template <class Target, class Member> PropertyRowOf<Target> wholeNumberRow(QString key, QString label, Member member)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::wholeNumber};
+    row.read = [member](const Target& o) -> PropertyValue {
+        return double(std::invoke(member, o));
+    };
+    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto whole = propertyWholeNumber(value);
+        if (!whole) return std::unexpected(whole.error());
+        std::invoke(member, o) = *whole;
+        return {};
+    };
+    // A finite number beyond what an index can be is held at the end of the range.
+    row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto number = propertyNumber(value);
+        if (!number) return std::unexpected(number.error());
+        std::invoke(member, o) =
+            qint64(std::clamp(std::trunc(*number), -largestWholeNumber, largestWholeNumber));
+        return {};
+    };
+    return row;
+}
+
+// A colour typed as six hex digits, with or without "#", as stored: six upper-case digits.
+inline std::expected<QString, QString> propertyColour(const PropertyValue& value)
+{
+    const auto text = propertyText(value);
+    if (!text) return std::unexpected(text.error());
+    static const QRegularExpression hex(u"^#?[0-9A-Fa-f]{6}$"_qs);
+    const QString trimmed = text->trimmed();
+    if (!hex.match(trimmed).hasMatch())
+        return std::unexpected(u"“"_qs + trimmed + u"” is not a colour: type six hex digits such as 3D8BFF."_qs);
+    const QColor colour = colorFromHex(trimmed);
+    return QString::asprintf("%02X%02X%02X", colour.red(), colour.green(), colour.blue());
+}
+
+template <class Target, class Member> PropertyRowOf<Target> colourRow(QString key, QString label, Member member)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::colour};
+    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
+    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto colour = propertyColour(value);
+        if (!colour) return std::unexpected(colour.error());
+        std::invoke(member, o) = *colour;
+        return {};
+    };
+    row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto text = propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        std::invoke(member, o) = *text;
+        return {};
+    };
+    return row;
+}
+
+template <class Target, class Member> PropertyRowOf<Target> textListRow(QString key, QString label, Member member)
+{
+    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::textList};
+    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
+    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
+        const auto* texts = std::get_if<QStringList>(&value);
+        if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
+        std::invoke(member, o) = *texts;
         return {};
     };
     return row;

@@ -27,7 +27,8 @@ class Pane;
 class PropertyRow;
 class ProjectStore;
 class SelectionPanel;
-struct ObjectProperty;
+template <class Target> struct PropertyRowOf;
+using ObjectProperty = PropertyRowOf<KelvasterObject>; // core/authoring/ObjectProperties.h
 
 class InspectorView final : public QWidget
 {

@@ -15,7 +15,8 @@ namespace kv {
 class KNavigationBar;
 class KelvasterProject;
 class PropertyRow;
-struct ObjectProperty;
+template <class Target> struct PropertyRowOf;
+using ObjectProperty = PropertyRowOf<KelvasterObject>; // core/authoring/ObjectProperties.h
 class ProjectStore;
 
 class KindRows final : public QWidget

@@ -81,6 +81,15 @@ InspectorMenu* PropertyFields::menu(const QString& key)
     return menu;
 }
 
+InspectorNumberField* PropertyFields::number(const QString& key)
+{
+    m_keys.append(key);
+    const BoundRow bound = row(key);
+    auto* field = new InspectorNumberField([write = m_write, key](double typed) { write(key, typed); }, m_owner);
+    m_shows.append([field, value = bound.value] { field->setValue(valueAs(value(), 0.0)); });
+    return field;
+}
+
 QWidget* PropertyFields::slider(const QString& key, std::function<QString(double)> readout, QSlider** track,
                                 QLabel** shown)
 {

@@ -21,6 +21,7 @@ class QWidget;
 namespace kv {
 
 class InspectorMenu;
+class InspectorNumberField;
 class InspectorRow;
 class InspectorTextField;
 class InspectorToggle;
@@ -85,6 +86,8 @@ public:
     // A menu of the row's choices, read again at every show, so it follows what they depend on;
     // "—" when the value is none of them.
     InspectorMenu* menu(const QString& key);
+    // A number field written when the typed number is handed over (Return, leaving the field).
+    InspectorNumberField* number(const QString& key);
     // A slider from the row's least to its greatest value with its read-out beside it; `readout`
     // none shows the number and the row's unit. A drag writes as it goes, and its end once more.
     QWidget* slider(const QString& key, std::function<QString(double)> readout = {}, QSlider** track = nullptr,

@@ -5,6 +5,7 @@
 #include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/PropertyFields.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
@@ -25,11 +26,6 @@ const ModuleProperty& scheduleRow(QStringView key)
     return PropertyTable::row(ModuleProperties::scheduleRows(), key);
 }
 
-const ModuleInputProperty& inputRow(QStringView key)
-{
-    return PropertyTable::row(ModuleProperties::inputRows(), key);
-}
-
 } // namespace
 
 ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module, QWidget* parent)
@@ -48,24 +44,27 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
         Theme::Colour::inkTertiary, this);
     m_inputsSentence->setWordWrap(true);
     row->addWidget(m_inputsSentence, 1);
-    // The rows write through the store; the refresh that follows shows what they wrote.
-    const auto write = [this](const ModuleProperty& row) {
-        return [this, key = row.key](const auto& value) {
+    // The fields are made from the schedule's rows and write through the store; the refresh that
+    // follows shows what they wrote.
+    m_fields = std::make_shared<PropertyFields>(
+        PropertyFields::over<KelvaModule>(
+            ModuleProperties::scheduleRows(), [this] { return m_store.project().get(); },
+            [this] { return m_module.get(); }),
+        [this](const QString& key, const PropertyValue& value) {
             if (m_module) m_store.setScheduleProperty(m_module->id, key, value);
-        };
-    };
-    const auto& kind = scheduleRow(ModuleScheduleKeys::kind);
-    m_menu = new InspectorMenu(sheets::choiceItems(kind.choices), u"—"_qs, write(kind), this);
+        },
+        this);
+    m_menu = m_fields->menu(ModuleScheduleKeys::kind.toString());
     m_menu->setObjectName(u"scheduleMenu"_qs);
     m_menu->setFixedWidth(240);
     row->addWidget(m_menu);
-    m_hour = new InspectorNumberField(write(scheduleRow(ModuleScheduleKeys::hour)), this);
+    m_hour = m_fields->number(ModuleScheduleKeys::hour.toString());
     m_hour->setObjectName(u"hourField"_qs);
     m_hour->setFixedWidth(50);
     row->addWidget(m_hour);
     m_colon = Theme::label(u":"_qs, Theme::Font::body, Theme::Colour::inkTertiary, this);
     row->addWidget(m_colon);
-    m_minute = new InspectorNumberField(write(scheduleRow(ModuleScheduleKeys::minute)), this);
+    m_minute = m_fields->number(ModuleScheduleKeys::minute.toString());
     m_minute->setObjectName(u"minuteField"_qs);
     m_minute->setFixedWidth(50);
     row->addWidget(m_minute);
@@ -99,13 +98,10 @@ void ModuleScheduleRow::refresh()
     const bool daily = scheduleRow(ModuleScheduleKeys::hour).isOffered(project, *m_module);
     m_inputsSentence->setVisible(hasInputs);
     m_menu->setVisible(!hasInputs);
-    m_menu->setItems(sheets::choiceItems(ModuleProperties::scheduleChoices(schedule)), u"—"_qs);
-    m_menu->setSelection(sheets::valueText(scheduleRow(ModuleScheduleKeys::kind).read(*m_module)));
     m_hour->setVisible(daily);
     m_colon->setVisible(daily);
     m_minute->setVisible(daily);
-    m_hour->setValue(sheets::valueNumber(scheduleRow(ModuleScheduleKeys::hour).read(*m_module)));
-    m_minute->setValue(sheets::valueNumber(scheduleRow(ModuleScheduleKeys::minute).read(*m_module)));
+    m_fields->show();
     m_footnote->setVisible(!hasInputs && !never);
 }
 
@@ -167,16 +163,19 @@ void ModuleInputsStrip::refresh()
             line->addWidget(marker);
             const std::weak_ptr<ModuleParameter> weak = parameter;
             const QUuid id = parameter->id;
-            const auto& name = inputRow(ModuleInputKeys::name);
-            chip.name = new InspectorTextField(name.hint, true, chip.chip);
+            // The chip's fields are made from the input's rows, over the input of its id.
+            chip.fields = std::make_shared<PropertyFields>(
+                PropertyFields::over<ModuleParameter>(
+                    ModuleProperties::inputRows(), [this] { return m_store.project().get(); },
+                    [weak] { return weak.lock().get(); }),
+                [this, id](const QString& key, const PropertyValue& value) {
+                    m_store.setModuleInputProperty(id, key, value);
+                },
+                chip.chip);
+            chip.name = chip.fields->text(ModuleInputKeys::name.toString(), true);
             chip.name->setFixedWidth(120);
-            connect(chip.name, &InspectorTextField::textEdited, this,
-                    [this, id, key = name.key](const QString& text) { m_store.setModuleInputProperty(id, key, text); });
             line->addWidget(chip.name);
-            const auto& kind = inputRow(ModuleInputKeys::kind);
-            chip.kind = new InspectorMenu(
-                sheets::choiceItems(kind.choices), u"—"_qs,
-                [this, id, key = kind.key](const QString& raw) { m_store.setModuleInputProperty(id, key, raw); }, chip.chip);
+            chip.kind = chip.fields->menu(ModuleInputKeys::kind.toString());
             chip.kind->setFixedWidth(92);
             line->addWidget(chip.kind);
             chip.remove = new ChromeButton(QString(), u"minus"_qs, false, [this, weak] {
@@ -189,10 +188,8 @@ void ModuleInputsStrip::refresh()
         m_stripLayout->addStretch(1);
         m_chipInputs = inputs;
     }
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        m_chips[i].name->setText(sheets::valueText(inputRow(ModuleInputKeys::name).read(*parameters[i])));
-        m_chips[i].kind->setSelection(sheets::valueText(inputRow(ModuleInputKeys::kind).read(*parameters[i])));
-    }
+    for (const Chip& chip : m_chips)
+        chip.fields->show();
     m_empty->setVisible(parameters.isEmpty());
     m_scroll->setVisible(!parameters.isEmpty());
     m_scroll->setFixedHeight(parameters.isEmpty() ? 0 : m_strip->sizeHint().height());

@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -18,6 +21,7 @@ class InspectorMenu;
 class InspectorNumberField;
 class InspectorTextField;
 class ProjectStore;
+class PropertyFields;
 
 class ModuleScheduleRow final : public QWidget
 {
@@ -37,6 +41,7 @@ public:
 private:
     ProjectStore& m_store;
     KelvaModulePtr m_module;
+    std::shared_ptr<PropertyFields> m_fields; // made from the schedule's rows
     QLabel* m_symbol = nullptr;
     QLabel* m_inputsSentence = nullptr;
     InspectorMenu* m_menu = nullptr;
@@ -59,6 +64,7 @@ public:
         InspectorTextField* name = nullptr;
         InspectorMenu* kind = nullptr;
         ChromeButton* remove = nullptr;
+        std::shared_ptr<PropertyFields> fields; // made from the input's rows
     };
     const QList<Chip>& chips() const { return m_chips; }
     QLabel* emptyText() const { return m_empty; }

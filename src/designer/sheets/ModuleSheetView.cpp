@@ -9,6 +9,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ElidedLabel.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/PropertyFields.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
@@ -360,6 +361,7 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
         m_detail->hide();
         m_detail->deleteLater();
         m_detail = nullptr;
+        m_fields.reset();
     }
     m_detailModule = module;
     m_detail = new QWidget(m_empty->parentWidget());
@@ -375,7 +377,6 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     headerRow->setContentsMargins(12, 0, 12, 0);
     headerRow->setSpacing(8);
     const auto& icon = PropertyTable::row(ModuleProperties::rows(), ModuleKeys::icon);
-    const auto& summary = PropertyTable::row(ModuleProperties::rows(), ModuleKeys::summary);
     const QUuid id = module->id;
     m_icon = new SymbolField(
         [weak, row = &icon] {
@@ -390,9 +391,14 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     }, header);
     m_name->setFixedWidth(200);
     headerRow->addWidget(m_name);
-    m_summary = new InspectorTextField(summary.hint, false, header);
-    connect(m_summary, &InspectorTextField::textEdited, this,
-            [this, id, key = summary.key](const QString& text) { m_store.setModuleProperty(id, key, text); });
+    // The summary's field is made from the module's row; the symbol and the name are this sheet's own.
+    m_fields = std::make_shared<PropertyFields>(
+        PropertyFields::over<KelvaModule>(
+            ModuleProperties::rows(), [this] { return m_store.project().get(); },
+            [weak] { return weak.lock().get(); }),
+        [this, id](const QString& key, const PropertyValue& value) { m_store.setModuleProperty(id, key, value); },
+        header);
+    m_summary = m_fields->text(ModuleKeys::summary.toString());
     headerRow->addWidget(m_summary, 1);
     m_input = new ChromeButton(u"Input"_qs, u"plus"_qs, false, [this, weak] {
         if (auto shown = weak.lock()) m_store.addModuleParameter(shown);
@@ -430,7 +436,7 @@ void ModuleSheetView::refreshValues(const KelvaModule& module)
 {
     m_icon->refresh();
     m_name->setValue(module.name);
-    m_summary->setText(sheets::valueText(PropertyTable::row(ModuleProperties::rows(), ModuleKeys::summary).read(module)));
+    if (m_fields) m_fields->show();
     m_schedule->refresh();
     m_inputs->refresh();
 }
@@ -444,6 +450,7 @@ void ModuleSheetView::refreshDetail()
             m_detail->hide();
             m_detail->deleteLater();
             m_detail = nullptr;
+            m_fields.reset();
         }
         m_detailModule.reset();
         return;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QVBoxLayout;
@@ -22,6 +23,7 @@ class ModuleInputsStrip;
 class ModuleScheduleRow;
 class ModuleVariablesEditor;
 class ProjectStore;
+class PropertyFields;
 class SymbolField;
 class WireBoardView;
 class WireInspectorView;
@@ -95,6 +97,7 @@ private:
     bool m_valuesOnly = false; // the change announced last wrote only properties of modules
     SymbolField* m_icon = nullptr;
     InspectorCommitField* m_name = nullptr;
+    std::shared_ptr<PropertyFields> m_fields; // the fields made from the module's rows
     InspectorTextField* m_summary = nullptr;
     ChromeButton* m_input = nullptr;
     ModuleScheduleRow* m_schedule = nullptr;

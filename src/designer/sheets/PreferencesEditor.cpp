@@ -6,6 +6,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Hairline.h"
+#include "designer/kit/PropertyFields.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/SheetKit.h"
@@ -34,20 +35,6 @@ const AppPreference* preferencesEditorFind(const KelvasterProject& project, cons
 const PreferenceProperty& preferenceRow(QStringView key)
 {
     return PropertyTable::row(PreferenceProperties::rows(), key);
-}
-
-QString preferenceText(QStringView key, const AppPreference& setting)
-{
-    return std::get<QString>(preferenceRow(key).read(setting));
-}
-
-QList<InspectorMenu::Item> preferenceChoices(QStringView key, const KelvasterProject& project,
-                                             const AppPreference& setting)
-{
-    QList<InspectorMenu::Item> items;
-    for (const auto& choice : preferenceRow(key).choicesFor(project, setting))
-        items << InspectorMenu::Item{choice.raw, choice.title, choice.symbol, {}};
-    return items;
 }
 
 } // namespace
@@ -282,23 +269,25 @@ void PreferencesEditor::buildEditor(SettingRow& row, const AppPreference& settin
     nameColumn->addWidget(row.duplicate);
     into->addWidget(new InspectorRow(u"Name"_qs, nameBox, parent));
 
-    row.shownAs = new InspectorTextField(setting.name, false, parent);
-    connect(row.shownAs, &InspectorTextField::textEdited, this,
-            [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"title", text); });
-    into->addWidget(new InspectorRow(preferenceRow(u"title").label, row.shownAs, parent));
+    // The fields are made from the setting's rows, over the setting of this id; the name's field and
+    // the list of choices are this editor's own.
+    row.fields = std::make_shared<PropertyFields>(
+        PropertyFields::over<AppPreference>(
+            PreferenceProperties::rows(), [this] { return m_store.project().get(); },
+            [this, id] { return preferencesEditorFind(*m_store.project(), id); }),
+        [this, id](const QString& key, const PropertyValue& value) { m_store.setPreferenceProperty(id, key, value); },
+        parent);
+    const auto labelled = [&](const QString& key, QWidget* field) {
+        into->addWidget(row.fields->labelled(key, field));
+    };
+    row.shownAs = row.fields->text(u"title"_qs);
+    labelled(u"title"_qs, row.shownAs);
+    row.groupMenu = row.fields->menu(u"group"_qs);
+    labelled(u"group"_qs, row.groupMenu);
+    row.kindMenu = row.fields->menu(u"kind"_qs);
+    labelled(u"kind"_qs, row.kindMenu);
 
     const auto& project = *m_store.project();
-    row.groupMenu = new InspectorMenu(preferenceChoices(u"group", project, setting), u"—"_qs,
-                                      [this, id](const QString& group) {
-                                          m_store.setPreferenceProperty(id, u"group", group);
-                                      }, parent);
-    into->addWidget(new InspectorRow(preferenceRow(u"group").label, row.groupMenu, parent));
-
-    row.kindMenu = new InspectorMenu(preferenceChoices(u"kind", project, setting), u"—"_qs,
-                                     [this, id](const QString& kind) { m_store.setPreferenceProperty(id, u"kind", kind); },
-                                     parent);
-    into->addWidget(new InspectorRow(preferenceRow(u"kind").label, row.kindMenu, parent));
-
     const PreferenceProperty& options = preferenceRow(u"options");
     if (options.isOffered(project, setting)) {
         row.choices = new InspectorStringList(options.caption, u"Add Choice"_qs, [this, id](const QStringList& values) {
@@ -306,37 +295,24 @@ void PreferencesEditor::buildEditor(SettingRow& row, const AppPreference& settin
         }, parent);
         into->addWidget(new InspectorRow(options.label, row.choices, parent));
     }
-    const PreferenceProperty& start = preferenceRow(u"defaultValue");
+    // The start value's field follows the kind: a switch, a menu of the choices, or a text.
     switch (setting.kind) {
     case AppPreference::Kind::toggle:
-        row.defaultSwitch = new InspectorToggle(start.caption, [this, id](bool on) {
-            m_store.setPreferenceProperty(id, u"defaultValue", on);
-        }, parent);
-        into->addWidget(new InspectorRow(start.label, row.defaultSwitch, parent));
+        row.defaultSwitch = row.fields->toggle(u"defaultValue"_qs);
+        labelled(u"defaultValue"_qs, row.defaultSwitch);
         break;
-    case AppPreference::Kind::choice: {
-        // The menu is made by update(), which follows the choices.
-        auto* holder = new QWidget(parent);
-        auto* holderLine = new QHBoxLayout(holder);
-        holderLine->setContentsMargins(0, 0, 0, 0);
-        into->addWidget(new InspectorRow(start.label, holder, parent));
-        row.defaultMenu = nullptr;
-        holder->setObjectName(u"defaultHolder"_qs);
+    case AppPreference::Kind::choice:
+        row.defaultMenu = row.fields->menu(u"defaultValue"_qs);
+        labelled(u"defaultValue"_qs, row.defaultMenu);
         break;
-    }
     case AppPreference::Kind::text:
     case AppPreference::Kind::number:
-        row.defaultText = new InspectorTextField(start.hint, false, parent);
-        connect(row.defaultText, &InspectorTextField::textEdited, this,
-                [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"defaultValue", text); });
-        into->addWidget(new InspectorRow(start.label, row.defaultText, parent));
+        row.defaultText = row.fields->text(u"defaultValue"_qs);
+        labelled(u"defaultValue"_qs, row.defaultText);
         break;
     }
-    const PreferenceProperty& footnote = preferenceRow(u"footnote");
-    row.footnote = new InspectorTextField(footnote.hint, false, parent);
-    connect(row.footnote, &InspectorTextField::textEdited, this,
-            [this, id](const QString& text) { m_store.setPreferenceProperty(id, u"footnote", text); });
-    into->addWidget(new InspectorRow(footnote.label, row.footnote, parent));
+    row.footnote = row.fields->text(u"footnote"_qs);
+    labelled(u"footnote"_qs, row.footnote);
 }
 
 void PreferencesEditor::update(SettingRow& row, const AppPreference& setting)
@@ -364,41 +340,11 @@ void PreferencesEditor::update(SettingRow& row, const AppPreference& setting)
     for (const auto& other : project.preferences)
         if (other.name.compare(setting.name, Qt::CaseInsensitive) == 0) ++same;
     row.duplicate->setVisible(same >= 2);
-    row.shownAs->setText(preferenceText(u"title", setting));
+    row.fields->show();
     row.shownAs->edit()->setPlaceholderText(setting.name);
-    row.groupMenu->setSelection(preferenceText(u"group", setting));
-    row.kindMenu->setSelection(preferenceText(u"kind", setting));
     if (row.choices) {
         const auto options = std::get<QStringList>(preferenceRow(u"options").read(setting));
         if (row.choices->values() != options) row.choices->setValues(options);
-    }
-    const auto start = preferenceRow(u"defaultValue").read(setting);
-    if (row.defaultSwitch) row.defaultSwitch->setOn(std::get<bool>(start));
-    if (row.defaultText) row.defaultText->setText(std::get<QString>(start));
-    row.footnote->setText(preferenceText(u"footnote", setting));
-    if (setting.kind == AppPreference::Kind::choice) {
-        auto* holder = row.editor->findChild<QWidget*>(u"defaultHolder"_qs);
-        const auto items = preferenceChoices(u"defaultValue", project, setting);
-        QStringList options, shown;
-        for (const auto& item : items)
-            options << item.key;
-        if (row.defaultMenu)
-            for (const auto& item : row.defaultMenu->items())
-                shown << item.key;
-        if (!row.defaultMenu || shown != options) {
-            const QUuid id = setting.id;
-            auto* menu = new InspectorMenu(items, u"—"_qs, [this, id](const QString& value) {
-                m_store.setPreferenceProperty(id, u"defaultValue", value);
-            }, holder);
-            if (row.defaultMenu) {
-                row.defaultMenu->hide();
-                row.defaultMenu->deleteLater();
-            }
-            holder->layout()->addWidget(menu);
-            row.defaultMenu = menu;
-        }
-        const QString chosen = std::get<QString>(start);
-        row.defaultMenu->setSelection(options.contains(chosen) ? chosen : QString(QChar(0x1f)));
     }
 }
 

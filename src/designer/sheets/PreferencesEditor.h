@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include <optional>
 
 class QLabel;
@@ -22,6 +24,7 @@ class InspectorStringList;
 class InspectorTextField;
 class InspectorToggle;
 class ProjectStore;
+class PropertyFields;
 
 class PreferencesEditor final : public QWidget
 {
@@ -69,6 +72,8 @@ public:
         InspectorMenu* defaultMenu = nullptr;
         InspectorTextField* defaultText = nullptr;
         InspectorTextField* footnote = nullptr;
+        // The editor's fields made from the setting's rows.
+        std::shared_ptr<PropertyFields> fields;
     };
     const QList<GroupBlock>& groups() const { return m_groups; }
     const QList<SettingRow>& settingRows() const { return m_rows; }

@@ -214,6 +214,57 @@ TEST(PreferencesEditorTest, TheOpenSettingShowsItsFieldsAndFollowsEditsMadeElsew
     EXPECT_EQ(typed->text(), u"Shown on the first screen!"_qs);
 }
 
+// The label of the line a field stands in, as the person reads it.
+QString labelBeside(const QWidget* field)
+{
+    for (const QWidget* up = field; up; up = up->parentWidget())
+        if (const auto* line = qobject_cast<const InspectorRow*>(up)) return line->label();
+    return {};
+}
+
+TEST(PreferencesEditorTest, EachTextFieldIsLabelledAsItsRowAndAKeyTypedIsOneUndoStep)
+{
+    SheetsFixture f;
+    AppPreference greeting{QUuid::createUuid(), u"Greeting"_qs, {}, u"General"_qs, AppPreference::Kind::text, {},
+                           u"Hi"_qs, u"Note"_qs};
+    f.project().preferences = {greeting};
+    auto* editor = f.show(new PreferencesEditor(*f.store));
+    editor->setEditing(greeting.id);
+    f.settle();
+    struct Case
+    {
+        QString label;
+        InspectorTextField* PreferencesEditor::SettingRow::*field;
+        QString AppPreference::*member;
+        QString before;
+    };
+    const Case cases[] = {
+        {u"Shows as"_qs, &PreferencesEditor::SettingRow::shownAs, &AppPreference::title, QString()},
+        {u"Default"_qs, &PreferencesEditor::SettingRow::defaultText, &AppPreference::defaultValue, u"Hi"_qs},
+        {u"Footnote"_qs, &PreferencesEditor::SettingRow::footnote, &AppPreference::footnote, u"Note"_qs},
+    };
+    for (const auto& c : cases) {
+        const auto* row = editor->row(greeting.id);
+        ASSERT_NE(row, nullptr);
+        auto* field = row->*c.field;
+        ASSERT_NE(field, nullptr) << c.label.toStdString();
+        EXPECT_EQ(labelBeside(field), c.label);
+        const auto undos = f.store->undoCount();
+        test::typeInto(field->edit(), u"!"_qs);
+        EXPECT_EQ(f.store->project()->preferences[0].*c.member, c.before + u"!"_qs) << c.label.toStdString();
+        EXPECT_EQ(f.store->undoCount(), undos + 1) << c.label.toStdString();
+        f.store->undo();
+        EXPECT_EQ(f.store->project()->preferences[0].*c.member, c.before) << c.label.toStdString();
+        f.settle();
+    }
+    // The kind's menu, made from its row, writes one step too; the start value then gets a switch.
+    const auto undos = f.store->undoCount();
+    EXPECT_EQ(labelBeside(editor->row(greeting.id)->kindMenu), u"Kind"_qs);
+    editor->row(greeting.id)->kindMenu->choose(0);
+    EXPECT_EQ(f.store->project()->preferences[0].kind, AppPreference::Kind::toggle);
+    EXPECT_EQ(f.store->undoCount(), undos + 1);
+}
+
 TEST(PreferencesEditorTest, MovingAndRemovingWorkOnTheFlatList)
 {
     SheetsFixture f;

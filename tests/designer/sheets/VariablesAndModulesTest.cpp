@@ -319,6 +319,48 @@ TEST(ModuleSheetViewTest, ZoomTidyInputsAndSchedule)
     EXPECT_EQ(module->parameters[0]->kind, ModuleParameter::Kind::boolean);
 }
 
+TEST(ModuleSheetViewTest, TheSummaryScheduleAndInputFieldsWriteOneUndoStepEachThatUndoes)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    test::click(editor->addButton());
+    const auto module = f.project().modules[0];
+    f.settle();
+
+    auto undos = f.store->undoCount();
+    test::typeInto(editor->summaryField()->edit(), u"S"_qs);
+    EXPECT_EQ(module->summary, u"S"_qs);
+    EXPECT_EQ(f.store->undoCount(), undos + 1);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->modules[0]->summary, QString());
+    f.settle();
+
+    undos = f.store->undoCount();
+    editor->scheduleRow()->menu()->choose(3);
+    EXPECT_EQ(f.store->project()->modules[0]->schedule, ModuleSchedule::daily(3, 0));
+    EXPECT_EQ(f.store->undoCount(), undos + 1);
+    f.settle();
+    test::retype(editor->scheduleRow()->hourField()->edit(), u"9"_qs, true);
+    EXPECT_EQ(f.store->project()->modules[0]->schedule, ModuleSchedule::daily(9, 0));
+    EXPECT_EQ(f.store->undoCount(), undos + 2);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->modules[0]->schedule, ModuleSchedule::daily(3, 0));
+    f.settle();
+    EXPECT_EQ(editor->scheduleRow()->hourField()->edit()->text(), u"3"_qs) << "the field shows the undone hour";
+
+    test::click(editor->inputButton());
+    f.settle();
+    undos = f.store->undoCount();
+    ASSERT_EQ(editor->inputsStrip()->chips().size(), 1);
+    editor->inputsStrip()->chips()[0].kind->choose(2);
+    const auto& input = *f.store->project()->modules[0]->parameters[0];
+    EXPECT_EQ(input.kind, ModuleParameter::Kind::boolean);
+    EXPECT_EQ(f.store->undoCount(), undos + 1);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->modules[0]->parameters[0]->kind, ModuleParameter::Kind::text);
+}
+
 TEST(ModuleSheetViewTest, WritesRefreshTheValuesInPlaceAndTheFieldTypedIntoKeepsItsFocus)
 {
     SheetsFixture f;
