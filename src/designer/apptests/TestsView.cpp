@@ -192,6 +192,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(m_scroll);
     list->setObjectName(u"testList"_qs);
+    // The cards stand from the top: a list that grows by a card draws only what was added.
+    list->setAttribute(Qt::WA_StaticContents);
     m_cards = new QVBoxLayout(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
