@@ -3,8 +3,9 @@
 // beside the tab, each test read, added and run once until its verdict shows. Prints the time of
 // an addition among the first 50 and among the last 50 (their ratio is near 1 where adding is
 // linear in the tests there are), the whole run, and the longest time the window did not answer
-// (between two turns of its event loop, while a timer asks for a turn every millisecond). The goals
-// are a ratio under 1.5 and no wait longer than a frame (16.7 ms).
+// (between two turns of its event loop, while a timer asks for a turn every millisecond), both in
+// wall time and in the processor time of the window's thread, which a busy machine does not
+// stretch. The goals are a ratio under 1.5 and no wait longer than a frame (16.7 ms).
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
@@ -24,9 +25,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <ctime>
+
 using namespace kv;
 
 namespace {
+
+// The processor time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void BM_AddTwoHundredTestsOneByOne(benchmark::State& state)
 {
@@ -52,21 +63,29 @@ void BM_AddTwoHundredTestsOneByOne(benchmark::State& state)
         state.ResumeTiming();
 
         double longest = 0;
+        double longestCpu = 0;
         QElapsedTimer turn;
+        double turnCpu = threadCpuMs();
         QTimer heartbeat;
         heartbeat.setInterval(1);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
             turn.restart();
+            const double cpu = threadCpuMs();
+            longestCpu = std::max(longestCpu, cpu - turnCpu);
+            turnCpu = cpu;
         });
         std::vector<double> additions;
+        std::vector<double> additionsCpu;
         QElapsedTimer whole;
         whole.start();
         turn.start();
+        turnCpu = threadCpuMs();
         heartbeat.start();
         for (qsizetype i = 0; i < count; ++i) {
             QElapsedTimer one;
             one.start();
+            const double oneCpu = threadCpuMs();
             view.field()->setText(u"Open "_qs + screens[i % screens.size()] + u" and it is on show"_qs);
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(view.field(), &press);
@@ -83,15 +102,20 @@ void BM_AddTwoHundredTestsOneByOne(benchmark::State& state)
             });
             if (store->testResults().size() <= i) loop.exec();
             additions.push_back(double(one.nsecsElapsed()) / 1e6);
+            additionsCpu.push_back(threadCpuMs() - oneCpu);
         }
         heartbeat.stop();
         const double run = double(whole.elapsed()) / 1000.0;
         state.PauseTiming();
         double first = 0;
         double last = 0;
+        double firstCpu = 0;
+        double lastCpu = 0;
         for (qsizetype i = 0; i < quarter; ++i) {
             first += additions[size_t(i)];
             last += additions[size_t(count - quarter + i)];
+            firstCpu += additionsCpu[size_t(i)];
+            lastCpu += additionsCpu[size_t(count - quarter + i)];
         }
         state.counters["tests"] = double(count);
         state.counters["run_s"] = run;
@@ -99,7 +123,10 @@ void BM_AddTwoHundredTestsOneByOne(benchmark::State& state)
         state.counters["last50_ms"] = last / quarter;
         state.counters["last_over_first"] = last / first;
         state.counters["goal_ratio"] = 1.5;
+        state.counters["first50_cpu_ms"] = firstCpu / quarter;
+        state.counters["last50_cpu_ms"] = lastCpu / quarter;
         state.counters["worst_wait_ms"] = longest;
+        state.counters["worst_wait_cpu_ms"] = longestCpu;
         state.counters["goal_wait_ms"] = 16.7;
         state.ResumeTiming();
     }

@@ -191,6 +191,31 @@ int main(int argc, char** argv)
         });
     printRow("BulkRows count vs wc -l", count, "<= 1.5", count.ratio() <= 1.5);
 
+    // The count as a program of its own, start-up included, against wc -l: the wall time and the
+    // processor time (user and system) of each process, from the same runs.
+    {
+        const std::vector<Command> ours{{QStringLiteral(KV_COUNT_ROWS), {g_path}}};
+        const std::vector<Command> tool{{u"wc"_qs, {u"-l"_qs, g_path}}};
+        QByteArray ourAnswer;
+        QByteArray toolAnswer;
+        pipelineSeconds(ours, &ourAnswer);
+        pipelineSeconds(tool, &toolAnswer);
+        std::printf("count as a process: %s (wc -l: %s)\n", ourAnswer.trimmed().split(' ').value(0).constData(),
+                    toolAnswer.trimmed().split(' ').value(0).constData());
+        std::vector<double> wall[2];
+        std::vector<double> cpu[2];
+        for (int i = 0; i < rounds * 2; ++i)
+            for (int side = 0; side < 2; ++side) {
+                double seconds = -1;
+                cpu[side].push_back(childCpuSecondsOf([&] { seconds = pipelineSeconds(side ? tool : ours); }));
+                wall[side].push_back(seconds);
+            }
+        const RaceResult wholeWall{median(wall[0]), median(wall[1])};
+        const RaceResult wholeCpu{median(cpu[0]), median(cpu[1])};
+        printRow("count as a process vs wc -l, wall", wholeWall, "<= 1.5", wholeWall.ratio() <= 1.5);
+        printRow("count as a process vs wc -l, processor", wholeCpu, "<= 1.5", wholeCpu.ratio() <= 1.5);
+    }
+
     const auto rare = race(
         rounds, [&] { (void)BulkRows::countContaining(g_path, table, u"customer"_qs, rareNeedle); },
         grepCount(rareNeedle));

@@ -89,6 +89,20 @@ inline double pipelineSeconds(const std::vector<Command>& commands, QByteArray* 
     return ok ? seconds : -1;
 }
 
+// The processor time (user and system) of the child processes that ended during `work`.
+inline double childCpuSecondsOf(const std::function<void()>& work)
+{
+    const auto cpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = cpu();
+    work();
+    return cpu() - before;
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty()) return -1;

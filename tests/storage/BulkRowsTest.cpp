@@ -169,6 +169,14 @@ TEST_F(BulkRowsTest, CountRows)
         {"a\xE2\x80\xA8"
          "b",
          false, 2},
+        // The quick count counts lines: a line break inside a quoted cell is one too.
+        {"name,note\nAnn,\"two\nlines\"\nBea,one\n", true, 3},
+        {"name,note\r\nAnn,\"two\r\nlines\"\r\n", true, 2},
+        {"a\r\nb", false, 2},
+        {"\xEF\xBB\xBFid\n1\n2\n", true, 2},
+        {"id,name\n", true, 0},
+        {"id,name", true, 0},
+        {"\xC3\xA9\xC3\xA8,\xC3\x85\n", false, 1},
     };
     for (const auto& c : cases) {
         const QString path = write(c.bytes);
@@ -177,6 +185,18 @@ TEST_F(BulkRowsTest, CountRows)
             ASSERT_TRUE(count.has_value());
             EXPECT_EQ(*count, c.count) << c.bytes.toStdString() << ", chunk " << chunk;
         }
+    }
+
+    // A file long enough to be counted a block at a time, its CR LF pairs and quoted breaks
+    // falling on every place of a block and across the chunks' edges.
+    QByteArray rows = "id,note\r\n";
+    for (int i = 0; i < 1000; ++i)
+        rows += QByteArray::number(i) + ",\"" + QByteArray(i % 70, 'x') + (i % 3 ? "\"\r\n" : "\nmore\"\r\n");
+    const QString path = write(rows);
+    for (qint64 chunk : {262144, 64, 65, 4099}) {
+        const auto count = BulkRows::countRows(path, true, {chunk});
+        ASSERT_TRUE(count.has_value());
+        EXPECT_EQ(*count, 1000 + 334) << "chunk " << chunk;
     }
 }
 

@@ -65,6 +65,44 @@ __attribute__((target("avx2"))) qsizetype findBreakByteWide(const char* data, qs
 }
 #endif
 
+#if defined(KV_WIDE_SCANS)
+// Of 32 bytes: the line feeds, and every byte that may begin or end a line break.
+__attribute__((target("avx2"))) inline void breakBitsWide(const char* p, quint64& feedBits, quint64& otherBits)
+{
+    const __m256i feed = _mm256_set1_epi8(0x0A);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i shifted = _mm256_sub_epi8(v, feed);
+    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(3)), shifted);
+    const __m256i wide = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0x85))),
+                                         _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA8))),
+                                                         _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xA9)))));
+    feedBits = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, feed)));
+    otherBits = quint32(_mm256_movemask_epi8(_mm256_or_si256(control, wide)));
+}
+
+// Counts the line feeds of whole 64-byte blocks from the start and hands every other byte that
+// may end a line to `look`; answers where the blocks end.
+template<typename Look>
+__attribute__((target("avx2,popcnt,bmi"))) qsizetype countBreaksWide(const char* data, qsizetype size, qint64& feeds,
+                                                          const Look& look)
+{
+    qsizetype i = 0;
+    for (; i + 64 <= size; i += 64) {
+        quint64 lowFeeds, lowOthers, highFeeds, highOthers;
+        breakBitsWide(data + i, lowFeeds, lowOthers);
+        breakBitsWide(data + i + 32, highFeeds, highOthers);
+        const quint64 feedBits = lowFeeds | highFeeds << 32;
+        quint64 others = (lowOthers | highOthers << 32) & ~feedBits;
+        feeds += __builtin_popcountll(feedBits);
+        while (others) {
+            look(i + __builtin_ctzll(others));
+            others &= others - 1;
+        }
+    }
+    return i;
+}
+#endif
+
 bool allWhite(const unsigned char* p, qsizetype size)
 {
     qsizetype i = 0;
@@ -122,54 +160,76 @@ void BreakCounter::add(const char* data, qsizetype size)
         if (i - back >= 0) return p[i - back];
         return back == 1 ? (i == 0 ? last : 0) : (i == 0 ? beforeLast : (i == 1 ? last : 0));
     };
-    bool ended = false;
+    // Every line feed is counted at once, a block at a time; the other bytes that may end a line,
+    // far fewer in any text, are looked at one by one. A line feed right after a carriage return
+    // is taken back where the return is seen (or, for a return that ended the bytes before, here).
+    qint64 counted = 0;
+    if (last == 0x0D && p[0] == 0x0A) --counted;
     const auto look = [&](qsizetype i) {
-        const unsigned char b = p[i];
-        switch (b) {
-        case 0x0A:
-            ended = true;
-            if (byteBefore(i, 1) != 0x0D) ++breaks;
-            break;
+        switch (p[i]) {
         case 0x0B:
         case 0x0C:
+            ++counted;
+            break;
         case 0x0D:
-            ended = true;
-            ++breaks;
+            ++counted;
+            if (i + 1 < size && p[i + 1] == 0x0A) --counted;
             break;
         case 0x85:
-            ended = byteBefore(i, 1) == 0xC2;
-            breaks += ended;
+            counted += byteBefore(i, 1) == 0xC2;
             break;
         case 0xA8:
         case 0xA9:
-            ended = byteBefore(i, 1) == 0x80 && byteBefore(i, 2) == 0xE2;
-            breaks += ended;
+            counted += byteBefore(i, 1) == 0x80 && byteBefore(i, 2) == 0xE2;
             break;
         default:
-            ended = false;
+            break;
         }
     };
     qsizetype i = 0;
-    qsizetype lastLooked = -1;
+#if defined(KV_WIDE_SCANS)
+    if (hasWideVectors) i = countBreaksWide(data, size, counted, look);
+#endif
 #if defined(__SSE2__)
     for (; i + 16 <= size; i += 16) {
-        unsigned mask = breakMask(data + i);
-        while (mask) {
-            lastLooked = i + __builtin_ctz(mask);
-            look(lastLooked);
-            mask &= mask - 1;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0A))));
+        counted += __builtin_popcount(feeds);
+        unsigned others = breakMask(data + i) & ~feeds;
+        while (others) {
+            look(i + __builtin_ctz(others));
+            others &= others - 1;
         }
     }
 #endif
-    for (; i < size; ++i)
-        if (isBreakByte(p[i])) {
-            lastLooked = i;
+    for (; i < size; ++i) {
+        if (p[i] == 0x0A)
+            ++counted;
+        else if (isBreakByte(p[i]))
             look(i);
-        }
+    }
+    breaks += counted;
     // The line is ended only when the very last byte ended it.
-    endedLine = lastLooked == size - 1 && ended;
+    const qsizetype end = size - 1;
+    switch (p[end]) {
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+        endedLine = true;
+        break;
+    case 0x85:
+        endedLine = byteBefore(end, 1) == 0xC2;
+        break;
+    case 0xA8:
+    case 0xA9:
+        endedLine = byteBefore(end, 1) == 0x80 && byteBefore(end, 2) == 0xE2;
+        break;
+    default:
+        endedLine = false;
+    }
     beforeLast = size >= 2 ? p[size - 2] : last;
-    last = p[size - 1];
+    last = p[end];
 }
 
 bool isAscii(const char* data, qsizetype size)

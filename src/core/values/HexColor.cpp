@@ -30,7 +30,10 @@ QColor colorFromHex(QStringView text)
         value = value * 16 + std::uint64_t(digit);
     }
     const auto low = std::uint32_t(value);
-    return QColor::fromRgb(int(low >> 16 & 0xff), int(low >> 8 & 0xff), int(low & 0xff));
+    // The inline constructor, not QColor::fromRgb: that one call alone would make every program
+    // built on these values load Qt's GUI library and the dozens it loads in turn, some 15 ms of
+    // start-up for a tool that reads data files.
+    return QColor(int(low >> 16 & 0xff), int(low >> 8 & 0xff), int(low & 0xff));
 }
 
 } // namespace kv

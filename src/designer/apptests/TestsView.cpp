@@ -6,6 +6,7 @@
 #include "designer/kit/SheetHeader.h"
 #include "designer/kit/SheetKit.h"
 #include "designer/kit/Theme.h"
+#include "designer/kit/WrappedLabel.h"
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -27,13 +28,12 @@ namespace {
 const QColor orange{0xFF, 0x95, 0x00};
 
 // A wrapping line that answers a click; the failure line of a card.
-class ClickableLine final : public QLabel
+class ClickableLine final : public WrappedLabel
 {
 public:
     ClickableLine(const QString& text, std::function<void()> clicked, QWidget* parent)
-        : QLabel(text, parent), m_clicked(std::move(clicked))
+        : WrappedLabel(text, parent), m_clicked(std::move(clicked))
     {
-        setWordWrap(true);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -47,12 +47,35 @@ private:
     std::function<void()> m_clicked;
 };
 
+// A line of a card, whose text can be selected with the mouse. It keeps its heights for the widths
+// asked, since the page lays every card out again whenever a card comes or goes; and its text
+// becomes selectable only while the pointer is over it (or part of it is selected), since a label
+// of selectable text lays the whole text out as a document again for every height asked and every
+// time it is drawn, which made each card cost a frame's time.
+class CardLine final : public WrappedLabel
+{
+public:
+    CardLine(const QString& text, QWidget* parent) : WrappedLabel(text, parent) {}
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        WrappedLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        WrappedLabel::leaveEvent(event);
+        if (!hasSelectedText()) setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+};
+
 QLabel* cardLine(const QString& text, const QString& role, Theme::Font font, const QColor& colour, QWidget* parent)
 {
-    auto* line = Theme::label(text, Theme::font(font), colour, parent);
+    auto* line = new CardLine(text, parent);
+    line->setFont(Theme::font(font));
+    Theme::setInk(line, colour);
     line->setObjectName(role);
-    line->setWordWrap(true);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return line;
 }
 
@@ -169,6 +192,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(m_scroll);
     list->setObjectName(u"testList"_qs);
+    // The cards stand from the top: a list that grows by a card draws only what was added.
+    list->setAttribute(Qt::WA_StaticContents);
     m_cards = new QVBoxLayout(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
@@ -230,6 +255,11 @@ void TestsView::refreshList()
     for (qsizetype i = 0; i < kept; ++i) {
         if (page[i] == m_shownTests[i] && results[i] == m_shownResults[i]) continue;
         QWidget* shown = m_cards->itemAt(int(i))->widget();
+        if (page[i] == m_shownTests[i]) {
+            // Only the verdict changed: the card shows it in place.
+            showVerdict(shown, page[i], results[i]);
+            continue;
+        }
         QWidget* card = makeCard(page[i], results[i]);
         delete m_cards->replaceWidget(shown, card);
         dropCard(shown);
@@ -289,11 +319,7 @@ QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    QColor verdictColour = Theme::colour(Theme::Colour::inkTertiary, this);
-    if (result && result->verdict == TestResult::Verdict::passed) verdictColour = Theme::success();
-    if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::accent();
-    if (result && result->verdict == TestResult::Verdict::unproven) verdictColour = orange;
-    auto* verdict = Theme::label(verdictText(result), Theme::font(Theme::Font::tag), verdictColour, card);
+    auto* verdict = Theme::label(QString(), Theme::font(Theme::Font::tag), QColor(), card);
     verdict->setObjectName(u"verdict"_qs);
     head->addWidget(verdict, 0, Qt::AlignTop);
     head->addWidget(cardLine(test.sentence, u"sentence"_qs, Theme::Font::strong,
@@ -313,15 +339,31 @@ QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult
                                   Theme::colour(Theme::Colour::inkSecondary, this), card));
     for (const auto& part : test.unclear)
         lines->addWidget(cardLine(unclearText(part), u"unclear"_qs, Theme::Font::note, orange, card));
+    showVerdict(card, test, result);
+    return card;
+}
+
+void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optional<TestResult>& result)
+{
+    QColor verdictColour = Theme::colour(Theme::Colour::inkTertiary, this);
+    if (result && result->verdict == TestResult::Verdict::passed) verdictColour = Theme::success();
+    if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::accent();
+    if (result && result->verdict == TestResult::Verdict::unproven) verdictColour = orange;
+    if (auto* verdict = card->findChild<QLabel*>(u"verdict"_qs)) {
+        verdict->setText(verdictText(result));
+        Theme::setInk(verdict, verdictColour);
+    }
+    for (QLabel* old : labels(card, u"failure"_qs))
+        delete old;
     if (result && result->verdict != TestResult::Verdict::passed && !result->reason.isEmpty()) {
+        const QUuid id = test.id;
         auto* failure = new ClickableLine(failureText(test, *result), [this, id] { m_store.showTestFailure(id); }, card);
         failure->setObjectName(u"failure"_qs);
         failure->setFont(Theme::font(Theme::Font::note));
         Theme::setInk(failure, result->verdict == TestResult::Verdict::failed ? Theme::accent() : orange);
         failure->setToolTip(u"Show what the failure names"_qs);
-        lines->addWidget(failure);
+        card->layout()->addWidget(failure);
     }
-    return card;
 }
 
 QWidget* TestsView::card(const QUuid& id) const

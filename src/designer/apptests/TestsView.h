@@ -93,6 +93,8 @@ private:
     void refreshList();
     void refreshPager();
     QWidget* makeCard(const AppTest& test, const std::optional<TestResult>& result);
+    // The verdict line of a card and its failure line, if any, for a result of its test.
+    void showVerdict(QWidget* card, const AppTest& test, const std::optional<TestResult>& result);
     static void dropCard(QWidget* card);
 
     ProjectStore& m_store;

@@ -16,7 +16,7 @@ class QTextLayout;
 
 namespace kv {
 
-class WrappedLabel final : public QLabel
+class WrappedLabel : public QLabel
 {
     Q_OBJECT
 public:

@@ -75,7 +75,17 @@ TEST(CsvBytes, CountsLineBreaksAsTheLineCutterDoes)
 {
     // The count of breaks plus an unfinished last line is the number of lines the text cuts into,
     // empty ones included; every split of the bytes into pieces counts alike.
+    // Every kind of break at every place of a block that the scan takes at once, a CR LF pair
+    // across the blocks' edges too, among letters whose last bytes look like breaks (é, è, Å).
+    QByteArray mixed;
+    const QByteArray pieces[] = {"ab\r\n", "c\n",         "d\r", "\xC3\xA9", "e\v", "\xE2\x80\xA8",
+                                 "f\f",     "\xC2\x85\n", "\n",  "\xC3\xA8", "\r",  "\xC3\x85"};
+    for (int i = 0; i < 400; ++i)
+        mixed += pieces[i % std::size(pieces)] + QByteArray(i % 7, 'x');
     const QByteArray texts[] = {
+        mixed,
+        mixed.sliced(1),
+        QByteArray(200, 'x') + "\r\n",
         "",
         "a\nb\n",
         "a\r\nb\r\n\r\nc",
@@ -91,7 +101,7 @@ TEST(CsvBytes, CountsLineBreaksAsTheLineCutterDoes)
     };
     for (const QByteArray& text : texts) {
         const qint64 expected = physicalLines(QString::fromUtf8(text)).size();
-        for (qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(17), qsizetype(1000)}) {
+        for (qsizetype piece : {1, 2, 3, 17, 63, 64, 65, 1000, 100000}) {
             CsvBytes::BreakCounter counter;
             for (qsizetype at = 0; at < text.size(); at += piece)
                 counter.add(text.constData() + at, std::min(piece, text.size() - at));

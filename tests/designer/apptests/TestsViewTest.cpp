@@ -239,3 +239,42 @@ TEST(TestsViewTest, AddingATestMakesOneCardAndShowsThePageThatHoldsIt)
     EXPECT_NE(t.view->card(next.id), nullptr);
     EXPECT_EQ(t.view->card(last.id), nullptr);
 }
+
+// A new verdict is shown in the card that is there: its verdict line and colour change, and a
+// failure line comes with a red verdict and goes with a green one.
+TEST(TestsViewTest, ANewVerdictChangesTheCardInPlace)
+{
+    auto project = ProjectStore::untitledProject();
+    AppTest test;
+    test.id = QUuid::createUuid();
+    test.sentence = u"It opens"_qs;
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::expectScreen;
+    step.target = u"Nowhere"_qs;
+    test.steps = {step};
+    project->tests.append(test);
+    Tab t(project);
+    QWidget* card = t.view->card(test.id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"not run yet"_qs});
+    EXPECT_TRUE(TestsView::labels(card, u"failure"_qs).isEmpty());
+
+    TestResult red;
+    red.verdict = TestResult::Verdict::failed;
+    red.failedStepID = step.id;
+    red.reason = u"no such screen"_qs;
+    t.store->setTestResult(test.id, red);
+    EXPECT_EQ(t.view->card(test.id), card);
+    EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"red"_qs});
+    EXPECT_EQ(texts(TestsView::labels(card, u"failure"_qs)),
+              QStringList{TestsView::failureText(test, red)});
+    EXPECT_TRUE(TestsView::failureText(test, red).endsWith(u": no such screen"_qs));
+
+    TestResult green;
+    green.verdict = TestResult::Verdict::passed;
+    t.store->setTestResult(test.id, green);
+    EXPECT_EQ(t.view->card(test.id), card);
+    EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
+    EXPECT_TRUE(TestsView::labels(card, u"failure"_qs).isEmpty());
+}

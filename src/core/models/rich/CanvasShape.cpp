@@ -209,7 +209,8 @@ std::optional<QColor> CanvasShape::colorFromText(QStringView text, const QColor&
         });
     if (!hex) return fallback;
     const uint rgb = t.toUInt(nullptr, 16);
-    return QColor::fromRgb(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
+    // The inline constructor, as in HexColor: no call into Qt's GUI library from the models.
+    return QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
 }
 
 QString CanvasShape::shift(QStringView cellText, double delta)
