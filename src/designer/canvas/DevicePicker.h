@@ -6,12 +6,12 @@
 
 #include "core/models/project/DeviceSize.h"
 #include "designer/canvas/FitResult.h"
+#include "designer/kit/SingleShotTimer.h"
 
 #include <QToolButton>
 
 #include <functional>
-
-class QTimer;
+#include <memory>
 
 namespace kv {
 
@@ -21,7 +21,9 @@ class DevicePicker final : public QToolButton
 {
     Q_OBJECT
 public:
-    DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent = nullptr);
+    // The wait after a change runs on the timer given; none: the event loop's.
+    DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent = nullptr,
+                 std::unique_ptr<SingleShotTimer> wait = nullptr);
 
     static QList<DeviceSize> projectSizes(const ProjectStore& store);
     static QList<DeviceSize> otherSizes(const ProjectStore& store);
@@ -40,6 +42,8 @@ public:
     QString refreshKey() const;
     // Runs the waiting check now, as the timer would.
     void refreshNow();
+    // Whether a check waits for the changes to pause.
+    bool isWaiting() const { return m_waiting; }
     // The menu as it is shown, built afresh.
     void rebuildMenu();
 
@@ -61,7 +65,8 @@ private:
     ProjectStore& m_store;
     bool m_addsToProject;
     QList<FitResult> m_fit;
-    QTimer* m_wait = nullptr;
+    std::unique_ptr<SingleShotTimer> m_wait;
+    bool m_waiting = false;
     QString m_key;
     bool m_compact = false;
 };
