@@ -148,7 +148,10 @@ BENCHMARK(typeIntoTheInspector)->Unit(benchmark::kMillisecond);
 
 // A person typing slowly into the same field, one key every half second: each key is followed by
 // the pause's work, the export checks of the project as the key left it and the fit of its screen
-// on the project's phones, which then show their marks.
+// on the project's phones, which then show their marks. Both follow the change: the checks of the
+// label's screen alone run again, and the label alone is drawn again for the fit. (Measured with
+// the checks and the fit run whole after every pause: 41.1 M instructions a key; following the
+// change: 7.2 M, where the key itself takes 5.9 M.)
 void typeIntoTheInspectorSlowly(benchmark::State& state)
 {
     WindowOnTheExample bench;

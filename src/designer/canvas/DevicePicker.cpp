@@ -34,11 +34,15 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
     };
     // A sheet's or a module's edit changes nothing a screen shows, so it leaves the fit as it was:
     // typing into a sheet does not measure the screen again once the keys pause.
-    connect(&store, &ProjectStore::edited, this, [changed](const StoreEdit& edit) {
+    connect(&store, &ProjectStore::edited, this, [this, changed](const StoreEdit& edit) {
+        m_measures.forget(edit);
         if (!edit.onlyPapers() && !edit.onlyModules()) changed();
     });
     connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
-    connect(&store, &ProjectStore::projectChanged, this, changed);
+    connect(&store, &ProjectStore::projectChanged, this, [this, changed] {
+        m_measures.clear();
+        changed();
+    });
     connect(&store, &ProjectStore::deviceSizeChanged, this, changed);
     setToolTip(helpText());
     scheduleRefresh();
@@ -153,7 +157,7 @@ void DevicePicker::refreshNow()
     m_wait->stop();
     m_waiting = false;
     const auto screen = m_store.currentScreen();
-    setFit(screen ? FitResult::forProjectSizes(screen, m_store) : QList<FitResult>{});
+    setFit(screen ? FitResult::forProjectSizes(screen, m_store, &m_measures) : QList<FitResult>{});
 }
 
 void DevicePicker::rebuildMenu()

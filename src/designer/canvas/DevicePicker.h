@@ -2,7 +2,8 @@
 
 // The phone-size menu of the canvas bar: its label names the phone drawn, its menu lists the
 // project's phones with how far the current screen overflows on each, then the other sizes.
-// A moment after every change it measures the current screen on the project's phones again.
+// A moment after every change it measures the current screen on the project's phones again,
+// drawing again only the controls the changes since the last time touched.
 
 #include "core/models/project/DeviceSize.h"
 #include "designer/canvas/FitResult.h"
@@ -44,6 +45,7 @@ public:
     void refreshNow();
     // Whether a check waits for the changes to pause.
     bool isWaiting() const { return m_waiting; }
+    const FitMeasures& measures() const { return m_measures; }
     // The menu as it is shown, built afresh.
     void rebuildMenu();
 
@@ -65,6 +67,7 @@ private:
     ProjectStore& m_store;
     bool m_addsToProject;
     QList<FitResult> m_fit;
+    FitMeasures m_measures;
     std::unique_ptr<SingleShotTimer> m_wait;
     bool m_waiting = false;
     QString m_key;
