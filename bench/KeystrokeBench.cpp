@@ -2,9 +2,10 @@
 // it standing (navigator, canvas, palette or inspector, toolbar and its checks): a key typed into
 // the inspector's text field of a label, and a key typed into the words of the invoice's heading in
 // the sheets window. Each key is followed by what the event loop then does at once (queued work,
-// painting). The waits of the window (the toolbar's export checks that run once a burst of keys
-// pauses) run on a clock the benchmark moves: a key times its own work, and the pause after a key,
-// with all that then runs, is timed on its own. Prints the time per key.
+// painting). The waits of the window (the toolbar's export checks and the phone menu's fit check,
+// which run once a burst of keys pauses) run on a clock the benchmark moves: a key times its own
+// work, and the pause after a key, with all that then runs, is timed on its own or, for a person who
+// types one key at a time, together with its key. Prints the time per key.
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
@@ -17,6 +18,7 @@
 #include "designer/papers/PaperEditor.h"
 #include "designer/papers/PaperRunsField.h"
 #include "designer/papers/PaperWindow.h"
+#include "designer/shell/DesignerToolbar.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/shell/DesignerWindow.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -68,6 +70,12 @@ void typeKey(QWidget& widget, Qt::Key key, const QString& text)
     QCoreApplication::processEvents();
 }
 
+struct WindowOnTheExample;
+
+// A key typed slowly: the key, then the pause after it. Out of line for the same reason as
+// typeOneKey (valgrind --tool=callgrind --toggle-collect='*typeOneKeyAndPause*').
+[[gnu::noinline]] void typeOneKeyAndPause(WindowOnTheExample& bench, QWidget& widget, bool adding);
+
 struct WindowOnTheExample
 {
     QTemporaryDir dir;
@@ -113,6 +121,12 @@ struct WindowOnTheExample
     }
 };
 
+void typeOneKeyAndPause(WindowOnTheExample& bench, QWidget& widget, bool adding)
+{
+    typeOneKey(widget, adding);
+    bench.pause();
+}
+
 void typeIntoTheInspector(benchmark::State& state)
 {
     WindowOnTheExample bench;
@@ -131,6 +145,40 @@ void typeIntoTheInspector(benchmark::State& state)
     state.counters["revisions"] = double(bench.store->revision());
 }
 BENCHMARK(typeIntoTheInspector)->Unit(benchmark::kMillisecond);
+
+// A person typing slowly into the same field, one key every half second: each key is followed by
+// the pause's work, the export checks of the project as the key left it and the fit of its screen
+// on the project's phones, which then show their marks. Both follow the change: the checks of the
+// label's screen alone run again, and the label alone is drawn again for the fit. (Measured with
+// the checks and the fit run whole after every pause: 41.1 M instructions a key; following the
+// change: 7.2 M, where the key itself takes 5.9 M.)
+void typeIntoTheInspectorSlowly(benchmark::State& state)
+{
+    WindowOnTheExample bench;
+    QLineEdit* edit = bench.labelTextField();
+    if (!edit) {
+        state.SkipWithError("no label in the example");
+        return;
+    }
+    edit->setFocus();
+    bench.pause();
+    // Two keys typed and paused first, so that what the first ones set up once is not counted.
+    for (const bool adding : {true, false}) {
+        typeOneKey(*edit, adding);
+        bench.pause();
+    }
+    auto* toolbar = bench.window->findChild<DesignerToolbar*>();
+    const qint64 revisionBefore = bench.store->revision();
+    bool adding = true;
+    for (auto _ : state) {
+        typeOneKeyAndPause(bench, *edit, adding);
+        adding = !adding;
+    }
+    // Every key reached the project, and the checks found what they find in the example.
+    state.counters["revisions"] = double(bench.store->revision() - revisionBefore);
+    state.counters["problems"] = double(toolbar ? toolbar->problems().size() : -1);
+}
+BENCHMARK(typeIntoTheInspectorSlowly)->Unit(benchmark::kMillisecond);
 
 // The sheets window of the project window's session on the example's invoice, the words of its
 // heading open for typing.

@@ -77,4 +77,15 @@ private:
 // `analysis` must have been made from this same project just before.
 QList<ExportProblem> exportProblems(const KelvasterProject& project, const SwiftGenerator& analysis);
 
+// The three parts exportProblems joins, in its order: the checks of the project's own parts (its
+// identity, modules, tables and the names it generates), the checks of each screen in turn, and
+// the checks of the modules' steps. A screen's part reads that screen, the analysis and the
+// project's own parts; of another screen's controls it reads what identifies them (their ids,
+// kinds, names and tables), never their words or looks.
+namespace ExportCheckSections {
+QList<ExportProblem> beforeScreens(const KelvasterProject& project, const SwiftGenerator& analysis);
+QList<ExportProblem> ofScreen(const KelvasterProject& project, const KScreen& screen, const SwiftGenerator& analysis);
+QList<ExportProblem> afterScreens(const KelvasterProject& project, const SwiftGenerator& analysis);
+} // namespace ExportCheckSections
+
 } // namespace kv

@@ -368,7 +368,7 @@ void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<E
 
 } // namespace
 
-QList<ExportProblem> exportProblems(const KelvasterProject& project, const SwiftGenerator& analysis)
+QList<ExportProblem> ExportCheckSections::beforeScreens(const KelvasterProject& project, const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
     if (project.screens.isEmpty()) ExportProblem::add(problems, project.name, u"The app has no screens."_qs);
@@ -392,12 +392,22 @@ QList<ExportProblem> exportProblems(const KelvasterProject& project, const Swift
     frameworkCheck(project, problems);
     screenTypeCheck(project, analysis, problems);
     problems.append(nameClashes(project, analysis));
+    return problems;
+}
 
-    for (const auto& screen : project.screens) {
-        boundControlChecks(project, *screen, analysis, problems);
-        objectChecks(*screen, analysis, problems);
-    }
+QList<ExportProblem> ExportCheckSections::ofScreen(const KelvasterProject& project, const KScreen& screen,
+                                                   const SwiftGenerator& analysis)
+{
+    QList<ExportProblem> problems;
+    boundControlChecks(project, screen, analysis, problems);
+    objectChecks(screen, analysis, problems);
+    return problems;
+}
 
+QList<ExportProblem> ExportCheckSections::afterScreens(const KelvasterProject& project,
+                                                       const SwiftGenerator& analysis)
+{
+    QList<ExportProblem> problems;
     for (const auto& module : project.modules) {
         qint64 number = 0;
         for (const auto& step : module->steps)
@@ -405,6 +415,15 @@ QList<ExportProblem> exportProblems(const KelvasterProject& project, const Swift
                 *step, u"Module "_qs + module->name + u", step "_qs + QString::number(++number), nullptr,
                 analysis));
     }
+    return problems;
+}
+
+QList<ExportProblem> exportProblems(const KelvasterProject& project, const SwiftGenerator& analysis)
+{
+    QList<ExportProblem> problems = ExportCheckSections::beforeScreens(project, analysis);
+    for (const auto& screen : project.screens)
+        problems.append(ExportCheckSections::ofScreen(project, *screen, analysis));
+    problems.append(ExportCheckSections::afterScreens(project, analysis));
     return problems;
 }
 

@@ -104,6 +104,7 @@ ProjectStore::ProjectStore(KelvasterProjectPtr project, std::optional<QString> d
         d->clockHost->setProject(d->project);
     }
     resetHistory();
+    connect(this, &ProjectStore::edited, this, [this](const StoreEdit& edit) { noteForChecks(edit); });
 }
 
 ProjectStore::~ProjectStore() = default;

@@ -7,6 +7,7 @@
 
 #include "store/StoreCore.h"
 
+#include "analysis/ExportChecks.h"
 #include "store/ChangeMarks.h"
 #include "store/SnapshotWriter.h"
 #include "store/UndoHistory.h"
@@ -131,6 +132,8 @@ struct ProjectStore::Private
     bool canPaste = false;
     QList<ExportProblem> problems;
     qint64 problemsRevision = -1;
+    // The checks behind currentProblems, told of every edit as it is made.
+    ExportChecks exportChecks;
     std::optional<QString> vidozoProgress;
     QSet<QUuid> loadingTableIDs;
     std::optional<PendingImport> pendingImport;

@@ -167,6 +167,7 @@ void StoreCore::startPlayLater() { m_store.startPlayLater(); }
 
 void StoreCore::setPasteboard(QList<QByteArray> clippings) { m_store.d->pasteboard = std::move(clippings); }
 StoreImportWork& StoreCore::importWork() { return m_store.d->importWork; }
+ExportChecks& StoreCore::exportChecks() { return m_store.d->exportChecks; }
 const StoreImportWork& StoreCore::importWork() const { return m_store.d->importWork; }
 StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
 quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }

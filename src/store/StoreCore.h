@@ -54,6 +54,7 @@
 namespace kv {
 
 class ClockHostView;
+class ExportChecks;
 
 // The import under way and the file being read for one: a new request stops the one before.
 struct StoreImportWork
@@ -169,6 +170,8 @@ public:
     // Replaces the clipboard's contents (read on the store's face); canPaste is the caller's.
     void setPasteboard(QList<QByteArray> clippings);
     StoreImportWork& importWork();
+    // The export checks the store keeps between revisions, told of every edit.
+    ExportChecks& exportChecks();
     const StoreImportWork& importWork() const;
     StoreModeSwitch& modeSwitch();
     // Counts the walk steps through a flow: a step that finds a later count drops its results.

@@ -2,6 +2,7 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "analysis/ExportChecks.h"
 #include "analysis/SwiftGenerator.h"
 #include "generator/export/ProjectExporter.h"
 
@@ -17,10 +18,24 @@ QList<ExportProblem> StoreExportCommands::checkProject() const
 const QList<ExportProblem>& StoreExportCommands::currentProblems()
 {
     if (self().problemsRevision() != self().revision()) {
-        self().setProblems(self().checkProject());
+        self().setProblems(core().exportChecks().run(self().project()));
         self().setProblemsRevision(self().revision());
     }
     return self().problems();
+}
+
+void StoreExportCommands::noteForChecks(const StoreEdit& edit)
+{
+    ExportChecks& checks = core().exportChecks();
+    // Only controls' properties can be followed screen by screen; a step, a table, a paper (a PDF
+    // step names one), a module or the list of screens reaches checks anywhere.
+    if (edit.anything || edit.projectParts || !edit.papers.isEmpty() || !edit.modules.isEmpty() ||
+        !edit.screens.isEmpty() || !edit.written.isEmpty() || edit.objects.isEmpty()) {
+        checks.noteAnything();
+        return;
+    }
+    for (const auto& object : edit.objects)
+        checks.noteControl(object.screen, object.keys);
 }
 
 QCoro::Task<> StoreExportCommands::exportProject()

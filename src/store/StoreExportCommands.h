@@ -15,12 +15,17 @@ struct ExportResult;
 class StoreExportCommands : public StoreCommandFamily<StoreExportCommands>
 {
 public:
-    // The export problems of the project as it is now, worked out at most once per revision.
+    // The export problems of the project as it is now, worked out at most once per revision, and
+    // then only where the edits since the last time may have changed them.
     const QList<ExportProblem>& currentProblems();
     QCoro::Task<> exportProject();
     // Writes the Xcode project into a folder named after it inside `folder`. The export moves the
     // project on to its next build number: one change, marked. A failed export marks nothing.
     std::expected<ExportResult, ExportError> exportInto(const QString& folder);
+
+protected:
+    // Tells the kept checks what one revision changed.
+    void noteForChecks(const StoreEdit& edit);
 
 private:
     // The problems the export checks find in the project now.

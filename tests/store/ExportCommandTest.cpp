@@ -1,6 +1,13 @@
 #include "store/StoreSupport.h"
 
+#include "analysis/ExportChecks.h"
+#include "analysis/SwiftGenerator.h"
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KScrollForm.h"
+#include "samples/VidozoExampleBuilder.h"
+#include "store/StoreCore.h"
 #include "support/StoreMarks.h"
 
 #include <QDirIterator>
@@ -121,4 +128,100 @@ TEST(ExportCommandTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(f.store->statusMessage(), entries.first().message);
     EXPECT_EQ(f.store->project()->appSettings.build, u"1"_qs);
     EXPECT_FALSE(f.store->hasUnsavedChanges());
+}
+
+namespace {
+
+QStringList texts(const QList<ExportProblem>& problems)
+{
+    QStringList all;
+    for (const ExportProblem& problem : problems)
+        all.append(problem.text());
+    return all;
+}
+
+// The whole-project checks run afresh on the project as it stands.
+QStringList freshProblems(const ProjectStore& store)
+{
+    const SwiftGenerator analysis(*store.project());
+    return texts(exportProblems(*store.project(), analysis));
+}
+
+} // namespace
+
+// The kept checks follow every edit: after each edit of a table of them, and after each undo, the
+// problems are exactly those a whole-project check finds, and a key typed into a label checks that
+// label's screen alone.
+TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
+{
+    auto project = VidozoExample::build(true);
+    // A screen of its own beside the example's: a label, and a button whose steps name the label,
+    // a button of another screen (which a translation cannot write into) and a screen to open.
+    auto checks = KScreen::make(u"Checks"_qs, u"Checks"_qs);
+    auto total = std::make_shared<KLabel>(u"Total"_qs, u"0"_qs);
+    auto go = std::make_shared<KButton>(u"Go"_qs, u"Go"_qs);
+    checks->scrollForm->append(total);
+    checks->scrollForm->append(go);
+    auto detail = KScreen::make(u"Detail"_qs, u"Detail"_qs);
+    auto elsewhere = std::make_shared<KButton>(u"Elsewhere"_qs, u"Tap"_qs);
+    detail->scrollForm->append(elsewhere);
+    auto setTotal = ActionRule::make(ActionVerb::setText);
+    setTotal->targetObjectID = total->id;
+    auto setElsewhere = ActionRule::make(ActionVerb::translate);
+    setElsewhere->targetObjectID = elsewhere->id;
+    auto open = ActionRule::make(ActionVerb::openScreen);
+    open->targetObjectID = detail->id;
+    go->handlers = {EventHandler::make(ActionTrigger::tapped, {setTotal, setElsewhere, open})};
+    project->screens.append(checks);
+    project->screens.append(detail);
+    StoreFixture f(project);
+    auto& store = *f.store;
+    ExportChecks& kept = StoreCore::of(store).exportChecks();
+    ASSERT_EQ(texts(store.currentProblems()), freshProblems(store));
+    const QString column = store.project()->schema.tables.first().columnNames().first();
+    const QString table = store.project()->schema.tables.first().name;
+
+    struct Edit
+    {
+        const char* what;
+        std::function<void()> make;
+        bool screenAlone = false;
+    };
+    KScreenPtr added;
+    const Edit edits[] = {
+        {"a text typed into a label", [&] { ASSERT_TRUE(store.setObjectProperty(total, u"text", u"12"_qs)); }, true},
+        {"a step's target changed",
+         [&] {
+             ASSERT_TRUE(StoreCore::of(store).editStep(StepOwner::handler(go->id, ActionTrigger::tapped), setTotal->id,
+                                                        [](ActionRule& step) { step.targetObjectID = QUuid::createUuid(); }));
+         }},
+        {"a control a step of another screen names, renamed",
+         [&] { ASSERT_TRUE(store.renameObject(elsewhere, u"Checks Go"_qs)); }},
+        {"a screen added", [&] { added = store.addScreen(); ASSERT_NE(added, nullptr); }},
+        {"a screen renamed into another's type", [&] { ASSERT_TRUE(store.renameObject(added, u"ChecksScreen"_qs)); }},
+        {"a screen a step opens removed", [&] { store.deleteScreen(detail); }},
+        {"a table column renamed", [&] { ASSERT_TRUE(store.renameColumn(column, column + u" Renamed"_qs, table)); }},
+    };
+    QList<QStringList> seen = {freshProblems(store)};
+    for (const Edit& edit : edits) {
+        f.wait(60'000); // each edit a step of its own in the history
+        const qint64 revision = store.revision();
+        edit.make();
+        ASSERT_GT(store.revision(), revision) << edit.what;
+        EXPECT_EQ(texts(store.currentProblems()), freshProblems(store)) << edit.what;
+        EXPECT_EQ(kept.lastRunWasWhole(), !edit.screenAlone) << edit.what;
+        if (edit.screenAlone) {
+            EXPECT_EQ(kept.screensCheckedLastRun(), 1) << edit.what;
+        }
+        seen.append(freshProblems(store));
+    }
+    // The edits changed what the checks find, so a check that did not follow them would show.
+    EXPECT_EQ(seen[1], seen[0]);
+    for (const qsizetype changed : {2, 3, 5, 6})
+        EXPECT_NE(seen[changed], seen[changed - 1]) << edits[changed - 1].what;
+    for (qsizetype undone = std::size(edits); undone > 0; --undone) {
+        store.undo();
+        EXPECT_EQ(texts(store.currentProblems()), freshProblems(store)) << "undo of " << edits[undone - 1].what;
+        EXPECT_EQ(texts(store.currentProblems()), seen[undone - 1]) << "undo of " << edits[undone - 1].what;
+    }
 }

@@ -8,21 +8,24 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 
 namespace kv {
 
-DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent)
-    : QToolButton(parent), m_store(store), m_addsToProject(addsToProject)
+namespace {
+
+constexpr int waitMilliseconds = 700;
+
+} // namespace
+
+DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent,
+                           std::unique_ptr<SingleShotTimer> wait)
+    : QToolButton(parent), m_store(store), m_addsToProject(addsToProject),
+      m_wait(wait ? std::move(wait) : SingleShotTimer::system())
 {
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setMenu(new QMenu(this));
     connect(menu(), &QMenu::aboutToShow, this, &DevicePicker::rebuildMenu);
-    m_wait = new QTimer(this);
-    m_wait->setSingleShot(true);
-    m_wait->setInterval(700);
-    connect(m_wait, &QTimer::timeout, this, &DevicePicker::refreshNow);
     const auto changed = [this] {
         setToolTip(helpText());
         updateGeometry();
@@ -31,11 +34,15 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
     };
     // A sheet's or a module's edit changes nothing a screen shows, so it leaves the fit as it was:
     // typing into a sheet does not measure the screen again once the keys pause.
-    connect(&store, &ProjectStore::edited, this, [changed](const StoreEdit& edit) {
+    connect(&store, &ProjectStore::edited, this, [this, changed](const StoreEdit& edit) {
+        m_measures.forget(edit);
         if (!edit.onlyPapers() && !edit.onlyModules()) changed();
     });
     connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
-    connect(&store, &ProjectStore::projectChanged, this, changed);
+    connect(&store, &ProjectStore::projectChanged, this, [this, changed] {
+        m_measures.clear();
+        changed();
+    });
     connect(&store, &ProjectStore::deviceSizeChanged, this, changed);
     setToolTip(helpText());
     scheduleRefresh();
@@ -137,18 +144,20 @@ QString DevicePicker::refreshKey() const
 void DevicePicker::scheduleRefresh()
 {
     const QString key = refreshKey();
-    if (key == m_key && m_wait->isActive()) return;
+    if (key == m_key && m_waiting) return;
     // A newer change cancels the waiting check, which leaves no stale marks behind.
-    if (m_wait->isActive()) setFit({});
+    if (m_waiting) setFit({});
     m_key = key;
-    m_wait->start();
+    m_waiting = true;
+    m_wait->start(waitMilliseconds, [this] { refreshNow(); });
 }
 
 void DevicePicker::refreshNow()
 {
     m_wait->stop();
+    m_waiting = false;
     const auto screen = m_store.currentScreen();
-    setFit(screen ? FitResult::forProjectSizes(screen, m_store) : QList<FitResult>{});
+    setFit(screen ? FitResult::forProjectSizes(screen, m_store, &m_measures) : QList<FitResult>{});
 }
 
 void DevicePicker::rebuildMenu()

@@ -2,16 +2,17 @@
 
 // The phone-size menu of the canvas bar: its label names the phone drawn, its menu lists the
 // project's phones with how far the current screen overflows on each, then the other sizes.
-// A moment after every change it measures the current screen on the project's phones again.
+// A moment after every change it measures the current screen on the project's phones again,
+// drawing again only the controls the changes since the last time touched.
 
 #include "core/models/project/DeviceSize.h"
 #include "designer/canvas/FitResult.h"
+#include "designer/kit/SingleShotTimer.h"
 
 #include <QToolButton>
 
 #include <functional>
-
-class QTimer;
+#include <memory>
 
 namespace kv {
 
@@ -21,7 +22,9 @@ class DevicePicker final : public QToolButton
 {
     Q_OBJECT
 public:
-    DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent = nullptr);
+    // The wait after a change runs on the timer given; none: the event loop's.
+    DevicePicker(ProjectStore& store, bool addsToProject, QWidget* parent = nullptr,
+                 std::unique_ptr<SingleShotTimer> wait = nullptr);
 
     static QList<DeviceSize> projectSizes(const ProjectStore& store);
     static QList<DeviceSize> otherSizes(const ProjectStore& store);
@@ -40,6 +43,9 @@ public:
     QString refreshKey() const;
     // Runs the waiting check now, as the timer would.
     void refreshNow();
+    // Whether a check waits for the changes to pause.
+    bool isWaiting() const { return m_waiting; }
+    const FitMeasures& measures() const { return m_measures; }
     // The menu as it is shown, built afresh.
     void rebuildMenu();
 
@@ -61,7 +67,9 @@ private:
     ProjectStore& m_store;
     bool m_addsToProject;
     QList<FitResult> m_fit;
-    QTimer* m_wait = nullptr;
+    FitMeasures m_measures;
+    std::unique_ptr<SingleShotTimer> m_wait;
+    bool m_waiting = false;
     QString m_key;
     bool m_compact = false;
 };

@@ -5,6 +5,7 @@
 #include "designer/canvas/ControlRenderer.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "store/ProjectStore.h"
+#include "store/StoreEdit.h"
 
 #include <QImage>
 #include <QSet>
@@ -51,7 +52,30 @@ double FitResult::usableHeightFor(const KScreen& screen, DeviceSize size)
     return std::max(usable, 0.0);
 }
 
-FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size)
+void FitMeasures::forget(const StoreEdit& edit)
+{
+    if (edit.anything || edit.projectParts || !edit.screens.isEmpty()) {
+        clear();
+        return;
+    }
+    for (auto it = edit.objects.cbegin(); it != edit.objects.cend(); ++it) {
+        // A control of another screen draws nothing here; the app's object is on no screen.
+        if (!it->screen.isNull() && it->screen != m_screen) continue;
+        // A control of the form is drawn again; anything else of the screen (a control inside
+        // one, a bar) may change how the form's controls draw.
+        if (it->screen.isNull() || !m_sizes.remove(it.key())) {
+            clear();
+            return;
+        }
+    }
+}
+
+void FitMeasures::clear()
+{
+    m_sizes.clear();
+}
+
+FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size, FitMeasures* measures)
 {
     const CanvasContext context{&store, screen, store.revision()};
     const double width = PhoneGeometry::width(size) - 32;
@@ -62,9 +86,23 @@ FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, Devi
         result.contentHeight = 36;
         return result;
     }
+    if (context.isPreview()) measures = nullptr;
+    if (measures && (measures->m_project != store.project().get() || measures->m_screen != screen->id)) {
+        measures->clear();
+        measures->m_project = store.project().get();
+        measures->m_screen = screen->id;
+    }
+    const auto sizeOf = [&](const KelvasterObjectPtr& field) {
+        if (!measures) return renderedSize(field, context, width);
+        auto& kept = measures->m_sizes[field->id];
+        const auto found = kept.constFind(width);
+        if (found != kept.cend()) return *found;
+        ++measures->m_drawn;
+        return *kept.insert(width, renderedSize(field, context, width));
+    };
     double y = 18;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QSizeF measured = renderedSize(fields[i], context, width).value_or(QSizeF(width, 44));
+        const QSizeF measured = sizeOf(fields[i]).value_or(QSizeF(width, 44));
         if (measured.width() > limit) result.tooWide.append(fields[i]->name);
         if (y > result.usableHeight) result.belowTheFold.append(fields[i]->name);
         y += measured.height();
@@ -74,12 +112,12 @@ FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, Devi
     return result;
 }
 
-QList<FitResult> FitResult::forProjectSizes(const KScreenPtr& screen, ProjectStore& store)
+QList<FitResult> FitResult::forProjectSizes(const KScreenPtr& screen, ProjectStore& store, FitMeasures* measures)
 {
     const QList<DeviceSize>& targets = store.project()->supportedDeviceSizes;
     QList<FitResult> results;
     for (const auto& row : EnumTable<DeviceSize>::rows)
-        if (targets.contains(row.value)) results.append(measure(screen, store, row.value));
+        if (targets.contains(row.value)) results.append(measure(screen, store, row.value, measures));
     return results;
 }
 

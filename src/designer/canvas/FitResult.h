@@ -8,11 +8,38 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/DeviceSize.h"
 
+#include <QHash>
+#include <QSizeF>
 #include <QStringList>
+
+#include <optional>
 
 namespace kv {
 
+class KelvasterProject;
 class ProjectStore;
+struct StoreEdit;
+
+// What the fit check drew and measured of one screen's controls in design mode, by control and
+// form width, kept from one check to the next: told of each edit, it forgets the controls the edit
+// named (every control when the edit reached further, or a control inside one), so that the next
+// check draws only those again. In the preview nothing is kept: what a control shows there follows
+// the play, not the edits.
+class FitMeasures
+{
+public:
+    void forget(const StoreEdit& edit);
+    void clear();
+    // How many controls the checks have drawn since the measures were made: a test's count.
+    qsizetype drawnCount() const { return m_drawn; }
+
+private:
+    friend struct FitResult;
+    const KelvasterProject* m_project = nullptr;
+    QUuid m_screen;
+    QHash<QUuid, QHash<double, std::optional<QSizeF>>> m_sizes;
+    qsizetype m_drawn = 0;
+};
 
 struct FitResult
 {
@@ -27,8 +54,11 @@ struct FitResult
     bool operator==(const FitResult&) const = default;
 
     static double usableHeightFor(const KScreen& screen, DeviceSize size);
-    static FitResult measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size);
-    static QList<FitResult> forProjectSizes(const KScreenPtr& screen, ProjectStore& store);
+    // With measures, the controls they hold for the screen are not drawn again.
+    static FitResult measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size,
+                             FitMeasures* measures = nullptr);
+    static QList<FitResult> forProjectSizes(const KScreenPtr& screen, ProjectStore& store,
+                                            FitMeasures* measures = nullptr);
     // Every phone size the designer knows, in their order, whether the project targets it or not.
     static QList<FitResult> forEverySize(const KScreenPtr& screen, ProjectStore& store);
     static QString report(const FitResult& result);

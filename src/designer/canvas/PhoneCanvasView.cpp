@@ -41,7 +41,9 @@ QString PhoneCanvasView::zoomLabel(const std::optional<double>& scale)
     return QString::number(static_cast<qint64>(*scale * 100)) + u"%"_qs;
 }
 
-PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
+                                 const std::function<std::unique_ptr<SingleShotTimer>()>& makeTimer)
+    : QWidget(parent), m_store(store)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +66,7 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent) : QWidget
                                    Theme::colour(Theme::Colour::inkSecondary, this), bar);
     m_screenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_screenName, 1);
-    m_devicePicker = new DevicePicker(store, true, bar);
+    m_devicePicker = new DevicePicker(store, true, bar, makeTimer ? makeTimer() : nullptr);
     row->addWidget(m_devicePicker);
     m_situation = new BarMenuButton(u"tablecells"_qs, bar);
     m_situation->setMenu(new QMenu(m_situation));

@@ -5,6 +5,7 @@
 // store alone, so a window or a test can show it by itself.
 
 #include "designer/kit/ElidedLabel.h"
+#include "designer/kit/SingleShotTimer.h"
 #include <QWidget>
 
 #include <optional>
@@ -25,7 +26,9 @@ class PhoneCanvasView final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PhoneCanvasView(ProjectStore& store, QWidget* parent = nullptr);
+    // The waits of the bar (the phone menu's fit check) come from makeTimer; none: the event loop's.
+    explicit PhoneCanvasView(ProjectStore& store, QWidget* parent = nullptr,
+                             const std::function<std::unique_ptr<SingleShotTimer>()>& makeTimer = {});
 
     // The zoom steps of the picker: none is "Fit".
     static const QList<std::optional<double>>& zoomSteps();

@@ -7,14 +7,16 @@
 
 namespace kv {
 
-CanvasArea::CanvasArea(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+CanvasArea::CanvasArea(ProjectStore& store, QWidget* parent,
+                       const std::function<std::unique_ptr<SingleShotTimer>()>& makeTimer)
+    : QWidget(parent), m_store(store)
 {
     setObjectName(u"canvas"_qs);
     setMinimumSize(200, 200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_view = new PhoneCanvasView(store, this);
+    m_view = new PhoneCanvasView(store, this, makeTimer);
     layout->addWidget(m_view);
 }
 

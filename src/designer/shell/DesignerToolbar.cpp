@@ -1,6 +1,5 @@
 #include "designer/shell/DesignerToolbar.h"
 
-#include "analysis/SwiftGenerator.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -191,9 +190,9 @@ void DesignerToolbar::refresh()
         button(u"save"_qs)->setToolTip(saveTitle().remove(u'…'));
     else
         button(u"save"_qs)->setTitle(saveTitle());
-    // The checks walk the whole project: they wait until the changes stop for a moment and then
-    // run once on the project as it stands, so a key typed, a command of many marks or a paste
-    // never waits for them. Each change restarts the wait.
+    // The checks wait until the changes stop for a moment and then run once on the project as it
+    // stands, so a key typed, a command of many marks or a paste never waits for them (a change
+    // of the project's structure checks it whole). Each change restarts the wait.
     if (!problemsAreCurrent()) m_checkTimer->start(checkPauseMilliseconds, [this] { checkProblems(); });
 }
 
@@ -208,8 +207,9 @@ void DesignerToolbar::checkProblems()
     if (!problemsAreCurrent()) {
         m_problemsRevision = m_store.revision();
         m_problemsProject = m_store.project().get();
-        const auto& project = *m_store.project();
-        m_problems = exportProblems(project, SwiftGenerator(project));
+        // The store keeps the checks between revisions and runs again only what the edits since
+        // the last run may have changed.
+        m_problems = m_store.currentProblems();
     }
     m_problemsButton->setVisible(!m_problems.isEmpty());
     m_problemsButton->setText(Symbol::glyph(u"exclamationmark.triangle.fill"_qs) + u' ' +

@@ -70,7 +70,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     auto* centreColumn = new QVBoxLayout(centre);
     centreColumn->setContentsMargins(0, 0, 0, 0);
     centreColumn->setSpacing(0);
-    m_canvas = new CanvasArea(m_store, centre);
+    m_canvas = new CanvasArea(m_store, centre, m_context.makeTimer);
     centreColumn->addWidget(m_canvas, 1);
     m_handles[2] = new ResizeHandle(
         ResizeHandle::Axis::horizontal, [this] { return m_layout->bottomHeight(); }, true,

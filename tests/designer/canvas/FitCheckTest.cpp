@@ -164,5 +164,48 @@ TEST(FitCheck, TheDevicePickerKeepsItsMarksThroughASheetsEdits)
     EXPECT_EQ(picker.overflowing().size(), 2);
 }
 
+// The picker keeps what it drew of the screen's controls: after a control's edit it draws that
+// control alone again, after an edit of the project's own parts every control, and what it finds is
+// always what measuring the screen afresh finds.
+TEST(FitCheck, TheDevicePickerDrawsAgainOnlyTheControlsAnEditTouched)
+{
+    CanvasFixture f;
+    auto label = std::make_shared<KLabel>(u"Story"_qs, u"Once"_qs);
+    f.screen->scrollForm->append(label);
+    addSpacer(f, u"Gap"_qs, 200);
+    addSpacer(f, u"After"_qs, 40);
+    const auto gap = f.screen->scrollForm->fields.at(1);
+    f.project->supportedDeviceSizes = {DeviceSize::iPhoneSE1, DeviceSize::iPhone16ProMax};
+    StoreCore::of(*f.store).resetHistory(); // the project as set up above is where the commands below start
+    DevicePicker picker(*f.store, true);
+    const auto fresh = [&] { return FitResult::forProjectSizes(f.store->currentScreen(), *f.store); };
+    picker.refreshNow();
+    EXPECT_EQ(picker.measures().drawnCount(), 6) << "three controls on two phones";
+    EXPECT_EQ(picker.fit(), fresh());
+
+    ASSERT_TRUE(f.store->setObjectProperty(label, u"text", QString(u"word "_qs).repeated(400)));
+    picker.refreshNow();
+    EXPECT_EQ(picker.measures().drawnCount(), 8);
+    EXPECT_EQ(picker.fit(), fresh());
+    EXPECT_EQ(picker.overflowing().size(), 2) << "the long story pushed the form past the glass";
+
+    ASSERT_TRUE(f.store->setObjectProperty(label, u"text", u"Once"_qs));
+    ASSERT_TRUE(f.store->setObjectProperty(gap, u"height", 900.0));
+    picker.refreshNow();
+    EXPECT_EQ(picker.measures().drawnCount(), 12);
+    EXPECT_EQ(picker.fit(), fresh());
+
+    StoreCore::of(*f.store).editSettings([](KelvasterProject& project) { project.name = u"Other"_qs; });
+    picker.refreshNow();
+    EXPECT_EQ(picker.measures().drawnCount(), 18);
+    EXPECT_EQ(picker.fit(), fresh());
+
+    f.store->undo();
+    f.store->undo();
+    picker.refreshNow();
+    EXPECT_EQ(picker.measures().drawnCount(), 24);
+    EXPECT_EQ(picker.fit(), fresh());
+}
+
 } // namespace
 } // namespace kv::test
