@@ -42,6 +42,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     palette.setColor(QPalette::Highlight, Theme::accent());
     setPalette(palette);
 
+    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -102,7 +103,6 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
                         &ProjectStore::revisionChanged})
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
-    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     connect(&m_store, &ProjectStore::revisionChanged, this, &DesignerWindow::handBackFreedMemorySoon);
     connect(&m_store, &ProjectStore::isFindingChanged, this, &DesignerWindow::refreshFinding);
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
