@@ -1,7 +1,10 @@
 // Saving and opening the 200-screen project with every screen edited since the last save, side by
 // side with copying its folder the way a person would (cp -r, then sync): ours and the copy take
-// turns, and the medians and their ratio are printed with the goals. (A save of an unchanged project
-// carries its screens over and writes next to nothing: it would time a comparison, not a save.)
+// turns in pairs, which of the two goes first changing from pair to pair, and the median of the
+// pairs' ratios is printed with the goals, beside the medians of both and of their CPU times (ours:
+// this process's threads; the copy's: its programs'), so that a busy machine slows both alike. (A
+// save of an unchanged project carries its screens over and writes next to nothing: it would time a
+// comparison, not a save.)
 // Then the first save of a fresh process against a later save of the same process: each of a few
 // fresh processes opens the saved folder, times its first save and then a second one, and the
 // medians of both are compared. The export likewise: exporting the same project over its export
@@ -17,9 +20,74 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 using namespace kv;
 
 namespace {
+
+// CPU seconds, user and system, of this process's threads or of its children that ended.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct PairedRace
+{
+    double ours = -1, tool = -1, ratio = -1; // medians: wall seconds, and of the pairs' ratios
+    double oursCpu = -1, toolCpu = -1;       // medians of CPU seconds
+};
+
+// `rounds` pairs of ours and the tool's, the tool first in every other pair.
+PairedRace racePairs(int rounds, const std::function<void()>& ours, const std::function<double()>& tool)
+{
+    std::vector<double> mine, theirs, ratios, mineCpu, theirCpu;
+    bool failed = false;
+    const auto runOurs = [&] {
+        const double cpu = cpuSeconds(RUSAGE_SELF);
+        mine.push_back(bench::secondsOf(ours));
+        mineCpu.push_back(cpuSeconds(RUSAGE_SELF) - cpu);
+    };
+    const auto runTool = [&] {
+        const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+        const double t = tool();
+        if (t <= 0) failed = true;
+        theirs.push_back(t);
+        theirCpu.push_back(cpuSeconds(RUSAGE_CHILDREN) - cpu);
+    };
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            runOurs();
+            runTool();
+        } else {
+            runTool();
+            runOurs();
+        }
+        ratios.push_back(mine.back() / theirs.back());
+    }
+    if (failed) return {bench::median(mine), -1, -1, bench::median(mineCpu), -1};
+    return {bench::median(mine), bench::median(theirs), bench::median(ratios), bench::median(mineCpu),
+            bench::median(theirCpu)};
+}
+
+// The race's row, and a second one with the CPU times.
+bool printPairs(const char* operation, const PairedRace& race, double goal)
+{
+    const bool met = race.ratio > 0 && race.ratio <= goal;
+    if (race.tool <= 0) {
+        std::printf("%-44s %9.3f %9s %7s  <= %.1fx (tool missing)\n", operation, race.ours, "-", "-", goal);
+        return false;
+    }
+    std::printf("%-44s %9.3f %9.3f %7.2f  <= %.1fx %s\n", operation, race.ours, race.tool, race.ratio, goal,
+                met ? "met" : "NOT MET");
+    std::printf("%-44s %9.3f %9.3f %7.2f\n", "  CPU seconds of the same", race.oursCpu, race.toolCpu,
+                race.toolCpu > 0 ? race.oursCpu / race.toolCpu : -1.0);
+    std::fflush(stdout);
+    return met;
+}
 
 // The fresh process's part: opens the folder (or, when it holds nothing yet, makes the project
 // anew), saves it twice and prints both saves' seconds.
@@ -67,7 +135,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 2 && std::string_view(argv[1]) == "--save-twice") return saveTwiceFresh(QString::fromLocal8Bit(argv[2]));
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15; // pairs
     auto project = bench::bigProject(200);
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"Big.kelvaster"_qs);
@@ -101,9 +169,9 @@ int main(int argc, char** argv)
         ok = ProjectIO::load(folder).has_value() && ok;
     };
     bench::printHeader();
-    const auto saved = bench::race(rounds, save, copyAndSync);
-    bench::printRow("save, 200 edited screens (tool: cp -r + sync)", saved, "<= 1.5x",
-                    saved.ratio() > 0 && saved.ratio() <= 1.5);
+    printPairs("save, 200 edited screens (tool: cp -r + sync)", racePairs(rounds, save, copyAndSync), 1.5);
+    // `b_SaveOpenBench 15 --save` times the save alone.
+    if (argc > 2 && std::string_view(argv[2]) == "--save") return ok ? 0 : 1;
     const auto both = bench::race(rounds, saveAndOpen, copyAndSync);
     bench::printRow("save + open, 200 edited screens", both, "< 0.120 s", both.ours < 0.120);
     // The export of the same project over the one before, against copying what it wrote: the
@@ -122,9 +190,7 @@ int main(int argc, char** argv)
         const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});
         return copied < 0 || synced < 0 ? -1.0 : copied + synced;
     };
-    const auto exportedAgain = bench::race(rounds, exportOnce, copyExportAndSync);
-    bench::printRow("export, 200 edited screens (cp -r + sync)", exportedAgain, "<= 1.5x",
-                    exportedAgain.ratio() > 0 && exportedAgain.ratio() <= 1.5);
+    printPairs("export, 200 edited screens (cp -r + sync)", racePairs(rounds, exportOnce, copyExportAndSync), 1.5);
     std::vector<double> opens;
     for (int i = 0; i < rounds; ++i)
         opens.push_back(bench::secondsOf([&] { ok = ProjectIO::load(folder).has_value() && ok; }));

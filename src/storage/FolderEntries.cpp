@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -291,6 +292,150 @@ Result<QStringList> list(const QString& folder)
     return names;
 }
 
+namespace {
+
+Kind kindOfMode(mode_t mode)
+{
+    if (S_ISLNK(mode)) return Kind::link;
+    if (S_ISDIR(mode)) return Kind::folder;
+    if (S_ISREG(mode)) return Kind::file;
+    return Kind::other;
+}
+
+// The entries of an open folder from its start, with the kinds its listing gives.
+Result<QList<Entry>> entriesOf(int fd)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) return failedNow();
+    QList<Entry> found;
+    alignas(8) char buffer[8192];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failedNow();
+        }
+        if (got == 0) break;
+        for (long offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            Kind kind = Kind::other;
+            switch (entry->d_type) {
+            case DT_LNK:
+                kind = Kind::link;
+                break;
+            case DT_DIR:
+                kind = Kind::folder;
+                break;
+            case DT_REG:
+                kind = Kind::file;
+                break;
+            case DT_UNKNOWN: {
+                // A file system that keeps no kinds in its listings: look at the entry itself.
+                struct stat info;
+                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (errno == ENOENT) continue; // gone since the listing
+                    return failedNow();
+                }
+                kind = kindOfMode(info.st_mode);
+                break;
+            }
+            default:
+                break;
+            }
+            found.append({QFile::decodeName(name), kind});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return found;
+}
+
+// The regular file `name` of an open folder opened for reading, without following a link; `size`
+// is what it holds. A pipe or a device is refused before it is opened.
+Result<Descriptor> openFileIn(int folder, const QString& name, qint64& size)
+{
+    const QByteArray piece = native(name);
+    if (name.isEmpty() || name.contains(u'/')) return failed(EINVAL);
+    struct stat info;
+    if (::fstatat(folder, piece.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return failedNow();
+    if (S_ISLNK(info.st_mode)) return failed(ELOOP);
+    if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+    if (!S_ISREG(info.st_mode)) return failed(EINVAL);
+    Descriptor file(::openat(folder, piece.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return failedNow();
+    if (::fstat(file.get(), &info) != 0) return failedNow();
+    if (!S_ISREG(info.st_mode)) return failed(EINVAL);
+    size = qint64(info.st_size);
+    return file;
+}
+
+} // namespace
+
+Result<QList<Entry>> entries(const QString& folder)
+{
+    Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return failedNow();
+    return entriesOf(fd.get());
+}
+
+Result<OpenFolder> OpenFolder::below(const QString& folder, const QString& relative)
+{
+    Descriptor dir(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return failedNow();
+    for (const QString& piece : relative.split(u'/', Qt::SkipEmptyParts)) {
+        // A link fails as a link, a file as a file where a folder belongs.
+        const QByteArray name = native(piece);
+        Descriptor next(::openat(dir.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            const int error = errno;
+            struct stat info;
+            if ((error == ENOTDIR || error == ELOOP) && ::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+                return failed(S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR);
+            return failed(error);
+        }
+        dir = std::move(next);
+    }
+    return OpenFolder(dir.release());
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
+{
+    std::swap(m_fd, other.m_fd);
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+Result<QList<Entry>> OpenFolder::entries() const
+{
+    return entriesOf(m_fd);
+}
+
+Result<> OpenFolder::opens(const QString& name) const
+{
+    qint64 size = 0;
+    auto file = openFileIn(m_fd, name, size);
+    if (!file) return std::unexpected(file.error());
+    return {};
+}
+
+Result<bool> OpenFolder::holds(const QString& name, QByteArrayView bytes) const
+{
+    qint64 size = 0;
+    auto file = openFileIn(m_fd, name, size);
+    if (!file) return std::unexpected(file.error());
+    if (size != bytes.size()) return false;
+    auto held = readAll(*file, size);
+    if (!held) return std::unexpected(held.error());
+    return QByteArrayView(*held) == bytes;
+}
+
 Result<> makeFolder(const QString& path)
 {
     if (::mkdir(native(path).constData(), 0777) == 0) return {};
@@ -427,8 +572,10 @@ bool syncsWholeDurably(int fd)
 
 } // namespace
 
-Result<> syncTogether(const QStringList& files, const QStringList& folders)
+Result<> syncTogether(const QStringList& files, const QStringList& folders, const QString& within)
 {
+    const QString inside = within.isEmpty() ? QString() : within + u'/';
+    const auto isInside = [&inside](const QString& path) { return !inside.isEmpty() && path.startsWith(inside); };
     // The entries by the file system they lie on, in the order first met.
     struct OnDevice
     {
@@ -442,13 +589,28 @@ Result<> syncTogether(const QStringList& files, const QStringList& folders)
             if (on.device == device) return on;
         return devices.emplace_back(OnDevice{device, {}, {}});
     };
+    std::optional<dev_t> withinDevice;
+    if (std::any_of(files.begin(), files.end(), isInside) || std::any_of(folders.begin(), folders.end(), isInside)) {
+        struct stat info;
+        if (::stat(native(within).constData(), &info) != 0) return failedNow();
+        if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
+        withinDevice = info.st_dev;
+    }
     for (const QString& file : files) {
+        if (withinDevice && isInside(file)) {
+            place(*withinDevice).files.append(file);
+            continue;
+        }
         struct stat info;
         if (::lstat(native(file).constData(), &info) != 0) return failedNow();
         if (S_ISLNK(info.st_mode)) return failed(ELOOP);
         place(info.st_dev).files.append(file);
     }
     for (const QString& folder : folders) {
+        if (withinDevice && isInside(folder)) {
+            place(*withinDevice).folders.append(folder);
+            continue;
+        }
         struct stat info;
         if (::stat(native(folder).constData(), &info) != 0) return failedNow();
         if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
@@ -489,15 +651,70 @@ Result<> exchange(const QString& first, const QString& second)
     return {};
 }
 
+namespace {
+
+// Removes everything in an open folder, links removed, never followed; its own folders are opened
+// through it, so no path is looked up again. With `sideBySide`, the folders in it are removed on a
+// few threads at once: each removal mostly waits for the file system's journal, and several waits
+// overlap (a save's replaced screens are hundreds of folders).
+Result<> emptyFolder(int fd, bool sideBySide)
+{
+    auto found = entriesOf(fd);
+    if (!found) return std::unexpected(found.error());
+    // A folder with everything in it; side by side inside it too when this folder's folders are few.
+    const auto removeFolder = [fd](const QByteArray& name, bool innerSideBySide) -> Result<> {
+        Descriptor inner(::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner) return errno == ENOENT ? Result<>() : failedNow();
+        if (auto ok = emptyFolder(inner.get(), innerSideBySide); !ok) return ok;
+        if (::unlinkat(fd, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT) return failedNow();
+        return {};
+    };
+    std::vector<QByteArray> folders;
+    for (const Entry& entry : *found) {
+        const QByteArray name = native(entry.name);
+        if (entry.kind == Kind::folder)
+            folders.push_back(name);
+        else if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT)
+            return failedNow();
+    }
+    static constexpr std::size_t perHelper = 8;
+    static constexpr std::size_t mostHelpers = 7;
+    const std::size_t helpers = sideBySide ? std::min(folders.size() / perHelper, mostHelpers) : 0;
+    if (helpers == 0) {
+        for (const QByteArray& name : folders)
+            if (auto ok = removeFolder(name, sideBySide); !ok) return ok;
+        return {};
+    }
+    std::atomic<std::size_t> next = 0;
+    std::atomic<int> error = 0;
+    const auto run = [&] {
+        for (std::size_t i = next++; i < folders.size() && error == 0; i = next++)
+            if (auto ok = removeFolder(folders[i], false); !ok) {
+                int none = 0;
+                error.compare_exchange_strong(none, ok.error().error);
+            }
+    };
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(helpers);
+        for (std::size_t t = 0; t < helpers; ++t)
+            threads.emplace_back(run);
+        run();
+    }
+    return error == 0 ? Result<>() : failed(error);
+}
+
+} // namespace
+
 Result<> removeTree(const QString& path)
 {
     const Kind kind = kindOf(path);
     if (kind == Kind::missing) return {};
     if (kind == Kind::folder) {
-        auto names = list(path);
-        if (!names) return std::unexpected(names.error());
-        for (const QString& name : *names)
-            if (auto ok = removeTree(path + u'/' + name); !ok) return ok;
+        Descriptor fd(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) return failedNow();
+        if (auto ok = emptyFolder(fd.get(), true); !ok) return ok;
+        fd = Descriptor();
         if (::rmdir(native(path).constData()) != 0) return failedNow();
         return {};
     }

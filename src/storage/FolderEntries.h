@@ -41,6 +41,44 @@ Result<bool> holds(const QString& folder, const QString& relative, QByteArrayVie
 // The names in a folder that is not a link, sorted by code point; "." and ".." left out.
 Result<QStringList> list(const QString& folder);
 
+// An entry of a folder: its name, and what it is itself (a link as a link).
+struct Entry
+{
+    QString name;
+    Kind kind = Kind::missing;
+    bool operator==(const Entry&) const = default;
+};
+
+// The entries of a folder that is not a link, sorted by name as list() sorts; the kinds come with
+// the listing where the file system gives them, and are looked up one by one only where it does not.
+Result<QList<Entry>> entries(const QString& folder);
+
+// A folder opened once, reached one folder at a time from a project folder without following a link
+// on the way or at the end; its entries are then listed and read through it, with no path looked up
+// again. For many files of one folder, cheaper than read() and holds() on each.
+class OpenFolder
+{
+public:
+    // The folder `relative` ("screens/Home") below `folder`; empty for `folder` itself, which may be
+    // reached through a link: it is the person's own choice.
+    static Result<OpenFolder> below(const QString& folder, const QString& relative);
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    // As entries().
+    Result<QList<Entry>> entries() const;
+    // As opens() and holds(), for a file `name` of this folder (one name, no folder in it).
+    Result<> opens(const QString& name) const;
+    Result<bool> holds(const QString& name, QByteArrayView bytes) const;
+
+private:
+    explicit OpenFolder(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
 // Makes one folder; an existing folder (not a link) counts as made.
 Result<> makeFolder(const QString& path);
 // Makes a folder with its missing parents.
@@ -64,8 +102,10 @@ Result<> syncEach(const QStringList& files, const QStringList& folders);
 // syncEach does. Each entry is looked at where it stands, not opened: a missing one, a link for a
 // file or anything but a folder (links followed) for a folder fails the request, and nothing is
 // synced. Fewer waits than syncEach, at the price of waiting for every other program's writes to
-// the same file system too.
-Result<> syncTogether(const QStringList& files, const QStringList& folders);
+// the same file system too. The entries below `within` (a folder this program made, and every entry
+// below it) are taken to lie on its file system without a look each: a save's thousand new files
+// cost no look at all where their file system is synced whole.
+Result<> syncTogether(const QStringList& files, const QStringList& folders, const QString& within = {});
 
 // Renames an entry (a link is moved as the link); never replaces an entry at `to`.
 Result<> move(const QString& from, const QString& to);
@@ -73,7 +113,7 @@ Result<> move(const QString& from, const QString& to);
 // so with EINVAL, and nothing has moved.
 Result<> exchange(const QString& first, const QString& second);
 // Removes an entry; a folder with everything in it, links removed, never followed. A missing entry
-// counts as removed.
+// counts as removed. A folder of many folders has them removed on a few threads at once.
 Result<> removeTree(const QString& path);
 // Copies a file or a folder with everything in it; each file is written under a temporary name and
 // renamed into place. A link anywhere fails as a link.

@@ -398,20 +398,80 @@ struct ScreenFiles
     KScreenPtr screen;
     QByteArray text; // screen.json
     QList<std::pair<QString, QByteArray>> handlers;
+    size_t digest = 0;      // of all of them, names and bytes
     bool unchanged = false; // its folder holds exactly these files already
 };
+
+size_t digestOf(const ScreenFiles& files)
+{
+    size_t digest = qHash(files.text);
+    for (const auto& [name, bytes] : files.handlers)
+        digest = qHashMulti(digest, name, bytes);
+    return digest;
+}
+
+// What the saves of this process last left in the screen folders of the project folders they
+// saved to: a digest of each screen's files. A screen whose files differ from that digest is
+// written anew without a look at its folder; only one that seems unchanged is compared byte for
+// byte before it is carried over, so a wrong or missing digest costs a write, never a screen. The
+// latest few project folders are remembered.
+class SavedScreens
+{
+public:
+    static SavedScreens& shared()
+    {
+        static SavedScreens saved;
+        return saved;
+    }
+    static constexpr qsizetype keptFolders = 8;
+
+    QHash<QString, size_t> of(const QString& folder) const
+    {
+        const std::lock_guard lock(m_lock);
+        for (const auto& [name, digests] : m_folders)
+            if (name == folder) return digests;
+        return {};
+    }
+    void remember(const QString& folder, QHash<QString, size_t> digests)
+    {
+        const std::lock_guard lock(m_lock);
+        forgetLocked(folder);
+        m_folders.prepend({folder, std::move(digests)});
+        while (m_folders.size() > keptFolders)
+            m_folders.removeLast();
+    }
+    void forget(const QString& folder)
+    {
+        const std::lock_guard lock(m_lock);
+        forgetLocked(folder);
+    }
+
+private:
+    void forgetLocked(const QString& folder)
+    {
+        m_folders.removeIf([&](const auto& entry) { return entry.first == folder; });
+    }
+    mutable std::mutex m_lock;
+    QList<std::pair<QString, QHash<QString, size_t>>> m_folders; // the latest first
+};
+
+QString savedFolderKey(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
 
 // Whether the folder (no link, no name set aside) holds these files and nothing else.
 bool holdsExactly(const QString& folder, const QString& relative, const ScreenFiles& files)
 {
     if (relative.endsWith(kDamagedSuffix) || !PathSafety::isSingleComponent(files.screen->name)) return false;
-    const QString path = folder + u'/' + relative;
-    if (FolderEntries::kindOf(path) != FolderEntries::Kind::folder) return false;
-    auto names = FolderEntries::list(path);
-    if (!names || names->size() != files.handlers.size() + 1) return false;
+    auto opened = FolderEntries::OpenFolder::below(folder, relative);
+    if (!opened) return false;
+    auto entries = opened->entries();
+    if (!entries || entries->size() != files.handlers.size() + 1) return false;
     const auto same = [&](const QString& file, const QByteArray& bytes) {
-        if (!names->contains(file)) return false;
-        const auto held = FolderEntries::holds(folder, relative + u'/' + file, bytes);
+        if (!std::ranges::any_of(*entries, [&](const FolderEntries::Entry& entry) { return entry.name == file; }))
+            return false;
+        const auto held = opened->holds(file, bytes);
         return held && *held;
     };
     if (!same(u"screen.json"_qs, files.text)) return false;
@@ -446,7 +506,9 @@ ProjectFiles projectFiles(const KelvasterProject& project)
     return files;
 }
 
-FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap)
+// Every screen's digest goes into `digests`.
+FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap,
+                                    QHash<QString, size_t>& digests)
 {
     // The project's own files are made on a thread of their own while the screens' files are made
     // on the others (a big schema alone takes as long as a quarter of the screens); everything is
@@ -458,13 +520,19 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QStri
     QList<ScreenFiles> screens;
     screens.reserve(project.screens.size());
     for (const auto& s : project.screens)
-        screens.append({s, {}, {}, false});
+        screens.append({s, {}, {}, 0, false});
+    const QHash<QString, size_t> saved = SavedScreens::shared().of(savedFolderKey(folder));
     eachSideBySide(screens, [&](ScreenFiles& files) {
         files.text = jsonFileText([&files](JsonWriter& w) { files.screen->encodeFields(w); });
         files.handlers = handlerFiles(*files.screen);
-        files.unchanged = holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
+        files.digest = digestOf(files);
+        const auto last = saved.constFind(files.screen->name);
+        const bool differs = last != saved.constEnd() && *last != files.digest;
+        files.unchanged = !differs && holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
     });
     const ProjectFiles own = madeProjectFiles.get();
+    for (const ScreenFiles& files : std::as_const(screens))
+        digests.insert(files.screen->name, files.digest);
 
     if (auto ok = swap.write(u"project.json"_qs, own.manifest); !ok) return ok;
     if (auto ok = swap.write(u"data/schema.json"_qs, own.schema); !ok) return ok;
@@ -481,7 +549,8 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QStri
             !ok)
             return ok;
     if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
-    for (const auto& [s, text, handlers, unchanged] : std::as_const(screens)) {
+    for (const ScreenFiles& files : std::as_const(screens)) {
+        const auto& [s, text, handlers, digest, unchanged] = files;
         const QString screenFolder = u"screens/"_qs + s->name;
         if (unchanged) {
             if (auto ok = swap.carry(screenFolder, screenFolder); !ok) return ok;
@@ -518,31 +587,57 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
     };
     for (const QString& item : {u"modules"_qs, u"papers"_qs}) {
         if (FolderEntries::kindOf(folder + u'/' + item) != Kind::folder) continue;
-        auto names = FolderEntries::list(folder + u'/' + item);
-        if (!names) return std::unexpected(names.error());
-        for (const QString& name : *names)
-            if (const QString relative = item + u'/' + name;
-                kept(name, FolderEntries::kindOf(folder + u'/' + relative)))
-                if (auto ok = keep(swap, relative); !ok) return ok;
+        auto found = FolderEntries::entries(folder + u'/' + item);
+        if (!found) return std::unexpected(found.error());
+        for (const auto& [name, kind] : *found)
+            if (kept(name, kind))
+                if (auto ok = keep(swap, item + u'/' + name); !ok) return ok;
     }
     if (FolderEntries::kindOf(folder + u"/screens"_qs) != Kind::folder) return {};
-    auto screens = FolderEntries::list(folder + u"/screens"_qs);
+    auto screens = FolderEntries::entries(folder + u"/screens"_qs);
     if (!screens) return std::unexpected(screens.error());
-    for (const QString& name : *screens) {
-        const QString relative = u"screens/"_qs + name;
-        const Kind kind = FolderEntries::kindOf(folder + u'/' + relative);
-        const bool unreadable =
-            kind == Kind::folder && !FolderEntries::opens(folder, relative + u"/screen.json"_qs);
-        if (kept(name, kind) || unreadable) {
+    // Each screen folder is looked into on the machine's cores; what is kept is then carried in the
+    // order of the names.
+    struct Look
+    {
+        FolderEntries::Entry entry;
+        bool whole = false;         // the folder (or entry) is kept as it is
+        QStringList inner;          // else these entries of it
+        std::optional<FolderEntries::Failure> failure;
+    };
+    QList<Look> looks;
+    looks.reserve(screens->size());
+    for (const auto& entry : *screens)
+        looks.append({entry, false, {}, std::nullopt});
+    eachSideBySide(looks, [&](Look& look) {
+        const auto& [name, kind] = look.entry;
+        if (kept(name, kind)) {
+            look.whole = true;
+            return;
+        }
+        if (kind != Kind::folder) return;
+        auto opened = FolderEntries::OpenFolder::below(folder, u"screens/"_qs + name);
+        if (!opened || !opened->opens(u"screen.json"_qs)) {
+            look.whole = true;
+            return;
+        }
+        auto inner = opened->entries();
+        if (!inner) {
+            look.failure = inner.error();
+            return;
+        }
+        for (const auto& [entry, entryKind] : *inner)
+            if (kept(entry, entryKind)) look.inner.append(entry);
+    });
+    for (const Look& look : std::as_const(looks)) {
+        if (look.failure) return std::unexpected(*look.failure);
+        const QString relative = u"screens/"_qs + look.entry.name;
+        if (look.whole) {
             if (auto ok = keep(swap, relative); !ok) return ok;
             continue;
         }
-        if (kind != Kind::folder) continue;
-        auto inner = FolderEntries::list(folder + u'/' + relative);
-        if (!inner) return std::unexpected(inner.error());
-        for (const QString& entry : *inner)
-            if (kept(entry, FolderEntries::kindOf(folder + u'/' + relative + u'/' + entry)))
-                if (auto ok = keep(swap, relative + u'/' + entry); !ok) return ok;
+        for (const QString& entry : look.inner)
+            if (auto ok = keep(swap, relative + u'/' + entry); !ok) return ok;
     }
     return {};
 }
@@ -568,11 +663,16 @@ std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& proj
         return std::unexpected(saveFailure(name, ok.error()));
 
     SaveSwap swap(folder);
+    QHash<QString, size_t> digests;
     FolderEntries::Result<> done = swap.begin();
-    if (done) done = writeStaged(project, folder, swap);
+    if (done) done = writeStaged(project, folder, swap, digests);
     if (done) done = carryKept(folder, swap);
     if (done) done = swap.commit();
-    if (!done) return std::unexpected(saveFailure(name, done.error()));
+    if (!done) {
+        SavedScreens::shared().forget(savedFolderKey(folder));
+        return std::unexpected(saveFailure(name, done.error()));
+    }
+    SavedScreens::shared().remember(savedFolderKey(folder), std::move(digests));
     return {};
 }
 

@@ -420,7 +420,8 @@ Result<> SaveSwap::syncStaged()
     for (const QString& sub : {kOld + u"/data"_qs, kOld, kNew})
         folders.append(m_staging + u'/' + sub);
     folders << m_staging << m_folder << QFileInfo(QDir::cleanPath(m_folder)).absolutePath();
-    return FolderEntries::syncTogether(m_written + QStringList{part}, folders);
+    // Everything below the staging folder was made by this save: no look at each entry is needed.
+    return FolderEntries::syncTogether(m_written + QStringList{part}, folders, m_staging);
 }
 
 // Forward, the record written and synced with the new items becomes the record; back, it is

@@ -146,6 +146,94 @@ TEST(FolderEntries, SyncTogetherSyncsFilesAndFoldersAndRefusesWhatIsNotThere)
         const auto synced = FolderEntries::syncTogether(c.files, c.folders);
         EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
     }
+    // Entries below a folder this program made are taken as lying on its file system; those
+    // outside it are still looked at.
+    EXPECT_TRUE(FolderEntries::syncTogether(files, {folder, dir.path()}, folder));
+    const auto outside = FolderEntries::syncTogether(files + QStringList{dir.filePath(u"link.json"_qs)}, {}, folder);
+    EXPECT_EQ(outside ? 0 : outside.error().error, ELOOP);
+    const auto missingWithin =
+        FolderEntries::syncTogether({dir.filePath(u"gone/S.json"_qs)}, {}, dir.filePath(u"gone"_qs));
+    EXPECT_EQ(missingWithin ? 0 : missingWithin.error().error, ENOENT);
+}
+
+// A folder's entries come with what each is itself, a link as a link; a folder opened below the
+// project folder is reached without following a link, and its files are read through it.
+TEST(FolderEntries, EntriesAndAnOpenFolderNeverFollowALink)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(u"P"_qs);
+    writeFile(project + u"/screens/Home/screen.json"_qs, "{\"a\":1}");
+    writeFile(project + u"/screens/Home/b.txt"_qs, "b");
+    writeFile(dir.filePath(u"outside/screen.json"_qs), "{\"a\":1}");
+    const auto link = [](const QString& to, const QString& at) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+    };
+    ASSERT_TRUE(link(dir.filePath(u"outside"_qs), project + u"/screens/Away"_qs));
+    ASSERT_TRUE(link(dir.filePath(u"outside/screen.json"_qs), project + u"/screens/Home/linked.json"_qs));
+    ASSERT_TRUE(FolderEntries::makeFolder(project + u"/screens/Home/sub"_qs));
+
+    using FolderEntries::Kind;
+    const auto home = FolderEntries::entries(project + u"/screens/Home"_qs);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(*home, (QList<FolderEntries::Entry>{{u"b.txt"_qs, Kind::file},
+                                                  {u"linked.json"_qs, Kind::link},
+                                                  {u"screen.json"_qs, Kind::file},
+                                                  {u"sub"_qs, Kind::folder}}));
+    EXPECT_FALSE(FolderEntries::entries(project + u"/screens/Away"_qs));
+
+    const auto away = FolderEntries::OpenFolder::below(project, u"screens/Away"_qs);
+    ASSERT_FALSE(away);
+    EXPECT_TRUE(away.error().isLink());
+    const auto notAFolder = FolderEntries::OpenFolder::below(project, u"screens/Home/b.txt"_qs);
+    ASSERT_FALSE(notAFolder);
+    EXPECT_EQ(notAFolder.error().error, ENOTDIR);
+
+    auto opened = FolderEntries::OpenFolder::below(project, u"screens/Home"_qs);
+    ASSERT_TRUE(opened);
+    // Twice: each listing starts from the first entry.
+    EXPECT_EQ(opened->entries().value_or(QList<FolderEntries::Entry>()), *home);
+    EXPECT_EQ(opened->entries().value_or(QList<FolderEntries::Entry>()), *home);
+    EXPECT_EQ(opened->holds(u"screen.json"_qs, "{\"a\":1}"), true);
+    EXPECT_EQ(opened->holds(u"screen.json"_qs, "{\"a\":2}"), false);
+    EXPECT_EQ(opened->holds(u"screen.json"_qs, "{}"), false);
+    EXPECT_TRUE(opened->opens(u"b.txt"_qs));
+    struct Refused
+    {
+        const char* name;
+        QString file;
+        int error;
+    };
+    const Refused refused[] = {
+        {"a link", u"linked.json"_qs, ELOOP},
+        {"a folder", u"sub"_qs, EISDIR},
+        {"a missing file", u"gone.json"_qs, ENOENT},
+        {"a path, not a name", u"sub/x"_qs, EINVAL},
+    };
+    for (const Refused& r : refused) {
+        const auto held = opened->holds(r.file, "{\"a\":1}");
+        EXPECT_EQ(held ? 0 : held.error().error, r.error) << r.name;
+        const auto opens = opened->opens(r.file);
+        EXPECT_EQ(opens ? 0 : opens.error().error, r.error) << r.name;
+    }
+}
+
+// A folder is removed with everything in it; a link inside is removed as the link, and what it
+// names stays as it was.
+TEST(FolderEntries, RemoveTreeRemovesLinksNotWhatTheyName)
+{
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(u"tree"_qs);
+    for (int i = 0; i < 30; ++i)
+        writeFile(tree + u"/S%1/screen.json"_qs.arg(i), "{}");
+    writeFile(tree + u"/S3/deep/er/file.txt"_qs, "x");
+    writeFile(dir.filePath(u"outside/keep.txt"_qs), "keep");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(u"outside"_qs)).constData(),
+                        QFile::encodeName(tree + u"/S4/outside"_qs).constData()),
+              0);
+    ASSERT_TRUE(FolderEntries::removeTree(tree));
+    EXPECT_EQ(FolderEntries::kindOf(tree), FolderEntries::Kind::missing);
+    EXPECT_EQ(readFile(dir.filePath(u"outside/keep.txt"_qs)), QByteArray("keep"));
+    EXPECT_TRUE(FolderEntries::removeTree(tree)) << "a missing entry counts as removed";
 }
 
 // However many files there are, the sync opens at most one entry of their file system (to sync

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -407,4 +410,48 @@ TEST(ProjectSaveCrash, AnUnchangedScreenIsCarriedOverAndAnyOtherWrittenAnew)
     ASSERT_TRUE(ProjectIO::save(*v.b, folder));
     EXPECT_EQ(readFile(kept), saved);
     EXPECT_EQ(v.opened(folder), 'B');
+}
+
+// A screen that differs from what this process last saved in the folder is written anew without
+// its old files being read, even where they have the new files' sizes; one that seems unchanged is
+// still read and compared before it is carried over (the test above changes it behind the
+// process's back).
+TEST(ProjectSaveCrash, AScreenChangedSinceThisProcessSavedItIsNotReadAgain)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Shop.kelvaster"_qs);
+    KelvasterProjectPtr project = shopVersionA();
+    ASSERT_GE(project->screens.size(), 2);
+    const KScreenPtr changed = project->screens.first();
+    const KScreenPtr same = project->screens.last();
+    changed->title = u"Before"_qs;
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    changed->title = u"Behind"_qs;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto watchScreen = [&](const KScreenPtr& screen) {
+        return ::inotify_add_watch(watch, QFile::encodeName(folder + u"/screens/"_qs + screen->name).constData(),
+                                   IN_ACCESS);
+    };
+    const int changedWatch = watchScreen(changed);
+    const int sameWatch = watchScreen(same);
+    ASSERT_GE(changedWatch, 0);
+    ASSERT_GE(sameWatch, 0);
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+
+    QHash<int, int> reads; // files read, by watch
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            // A file read in the folder; the folder's own listing is no read of a screen's file.
+            if ((event->mask & IN_ACCESS) && event->len > 0) reads[event->wd] += 1;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(reads.value(changedWatch), 0);
+    EXPECT_GT(reads.value(sameWatch), 0);
+    const auto opened = ProjectIO::load(folder);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->project->screens.first()->title, u"Behind"_qs);
 }

@@ -135,6 +135,12 @@ public:
         });
     }
 
+    // The renderer's thread goes with the view. This Qt's renderer ends its thread when it goes but
+    // never deletes it: every board made and let go again (each time its screen was shown) left a
+    // thread object behind for the rest of the session. Rendering on the view's own thread from
+    // here on ends that thread and deletes it.
+    ~DocumentPdfView() override { m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded); }
+
     QRectF pageRect(int page) const
     {
         const Pages* pages = laidOut();

@@ -1,5 +1,6 @@
 #include "designer/shell/DesignerWindow.h"
 
+#include "platform/FreedMemory.h"
 #include "preview/PostTask.h"
 
 #include "designer/console/ConsoleView.h"
@@ -41,6 +42,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     palette.setColor(QPalette::Highlight, Theme::accent());
     setPalette(palette);
 
+    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -101,6 +103,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
                         &ProjectStore::revisionChanged})
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
+    connect(&m_store, &ProjectStore::revisionChanged, this, &DesignerWindow::handBackFreedMemorySoon);
     connect(&m_store, &ProjectStore::isFindingChanged, this, &DesignerWindow::refreshFinding);
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
     connect(&m_store, &ProjectStore::permissionAskChanged, this, &DesignerWindow::refreshPermissionAsk);
@@ -196,6 +199,19 @@ void DesignerWindow::refreshTitle()
 FindPanel* DesignerWindow::findPanel() const
 {
     return m_find;
+}
+
+void DesignerWindow::handBackFreedMemorySoon()
+{
+    // Not moved on by the changes that follow: a person typing on for minutes has it run every
+    // couple of seconds.
+    static constexpr int afterMilliseconds = 2000;
+    if (m_handBackDue) return;
+    m_handBackDue = true;
+    m_handBack->start(afterMilliseconds, [this] {
+        m_handBackDue = false;
+        FreedMemory::handBack();
+    });
 }
 
 void DesignerWindow::refreshFinding()

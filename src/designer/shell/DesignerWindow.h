@@ -88,8 +88,14 @@ private:
     void refreshSheet();
     void refreshPermissionAsk();
 
+    void handBackFreedMemorySoon();
+
     ProjectStore& m_store;
     Context m_context;
+    // Hands the memory editing freed back to the system a while after a change, at most once a
+    // while however fast the changes come.
+    std::unique_ptr<SingleShotTimer> m_handBack;
+    bool m_handBackDue = false;
     PaneLayout* m_layout = nullptr;
     DesignerToolbar* m_toolbar = nullptr;
     NavigatorView* m_navigator = nullptr;

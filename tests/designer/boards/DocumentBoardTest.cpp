@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
+#include <QSet>
 
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
@@ -33,6 +35,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Qt's hooks for tools that follow every QObject made and destroyed: [3] is called with each one
+// made, [4] with each one destroyed.
+extern "C" Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace kv::test {
 namespace {
@@ -100,6 +106,61 @@ DocumentBoardView::Inputs documentInputs(DocumentCalls& calls, const QString& pa
     inputs.onLink = [&calls](QString link) { calls.links << link; };
     inputs.onFind = [&calls](QString text) { calls.finds << text; };
     return inputs;
+}
+
+// Every QObject made while one of these lives, followed through Qt's hooks for such tools, so that
+// a test can tell which of them are still alive afterwards.
+class MadeObjects
+{
+public:
+    MadeObjects()
+    {
+        s_objects.clear();
+        m_add = qtHookData[3];
+        m_remove = qtHookData[4];
+        qtHookData[3] = reinterpret_cast<quintptr>(&made);
+        qtHookData[4] = reinterpret_cast<quintptr>(&gone);
+    }
+    ~MadeObjects()
+    {
+        qtHookData[3] = m_add;
+        qtHookData[4] = m_remove;
+        s_objects.clear();
+    }
+    // The threads made meanwhile that have ended but are still there.
+    qsizetype endedThreads() const
+    {
+        return std::ranges::count_if(s_objects, [](QObject* object) {
+            const auto* thread = qobject_cast<QThread*>(object);
+            return thread && thread->isFinished();
+        });
+    }
+
+private:
+    static void made(QObject* object) { s_objects.insert(object); }
+    static void gone(QObject* object) { s_objects.remove(object); }
+    static inline QSet<QObject*> s_objects;
+    quintptr m_add = 0;
+    quintptr m_remove = 0;
+};
+
+// A board shown and let go again, as each showing of its screen does, leaves no thread behind: the
+// view's renderer used to end its thread but keep the thread's object, one more for every showing.
+TEST(DocumentBoardView, ABoardLetGoLeavesNoThreadBehind)
+{
+    QTemporaryDir folder;
+    const QString path = writeDocumentFixture(folder.path(), 2);
+    const MadeObjects made;
+    for (int i = 0; i < 3; ++i) {
+        DocumentCalls calls;
+        DocumentBoardView board;
+        board.setInputs(documentInputs(calls, path, KDocument::Kind::pdf));
+        board.resize(300, 400);
+        board.show();
+        ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{2}));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(made.endedThreads(), 0);
 }
 
 TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
