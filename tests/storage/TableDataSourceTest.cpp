@@ -370,7 +370,10 @@ TEST(TableDataSource, AWebAnswerLargerThanTheBoundIsStopped)
     QNetworkAccessManager network;
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    constexpr qint64 size = qint64(40) * 1024 * 1024;
+    // Far more than the bound: the kernel's socket buffers on this machine take several megabytes the
+    // reader never asks for, so an answer only a little larger could be written out whole even when
+    // the reader stopped at the bound.
+    constexpr qint64 size = qint64(160) * 1024 * 1024;
     const QByteArray record = R"({"name":"Tea","price":2},)";
     const QByteArray block = record.repeated(4096);
     auto sent = std::make_shared<qint64>(0);

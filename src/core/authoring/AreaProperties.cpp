@@ -33,7 +33,7 @@ const QList<AreaProperty>& rows()
         };
         badge.read = [](const AppArea& area) -> PropertyValue { return area.badgeTable; };
         badge.write = [](KelvasterProject& project, AppArea& area, const PropertyValue& value) -> Written {
-            const auto table = PropertyTable::textOf(value);
+            const auto table = rowkit::propertyText(value);
             if (!table) return std::unexpected(table.error());
             if (!table->isEmpty() && !project.schema.table(*table))
                 return std::unexpected(u"There is no table called "_qs + *table + u"."_qs);
@@ -41,9 +41,9 @@ const QList<AreaProperty>& rows()
             return {};
         };
         return QList<AreaProperty>{
-            PropertyTable::textRow(u"name"_qs, u"Name"_qs, &AppArea::name),
-            PropertyTable::textRow(u"subtitle"_qs, u"Subtitle"_qs, &AppArea::subtitle, u"Quotes, orders and invoices"_qs),
-            PropertyTable::symbolRow(u"symbol"_qs, u"Symbol"_qs, &AppArea::symbol, &AppArea::defaultSymbol),
+            rowkit::textRow<AppArea>(u"name"_qs, u"Name"_qs, &AppArea::name),
+            rowkit::textRow<AppArea>(u"subtitle"_qs, u"Subtitle"_qs, &AppArea::subtitle, u"Quotes, orders and invoices"_qs),
+            rowkit::symbolRow<AppArea>(u"symbol"_qs, u"Symbol"_qs, &AppArea::symbol, &AppArea::defaultSymbol),
             tint,
             badge,
         };
@@ -67,7 +67,7 @@ const QList<AreaTabProperty>& tabRows()
             return shown ? shown->name : QString();
         };
         screen.write = [](KelvasterProject& project, AreaTab& tab, const PropertyValue& value) -> Written {
-            const auto name = PropertyTable::textOf(value);
+            const auto name = rowkit::propertyText(value);
             if (!name) return std::unexpected(name.error());
             if (name->isEmpty()) {
                 tab.screenID.reset();
@@ -81,8 +81,8 @@ const QList<AreaTabProperty>& tabRows()
             return std::unexpected(u"There is no screen called "_qs + *name + u"."_qs);
         };
         return QList<AreaTabProperty>{
-            PropertyTable::textRow(u"caption"_qs, u"Caption"_qs, &AreaTab::caption),
-            PropertyTable::symbolRow(u"icon"_qs, u"Icon"_qs, &AreaTab::icon, &AreaTab::defaultIcon),
+            rowkit::textRow<AreaTab>(u"caption"_qs, u"Caption"_qs, &AreaTab::caption),
+            rowkit::symbolRow<AreaTab>(u"icon"_qs, u"Icon"_qs, &AreaTab::icon, &AreaTab::defaultIcon),
             screen,
         };
     }();

@@ -48,7 +48,7 @@ const QList<ObjectProperty>& cameraProperties()
         ObjectProperty model{u"modelFile"_qs, u"Model"_qs, PropertyField::text};
         model.read = [](const KelvasterObject& o) -> PropertyValue { return propertyObject<KCamera>(o).modelFile; };
         model.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> Written {
-            const auto name = PropertyTable::textOf(value);
+            const auto name = rowkit::propertyText(value);
             if (!name) return std::unexpected(name.error());
             QString& held = propertyObject<KCamera>(o).modelFile;
             if (!name->isEmpty() && *name != held)

@@ -9,7 +9,7 @@ namespace {
 
 using Written = std::expected<void, QString>;
 
-using PropertyTable::textOf;
+using rowkit::propertyText;
 
 // A clock has nothing to pass in: a module with inputs runs only when it is called.
 std::optional<QString> scheduleRefusal(const KelvaModule& module, ModuleSchedule::Kind kind)
@@ -24,8 +24,8 @@ const QList<ModuleProperty>& rows()
 {
     static const QList<ModuleProperty> table = [] {
         return QList<ModuleProperty>{
-            PropertyTable::symbolRow(u"icon"_qs, u"Icon"_qs, &KelvaModule::icon, &KelvaModule::defaultIcon),
-            PropertyTable::textRow(u"summary"_qs, u"Summary"_qs, &KelvaModule::summary, u"What this module does"_qs),
+            rowkit::symbolRow<KelvaModule>(u"icon"_qs, u"Icon"_qs, &KelvaModule::icon, &KelvaModule::defaultIcon),
+            rowkit::textRow<KelvaModule>(u"summary"_qs, u"Summary"_qs, &KelvaModule::summary, u"What this module does"_qs),
         };
     }();
     return table;
@@ -34,7 +34,7 @@ const QList<ModuleProperty>& rows()
 const QList<ModuleInputProperty>& inputRows()
 {
     static const QList<ModuleInputProperty> table = [] {
-        const auto name = PropertyTable::textRow(u"name"_qs, u"Name"_qs, &ModuleParameter::name);
+        const auto name = rowkit::textRow<ModuleParameter>(u"name"_qs, u"Name"_qs, &ModuleParameter::name);
         ModuleInputProperty kind;
         kind.key = u"kind"_qs;
         kind.label = u"Kind"_qs;
@@ -43,7 +43,7 @@ const QList<ModuleInputProperty>& inputRows()
             kind.choices << PropertyChoice{rawText(each), rawText(each), {}};
         kind.read = [](const ModuleParameter& input) -> PropertyValue { return rawText(input.kind); };
         kind.write = [](KelvasterProject&, ModuleParameter& input, const PropertyValue& value) -> Written {
-            const auto chosen = enumFromRaw<ModuleParameter::Kind>(textOf(value).value_or(QString()));
+            const auto chosen = enumFromRaw<ModuleParameter::Kind>(propertyText(value).value_or(QString()));
             if (!chosen) return std::unexpected(u"An input holds text, a number or a true-or-false value."_qs);
             input.kind = *chosen;
             return {};
@@ -72,7 +72,7 @@ const QList<ModuleProperty>& scheduleRows()
         };
         kind.read = [](const KelvaModule& module) -> PropertyValue { return rawText(module.schedule.kind); };
         kind.write = [](KelvasterProject&, KelvaModule& module, const PropertyValue& value) -> Written {
-            const auto chosen = enumFromRaw<ModuleSchedule::Kind>(textOf(value).value_or(QString()));
+            const auto chosen = enumFromRaw<ModuleSchedule::Kind>(propertyText(value).value_or(QString()));
             if (!chosen) return std::unexpected(u"A module runs when it is called, every minute, every hour or once a day."_qs);
             if (auto refused = scheduleRefusal(module, *chosen)) return std::unexpected(*refused);
             // Choosing the kind it has keeps the time of a daily schedule.

@@ -56,9 +56,7 @@ template <class C> ObjectProperty textRow(QString key, QString label, QString C:
 
 template <class C> ObjectProperty symbolRow(QString key, QString label, QString C::*member)
 {
-    ObjectProperty row = textRow<C>(std::move(key), std::move(label), member);
-    row.field = PropertyField::symbol;
-    return row;
+    return rowkit::symbolRow<KelvasterObject>(std::move(key), std::move(label), ofClass(member));
 }
 
 template <class C>

@@ -12,11 +12,4 @@ std::optional<QString> textRefusal(const PropertyValue& value)
            "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
 }
 
-std::expected<QString, QString> textOf(const PropertyValue& value)
-{
-    const auto* text = std::get_if<QString>(&value);
-    if (!text) return std::unexpected(u"That is not a text."_qs);
-    return *text;
-}
-
 } // namespace kv::PropertyTable

@@ -228,43 +228,6 @@ std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterPr
     return row.write(project, target, value);
 }
 
-// The text a value holds; the sentence that says why not when it holds another kind.
-std::expected<QString, QString> textOf(const PropertyValue& value);
-
-// A row of a line of text stored as typed in the member.
-template <class Target>
-PropertyRowOf<Target> textRow(QString key, QString label, QString Target::*member, QString hint = {})
-{
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::text};
-    row.hint = std::move(hint);
-    row.read = [member](const Target& target) -> PropertyValue { return target.*member; };
-    row.write = [member](KelvasterProject&, Target& target, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto text = textOf(value);
-        if (!text) return std::unexpected(text.error());
-        target.*member = *text;
-        return {};
-    };
-    return row;
-}
-
-// A row of a system symbol stored in the member; choosing none stores the kind's default symbol. The
-// remote control's name is stored as given, none included.
-template <class Target>
-PropertyRowOf<Target> symbolRow(QString key, QString label, QString Target::*member, QString (*defaultSymbol)())
-{
-    PropertyRowOf<Target> row = textRow(std::move(key), std::move(label), member);
-    row.field = PropertyField::symbol;
-    row.writeAsGiven = row.write;
-    row.write = [member, defaultSymbol](KelvasterProject&, Target& target,
-                                        const PropertyValue& value) -> std::expected<void, QString> {
-        const auto name = textOf(value);
-        if (!name) return std::unexpected(name.error());
-        target.*member = name->isEmpty() ? defaultSymbol() : *name;
-        return {};
-    };
-    return row;
-}
-
 } // namespace PropertyTable
 
 } // namespace kv

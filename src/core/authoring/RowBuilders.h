@@ -92,9 +92,31 @@ PropertyRowOf<Target> memberRow(QString key, QString label, PropertyField field,
     return row;
 }
 
-template <class Target, class Member> PropertyRowOf<Target> textRow(QString key, QString label, Member member)
+template <class Target, class Member>
+PropertyRowOf<Target> textRow(QString key, QString label, Member member, QString hint = {})
 {
-    return memberRow<Target>(std::move(key), std::move(label), PropertyField::text, member, &propertyText);
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::text, member, &propertyText);
+    row.hint = std::move(hint);
+    return row;
+}
+
+// A row of a system symbol's name. With a default, choosing none stores the default symbol, while
+// the remote control's name is stored as given, none included; without one, none is stored as none.
+template <class Target, class Member>
+PropertyRowOf<Target> symbolRow(QString key, QString label, Member member, QString (*defaultSymbol)() = nullptr)
+{
+    auto row = textRow<Target>(std::move(key), std::move(label), member);
+    row.field = PropertyField::symbol;
+    if (!defaultSymbol) return row;
+    row.writeAsGiven = row.write;
+    row.write = [member, defaultSymbol](KelvasterProject&, Target& target,
+                                        const PropertyValue& value) -> std::expected<void, QString> {
+        const auto name = propertyText(value);
+        if (!name) return std::unexpected(name.error());
+        std::invoke(member, target) = name->isEmpty() ? defaultSymbol() : *name;
+        return {};
+    };
+    return row;
 }
 
 template <class Target, class Member>
