@@ -266,28 +266,44 @@ Result<bool> holds(const QString& folder, const QString& relative, QByteArrayVie
     return QByteArrayView(*held) == bytes;
 }
 
+namespace {
+
+// Calls `take(name, type)` for each entry of an open folder from where its listing stands, "." and
+// ".." left out, with the type the listing gives (DT_UNKNOWN where the file system keeps none). The
+// listing is read straight into a buffer of our own: a directory stream would allocate one per
+// listing. A failure `take` returns ends the listing with it.
+template <class Take> Result<> eachListed(int fd, Take&& take)
+{
+    alignas(8) char buffer[8192];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failedNow();
+        }
+        if (got == 0) return {};
+        for (long offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            if (Result<> taken = take(name, entry->d_type); !taken) return taken;
+        }
+    }
+}
+
+} // namespace
+
 Result<QStringList> list(const QString& folder)
 {
     Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return failedNow();
     QStringList names;
-    // Read straight into a buffer of our own: a directory stream would allocate one per listing.
-    alignas(8) char buffer[8192];
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failedNow();
-        }
-        if (got == 0) break;
-        for (long offset = 0; offset < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-                names.append(QFile::decodeName(name));
-            offset += entry->d_reclen;
-        }
-    }
+    const Result<> listed = eachListed(fd.get(), [&names](const char* name, unsigned char) -> Result<> {
+        names.append(QFile::decodeName(name));
+        return {};
+    });
+    if (!listed) return std::unexpected(listed.error());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -307,46 +323,35 @@ Result<QList<Entry>> entriesOf(int fd)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) return failedNow();
     QList<Entry> found;
-    alignas(8) char buffer[8192];
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failedNow();
-        }
-        if (got == 0) break;
-        for (long offset = 0; offset < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
-            offset += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            Kind kind = Kind::other;
-            switch (entry->d_type) {
-            case DT_LNK:
-                kind = Kind::link;
-                break;
-            case DT_DIR:
-                kind = Kind::folder;
-                break;
-            case DT_REG:
-                kind = Kind::file;
-                break;
-            case DT_UNKNOWN: {
-                // A file system that keeps no kinds in its listings: look at the entry itself.
-                struct stat info;
-                if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                    if (errno == ENOENT) continue; // gone since the listing
-                    return failedNow();
-                }
-                kind = kindOfMode(info.st_mode);
-                break;
+    const Result<> listed = eachListed(fd, [fd, &found](const char* name, unsigned char type) -> Result<> {
+        Kind kind = Kind::other;
+        switch (type) {
+        case DT_LNK:
+            kind = Kind::link;
+            break;
+        case DT_DIR:
+            kind = Kind::folder;
+            break;
+        case DT_REG:
+            kind = Kind::file;
+            break;
+        case DT_UNKNOWN: {
+            // A file system that keeps no kinds in its listings: look at the entry itself.
+            struct stat info;
+            if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) return {}; // gone since the listing
+                return failedNow();
             }
-            default:
-                break;
-            }
-            found.append({QFile::decodeName(name), kind});
+            kind = kindOfMode(info.st_mode);
+            break;
         }
-    }
+        default:
+            break;
+        }
+        found.append({QFile::decodeName(name), kind});
+        return {};
+    });
+    if (!listed) return std::unexpected(listed.error());
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return found;
 }

@@ -41,22 +41,10 @@ TEST(FolderEntries, ExchangeWithNothingThereMovesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath(u"missing"_qs)));
 }
 
-// Syncing what a save wrote: many files (spread over a few threads), then folders; any entry that
-// cannot be synced fails the whole request with its reason, whichever thread met it.
-TEST(FolderEntries, SyncEachSyncsFilesAndFoldersAndReportsTheFirstFailure)
+// What a save's sync is asked, good and bad: forty files below screens/, a link to the first, and
+// the list of files with a missing one among them.
+struct SyncCases
 {
-    QTemporaryDir dir;
-    QStringList files;
-    for (int i = 0; i < 40; ++i) {
-        files.append(dir.filePath(u"screens/S%1/screen.json"_qs.arg(i)));
-        writeFile(files.last(), "{}");
-    }
-    const QString folder = dir.filePath(u"screens"_qs);
-    ASSERT_EQ(::symlink(QFile::encodeName(files.first()).constData(),
-                        QFile::encodeName(dir.filePath(u"link.json"_qs)).constData()),
-              0);
-    QStringList oneMissing = files;
-    oneMissing.insert(27, dir.filePath(u"gone.json"_qs));
     struct Case
     {
         const char* name;
@@ -64,15 +52,42 @@ TEST(FolderEntries, SyncEachSyncsFilesAndFoldersAndReportsTheFirstFailure)
         QStringList folders;
         int error; // 0: synced
     };
-    const Case cases[] = {
-        {"files and folders", files, {folder, dir.path()}, 0},
-        {"nothing", {}, {}, 0},
-        {"a file among many is missing", oneMissing, {folder}, ENOENT},
-        {"a folder is missing", files, {dir.filePath(u"gone"_qs)}, ENOENT},
-        {"a link stands for a file", QStringList{dir.filePath(u"link.json"_qs)}, {}, ELOOP},
-        {"a file stands for a folder", {}, {files.first()}, ENOTDIR},
-    };
-    for (const Case& c : cases) {
+
+    QTemporaryDir dir;
+    QStringList files;
+    QString folder = dir.filePath(u"screens"_qs);
+    QList<Case> cases;
+    bool linked = false;
+
+    SyncCases()
+    {
+        for (int i = 0; i < 40; ++i) {
+            files.append(dir.filePath(u"screens/S%1/screen.json"_qs.arg(i)));
+            writeFile(files.last(), "{}");
+        }
+        linked = ::symlink(QFile::encodeName(files.first()).constData(),
+                           QFile::encodeName(dir.filePath(u"link.json"_qs)).constData()) == 0;
+        QStringList oneMissing = files;
+        oneMissing.insert(27, dir.filePath(u"gone.json"_qs));
+        cases = {
+            {"files and folders", files, {folder, dir.path()}, 0},
+            {"files alone", files, {}, 0},
+            {"nothing", {}, {}, 0},
+            {"a file among many is missing", oneMissing, {folder}, ENOENT},
+            {"a folder is missing", files, {dir.filePath(u"gone"_qs)}, ENOENT},
+            {"a link stands for a file", QStringList{dir.filePath(u"link.json"_qs)}, {}, ELOOP},
+            {"a file stands for a folder", {}, {files.first()}, ENOTDIR},
+        };
+    }
+};
+
+// Syncing what a save wrote: many files (spread over a few threads), then folders; any entry that
+// cannot be synced fails the whole request with its reason, whichever thread met it.
+TEST(FolderEntries, SyncEachSyncsFilesAndFoldersAndReportsTheFirstFailure)
+{
+    const SyncCases s;
+    ASSERT_TRUE(s.linked);
+    for (const SyncCases::Case& c : s.cases) {
         const auto synced = FolderEntries::syncEach(c.files, c.folders);
         EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
     }
@@ -114,45 +129,20 @@ TEST(FolderEntries, SyncEachOpensEveryFileAndFolderOnce)
 // any that is not what it is asked to be fails the whole request with its reason.
 TEST(FolderEntries, SyncTogetherSyncsFilesAndFoldersAndRefusesWhatIsNotThere)
 {
-    QTemporaryDir dir;
-    QStringList files;
-    for (int i = 0; i < 40; ++i) {
-        files.append(dir.filePath(u"screens/S%1/screen.json"_qs.arg(i)));
-        writeFile(files.last(), "{}");
-    }
-    const QString folder = dir.filePath(u"screens"_qs);
-    ASSERT_EQ(::symlink(QFile::encodeName(files.first()).constData(),
-                        QFile::encodeName(dir.filePath(u"link.json"_qs)).constData()),
-              0);
-    QStringList oneMissing = files;
-    oneMissing.insert(27, dir.filePath(u"gone.json"_qs));
-    struct Case
-    {
-        const char* name;
-        QStringList files;
-        QStringList folders;
-        int error; // 0: synced
-    };
-    const Case cases[] = {
-        {"files and folders", files, {folder, dir.path()}, 0},
-        {"files alone", files, {}, 0},
-        {"nothing", {}, {}, 0},
-        {"a file among many is missing", oneMissing, {folder}, ENOENT},
-        {"a folder is missing", files, {dir.filePath(u"gone"_qs)}, ENOENT},
-        {"a link stands for a file", QStringList{dir.filePath(u"link.json"_qs)}, {}, ELOOP},
-        {"a file stands for a folder", {}, {files.first()}, ENOTDIR},
-    };
-    for (const Case& c : cases) {
+    const SyncCases s;
+    ASSERT_TRUE(s.linked);
+    for (const SyncCases::Case& c : s.cases) {
         const auto synced = FolderEntries::syncTogether(c.files, c.folders);
         EXPECT_EQ(synced ? 0 : synced.error().error, c.error) << c.name;
     }
     // Entries below a folder this program made are taken as lying on its file system; those
     // outside it are still looked at.
-    EXPECT_TRUE(FolderEntries::syncTogether(files, {folder, dir.path()}, folder));
-    const auto outside = FolderEntries::syncTogether(files + QStringList{dir.filePath(u"link.json"_qs)}, {}, folder);
+    EXPECT_TRUE(FolderEntries::syncTogether(s.files, {s.folder, s.dir.path()}, s.folder));
+    const auto outside =
+        FolderEntries::syncTogether(s.files + QStringList{s.dir.filePath(u"link.json"_qs)}, {}, s.folder);
     EXPECT_EQ(outside ? 0 : outside.error().error, ELOOP);
     const auto missingWithin =
-        FolderEntries::syncTogether({dir.filePath(u"gone/S.json"_qs)}, {}, dir.filePath(u"gone"_qs));
+        FolderEntries::syncTogether({s.dir.filePath(u"gone/S.json"_qs)}, {}, s.dir.filePath(u"gone"_qs));
     EXPECT_EQ(missingWithin ? 0 : missingWithin.error().error, ENOENT);
 }
 
