@@ -127,16 +127,25 @@ void typeOneKeyAndPause(WindowOnTheExample& bench, QWidget& widget, bool adding)
     bench.pause();
 }
 
-void typeIntoTheInspector(benchmark::State& state)
+// The text field of the example's label, focused and settled; none (and the benchmark skipped) where
+// the example has no label.
+QLineEdit* focusedLabelField(WindowOnTheExample& bench, benchmark::State& state)
 {
-    WindowOnTheExample bench;
     QLineEdit* edit = bench.labelTextField();
     if (!edit) {
         state.SkipWithError("no label in the example");
-        return;
+        return nullptr;
     }
     edit->setFocus();
     bench.pause();
+    return edit;
+}
+
+void typeIntoTheInspector(benchmark::State& state)
+{
+    WindowOnTheExample bench;
+    QLineEdit* edit = focusedLabelField(bench, state);
+    if (!edit) return;
     bool adding = true;
     for (auto _ : state) {
         typeOneKey(*edit, adding);
@@ -155,13 +164,8 @@ BENCHMARK(typeIntoTheInspector)->Unit(benchmark::kMillisecond);
 void typeIntoTheInspectorSlowly(benchmark::State& state)
 {
     WindowOnTheExample bench;
-    QLineEdit* edit = bench.labelTextField();
-    if (!edit) {
-        state.SkipWithError("no label in the example");
-        return;
-    }
-    edit->setFocus();
-    bench.pause();
+    QLineEdit* edit = focusedLabelField(bench, state);
+    if (!edit) return;
     // Two keys typed and paused first, so that what the first ones set up once is not counted.
     for (const bool adding : {true, false}) {
         typeOneKey(*edit, adding);
