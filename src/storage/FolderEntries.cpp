@@ -237,6 +237,16 @@ Result<QByteArray> readAll(const Descriptor& file, qint64 size)
     return bytes;
 }
 
+// Whether a file just opened, of `size` bytes, holds exactly `bytes`.
+Result<bool> openedHolds(const Result<Descriptor>& file, qint64 size, QByteArrayView bytes)
+{
+    if (!file) return std::unexpected(file.error());
+    if (size != bytes.size()) return false;
+    auto held = readAll(*file, size);
+    if (!held) return std::unexpected(held.error());
+    return QByteArrayView(*held) == bytes;
+}
+
 } // namespace
 
 Result<QByteArray> read(const QString& folder, const QString& relative)
@@ -258,12 +268,8 @@ Result<> opens(const QString& folder, const QString& relative)
 Result<bool> holds(const QString& folder, const QString& relative, QByteArrayView bytes)
 {
     qint64 size = 0;
-    auto file = openBelow(folder, relative, size);
-    if (!file) return std::unexpected(file.error());
-    if (size != bytes.size()) return false;
-    auto held = readAll(*file, size);
-    if (!held) return std::unexpected(held.error());
-    return QByteArrayView(*held) == bytes;
+    const auto file = openBelow(folder, relative, size);
+    return openedHolds(file, size, bytes);
 }
 
 namespace {
@@ -433,12 +439,8 @@ Result<> OpenFolder::opens(const QString& name) const
 Result<bool> OpenFolder::holds(const QString& name, QByteArrayView bytes) const
 {
     qint64 size = 0;
-    auto file = openFileIn(m_fd, name, size);
-    if (!file) return std::unexpected(file.error());
-    if (size != bytes.size()) return false;
-    auto held = readAll(*file, size);
-    if (!held) return std::unexpected(held.error());
-    return QByteArrayView(*held) == bytes;
+    const auto file = openFileIn(m_fd, name, size);
+    return openedHolds(file, size, bytes);
 }
 
 Result<> makeFolder(const QString& path)
