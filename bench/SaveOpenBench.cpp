@@ -13,6 +13,7 @@
 #include "ToolRace.h"
 #include "core/models/objects/KLabel.h"
 #include "generator/export/ProjectExporter.h"
+#include "storage/FolderEntries.h"
 #include "storage/ProjectIO.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,10 @@ struct PairedRace
     double oursCpu = -1, toolCpu = -1;       // medians of CPU seconds
 };
 
-// `rounds` pairs of ours and the tool's, the tool first in every other pair.
+// `rounds` pairs of ours and the tool's, the tool first in every other pair. After each of ours,
+// untimed, the folders a save handed over for removal are removed, so that the tool never shares
+// the disk with them: a save is timed as long as a person waits for it, and what it leaves to
+// remove is not charged to the tool either.
 PairedRace racePairs(int rounds, const std::function<void()>& ours, const std::function<double()>& tool)
 {
     std::vector<double> mine, theirs, ratios, mineCpu, theirCpu;
@@ -50,6 +54,7 @@ PairedRace racePairs(int rounds, const std::function<void()>& ours, const std::f
         const double cpu = cpuSeconds(RUSAGE_SELF);
         mine.push_back(bench::secondsOf(ours));
         mineCpu.push_back(cpuSeconds(RUSAGE_SELF) - cpu);
+        FolderEntries::waitForRemovals();
     };
     const auto runTool = [&] {
         const double cpu = cpuSeconds(RUSAGE_CHILDREN);
@@ -144,8 +149,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "save failed\n");
         return 1;
     }
-    // The copy of the saved folder, made afresh each turn, with everything written reaching the disk.
+    // The copy of the saved folder, made afresh each turn, with everything written reaching the disk;
+    // the removals our last save handed over end first, untimed.
     const auto copyAndSync = [&] {
+        FolderEntries::waitForRemovals();
         QDir(copy).removeRecursively();
         const double copied = bench::pipelineSeconds({{u"cp"_qs, {u"-r"_qs, folder, copy}}});
         const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});
@@ -185,6 +192,7 @@ int main(int argc, char** argv)
     const QString exported = exports + u'/' + QDir(exports).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
     const QString exportCopy = dir.filePath(u"ExportCopy"_qs);
     const auto copyExportAndSync = [&] {
+        FolderEntries::waitForRemovals();
         QDir(exportCopy).removeRecursively();
         const double copied = bench::pipelineSeconds({{u"cp"_qs, {u"-r"_qs, exported, exportCopy}}});
         const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});

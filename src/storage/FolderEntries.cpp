@@ -15,10 +15,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kv::FolderEntries {
@@ -727,6 +731,156 @@ Result<> removeTree(const QString& path)
     }
     if (::unlink(native(path).constData()) != 0 && errno != ENOENT) return failedNow();
     return {};
+}
+
+namespace {
+
+// A folder handed over to be removed, open, with the folder that holds it.
+struct LaterRemoval
+{
+    Descriptor parent;
+    Descriptor folder;
+    QByteArray name;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The removals handed over, made one after another on a thread started at the first.
+class LaterRemovals
+{
+public:
+    LaterRemovals() = default;
+    LaterRemovals(const LaterRemovals&) = delete;
+    LaterRemovals& operator=(const LaterRemovals&) = delete;
+
+    // Finishes what was handed over, then ends the thread.
+    ~LaterRemovals()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void add(LaterRemoval removal)
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(std::move(removal));
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        m_changed.notify_all();
+    }
+
+    bool holds(dev_t device, ino_t inode)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_busy && *m_busy == std::pair(device, inode)) return true;
+        return std::any_of(m_waiting.begin(), m_waiting.end(), [&](const LaterRemoval& removal) {
+            return removal.device == device && removal.inode == inode;
+        });
+    }
+
+    void waitUntilDone()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_ending || !m_waiting.empty(); });
+            if (m_waiting.empty()) return;
+            LaterRemoval removal = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_busy = std::pair(removal.device, removal.inode);
+            lock.unlock();
+            remove(std::move(removal));
+            lock.lock();
+            m_busy.reset();
+            m_changed.notify_all();
+        }
+    }
+
+    // Empties the folder through its descriptor, then removes its name from the folder holding it
+    // when that name still stands for it.
+    static void remove(LaterRemoval removal)
+    {
+        if (!emptyFolder(removal.folder.get(), true)) return;
+        removal.folder = Descriptor();
+        struct stat info;
+        if (::fstatat(removal.parent.get(), removal.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_dev == removal.device && info.st_ino == removal.inode)
+            (void)::unlinkat(removal.parent.get(), removal.name.constData(), AT_REMOVEDIR);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<LaterRemoval> m_waiting;
+    std::optional<std::pair<dev_t, ino_t>> m_busy;
+    bool m_ending = false;
+    std::thread m_thread;
+};
+
+// The process's removals. A child made by fork has none of its parent's threads, and the parent
+// finishes its own removals: the child starts afresh at its first use and leaves its copy of the
+// parent's alone.
+LaterRemovals& processRemovals()
+{
+    struct Shared
+    {
+        pid_t process = ::getpid();
+        LaterRemovals* removals = new LaterRemovals;
+        LaterRemovals* parentsInChild = nullptr;
+        ~Shared() { delete removals; }
+    };
+    static Shared shared;
+    if (shared.process != ::getpid()) {
+        shared.process = ::getpid();
+        shared.parentsInChild = shared.removals;
+        shared.removals = new LaterRemovals;
+    }
+    return *shared.removals;
+}
+
+std::optional<std::pair<dev_t, ino_t>> folderIdentity(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return std::pair(info.st_dev, info.st_ino);
+}
+
+} // namespace
+
+void removeTreeLater(const QString& path)
+{
+    const QFileInfo place(QDir::cleanPath(path));
+    LaterRemoval removal;
+    removal.parent = Descriptor(::open(native(place.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!removal.parent) return;
+    removal.name = native(place.fileName());
+    removal.folder = Descriptor(::openat(removal.parent.get(), removal.name.constData(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!removal.folder) return;
+    const auto identity = folderIdentity(removal.folder.get());
+    if (!identity) return;
+    std::tie(removal.device, removal.inode) = *identity;
+    processRemovals().add(std::move(removal));
+}
+
+bool isBeingRemoved(const QString& path)
+{
+    struct stat info;
+    if (::lstat(native(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return processRemovals().holds(info.st_dev, info.st_ino);
+}
+
+void waitForRemovals()
+{
+    processRemovals().waitUntilDone();
 }
 
 Result<> copyTree(const QString& from, const QString& to)

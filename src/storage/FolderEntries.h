@@ -115,6 +115,19 @@ Result<> exchange(const QString& first, const QString& second);
 // Removes an entry; a folder with everything in it, links removed, never followed. A missing entry
 // counts as removed. A folder of many folders has them removed on a few threads at once.
 Result<> removeTree(const QString& path);
+// Hands a folder over to be removed with everything in it, as removeTree does, on a thread of its
+// own, and returns at once: for what nothing reads any more and whose removal only waits for the
+// disk (a save's replaced items). The folder and the one holding it are opened here, so a rename of
+// either afterwards does not lead the removal elsewhere; a folder that cannot be opened here, or
+// that is not one, is left as it is. Removals handed over are finished when the program ends
+// normally; a process killed before that leaves the rest in place. A child process made by fork
+// starts with none handed over.
+void removeTreeLater(const QString& path);
+// Whether the folder at `path` (looked at where it stands, a link not followed) is handed over to
+// removeTreeLater and not yet removed.
+bool isBeingRemoved(const QString& path);
+// Waits until every removal handed over to removeTreeLater so far has ended.
+void waitForRemovals();
 // Copies a file or a folder with everything in it; each file is written under a temporary name and
 // renamed into place. A link anywhere fails as a link.
 Result<> copyTree(const QString& from, const QString& to);

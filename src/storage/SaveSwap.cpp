@@ -238,9 +238,10 @@ struct SwapPlaces
         return FolderEntries::syncTogether({}, folders);
     }
 
-    // The swap is over and on the disk: the record goes first, then the staging folder. Neither can
-    // fail the save any more; what is left is finished and tidied up by the next open or save. Only
-    // a stop of the test seam is passed on.
+    // The swap is over and on the disk: the record goes first, then the staging folder, which holds
+    // only the replaced items now and is removed on a thread of its own, so that no one waits for
+    // its hundreds of removals. Neither can fail the save any more; what is left is finished and
+    // tidied up by the next open or save. Only a stop of the test seam is passed on.
     Result<> tidy() const
     {
         auto ok = askSeam();
@@ -249,7 +250,7 @@ struct SwapPlaces
         (void)FolderEntries::syncFolder(staging);
         ok = askSeam();
         if (!ok) return isStop(ok.error()) ? ok : Result<>();
-        (void)FolderEntries::removeTree(staging);
+        FolderEntries::removeTreeLater(staging);
         return {};
     }
 };
@@ -293,8 +294,10 @@ Result<> SaveSwap::recover(const QString& folder)
     for (const QString& name : *names) {
         if (!name.startsWith(stagingPrefix())) continue;
         const SwapPlaces places{folder, folder + u'/' + name};
-        // A link or a file of that name is not a staging folder of ours: it is left alone.
+        // A link or a file of that name is not a staging folder of ours: it is left alone; one
+        // that an ended save of this process is removing already is left to that removal.
         if (FolderEntries::kindOf(places.staging) != Kind::folder) continue;
+        if (FolderEntries::isBeingRemoved(places.staging)) continue;
         auto bytes = FolderEntries::read(places.staging, kRecord);
         if (!bytes && bytes.error().isMissing()) {
             // The swap had not begun, or had ended: nothing in here belongs to the project.

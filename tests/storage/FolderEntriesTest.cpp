@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/wait.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -224,6 +226,72 @@ TEST(FolderEntries, RemoveTreeRemovesLinksNotWhatTheyName)
     EXPECT_EQ(FolderEntries::kindOf(tree), FolderEntries::Kind::missing);
     EXPECT_EQ(readFile(dir.filePath(u"outside/keep.txt"_qs)), QByteArray("keep"));
     EXPECT_TRUE(FolderEntries::removeTree(tree)) << "a missing entry counts as removed";
+}
+
+// A folder handed over is removed on another thread, with everything in it; a link inside goes as
+// the link, and a link handed over is left as it is. A folder put where the handed-over one stood,
+// after it was moved away, is not what was handed over, and is left alone.
+TEST(FolderEntries, RemoveTreeLaterRemovesWhatWasHandedOverAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(u"tree"_qs);
+    for (int i = 0; i < 30; ++i)
+        writeFile(tree + u"/S%1/screen.json"_qs.arg(i), "{}");
+    writeFile(dir.filePath(u"outside/keep.txt"_qs), "keep");
+    const QByteArray outside = QFile::encodeName(dir.filePath(u"outside"_qs));
+    ASSERT_EQ(::symlink(outside.constData(), QFile::encodeName(tree + u"/S4/outside"_qs).constData()), 0);
+    const QString link = dir.filePath(u"link"_qs);
+    ASSERT_EQ(::symlink(outside.constData(), QFile::encodeName(link).constData()), 0);
+    const QString moving = dir.filePath(u"moving"_qs);
+    for (int i = 0; i < 30; ++i)
+        writeFile(moving + u"/S%1/screen.json"_qs.arg(i), "{}");
+
+    FolderEntries::removeTreeLater(tree);
+    FolderEntries::removeTreeLater(link);
+    FolderEntries::removeTreeLater(moving);
+    // Whether or not its removal has begun, the folder moves away and another takes its name.
+    const QString moved = dir.filePath(u"moved"_qs);
+    const bool wasMoved = QDir().rename(moving, moved);
+    writeFile(moving + u"/mine.txt"_qs, "mine");
+    FolderEntries::waitForRemovals();
+
+    EXPECT_EQ(FolderEntries::kindOf(tree), FolderEntries::Kind::missing);
+    EXPECT_EQ(readFile(dir.filePath(u"outside/keep.txt"_qs)), QByteArray("keep"));
+    EXPECT_EQ(FolderEntries::kindOf(link), FolderEntries::Kind::link);
+    EXPECT_EQ(readFile(moving + u"/mine.txt"_qs), QByteArray("mine"));
+    if (wasMoved) {
+        EXPECT_TRUE(QDir(moved).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+    EXPECT_FALSE(FolderEntries::isBeingRemoved(tree));
+}
+
+// A child made by fork, whose parent's removals have a thread (now waiting for more), has no such
+// thread of its own: what it hands over is removed by a thread it starts itself.
+TEST(FolderEntries, AForkedChildRemovesWhatItHandsOverOnAThreadOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString parents = dir.filePath(u"parents"_qs);
+    const QString childs = dir.filePath(u"childs"_qs);
+    for (int i = 0; i < 20; ++i) {
+        writeFile(parents + u"/S%1/screen.json"_qs.arg(i), "{}");
+        writeFile(childs + u"/S%1/screen.json"_qs.arg(i), "{}");
+    }
+    FolderEntries::removeTreeLater(parents);
+    FolderEntries::waitForRemovals();
+    ASSERT_EQ(FolderEntries::kindOf(parents), FolderEntries::Kind::missing);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30); // a child left waiting for a thread it does not have ends
+        FolderEntries::removeTreeLater(childs);
+        FolderEntries::waitForRemovals();
+        ::_exit(FolderEntries::kindOf(childs) == FolderEntries::Kind::missing ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child waited for a removal no thread of its made";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's folder was not removed";
+    EXPECT_EQ(FolderEntries::kindOf(childs), FolderEntries::Kind::missing);
 }
 
 // However many files there are, the sync opens at most one entry of their file system (to sync

@@ -1,4 +1,5 @@
 #include "storage/ProjectIO.h"
+#include "storage/FolderEntries.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ const QString kFixture = kv::test::fixtures(u"/storage/Shop.kelvaster");
 
 QStringList projectFiles(const QString& folder)
 {
+    // The replaced files a save handed over for removal are gone first.
+    FolderEntries::waitForRemovals();
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {

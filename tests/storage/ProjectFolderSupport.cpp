@@ -1,4 +1,5 @@
 #include "storage/ProjectFolderSupport.h"
+#include "storage/FolderEntries.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
@@ -76,6 +77,8 @@ KelvasterProjectPtr shopVersionB()
 
 FolderState folderState(const QString& folder)
 {
+    // What a save handed over for removal is gone first, as it is once the save's removals end.
+    FolderEntries::waitForRemovals();
     FolderState state;
     const QDir dir(folder);
     const auto entries =

@@ -2,6 +2,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
+#include "storage/FolderEntries.h"
 #include "storage/ProjectArchive.h"
 #include "storage/SaveSwap.h"
 #include "support/TestFiles.h"
@@ -347,6 +348,8 @@ TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
         << "a cell is no such text";
 
     const auto contents = [&] {
+        // The replaced files a save handed over for removal are gone first.
+        FolderEntries::waitForRemovals();
         QMap<QString, QByteArray> files;
         for (const QString& file : filesUnder(folder))
             files.insert(file, readFile(folder + u'/' + file));

@@ -6,6 +6,7 @@
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "storage/FolderEntries.h"
 #include "storage/ProjectArchive.h"
 #include "store/UndoHistory.h"
 #include "support/StoreMarks.h"
@@ -759,6 +760,8 @@ namespace {
 // Every file of a saved project folder by its path in the folder.
 QMap<QString, QByteArray> savedFolderFiles(const QString& folder)
 {
+    // The replaced files a save handed over for removal are gone first.
+    FolderEntries::waitForRemovals();
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
