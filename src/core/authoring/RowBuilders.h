@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace kv::rowkit {
 
@@ -76,12 +77,14 @@ QList<PropertyChoice> enumChoices(const QList<std::pair<QString, QString>>& titl
     return choices;
 }
 
-// A row whose value `typed` reads as the member's type and stores as it is.
+// A row whose value `typed` reads as the member's type and stores as it is. The member is read as
+// it is where a value can hold it; the caller gives the read of any other.
 template <class Target, class Member, class Typed>
 PropertyRowOf<Target> memberRow(QString key, QString label, PropertyField field, Member member, Typed typed)
 {
     PropertyRowOf<Target> row{std::move(key), std::move(label), field};
-    row.read = [member](const Target& target) -> PropertyValue { return std::invoke(member, target); };
+    if constexpr (std::is_constructible_v<PropertyValue, std::invoke_result_t<Member, const Target&>>)
+        row.read = [member](const Target& target) -> PropertyValue { return std::invoke(member, target); };
     row.write = [member, typed](KelvasterProject&, Target& target,
                                 const PropertyValue& value) -> std::expected<void, QString> {
         const auto read = typed(value);
@@ -167,17 +170,14 @@ PropertyRowOf<Target> enumRow(QString key, QString label, Member member, QString
 template <class Target, class Member>
 PropertyRowOf<Target> clampedRow(QString key, QString label, Member member, double least, double most)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::number};
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::number, member,
+                                 [least, most](const PropertyValue& value) -> std::expected<double, QString> {
+                                     const auto number = propertyNumber(value);
+                                     if (!number) return number;
+                                     return std::clamp(*number, least, most);
+                                 });
     row.minimum = least;
     row.maximum = most;
-    row.read = [member](const Target& target) -> PropertyValue { return std::invoke(member, target); };
-    row.write = [member, least, most](KelvasterProject&, Target& target,
-                                      const PropertyValue& value) -> std::expected<void, QString> {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        std::invoke(member, target) = std::clamp(*number, least, most);
-        return {};
-    };
     return row;
 }
 
@@ -194,38 +194,29 @@ inline constexpr double largestWholeNumber = 9.0e18;
 template <class Target, class Member>
 PropertyRowOf<Target> optionalTextRow(QString key, QString label, Member member)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::optionalText};
-    row.read = [member](const Target& o) -> PropertyValue {
-        return std::invoke(member, o).value_or(QString());
-    };
-    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        std::invoke(member, o) = text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
-        return {};
-    };
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::optionalText, member,
+                                 [](const PropertyValue& value) -> std::expected<std::optional<QString>, QString> {
+                                     const auto text = propertyText(value);
+                                     if (!text) return std::unexpected(text.error());
+                                     return text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
+                                 });
+    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o).value_or(QString()); };
     return row;
 }
 
 template <class Target, class Member>
 PropertyRowOf<Target> numberRow(QString key, QString label, Member member, NumberRule rule)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::number};
-    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
-    row.write = [member, rule](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        if (rule == NumberRule::size && *number < 0) return std::unexpected(u"A size cannot be negative."_qs);
-        std::invoke(member, o) = rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
-        return {};
-    };
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::number, member,
+                                 [rule](const PropertyValue& value) -> std::expected<double, QString> {
+                                     const auto number = propertyNumber(value);
+                                     if (!number) return number;
+                                     if (rule == NumberRule::size && *number < 0)
+                                         return std::unexpected(u"A size cannot be negative."_qs);
+                                     return rule == NumberRule::atLeastOne ? std::max(*number, 1.0) : *number;
+                                 });
     if (rule == NumberRule::size)
-        row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-            const auto number = propertyNumber(value);
-            if (!number) return std::unexpected(number.error());
-            std::invoke(member, o) = *number;
-            return {};
-        };
+        row.writeAsGiven = memberRow<Target>({}, {}, row.field, member, &propertyNumber).write;
     return row;
 }
 
@@ -241,24 +232,18 @@ inline std::expected<qint64, QString> propertyWholeNumber(const PropertyValue& v
 
 template <class Target, class Member> PropertyRowOf<Target> wholeNumberRow(QString key, QString label, Member member)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::wholeNumber};
-    row.read = [member](const Target& o) -> PropertyValue {
-        return double(std::invoke(member, o));
-    };
-    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto whole = propertyWholeNumber(value);
-        if (!whole) return std::unexpected(whole.error());
-        std::invoke(member, o) = *whole;
-        return {};
-    };
+    auto row =
+        memberRow<Target>(std::move(key), std::move(label), PropertyField::wholeNumber, member, &propertyWholeNumber);
+    row.read = [member](const Target& o) -> PropertyValue { return double(std::invoke(member, o)); };
     // A finite number beyond what an index can be is held at the end of the range.
-    row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto number = propertyNumber(value);
-        if (!number) return std::unexpected(number.error());
-        std::invoke(member, o) =
-            qint64(std::clamp(std::trunc(*number), -largestWholeNumber, largestWholeNumber));
-        return {};
-    };
+    row.writeAsGiven = memberRow<Target>({}, {}, row.field, member,
+                                         [](const PropertyValue& value) -> std::expected<qint64, QString> {
+                                             const auto number = propertyNumber(value);
+                                             if (!number) return std::unexpected(number.error());
+                                             return qint64(std::clamp(std::trunc(*number), -largestWholeNumber,
+                                                                      largestWholeNumber));
+                                         })
+                           .write;
     return row;
 }
 
@@ -277,34 +262,14 @@ inline std::expected<QString, QString> propertyColour(const PropertyValue& value
 
 template <class Target, class Member> PropertyRowOf<Target> colourRow(QString key, QString label, Member member)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::colour};
-    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
-    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto colour = propertyColour(value);
-        if (!colour) return std::unexpected(colour.error());
-        std::invoke(member, o) = *colour;
-        return {};
-    };
-    row.writeAsGiven = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto text = propertyText(value);
-        if (!text) return std::unexpected(text.error());
-        std::invoke(member, o) = *text;
-        return {};
-    };
+    auto row = memberRow<Target>(std::move(key), std::move(label), PropertyField::colour, member, &propertyColour);
+    row.writeAsGiven = memberRow<Target>({}, {}, row.field, member, &propertyText).write;
     return row;
 }
 
 template <class Target, class Member> PropertyRowOf<Target> textListRow(QString key, QString label, Member member)
 {
-    PropertyRowOf<Target> row{std::move(key), std::move(label), PropertyField::textList};
-    row.read = [member](const Target& o) -> PropertyValue { return std::invoke(member, o); };
-    row.write = [member](KelvasterProject&, Target& o, const PropertyValue& value) -> std::expected<void, QString> {
-        const auto* texts = std::get_if<QStringList>(&value);
-        if (!texts) return std::unexpected(u"That is not a list of texts."_qs);
-        std::invoke(member, o) = *texts;
-        return {};
-    };
-    return row;
+    return memberRow<Target>(std::move(key), std::move(label), PropertyField::textList, member, &propertyList);
 }
 
 } // namespace kv::rowkit
