@@ -119,9 +119,8 @@ Result<> removeTree(const QString& path);
 // own, and returns at once: for what nothing reads any more and whose removal only waits for the
 // disk (a save's replaced items). The folder and the one holding it are opened here, so a rename of
 // either afterwards does not lead the removal elsewhere; a folder that cannot be opened here, or
-// that is not one, is left as it is. Removals handed over are finished when the program ends
-// normally; a process killed before that leaves the rest in place. A child process made by fork
-// starts with none handed over.
+// that is not one, is left as it is. A process that ends before a removal is done leaves the rest
+// in place. A child process made by fork starts with none handed over.
 void removeTreeLater(const QString& path);
 // Whether the folder at `path` (looked at where it stands, a link not followed) is handed over to
 // removeTreeLater and not yet removed.
