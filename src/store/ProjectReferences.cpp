@@ -5,6 +5,7 @@
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/PaperBlock.h"
+#include "core/models/project/Formula.h"
 
 namespace kv::ProjectReferences {
 
@@ -133,8 +134,10 @@ QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableNa
     QSet<QUuid> boundToTable;
     for (const auto& object : allObjects(project))
         if (boundTable(*object) == tableName) boundToTable.insert(object->id);
-    // Gives how many of the step's fields took the new name.
-    const auto followStep = [&](ActionRule& step) {
+    // Gives how many of the step's fields took the new name. On a screen, a Calculate step's sums
+    // of a list bound to the table name its columns too, in the formula's text; a list reads its
+    // column there ignoring letter case, and so does the rename.
+    const auto followStep = [&](ActionRule& step, const KScreen* screen) {
         int renamed = 0;
         const auto follow = [&](std::optional<QString>& column) {
             if (column != oldName) return;
@@ -152,17 +155,32 @@ QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableNa
         if (step.valueRef) followCell(step.valueRef->objectID, step.valueRef->column);
         for (auto& argument : step.arguments)
             if (argument.valueRef) followCell(argument.valueRef->objectID, argument.valueRef->column);
+        if (screen && step.verb == ActionVerb::calculate && step.stringValue.contains(oldName, Qt::CaseInsensitive)) {
+            const QList<KelvasterObjectPtr> fields =
+                screen->scrollForm ? screen->scrollForm->fields : QList<KelvasterObjectPtr>();
+            const auto text = Formula(step.stringValue).withSumColumnsRenamed(
+                [&](const QString& list, const QString& column) {
+                    if (column.compare(oldName, Qt::CaseInsensitive) != 0) return false;
+                    const auto object = Formula::resolveReference(list, fields);
+                    return object && object->kind() == ObjectKind::listBox && boundToTable.contains(object->id);
+                },
+                newName);
+            if (text) {
+                step.stringValue = *text;
+                ++renamed;
+            }
+        }
         return renamed;
     };
     // Gives how many fields took the new name, or -1 when one of them held the old name in other
     // letters (a heading): that name does not stand in the object's text as the old one is written.
-    const auto followObject = [&](KelvasterObject& object) {
+    const auto followObject = [&](KelvasterObject& object, const KScreen* screen) {
         int renamed = 0;
         bool otherwise = false;
         // Read, not changed: the list of handlers stays shared with the states that share it.
         for (const auto& handler : std::as_const(object.handlers))
             for (const auto& step : flattenSteps(handler->steps))
-                renamed += followStep(*step);
+                renamed += followStep(*step, screen);
         auto* bound = boundTableField(object);
         if (!bound || *bound != tableName) return renamed;
         for (const ColumnBinding& binding : columnBindings(object))
@@ -189,13 +207,13 @@ QHash<QUuid, int> renameColumn(KelvasterProject& project, const QString& tableNa
     };
     for (const auto& module : project.modules)
         for (const auto& step : flattenSteps(module->steps))
-            followStep(*step);
-    if (project.app) followObject(*project.app);
+            followStep(*step, nullptr);
+    if (project.app) followObject(*project.app, nullptr);
     QHash<QUuid, int> renamedOn;
     for (const auto& screen : project.screens) {
         int renamed = 0;
         for (const auto& object : screen->allObjects()) {
-            const int on = followObject(*object);
+            const int on = followObject(*object, screen.get());
             renamed = renamed < 0 || on < 0 ? -1 : renamed + on;
         }
         if (renamed != 0) renamedOn.insert(screen->id, renamed);

@@ -4,6 +4,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/Formula.h"
 #include "core/models/project/ProjectWalk.h"
 #include "preview/PreviewRuntime.h"
 #include "storage/ProjectArchive.h"
@@ -137,6 +138,20 @@ TEST(ColumnRenameTest, StepColumnsFollowTheirOwnTableAloneAndComeBackOnUndo)
              return step;
          },
          [](const ActionRule& s) { return s.valueRef->column; }},
+        {"a Calculate step's sum of a list",
+         [](const TotalsProject& p, const QString& table) {
+             auto step = ActionRule::make(ActionVerb::calculate);
+             step->targetObjectID = p.of(table).into->id;
+             step->stringValue = u"sum(List"_qs + table + u", Total) * 2"_qs;
+             return step;
+         },
+         [](const ActionRule& s) -> std::optional<QString> {
+             const Formula formula(s.stringValue);
+             QList<std::pair<QString, QString>> sums;
+             if (formula.root) Formula::collectSums(*formula.root, sums);
+             if (sums.size() != 1) return std::nullopt;
+             return sums.first().second;
+         }},
         {"a module call's argument read from a list's selected row",
          [&](const TotalsProject& p, const QString& table) {
              auto step = ActionRule::make(ActionVerb::callModule);
@@ -202,6 +217,27 @@ TEST(ColumnRenameTest, StepColumnsFollowTheirOwnTableAloneAndComeBackOnUndo)
         EXPECT_EQ(store.lastSnapshot()->bytes(), wholeSnapshot()) << "redo, round " << round;
         expectColumns(true, "redone");
     }
+}
+
+// A Calculate step on the Orders screen adds up the renamed column of its list, named there in
+// other letters (as a list reads its columns): after the rename the formula names the new column,
+// and the preview adds up its cells, not nothing.
+TEST(ColumnRenameTest, ACalculatedSumAddsUpTheRenamedColumn)
+{
+    TotalsProject p;
+    auto calculate = ActionRule::make(ActionVerb::calculate);
+    calculate->targetObjectID = p.orders.into->id;
+    calculate->stringValue = u"sum(ListOrders, total) * 2"_qs;
+    p.withSteps({calculate});
+    StoreFixture f(p.project, std::nullopt, true);
+    auto& store = *f.store;
+    ASSERT_TRUE(store.renameColumn(u"Total"_qs, u"Amount"_qs, u"Orders"_qs));
+    const ActionRule* step = stepOfID(*store.project(), calculate->id);
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->stringValue, u"sum(ListOrders, Amount) * 2"_qs);
+    ASSERT_TRUE(finish(store.tryFlow(p.orders.find, ActionTrigger::tapped, p.orders.screen)));
+    ASSERT_TRUE(store.playRuntime());
+    EXPECT_EQ(store.playRuntime()->textValue(*p.orders.into), u"84"_qs);
 }
 
 // The preview looks the value up in the renamed column: the step reads the row, not nothing.

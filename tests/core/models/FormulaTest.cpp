@@ -245,6 +245,48 @@ TEST(Formula, CollectsReferencesAndSums)
     EXPECT_EQ(sums, expected);
 }
 
+// A sum's column takes a new name in the text where it stood, braced where the name needs it, and
+// the rest of the text stays as the person wrote it; the new text reads back with the new name.
+TEST(Formula, RenamesTheColumnsOfPickedSumsInTheText)
+{
+    struct Case
+    {
+        const char* source;
+        const char* list; // the list whose sums are picked; null picks every sum
+        const char* renamed;
+        std::optional<const char*> expected;
+    };
+    const Case cases[] = {
+        {"sum(ListOrders, Total) * 2", nullptr, "Amount", "sum(ListOrders, Amount) * 2"},
+        {"sum( ListOrders ,  Total  )+1", nullptr, "Net Amount", "sum( ListOrders ,  Net Amount  )+1"},
+        {"sum(ListOrders, {Total}) + sum(ListClients, Total)", "ListOrders", "Sum, net",
+         "sum(ListOrders, {Sum, net}) + sum(ListClients, Total)"},
+        {"größe × sum(Liste, Total) − sum(Liste,Total)", nullptr, "Betrag",
+         "größe × sum(Liste, Betrag) − sum(Liste,Betrag)"},
+        {"round(sum(ListOrders, Total), 2)", nullptr, "Ümsatz_2", "round(sum(ListOrders, Ümsatz_2), 2)"},
+        {"sum(ListClients, Total)", "ListOrders", "Amount", std::nullopt},
+        {"sum(ListOrders, Total", nullptr, "Amount", std::nullopt},
+        {"sum(ListOrders, Total)", nullptr, "A}B", std::nullopt},
+        {"sum(ListOrders, Total)", nullptr, " Amount", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Formula formula = read(c.source);
+        const auto text = formula.withSumColumnsRenamed(
+            [&](const QString& list, const QString&) { return !c.list || list == QString::fromUtf8(c.list); },
+            QString::fromUtf8(c.renamed));
+        ASSERT_EQ(text.has_value(), c.expected.has_value()) << c.source;
+        if (!text) continue;
+        EXPECT_EQ(*text, QString::fromUtf8(*c.expected)) << c.source;
+        QList<std::pair<QString, QString>> sums;
+        Formula::collectSums(*read(c.expected.value()).root, sums);
+        for (const auto& [list, column] : sums) {
+            if (!c.list || list == QString::fromUtf8(c.list)) {
+                EXPECT_EQ(column, QString::fromUtf8(c.renamed)) << c.source;
+            }
+        }
+    }
+}
+
 TEST(Formula, DescribesInPlainWords)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <typeinfo>
 
@@ -228,25 +229,68 @@ void Formula::collectReferences(const Node& node, QStringList& names)
                node.value);
 }
 
-void Formula::collectSums(const Node& node, QList<std::pair<QString, QString>>& sums)
+namespace {
+
+// Every sum of the tree in reading order.
+void forEachSum(const Formula::Node& node, const std::function<void(const Formula::Sum&)>& visit)
 {
     std::visit(Overloaded{
-                   [](const Number&) {},
-                   [](const Reference&) {},
-                   [&](const Negate& n) { collectSums(*n.operand, sums); },
-                   [&](const Binary& b) {
-                       collectSums(*b.left, sums);
-                       collectSums(*b.right, sums);
+                   [](const Formula::Number&) {},
+                   [](const Formula::Reference&) {},
+                   [&](const Formula::Negate& n) { forEachSum(*n.operand, visit); },
+                   [&](const Formula::Binary& b) {
+                       forEachSum(*b.left, visit);
+                       forEachSum(*b.right, visit);
                    },
-                   [&](const Round& r) {
-                       collectSums(*r.value, sums);
-                       if (r.places) collectSums(*r.places, sums);
+                   [&](const Formula::Round& r) {
+                       forEachSum(*r.value, visit);
+                       if (r.places) forEachSum(*r.places, visit);
                    },
-                   [&](const Sum& s) {
-                       sums.append({s.list, s.column});
-                   },
+                   [&](const Formula::Sum& s) { visit(s); },
                },
                node.value);
+}
+
+// A column's name as a sum's text reads it back: as it is when it is made of letters, digits,
+// underscores and inner blanks, else between braces.
+std::optional<QString> sumColumnText(const QString& name)
+{
+    const QList<QStringView> characters = FormulaParser::characters(name);
+    if (characters.isEmpty() || FormulaParser::isWhiteSpace(characters.first()) ||
+        FormulaParser::isWhiteSpace(characters.last()))
+        return std::nullopt;
+    const bool plain = std::all_of(characters.begin(), characters.end(), [](QStringView c) {
+        return FormulaParser::isLetter(c) || FormulaParser::isNumeric(c) || c == u"_" || c == u" ";
+    });
+    if (plain) return name;
+    if (name.contains(u'}')) return std::nullopt;
+    return u'{' + name + u'}';
+}
+
+} // namespace
+
+void Formula::collectSums(const Node& node, QList<std::pair<QString, QString>>& sums)
+{
+    forEachSum(node, [&](const Sum& s) { sums.append({s.list, s.column}); });
+}
+
+std::optional<QString> Formula::withSumColumnsRenamed(const SumPick& renames, const QString& column) const
+{
+    if (!root) return std::nullopt;
+    const auto written = sumColumnText(column);
+    if (!written) return std::nullopt;
+    QList<std::pair<qsizetype, qsizetype>> places;
+    forEachSum(*root, [&](const Sum& s) {
+        if (s.columnFrom >= 0 && s.columnTo <= source.size() && renames(s.list, s.column))
+            places.append({s.columnFrom, s.columnTo});
+    });
+    if (places.isEmpty()) return std::nullopt;
+    // From the end, so that the places before stay where they were.
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QString text = source;
+    for (const auto& [from, to] : places)
+        text.replace(from, to - from, *written);
+    return text;
 }
 
 QString Formula::describe(const Node& node, std::optional<QChar> enclosing)

@@ -61,7 +61,11 @@ struct Formula
     {
         QString list;
         QString column;
-        friend bool operator==(const Sum&, const Sum&) = default;
+        // Where the column's name stands in the source, its braces included: from, up to (not
+        // including) to. Not part of equality.
+        qsizetype columnFrom = -1;
+        qsizetype columnTo = -1;
+        friend bool operator==(const Sum& a, const Sum& b) { return a.list == b.list && a.column == b.column; }
     };
 
     struct Node
@@ -106,6 +110,12 @@ struct Formula
     static void collectReferences(const Node& node, QStringList& names);
     // Appends the (list, column) pair of every sum in reading order, repeats included.
     static void collectSums(const Node& node, QList<std::pair<QString, QString>>& sums);
+    // The source with the column of every sum that `renames` (given the sum's list and column)
+    // picks written as `column`, in a form that reads back as that name, the rest of the text as
+    // it was. None when no sum is picked, the source was not read, or the name cannot be written
+    // in a formula (it holds a closing brace, or blanks at an end).
+    using SumPick = std::function<bool(const QString& list, const QString& column)>;
+    std::optional<QString> withSumColumnsRenamed(const SumPick& renames, const QString& column) const;
 
     // The formula in plain words; `enclosing` is the operator of the enclosing node (none at the root).
     static QString describe(const Node& node, std::optional<QChar> enclosing = std::nullopt);

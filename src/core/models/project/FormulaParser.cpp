@@ -47,7 +47,7 @@ std::optional<double> readDecimal(QStringView text)
 class Reader
 {
 public:
-    explicit Reader(QStringView text) : m_chars(FormulaParser::characters(text)) {}
+    explicit Reader(QStringView text) : m_text(text), m_chars(FormulaParser::characters(text)) {}
 
     Formula::Node formula()
     {
@@ -58,6 +58,7 @@ public:
     }
 
 private:
+    QStringView m_text;
     QList<QStringView> m_chars;
     qsizetype m_at = 0;
     int m_depth = 0;
@@ -209,34 +210,52 @@ private:
         stop(u"Only round(…) and sum(…) are functions here."_qs);
     }
 
-    QString sumName()
+    // Where the character at `index` begins in the text; the text's end past the last one.
+    qsizetype offsetOf(qsizetype index) const
+    {
+        return index < m_chars.size() ? m_chars[index].data() - m_text.data() : m_text.size();
+    }
+
+    // A name of a sum, and where it stands in the text (its braces included; blanks after a name
+    // written without them left out).
+    struct SumName
+    {
+        QString name;
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    SumName sumName()
     {
         skipWhiteSpace();
+        const qsizetype from = offsetOf(m_at);
         if (is(u"{")) {
             ++m_at;
-            return braceName(true);
+            QString name = braceName(true);
+            return {std::move(name), from, offsetOf(m_at)};
         }
         QString raw;
+        qsizetype end = m_at;
         while (!atEnd() && (isNameCharacter(current()) || current() == u" ")) {
+            if (current() != u" ") end = m_at + 1;
             raw += current();
             ++m_at;
         }
         QString name = trimBlanks(raw).toString();
         if (name.isEmpty()) stop(u"sum(…) needs a name here."_qs);
-        return name;
+        return {std::move(name), from, offsetOf(end)};
     }
 
     Formula::NodePtr sum()
     {
-        QString list = sumName();
+        SumName list = sumName();
         skipWhiteSpace();
         if (!is(u",")) stop(kSumUsage);
         ++m_at;
-        QString column = sumName();
+        SumName column = sumName();
         skipWhiteSpace();
         if (!is(u")")) stop(u"sum(…) is missing its closing bracket."_qs);
         ++m_at;
-        return make({Formula::Sum{std::move(list), std::move(column)}});
+        return make({Formula::Sum{std::move(list.name), std::move(column.name), column.from, column.to}});
     }
 
     Formula::NodePtr round()
