@@ -188,7 +188,7 @@ struct StoreEdit
     bool onlyTests() const
     {
         return !anything && tests && !projectParts && papers.isEmpty() && modules.isEmpty() && screens.isEmpty() &&
-               objects.isEmpty();
+               objects.isEmpty() && written.isEmpty();
     }
     // Whether only papers changed, or only modules.
     bool onlyPapers() const { return only() && !papers.isEmpty() && modules.isEmpty(); }
