@@ -56,6 +56,7 @@ ProjectArchive ProjectArchive::make(const KelvasterProject& project, std::option
     a.screens = project.screens;
     a.modules = project.modules;
     a.papers = project.papers;
+    a.tests = project.tests;
     for (const auto& s : project.screens)
         for (const auto& o : s->allObjects())
             gatherArchiveHandlers(*o, a.handlers);
@@ -75,7 +76,6 @@ ProjectArchive ProjectArchive::frameOf(const KelvasterProject& project, std::opt
     a.capabilities = project.capabilities;
     a.screenFolders = project.screenFolders;
     a.areas = project.areas;
-    a.tests = project.tests;
     a.supportedDeviceSizes = project.supportedDeviceSizes;
     // Tables that could not be read follow the others in one list: the frame keeps them all then.
     if (!project.schema.unreadTables.isEmpty()) a.schema = project.schema;
@@ -178,17 +178,25 @@ QByteArray ProjectArchive::tableText(const DatabaseTable& table)
                                [](JsonWriter& w, const DatabaseTable* t) { t->encodeFields(w); }, 3);
 }
 
+QByteArray ProjectArchive::testText(const AppTest& test)
+{
+    return archiveElementText(test.encode());
+}
+
 QByteArray ProjectArchive::joinedRest(const RestPieces& pieces)
 {
     const QByteArray& text = pieces.frame;
-    // The keys are sorted: "modules", "papers", then "schema" with its "tables".
+    // The keys are sorted: "modules", "papers", then "schema" with its "tables", and "tests" after
+    // the screens.
     const qsizetype modulesAt = archiveArrayPlace(text, "modules");
     const qsizetype papersAt = archiveArrayPlace(text, "papers", std::max<qsizetype>(modulesAt, 0));
     const qsizetype schemaAt = text.indexOf("\n    \"schema\": {\n", std::max<qsizetype>(papersAt, 0));
     const qsizetype tablesAt = schemaAt < 0 ? -1 : archiveArrayPlace(text, "tables", schemaAt, 2);
-    if (modulesAt < 0 || papersAt < 0 || (tablesAt < 0 && !pieces.tables.isEmpty())) return {};
+    const qsizetype testsAt =
+        pieces.tests.isEmpty() ? text.size() : archiveArrayPlace(text, "tests", std::max({modulesAt, papersAt, tablesAt}));
+    if (modulesAt < 0 || papersAt < 0 || (tablesAt < 0 && !pieces.tables.isEmpty()) || testsAt < 0) return {};
     qsizetype size = text.size() + 8;
-    for (const auto* list : {&pieces.modules, &pieces.papers, &pieces.tables})
+    for (const auto* list : {&pieces.modules, &pieces.papers, &pieces.tables, &pieces.tests})
         for (const QByteArray& piece : *list)
             size += piece.size() + 2;
     QByteArray whole;
@@ -197,13 +205,15 @@ QByteArray ProjectArchive::joinedRest(const RestPieces& pieces)
     appendArchiveElements(whole, pieces.modules);
     whole.append(text.constData() + modulesAt, papersAt - modulesAt);
     appendArchiveElements(whole, pieces.papers);
-    if (pieces.tables.isEmpty()) {
-        whole.append(text.constData() + papersAt, text.size() - papersAt);
-        return whole;
+    qsizetype at = papersAt;
+    if (!pieces.tables.isEmpty()) {
+        whole.append(text.constData() + at, tablesAt - at);
+        appendArchiveElements(whole, pieces.tables);
+        at = tablesAt;
     }
-    whole.append(text.constData() + papersAt, tablesAt - papersAt);
-    appendArchiveElements(whole, pieces.tables);
-    whole.append(text.constData() + tablesAt, text.size() - tablesAt);
+    whole.append(text.constData() + at, testsAt - at);
+    appendArchiveElements(whole, pieces.tests);
+    whole.append(text.constData() + testsAt, text.size() - testsAt);
     return whole;
 }
 

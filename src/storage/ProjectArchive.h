@@ -84,9 +84,9 @@ struct ProjectArchive
     static std::expected<ProjectArchive, JsonError> fromSnapshot(const QByteArray& bytes);
 
     // The rest text in pieces, so that a part that did not change keeps its text from one snapshot
-    // to the next. The frame is the archive with everything but its screens, modules, papers and
-    // tables (the tables stay in it while some could not be read: they are written after the
-    // others); each module's, paper's and table's text is as it stands in the whole text.
+    // to the next. The frame is the archive with everything but its screens, modules, papers,
+    // tables and tests (the tables stay in it while some could not be read: they are written after
+    // the others); each module's, paper's, table's and test's text is as it stands in the whole text.
     static ProjectArchive frameOf(const KelvasterProject& project, std::optional<QUuid> currentScreenID,
                                   std::optional<QUuid> selectedObjectID);
     // Whether the frame leaves the tables to pieces of their own.
@@ -94,12 +94,14 @@ struct ProjectArchive
     static QByteArray moduleText(const KelvaModule& module);
     static QByteArray paperText(const KelvasterPaper& paper);
     static QByteArray tableText(const DatabaseTable& table); // the table as given, rows included if any
+    static QByteArray testText(const AppTest& test);
     struct RestPieces
     {
         QByteArray frame;
         QList<QByteArray> modules;
         QList<QByteArray> papers;
         QList<QByteArray> tables;
+        QList<QByteArray> tests;
     };
     // The rest text the pieces make, the same bytes as restText() gives; empty when the frame does
     // not have the shape frameOf() gives.

@@ -137,8 +137,8 @@ QList<QByteArray> snapshotPartTexts(const QList<std::shared_ptr<Part>>& parts,
 
 QByteArray StoreSnapshot::restText() const
 {
-    if (modules.isEmpty() && papers.isEmpty() && tables.isEmpty()) return archive;
-    return ProjectArchive::joinedRest({archive, modules, papers, tables});
+    if (modules.isEmpty() && papers.isEmpty() && tables.isEmpty() && tests.isEmpty()) return archive;
+    return ProjectArchive::joinedRest({archive, modules, papers, tables, tests});
 }
 
 QByteArray StoreSnapshot::bytes() const
@@ -266,6 +266,8 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
         m_tableTexts.clear();
     }
 
+    snapshot.tests = testTexts(project.tests);
+
     const bool appEdited = edit.objects.contains(project.app->id);
     const std::optional<QUuid> current = currentScreenID;
     if (!(keepParts && !appEdited && tablesApart && m_frame && m_frame->app == project.app.get() &&
@@ -282,6 +284,25 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     m_holds = true;
     if (snapshot.archive.isEmpty()) return std::nullopt;
     return snapshot;
+}
+
+const QList<QByteArray>& SnapshotWriter::testTexts(const QList<AppTest>& tests)
+{
+    if (tests.constData() == m_tests.constData() && tests.size() == m_tests.size()) return m_testTexts;
+    QHash<QUuid, qsizetype> kept;
+    kept.reserve(m_tests.size());
+    for (qsizetype i = 0; i < m_tests.size(); ++i)
+        kept.insert(m_tests[i].id, i);
+    QList<QByteArray> texts;
+    texts.reserve(tests.size());
+    for (const AppTest& test : tests) {
+        const auto found = kept.constFind(test.id);
+        texts.append(found != kept.constEnd() && m_tests[*found] == test ? m_testTexts[*found]
+                                                                         : ProjectArchive::testText(test));
+    }
+    m_tests = tests;
+    m_testTexts = std::move(texts);
+    return m_testTexts;
 }
 
 KScreenPtr SnapshotWriter::keptScreen(const StoreSnapshot::Screen& part) const

@@ -4,12 +4,14 @@
 // project as it stands. A change names what it touched; the screens, modules and papers it did not
 // name keep their bytes from the snapshot before, and so does the rest of the project while the
 // change named none of the project's own parts, so an edit on a big project costs what it changed.
-// A table keeps its bytes while it equals the table they were written from, whatever the change
-// named. The joined bytes are the same as a whole encoding's.
+// A table or an app test keeps its bytes while it equals the one they were written from, whatever
+// the change named. The joined bytes are the same as a whole encoding's.
 
 #include "storage/ProjectArchive.h"
 #include "store/ChangeMarks.h"
 #include "store/StoreTypes.h"
+
+#include "core/models/project/AppTest.h"
 
 #include <QHash>
 
@@ -94,6 +96,9 @@ private:
         QByteArray to;
     };
     const RenameBytes& renameBytes(const StoreRename& rename) const;
+    // The texts of the tests, each kept while the test equals the one it was written from: a test
+    // added writes that test alone, not every test again.
+    const QList<QByteArray>& testTexts(const QList<AppTest>& tests);
     mutable std::optional<RenameBytes> m_renameBytes;
     // Room to join a pieced text in, reused from one screen to the next.
     mutable QByteArray m_scratch[4];
@@ -102,6 +107,10 @@ private:
     QHash<const KelvaModule*, KeptPart<KelvaModule>> m_moduleTexts;
     QHash<const KelvasterPaper*, KeptPart<KelvasterPaper>> m_paperTexts;
     QHash<QUuid, KeptTable> m_tableTexts; // by table id, whether or not m_holds
+    // The tests the kept test texts show, in their order, whether or not m_holds. While the project's
+    // list is this one (shared, as a list is until either changes), its texts hold without a look.
+    QList<AppTest> m_tests;
+    QList<QByteArray> m_testTexts;
     std::optional<KeptFrame> m_frame;
     QHash<QUuid, const KScreen*> m_byID;
     bool m_holds = false;

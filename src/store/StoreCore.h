@@ -103,8 +103,9 @@ public:
     // The same for a change of one property of the object, which the views can show in place.
     void markChanged(const KelvasterObject& touched, const QString& key);
     // The same for a change of the project's own parts beside its screens (its name, settings,
-    // tables, modules, variables, areas, papers, tests, the list of screens: one added, removed or
-    // moved) and of the screens named: the snapshot writes those screens, and screens new to it.
+    // tables, modules, variables, areas, papers, the list of screens: one added, removed or moved)
+    // and of the screens named: the snapshot writes those screens, and screens new to it. A change
+    // of the app tests alone is marked as an edit of them (StoreEdit::ofTests).
     void markChangedBesideScreens(const QSet<QUuid>& alsoScreens = {});
     // The mark of a change the command describes (a paper's, a module's...): what the snapshot
     // writes afresh and what the views are told follow from it.

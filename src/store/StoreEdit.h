@@ -63,8 +63,11 @@ struct StoreEdit
     // Anything may have changed; the fields below say nothing then.
     bool anything = true;
     // The project's own parts beside its screens, papers and modules: its name and settings, its
-    // tables, variables, areas, preferences and tests, the list of its screens.
+    // tables, variables, areas and preferences, the list of its screens.
     bool projectParts = false;
+    // The project's app tests: one added or removed. Nothing else of the project shows them but
+    // the Tests tab, the export's read-me and the files.
+    bool tests = false;
     QSet<QUuid> papers;  // papers edited, each in any part
     QSet<QUuid> modules; // modules edited, each in any part
     QSet<QUuid> screens; // screens whose content changed in any way
@@ -78,6 +81,12 @@ struct StoreEdit
         StoreEdit edit = nothing();
         edit.projectParts = true;
         edit.screens = std::move(screens);
+        return edit;
+    }
+    static StoreEdit ofTests()
+    {
+        StoreEdit edit = nothing();
+        edit.tests = true;
         return edit;
     }
     static StoreEdit ofScreen(const QUuid& screen)
@@ -126,7 +135,7 @@ struct StoreEdit
     // what shows other properties of those kinds may refresh them in place.
     bool onlyWrote(std::initializer_list<PropertyTarget> targets) const
     {
-        if (anything || written.isEmpty() || !screens.isEmpty() || !objects.isEmpty()) return false;
+        if (anything || tests || written.isEmpty() || !screens.isEmpty() || !objects.isEmpty()) return false;
         for (const auto& property : written)
             if (std::find(targets.begin(), targets.end(), property.target) == targets.end()) return false;
         return true;
@@ -138,6 +147,7 @@ struct StoreEdit
     {
         if (anything || other.anything) return *this = everything();
         projectParts = projectParts || other.projectParts;
+        tests = tests || other.tests;
         papers.unite(other.papers);
         modules.unite(other.modules);
         screens.unite(other.screens);
@@ -168,10 +178,17 @@ struct StoreEdit
     // keys given: nothing else of the project, and no object in any part.
     bool onlyPropertiesBut(const QSet<QString>& keys) const
     {
-        if (anything || projectParts || !papers.isEmpty() || !modules.isEmpty() || !screens.isEmpty()) return false;
+        if (anything || projectParts || tests || !papers.isEmpty() || !modules.isEmpty() || !screens.isEmpty())
+            return false;
         for (const auto& object : objects)
             if (object.keys.isEmpty() || object.keys.intersects(keys)) return false;
         return true;
+    }
+    // Whether only the app tests changed: nothing a screen, a sheet or a module shows.
+    bool onlyTests() const
+    {
+        return !anything && tests && !projectParts && papers.isEmpty() && modules.isEmpty() && screens.isEmpty() &&
+               objects.isEmpty() && written.isEmpty();
     }
     // Whether only papers changed, or only modules.
     bool onlyPapers() const { return only() && !papers.isEmpty() && modules.isEmpty(); }
@@ -184,7 +201,7 @@ private:
         edit.anything = false;
         return edit;
     }
-    bool only() const { return !anything && !projectParts && screens.isEmpty() && objects.isEmpty(); }
+    bool only() const { return !anything && !projectParts && !tests && screens.isEmpty() && objects.isEmpty(); }
 };
 
 // What a status message tells, each kind with its own symbol: a thing done, a refusal or failure

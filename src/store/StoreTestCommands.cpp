@@ -57,8 +57,9 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
     test.steps = read->steps;
     test.unclear = read->unclear;
     project->tests.append(test);
-    // A test is one of the project's own parts: no screen is written again for it.
-    core().markChangedBesideScreens();
+    // Only the tests changed: the undo step writes the new test alone, and the views that show
+    // nothing of the tests (the navigator, the phone) stay as they are.
+    core().markEdited(StoreEdit::ofTests());
     postTask(&self(), [alive, test] {
         if (!alive) return;
         QCoro::Task<TestResult> run = alive->runTest(test);
@@ -72,7 +73,7 @@ void StoreTestCommands::removeTest(const QUuid& id)
     self().project()->tests.removeIf([&](const AppTest& t) { return t.id == id; });
     auto results = self().testResults();
     if (results.remove(id)) self().setTestResults(results);
-    core().markChangedBesideScreens();
+    core().markEdited(StoreEdit::ofTests());
 }
 
 QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)

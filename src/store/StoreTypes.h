@@ -155,7 +155,7 @@ struct StoreChange
 
 // One state of the project for undo: the archive of the project with the current screen and the
 // selected object as JSON, in parts, the tables' rows kept beside it. Each screen's, module's,
-// paper's and table's part is the text it has in the whole archive; a part that did not change
+// paper's, table's and test's part is the text it has in the whole archive; a part that did not change
 // shares its bytes with the states before, and rows are values that copy on write, so the states
 // of a big project cost little more than what changed between them.
 struct StoreSnapshot
@@ -169,11 +169,12 @@ struct StoreSnapshot
         PiecedText handlers; // empty when none of its objects has a handler
         bool operator==(const Screen&) const = default;
     };
-    QByteArray archive;             // the archive's JSON without its screens, modules, papers and tables
+    QByteArray archive;             // the archive's JSON without its screens, modules, papers, tables and tests
     QList<Screen> screens;          // in the project's order
     QList<QByteArray> modules;      // each module's share of the JSON, in the project's order
     QList<QByteArray> papers;       // each paper's share
     QList<QByteArray> tables;       // each table's share without its rows; none while `archive` holds them
+    QList<QByteArray> tests;        // each app test's share, in the project's order
     QByteArray appHandlers;         // the app object's handlers as they stand in the whole JSON
     QList<QList<QStringList>> rows; // each table's rows, in the schema's order
     // The rename that made this state from the one recorded before it, when a rename did: Undo

@@ -318,3 +318,36 @@ TEST(AppTestRunsTest, RemovingATestIsOneUndoStep)
     EXPECT_EQ(store.project()->tests, (QList<AppTest>{first, second}));
     EXPECT_EQ(store.undoCount(), 0);
 }
+
+// Each test added is one undo step that tells the views it changed the tests and nothing else;
+// Undo brings back the very tests there were before it, one test at a time, and Redo each again.
+TEST(AppTestRunsTest, TestsAddedOneByOneAreUndoneAndRedoneOneAtATime)
+{
+    StoreFixture f;
+    auto services = f.services();
+    services.testReader = std::make_shared<ReaderDouble>();
+    auto project = ProjectStore::untitledProject();
+    project->tests = {appTest(u"It opens"_qs, {expectScreen(u"Screen1"_qs)})};
+    ProjectStore store(project, std::nullopt, services);
+    QList<StoreEdit> edits;
+    QObject::connect(&store, &ProjectStore::edited, &store, [&](const StoreEdit& edit) { edits.append(edit); });
+
+    QList<QList<AppTest>> states{store.project()->tests};
+    for (const QString& sentence : {u"It opens again"_qs, u"It opens once more"_qs, u"It still opens"_qs}) {
+        f.wait(5000);
+        edits.clear();
+        ASSERT_TRUE(finish(store.addTest(sentence, false).then([](auto) {})));
+        EXPECT_EQ(edits, QList<StoreEdit>{StoreEdit::ofTests()}) << sentence.toStdString();
+        states.append(store.project()->tests);
+        EXPECT_EQ(store.undoCount(), states.size() - 1);
+    }
+    ASSERT_EQ(states.last().size(), 4);
+    for (qsizetype i = states.size() - 2; i >= 0; --i) {
+        store.undo();
+        EXPECT_EQ(store.project()->tests, states[i]) << "after undo to " << i;
+    }
+    for (qsizetype i = 1; i < states.size(); ++i) {
+        store.redo();
+        EXPECT_EQ(store.project()->tests, states[i]) << "after redo to " << i;
+    }
+}

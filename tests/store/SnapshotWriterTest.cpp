@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 using namespace kv;
 using namespace kv::test;
 
@@ -240,4 +242,77 @@ TEST(SnapshotWriterTest, ARenameWritesOnlyWhatHoldsTheOldName)
     ASSERT_EQ(after->papers.size(), 2);
     EXPECT_FALSE(snapshotWriterShares(after->papers[0], before->papers[0]));
     EXPECT_TRUE(snapshotWriterShares(after->papers[1], before->papers[1]));
+}
+
+// The app tests are parts of their own: a test added, changed or removed is written alone, each
+// other test's bytes are those of the snapshot before, and the rest is kept when the change named
+// only the tests. A test is written again when it differs from the one its bytes show, whatever
+// the change named; the joined bytes are always the whole project's.
+TEST(SnapshotWriterTest, AnAppTestIsWrittenAloneAndTheOthersKeepTheirBytes)
+{
+    NestedFixture nested;
+    auto& project = *nested.project;
+    const QUuid screenID = nested.orders->id;
+    const auto makeTest = [](const QString& sentence) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = sentence;
+        test.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
+        TestStep step;
+        step.id = QUuid::createUuid();
+        step.kind = TestStep::Kind::expectScreen;
+        step.target = u"Orders"_qs;
+        test.steps = {step};
+        return test;
+    };
+    project.tests = {makeTest(u"It opens"_qs), makeTest(u"It lists the orders"_qs)};
+    const StoreChange testsOnly = StoreChange::described(StoreEdit::ofTests());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit;
+        StoreChange change;
+        // For each test after the edit: the index of the test before whose bytes it keeps, or -1
+        // where it is written afresh.
+        QList<int> keeps;
+        bool rest;
+    };
+    const Case cases[] = {
+        {"a test added", [&] { project.tests.append(makeTest(u"It opens the detail"_qs)); }, testsOnly, {0, 1, -1},
+         false},
+        {"a test removed", [&] { project.tests.removeAt(1); }, testsOnly, {0, 2}, false},
+        {"a test changed, the tests named", [&] { project.tests[0].sentence = u"It opens at once"_qs; }, testsOnly,
+         {-1, 1}, false},
+        {"a test changed, a screen named",
+         [&] { project.tests[1].unclear = QStringList{u"the detail"_qs}; }, StoreChange::of({nested.detail->id}),
+         {0, -1}, true},
+        {"the tests in another order", [&] { project.tests.swapItemsAt(0, 1); }, testsOnly, {1, 0}, false},
+        {"a screen changed", [&] { nested.detail->title = u"One order"_qs; },
+         StoreChange::described(StoreEdit::ofScreen(nested.detail->id)), {0, 1}, false},
+    };
+    SnapshotWriter writer;
+    auto before = writer.write(project, screenID, screenID);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->bytes(), snapshotWriterWhole(project, screenID));
+    for (const Case& c : cases) {
+        c.edit();
+        const auto after = writer.write(project, screenID, screenID, c.change);
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_EQ(after->bytes(), snapshotWriterWhole(project, screenID)) << c.name;
+        ASSERT_EQ(after->tests.size(), c.keeps.size()) << c.name;
+        for (qsizetype i = 0; i < c.keeps.size(); ++i) {
+            const int kept = c.keeps[i];
+            if (kept >= 0)
+                EXPECT_TRUE(snapshotWriterShares(after->tests[i], before->tests[kept])) << c.name << ", test " << i;
+            else
+                for (const QByteArray& earlier : before->tests)
+                    EXPECT_FALSE(snapshotWriterShares(after->tests[i], earlier)) << c.name << ", test " << i;
+        }
+        EXPECT_EQ(snapshotWriterShares(after->archive, before->archive), !c.rest) << c.name;
+        before = after;
+    }
+    // The last state reads back with the tests as they stand.
+    const auto read = ProjectArchive::fromSnapshot(before->bytes());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->tests, project.tests);
 }

@@ -70,6 +70,23 @@ protected:
     }
 };
 
+// The column of the cards. Each card keeps its full height: while the list is still shorter than
+// its cards need (a card just added or grown, before the list has grown with it), the last cards
+// stand past its bottom instead of every card being squeezed a little, moved and drawn again, and
+// then moved back once the list has grown.
+class CardColumn final : public QVBoxLayout
+{
+public:
+    explicit CardColumn(QWidget* list) : QVBoxLayout(list) {}
+
+    void setGeometry(const QRect& rect) override
+    {
+        QRect room = rect;
+        if (hasHeightForWidth()) room.setHeight(std::max(rect.height(), heightForWidth(rect.width())));
+        QVBoxLayout::setGeometry(room);
+    }
+};
+
 QLabel* cardLine(const QString& text, const QString& role, Theme::Font font, const QColor& colour, QWidget* parent)
 {
     auto* line = new CardLine(text, parent);
@@ -194,7 +211,7 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     list->setObjectName(u"testList"_qs);
     // The cards stand from the top: a list that grows by a card draws only what was added.
     list->setAttribute(Qt::WA_StaticContents);
-    m_cards = new QVBoxLayout(list);
+    m_cards = new CardColumn(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
     // The cards go above this stretch, which keeps them at the top of the list.

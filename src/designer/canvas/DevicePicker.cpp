@@ -32,11 +32,11 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
         update();
         scheduleRefresh();
     };
-    // A sheet's or a module's edit changes nothing a screen shows, so it leaves the fit as it was:
-    // typing into a sheet does not measure the screen again once the keys pause.
+    // A sheet's, a module's or a test's edit changes nothing a screen shows, so it leaves the fit
+    // as it was: typing into a sheet does not measure the screen again once the keys pause.
     connect(&store, &ProjectStore::edited, this, [this, changed](const StoreEdit& edit) {
         m_measures.forget(edit);
-        if (!edit.onlyPapers() && !edit.onlyModules()) changed();
+        if (!edit.onlyPapers() && !edit.onlyModules() && !edit.onlyTests()) changed();
     });
     connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
     connect(&store, &ProjectStore::projectChanged, this, [this, changed] {

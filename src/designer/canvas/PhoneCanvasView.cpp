@@ -136,7 +136,10 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
         m_mode->update();
         syncBar();
     });
-    connect(&store, &ProjectStore::revisionChanged, this, &PhoneCanvasView::syncBar);
+    // The bar shows nothing of the app tests: a test added or removed leaves it as it is.
+    connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
+        if (!edit.onlyTests()) syncBar();
+    });
     connect(&store, &ProjectStore::projectChanged, this, &PhoneCanvasView::syncBar);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, &PhoneCanvasView::syncBar);
     if (const auto runtime = runtimeOf(store))

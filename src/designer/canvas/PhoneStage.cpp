@@ -184,10 +184,10 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
         closeEditors();
         update();
     };
-    // A sheet's or a module's edit changes nothing the phone draws; any other may, even one on
-    // another screen (the back button says the title of the screen before).
+    // A sheet's, a module's or a test's edit changes nothing the phone draws; any other may, even
+    // one on another screen (the back button says the title of the screen before).
     connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
-        if (!edit.onlyPapers() && !edit.onlyModules()) noteRevision();
+        if (!edit.onlyPapers() && !edit.onlyModules() && !edit.onlyTests()) noteRevision();
     });
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);

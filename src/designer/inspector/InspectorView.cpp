@@ -135,6 +135,8 @@ void InspectorView::refreshFor(const StoreEdit& edit)
 {
     // A property of the object shown, written and nothing else: its rows, their choices and the
     // section's other parts may change with it, its events, its place and its name do not.
+    // The app tests show nowhere in it.
+    if (edit.onlyTests()) return;
     const KelvasterObjectPtr object = selectedObject();
     if (!m_refreshing && m_content && object && object == m_object && m_store.selectionIDs().size() < 2 &&
         edit.onlyPropertiesBut({u"name"_qs}) && edit.objects.size() == 1 && edit.objects.contains(object->id)) {

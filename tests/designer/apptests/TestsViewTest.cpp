@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -277,4 +279,76 @@ TEST(TestsViewTest, ANewVerdictChangesTheCardInPlace)
     EXPECT_EQ(t.view->card(test.id), card);
     EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
     EXPECT_TRUE(TestsView::labels(card, u"failure"_qs).isEmpty());
+}
+
+namespace {
+
+// Counts the moves and resizes of the widgets it watches.
+class GeometryCount final : public QObject
+{
+public:
+    int changes = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++changes;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// In a list taller than the tab, a test added at the end of the page and its card growing with a
+// red verdict leave the cards above as they stand: they are not squeezed while the list is still
+// of its old height and moved back once it has grown, which drew the whole list twice an addition.
+TEST(TestsViewTest, CardsAboveKeepTheirPlacesWhileACardIsAddedAndGrows)
+{
+    auto project = ProjectStore::untitledProject();
+    for (qsizetype i = 0; i < 8; ++i) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = u"It opens the first screen and shows it, try "_qs + QString::number(i);
+        test.unclear = {u"and shows it"_qs};
+        project->tests.append(test);
+    }
+    Tab t(project);
+    auto* list = t.view->findChild<QWidget*>(u"testList"_qs);
+    ASSERT_NE(list, nullptr);
+    const auto before = t.view->findChildren<QFrame*>(u"test"_qs);
+    ASSERT_EQ(before.size(), 8);
+    // Laid out, and taller than the room it has.
+    ASSERT_TRUE(test::eventually([&] {
+        return std::ranges::all_of(before, [](const QFrame* card) { return card->isVisible(); }) &&
+               list->height() > list->parentWidget()->height() &&
+               list->height() >= list->heightForWidth(list->width());
+    }));
+    test::turnEventLoop();
+    QHash<QFrame*, QRect> places;
+    GeometryCount counted;
+    for (QFrame* card : before) {
+        places.insert(card, card->geometry());
+        card->installEventFilter(&counted);
+    }
+
+    QTest::keyClicks(t.view->field(), u"It opens"_qs);
+    QTest::keyClick(t.view->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::eventually([&] {
+        return t.store->project()->tests.size() == 9 && t.store->testResults().contains(t.store->project()->tests.last().id);
+    }));
+    const AppTest added = t.store->project()->tests.last();
+    TestResult red;
+    red.verdict = TestResult::Verdict::failed;
+    red.reason = u"the start screen is not on show, and the list of orders is empty instead"_qs;
+    t.store->setTestResult(added.id, red);
+    QWidget* card = t.view->card(added.id);
+    ASSERT_NE(card, nullptr);
+    // Until the list holds the new card whole, with its failure line.
+    ASSERT_TRUE(test::eventually([&] {
+        const auto failure = TestsView::labels(card, u"failure"_qs);
+        return card->isVisible() && failure.size() == 1 && failure.first()->isVisible() &&
+               list->height() >= card->geometry().bottom() + 1 && card->height() >= card->heightForWidth(card->width());
+    }));
+    test::turnEventLoop();
+    EXPECT_EQ(counted.changes, 0);
+    for (QFrame* card : before)
+        EXPECT_EQ(card->geometry(), places.value(card)) << card->property("testID").toUuid().toString().toStdString();
 }

@@ -347,3 +347,41 @@ TEST(NavigatorViewTest, ALongListShowsEveryRowItIsScrolledTo)
               nullptr);
     EXPECT_NE(hidden.revealRow(u"screen:"_qs + project->screens[119]->id.toString(QUuid::WithoutBraces)), nullptr);
 }
+
+// The list shows nothing of the app tests: a test added leaves every row as it is, and an Undo,
+// which may bring back anything, shows the project's rows and screens again.
+TEST(NavigatorViewTest, AnAddedTestLeavesTheRowsAsTheyAreAndUndoShowsThemAgain)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    const auto screenRow = [&](const KScreenPtr& screen) {
+        return navigator.revealRow(u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces));
+    };
+    QWidget* app = navigator.findChild<QWidget*>(u"project:App"_qs);
+    QWidget* detail = screenRow(project->screens[1]);
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(detail, nullptr);
+
+    std::optional<bool> added;
+    QCoro::Task<> adding = store.addTest(u"Open Detail and it is on show"_qs, false).then([&](auto result) {
+        added = result.has_value();
+    });
+    ASSERT_TRUE(test::eventually([&] { return added.has_value(); }));
+    ASSERT_TRUE(*added);
+    ASSERT_EQ(store.project()->tests.size(), 1);
+    EXPECT_EQ(navigator.findChild<QWidget*>(u"project:App"_qs), app);
+    EXPECT_EQ(screenRow(project->screens[1]), detail);
+
+    store.undo();
+    EXPECT_TRUE(store.project()->tests.isEmpty());
+    EXPECT_EQ(detailOf(navigator, u"App"_qs), u"Home"_qs);
+    EXPECT_EQ(detailOf(navigator, u"Sheets"_qs), u"0 sheets"_qs);
+    for (const auto& screen : store.project()->screens) {
+        QWidget* row = screenRow(screen);
+        ASSERT_NE(row, nullptr) << screen->name.toStdString();
+        const auto* name = row->findChild<QLabel*>(u"name"_qs);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), screen->name);
+    }
+}
