@@ -41,7 +41,11 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 # of a whole program (every string literal among them) was half of its start-up: overflows of
 # globals are left out. Indexes into
 # fixed-size arrays, the tables among them, are still checked by UndefinedBehaviorSanitizer.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:report_globals=0"
+# The leak checker does not follow the thread-local blocks that loaded libraries make on demand:
+# GCC 12's runtime misreads their bounds under glibc 2.36 now and then (seen at the end of the
+# window tests at a pixel ratio of 2, "Tracer caught signal 11" after every test passed). Not
+# following them can only report more, never hide a leak; none is reported.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:report_globals=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_LOGGING_RULES="*.debug=false"
 # Tesseract's threads wait by spinning, which on a busy machine turns seconds into minutes: pictures
