@@ -281,7 +281,8 @@ std::optional<QString> Formula::withSumColumnsRenamed(const SumPick& renames, co
     if (!written) return std::nullopt;
     QList<std::pair<qsizetype, qsizetype>> places;
     forEachSum(*root, [&](const Sum& s) {
-        if (s.columnFrom >= 0 && s.columnTo <= source.size() && renames(s.list, s.column))
+        // A sum made by hand, not read from the source, has no place in it.
+        if (s.columnFrom >= 0 && renames(s.list, s.column))
             places.append({s.columnFrom, s.columnTo});
     });
     if (places.isEmpty()) return std::nullopt;
