@@ -207,6 +207,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar stands from the start: a bar that came in once the cards outgrew the tab narrowed
+    // every card, so each was wrapped, laid out and drawn again within one turn.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* list = new QWidget(m_scroll);
     list->setObjectName(u"testList"_qs);
     // The cards stand from the top: a list that grows by a card draws only what was added.

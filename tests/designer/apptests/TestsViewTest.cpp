@@ -352,3 +352,40 @@ TEST(TestsViewTest, CardsAboveKeepTheirPlacesWhileACardIsAddedAndGrows)
     for (QFrame* card : before)
         EXPECT_EQ(card->geometry(), places.value(card)) << card->property("testID").toUuid().toString().toStdString();
 }
+
+// The cards of a list that outgrows the tab as tests are added keep their places and widths: the
+// scroll bar coming in does not narrow them, which made every card wrap and draw again.
+TEST(TestsViewTest, CardsKeepTheirWidthsWhenTheListOutgrowsTheTab)
+{
+    auto project = ProjectStore::untitledProject();
+    AppTest first;
+    first.id = QUuid::createUuid();
+    first.sentence = u"It opens the first screen and shows it with every line of its long sentence wrapped"_qs;
+    project->tests.append(first);
+    Tab t(project);
+    auto* list = t.view->findChild<QWidget*>(u"testList"_qs);
+    ASSERT_NE(list, nullptr);
+    QWidget* card = t.view->card(first.id);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(test::eventually([&] { return card->isVisible() && card->width() > 0; }));
+    test::turnEventLoop();
+    const QRect place = card->geometry();
+    GeometryCount counted;
+    card->installEventFilter(&counted);
+
+    qsizetype added = 1;
+    while (list->height() <= list->parentWidget()->height() && added < TestsView::pageSize) {
+        QTest::keyClicks(t.view->field(), u"It opens"_qs);
+        QTest::keyClick(t.view->field(), Qt::Key_Return);
+        ++added;
+        ASSERT_TRUE(test::eventually([&] {
+            const auto& tests = t.store->project()->tests;
+            return !t.view->isReading() && tests.size() == added && t.store->testResults().contains(tests.last().id) &&
+                   list->height() >= list->heightForWidth(list->width());
+        }));
+        test::turnEventLoop();
+    }
+    ASSERT_GT(list->height(), list->parentWidget()->height()) << "the list has outgrown the tab";
+    EXPECT_EQ(counted.changes, 0);
+    EXPECT_EQ(card->geometry(), place);
+}
