@@ -3,7 +3,7 @@
 // The phone-size menu of the canvas bar: its label names the phone drawn, its menu lists the
 // project's phones with how far the current screen overflows on each, then the other sizes.
 // A moment after every change it measures the current screen on the project's phones again,
-// drawing again only the controls the changes since the last time touched.
+// measuring again only the controls the changes since the last time touched.
 
 #include "core/models/project/DeviceSize.h"
 #include "designer/canvas/FitResult.h"

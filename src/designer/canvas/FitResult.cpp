@@ -14,20 +14,17 @@ namespace kv {
 
 namespace {
 
-// The picture of one object at the form width, at one pixel per point; none when it cannot be made.
-std::optional<QSizeF> renderedSize(const KelvasterObjectPtr& object, const CanvasContext& context,
-                                   double width)
+// The picture of one object at the form width, at one pixel per point, as the canvas lays it out;
+// none when it cannot be made. Its size is the layout's, fixed before anything is painted into it,
+// so nothing is: painting every control on every phone was nearly all of a check's time and
+// changed no size.
+std::optional<QSizeF> pictureSize(const KelvasterObjectPtr& object, const CanvasContext& context, double width)
 {
     const double height = ControlRenderer::idealHeight(*object, width, context);
     const QSize pixels(qCeil(width), qCeil(height));
     if (pixels.width() <= 0 || pixels.height() <= 0) return QSizeF(width, std::max(height, 0.0));
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    const QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return std::nullopt;
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    PhonePainter phonePainter(painter, context);
-    ControlRenderer::paintContent(phonePainter, object, QRectF(0, 0, width, height));
-    painter.end();
     return QSizeF(width, height);
 }
 
@@ -61,7 +58,7 @@ void FitMeasures::forget(const StoreEdit& edit)
     for (auto it = edit.objects.cbegin(); it != edit.objects.cend(); ++it) {
         // A control of another screen draws nothing here; the app's object is on no screen.
         if (!it->screen.isNull() && it->screen != m_screen) continue;
-        // A control of the form is drawn again; anything else of the screen (a control inside
+        // A control of the form is measured again; anything else of the screen (a control inside
         // one, a bar) may change how the form's controls draw.
         if (it->screen.isNull() || !m_sizes.remove(it.key())) {
             clear();
@@ -93,12 +90,12 @@ FitResult FitResult::measure(const KScreenPtr& screen, ProjectStore& store, Devi
         measures->m_screen = screen->id;
     }
     const auto sizeOf = [&](const KelvasterObjectPtr& field) {
-        if (!measures) return renderedSize(field, context, width);
+        if (!measures) return pictureSize(field, context, width);
         auto& kept = measures->m_sizes[field->id];
         const auto found = kept.constFind(width);
         if (found != kept.cend()) return *found;
-        ++measures->m_drawn;
-        return *kept.insert(width, renderedSize(field, context, width));
+        ++measures->m_measured;
+        return *kept.insert(width, pictureSize(field, context, width));
     };
     double y = 18;
     for (qsizetype i = 0; i < fields.size(); ++i) {

@@ -1,9 +1,8 @@
 #pragma once
 
 // How one screen fits one phone: how tall its form is, how much height the phone leaves for it,
-// which objects lie below the fold and which are wider than the form. Each object is drawn
-// offscreen at the phone's form width and the picture measured, so the check sees what the
-// canvas draws.
+// which objects lie below the fold and which are wider than the form. Each object is laid out as
+// the canvas lays it out, at the phone's form width, and the picture of that size measured.
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/DeviceSize.h"
@@ -20,25 +19,25 @@ class KelvasterProject;
 class ProjectStore;
 struct StoreEdit;
 
-// What the fit check drew and measured of one screen's controls in design mode, by control and
+// What the fit check measured of one screen's controls in design mode, by control and
 // form width, kept from one check to the next: told of each edit, it forgets the controls the edit
 // named (every control when the edit reached further, or a control inside one), so that the next
-// check draws only those again. In the preview nothing is kept: what a control shows there follows
+// check measures only those again. In the preview nothing is kept: what a control shows there follows
 // the play, not the edits.
 class FitMeasures
 {
 public:
     void forget(const StoreEdit& edit);
     void clear();
-    // How many controls the checks have drawn since the measures were made: a test's count.
-    qsizetype drawnCount() const { return m_drawn; }
+    // How many controls the checks have measured since the measures were made: a test's count.
+    qsizetype measuredCount() const { return m_measured; }
 
 private:
     friend struct FitResult;
     const KelvasterProject* m_project = nullptr;
     QUuid m_screen;
     QHash<QUuid, QHash<double, std::optional<QSizeF>>> m_sizes;
-    qsizetype m_drawn = 0;
+    qsizetype m_measured = 0;
 };
 
 struct FitResult
@@ -54,7 +53,7 @@ struct FitResult
     bool operator==(const FitResult&) const = default;
 
     static double usableHeightFor(const KScreen& screen, DeviceSize size);
-    // With measures, the controls they hold for the screen are not drawn again.
+    // With measures, the controls they hold for the screen are not measured again.
     static FitResult measure(const KScreenPtr& screen, ProjectStore& store, DeviceSize size,
                              FitMeasures* measures = nullptr);
     static QList<FitResult> forProjectSizes(const KScreenPtr& screen, ProjectStore& store,

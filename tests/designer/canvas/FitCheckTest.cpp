@@ -167,7 +167,7 @@ TEST(FitCheck, TheDevicePickerKeepsItsMarksThroughASheetsEdits)
 // The picker keeps what it drew of the screen's controls: after a control's edit it draws that
 // control alone again, after an edit of the project's own parts every control, and what it finds is
 // always what measuring the screen afresh finds.
-TEST(FitCheck, TheDevicePickerDrawsAgainOnlyTheControlsAnEditTouched)
+TEST(FitCheck, TheDevicePickerMeasuresAgainOnlyTheControlsAnEditTouched)
 {
     CanvasFixture f;
     auto label = std::make_shared<KLabel>(u"Story"_qs, u"Once"_qs);
@@ -180,30 +180,30 @@ TEST(FitCheck, TheDevicePickerDrawsAgainOnlyTheControlsAnEditTouched)
     DevicePicker picker(*f.store, true);
     const auto fresh = [&] { return FitResult::forProjectSizes(f.store->currentScreen(), *f.store); };
     picker.refreshNow();
-    EXPECT_EQ(picker.measures().drawnCount(), 6) << "three controls on two phones";
+    EXPECT_EQ(picker.measures().measuredCount(), 6) << "three controls on two phones";
     EXPECT_EQ(picker.fit(), fresh());
 
     ASSERT_TRUE(f.store->setObjectProperty(label, u"text", QString(u"word "_qs).repeated(400)));
     picker.refreshNow();
-    EXPECT_EQ(picker.measures().drawnCount(), 8);
+    EXPECT_EQ(picker.measures().measuredCount(), 8);
     EXPECT_EQ(picker.fit(), fresh());
     EXPECT_EQ(picker.overflowing().size(), 2) << "the long story pushed the form past the glass";
 
     ASSERT_TRUE(f.store->setObjectProperty(label, u"text", u"Once"_qs));
     ASSERT_TRUE(f.store->setObjectProperty(gap, u"height", 900.0));
     picker.refreshNow();
-    EXPECT_EQ(picker.measures().drawnCount(), 12);
+    EXPECT_EQ(picker.measures().measuredCount(), 12);
     EXPECT_EQ(picker.fit(), fresh());
 
     StoreCore::of(*f.store).editSettings([](KelvasterProject& project) { project.name = u"Other"_qs; });
     picker.refreshNow();
-    EXPECT_EQ(picker.measures().drawnCount(), 18);
+    EXPECT_EQ(picker.measures().measuredCount(), 18);
     EXPECT_EQ(picker.fit(), fresh());
 
     f.store->undo();
     f.store->undo();
     picker.refreshNow();
-    EXPECT_EQ(picker.measures().drawnCount(), 24);
+    EXPECT_EQ(picker.measures().measuredCount(), 24);
     EXPECT_EQ(picker.fit(), fresh());
 }
 
