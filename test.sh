@@ -55,6 +55,11 @@ export OMP_THREAD_LIMIT=1
 # Mesa's software rasteriser draws the 3D board on the calling thread: its worker threads, still
 # winding down when a test program ends, can make the leak checker's own tracer fault.
 export LP_NUM_THREADS=0
+# Each test keeps to folders of its own; should one forget, what it writes (an example project, a
+# setting) lands in a folder of this run, not among the person's own examples and settings.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
 TIMEFORMAT="Tests on $jobs cores: %R s wall, %U s user + %S s system CPU"
 # Two tests a core: a third of a test's time is spent waiting (for a timer, a pause of the changes,
 # the Swift compiler, the disk), time another test's work fills.

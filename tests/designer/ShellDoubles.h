@@ -88,9 +88,11 @@ struct StoreSeams
     std::shared_ptr<RecordingOpener> desktop = std::make_shared<RecordingOpener>();
     std::shared_ptr<MovableClock> clock = std::make_shared<MovableClock>();
     std::shared_ptr<QSettings> settings;
+    QString samplesFolder; // the examples open from and are written to here, not the user's folder
 
     explicit StoreSeams(const QString& folder)
-        : settings(std::make_shared<QSettings>(folder + u"/settings.ini"_qs, QSettings::IniFormat))
+        : settings(std::make_shared<QSettings>(folder + u"/settings.ini"_qs, QSettings::IniFormat)),
+          samplesFolder(folder + u"/Samples"_qs)
     {
     }
     ProjectStore::Services services() const
@@ -101,6 +103,7 @@ struct StoreSeams
         made.desktop = desktop;
         made.clock = clock;
         made.settings = settings;
+        made.samplesFolder = samplesFolder;
         return made;
     }
 };

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ InspectorFixture::InspectorFixture(const QList<std::pair<ObjectKind, QString>>& 
     ProjectStore::Services services;
     services.clock = clock;
     services.filePicker = picker;
+    services.settings = std::make_shared<QSettings>(folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     store = std::make_unique<ProjectStore>(project, std::nullopt, services);
     store->setCurrentScreenID(screen->id);
     window = std::make_unique<QWidget>();

@@ -10,6 +10,7 @@
 #include "store/ProjectStore.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -31,6 +32,7 @@ struct InspectorFixture
 {
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<InspectorPicker> picker = std::make_shared<InspectorPicker>();
+    QTemporaryDir folder; // the store's settings (the folders pickers last opened), not the user's
     KelvasterProjectPtr project;
     KScreenPtr screen;
     std::unique_ptr<ProjectStore> store;
