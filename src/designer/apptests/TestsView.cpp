@@ -367,7 +367,7 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optio
 {
     QColor verdictColour = Theme::colour(Theme::Colour::inkTertiary, this);
     if (result && result->verdict == TestResult::Verdict::passed) verdictColour = Theme::success();
-    if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::accent();
+    if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::failure();
     if (result && result->verdict == TestResult::Verdict::unproven) verdictColour = orange;
     if (auto* verdict = card->findChild<QLabel*>(u"verdict"_qs)) {
         verdict->setText(verdictText(result));
@@ -380,7 +380,7 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optio
         auto* failure = new ClickableLine(failureText(test, *result), [this, id] { m_store.showTestFailure(id); }, card);
         failure->setObjectName(u"failure"_qs);
         failure->setFont(Theme::font(Theme::Font::note));
-        Theme::setInk(failure, result->verdict == TestResult::Verdict::failed ? Theme::accent() : orange);
+        Theme::setInk(failure, result->verdict == TestResult::Verdict::failed ? Theme::failure() : orange);
         failure->setToolTip(u"Show what the failure names"_qs);
         card->layout()->addWidget(failure);
     }

@@ -238,13 +238,13 @@ QWidget* ConsoleView::row(const ActivityLog::Entry& entry)
     line->setSpacing(8);
     QColor dot = Theme::colour(Theme::Colour::inkTertiary, this);
     if (entry.kind == ActivityLog::Kind::success) dot = Theme::success();
-    if (entry.kind == ActivityLog::Kind::failure) dot = Theme::accent();
+    if (entry.kind == ActivityLog::Kind::failure) dot = Theme::failure();
     line->addWidget(new Dot(dot, result), 0, Qt::AlignVCenter);
     line->addWidget(Theme::label(timeOfDay(entry.time), Theme::font(Theme::Font::smallCode),
                                  Theme::colour(Theme::Colour::inkTertiary, this), result));
     auto* message = Theme::label(
         entry.message, Theme::font(Theme::Font::body),
-        entry.kind == ActivityLog::Kind::failure ? Theme::accent() : Theme::colour(Theme::Colour::ink, this),
+        entry.kind == ActivityLog::Kind::failure ? Theme::failure() : Theme::colour(Theme::Colour::ink, this),
         result);
     message->setObjectName(u"message"_qs);
     message->setWordWrap(true);

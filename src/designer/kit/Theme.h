@@ -21,9 +21,11 @@ public:
     enum class Colour { canvas, window, panel, field, ink, inkSecondary, inkTertiary, hairline, stroke };
     enum class Font { tag, note, body, strong, title, code, smallCode };
 
-    // The two colours that are the same in both appearances.
+    // The colours that are the same in both appearances: the accent, and what went well or wrong
+    // (a green test, a red one; a console line of either kind).
     static QColor accent() { return QColor(0x3D, 0x8B, 0xFF); }
     static QColor success() { return QColor(0x35, 0xC7, 0x59); }
+    static QColor failure() { return QColor(0xFF, 0x3B, 0x30); }
 
     // The colour for the dark or the light appearance.
     static QColor colour(Colour colour, bool dark);

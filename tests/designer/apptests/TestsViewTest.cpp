@@ -62,6 +62,12 @@ QStringList texts(const QList<QLabel*>& labels)
     return result;
 }
 
+// The hue of the ink a label is written in: 0 to 359 degrees, -1 for a grey.
+int inkHue(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText).hsvHue();
+}
+
 } // namespace
 
 TEST(TestsViewTest, ASentenceBecomesATestWithItsStepsAndUnclearParts)
@@ -272,6 +278,11 @@ TEST(TestsViewTest, ANewVerdictChangesTheCardInPlace)
     EXPECT_EQ(texts(TestsView::labels(card, u"failure"_qs)),
               QStringList{TestsView::failureText(test, red)});
     EXPECT_TRUE(TestsView::failureText(test, red).endsWith(u": no such screen"_qs));
+    // A red verdict and its failure read in red (a hue within 15 degrees of pure red).
+    for (const QLabel* label : TestsView::labels(card, u"verdict"_qs) + TestsView::labels(card, u"failure"_qs)) {
+        const int hue = inkHue(label);
+        EXPECT_TRUE(hue >= 0 && (hue <= 15 || hue >= 345)) << label->text().toStdString() << ": hue " << hue;
+    }
 
     TestResult green;
     green.verdict = TestResult::Verdict::passed;
@@ -279,6 +290,8 @@ TEST(TestsViewTest, ANewVerdictChangesTheCardInPlace)
     EXPECT_EQ(t.view->card(test.id), card);
     EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
     EXPECT_TRUE(TestsView::labels(card, u"failure"_qs).isEmpty());
+    const int greenHue = inkHue(TestsView::labels(card, u"verdict"_qs).value(0));
+    EXPECT_TRUE(greenHue >= 90 && greenHue <= 150) << "hue " << greenHue;
 }
 
 namespace {

@@ -127,6 +127,30 @@ TEST(ConsoleViewTest, RowsShowDurationsAttachmentsAndJumps)
     EXPECT_EQ(opened, QStringList{u"/tmp/shot.png"_qs});
 }
 
+// A failure reads in red; a success does not.
+TEST(ConsoleViewTest, AFailureReadsInRed)
+{
+    ProjectStore store;
+    ConsoleView console(store, {}, {});
+    store.log().add(ActivityLog::Kind::success, u"Tests: 2 green, 0 red"_qs);
+    store.log().add(ActivityLog::Kind::failure, u"Tests: 1 green, 1 red"_qs);
+    ASSERT_EQ(shownRows(console).size(), 2);
+    const auto ink = [&](const QString& message) {
+        for (QWidget* row : shownRows(console))
+            if (auto* label = row->findChild<QLabel*>(u"message"_qs); label->text() == message)
+                return label->palette().color(QPalette::WindowText);
+        ADD_FAILURE() << "no row says " << message.toStdString();
+        return QColor();
+    };
+    // Red: a strong colour within 15 degrees of pure red.
+    const auto red = [](const QColor& colour) {
+        const int hue = colour.hsvHue();
+        return hue >= 0 && (hue <= 15 || hue >= 345) && colour.hsvSaturation() > 150;
+    };
+    EXPECT_TRUE(red(ink(u"Tests: 1 green, 1 red"_qs))) << ink(u"Tests: 1 green, 1 red"_qs).name().toStdString();
+    EXPECT_FALSE(red(ink(u"Tests: 2 green, 0 red"_qs)));
+}
+
 TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
 {
     ProjectStore store;
