@@ -221,7 +221,7 @@ void DevicePicker::paintEvent(QPaintEvent*)
     }
     if (!overflowing().isEmpty()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF, 0x3B, 0x30));
+        painter.setBrush(Theme::failure());
         painter.drawEllipse(QRectF(end + 5, height() / 2.0 - 3, 6, 6));
     }
 }

@@ -22,7 +22,7 @@ public:
     enum class Font { tag, note, body, strong, title, code, smallCode };
 
     // The colours that are the same in both appearances: the accent, and what went well or wrong
-    // (a green test, a red one; a console line of either kind).
+    // (a green test, a red one; a console line of either kind; the phone menu's overflow dot).
     static QColor accent() { return QColor(0x3D, 0x8B, 0xFF); }
     static QColor success() { return QColor(0x35, 0xC7, 0x59); }
     static QColor failure() { return QColor(0xFF, 0x3B, 0x30); }
