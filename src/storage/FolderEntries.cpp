@@ -834,6 +834,8 @@ LaterRemovals& processRemovals()
     {
         pid_t process = ::getpid();
         LaterRemovals* removals = new LaterRemovals;
+        // In a child, the parent's removals, kept and never deleted: deleting them would wait for
+        // a thread the child does not have.
         LaterRemovals* parentsInChild = nullptr;
         ~Shared() { delete removals; }
     };

@@ -290,8 +290,10 @@ TEST(TestsViewTest, ANewVerdictChangesTheCardInPlace)
     EXPECT_EQ(t.view->card(test.id), card);
     EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
     EXPECT_TRUE(TestsView::labels(card, u"failure"_qs).isEmpty());
-    const int greenHue = inkHue(TestsView::labels(card, u"verdict"_qs).value(0));
-    EXPECT_TRUE(greenHue >= 90 && greenHue <= 150) << "hue " << greenHue;
+    for (const QLabel* label : TestsView::labels(card, u"verdict"_qs)) {
+        const int hue = inkHue(label);
+        EXPECT_TRUE(hue >= 90 && hue <= 150) << label->text().toStdString() << ": hue " << hue;
+    }
 }
 
 namespace {
