@@ -41,7 +41,16 @@ public:
 
     struct Failure
     {
-        enum class Reason { notInstalled, unreadable, tooLarge, notAPackage, noMeshes, overBudget, timedOut, badAnswer };
+        enum class Reason {
+            notInstalled,
+            unreadable,
+            tooLarge,
+            notAPackage,
+            noMeshes,
+            overBudget,
+            timedOut,
+            badAnswer
+        };
         Reason reason = Reason::unreadable;
         QString fileName;
         qint64 triangles = 0;

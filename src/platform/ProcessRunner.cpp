@@ -53,7 +53,8 @@ ProcessRunner::Result ProcessRunner::run(const QString& executable, const QStrin
     };
     const auto stopForOutput = [&] {
         result.outputTooLong = true;
-        return stop(executable + u" wrote more than "_qs + QString::number(*outputLimit) + u" bytes and was stopped."_qs);
+        return stop(executable + u" wrote more than "_qs + QString::number(*outputLimit) +
+                    u" bytes and was stopped."_qs);
     };
     if (outputLimit) {
         // Read as it comes, a slice of time at a time, so that the output is never held much past

@@ -50,7 +50,8 @@ ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZR
     auto scene = USDZReader::readFile(location, allowance, setup);
     if (!scene) return std::unexpected(scene.error());
     ReadScene read{{}, scene->triangles};
-    for (const USDZReader::Piece& piece : scene->pieces) read.pieces.emplace_back(piece.colour, resource(piece.positions));
+    for (const USDZReader::Piece& piece : scene->pieces)
+        read.pieces.emplace_back(piece.colour, resource(piece.positions));
     return read;
 }
 

@@ -1,5 +1,6 @@
 #include "designer/boards/Model3DBoardView.h"
 
+#include "designer/boards/Model3DSupport.h"
 #include "import/PartMeshBudget.h"
 #include "platform/ProcessRunner.h"
 #include "support/Eventually.h"
@@ -12,21 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::model3DTestPart;
 
 namespace {
-
-ModelPart scenePart(qint64 index, double x, const QString& file, const QString& colour = {})
-{
-    ModelPart p;
-    p.index = index;
-    p.shape = ModelPart::Shape::box;
-    p.shapeText = u"box"_qs;
-    p.file = file;
-    p.x = x;
-    p.w = p.h = p.d = 160;
-    p.color = colour;
-    return p;
-}
 
 qint64 sceneTriangles(const Model3DEntity& entity)
 {
@@ -135,7 +124,8 @@ TEST_F(ModelBoardScenes, APackageIsReadAsItsMeshesInWorldSpaceAndFittedIntoItsPa
         {u"quads.usdz"_qs, 8, {4, 3, 1}, {2, 1.5f, -0.5f}, 1, std::nullopt},
     };
     QList<ModelPart> parts;
-    for (const Case& c : cases) parts.append(scenePart(parts.size(), 200.0 + 300.0 * double(parts.size()), c.file));
+    for (const Case& c : cases)
+        parts.append(model3DTestPart(parts.size(), 200.0 + 300.0 * double(parts.size()), {}, c.file));
     SceneBoard f(folder(), parts);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -178,14 +168,14 @@ TEST_F(ModelBoardScenes, ALoadedModelIsDrawnInItsOwnColoursUntilThePartGivesOne)
     };
     const auto red = [](QColor c) { return c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80; };
     const auto blue = [](QColor c) { return c.blue() > 150 && c.blue() > c.red() + 80 && c.blue() > c.green() + 60; };
-    SceneBoard f(folder(), {scenePart(0, 500, u"cube.usdz"_qs)});
+    SceneBoard f(folder(), {model3DTestPart(0, 500, {}, u"cube.usdz"_qs)});
     ASSERT_TRUE(f.read(u"cube.usdz"_qs));
     const QImage own = f.board.sceneImage();
     ASSERT_FALSE(own.isNull()) << Model3DRenderer::shared().failure().toStdString();
     EXPECT_GT(pixels(own, red), 1000);
     EXPECT_EQ(pixels(own, blue), 0);
 
-    f.show({scenePart(0, 500, u"cube.usdz"_qs, u"2040E0"_qs)});
+    f.show({model3DTestPart(0, 500, u"2040E0"_qs, u"cube.usdz"_qs)});
     const QImage recoloured = f.board.sceneImage();
     EXPECT_EQ(pixels(recoloured, red), 0);
     EXPECT_GT(pixels(recoloured, blue), 1000);
@@ -196,7 +186,7 @@ TEST_F(ModelBoardScenes, ALoadedModelIsDrawnInItsOwnColoursUntilThePartGivesOne)
 TEST_F(ModelBoardScenes, APackageReadsNothingOutsideItself)
 {
     // Its layer names a wide slab beside the package three ways and as a sublayer; only its own cube is read.
-    SceneBoard f(folder(), {scenePart(0, 500, u"leaking.usdz"_qs)});
+    SceneBoard f(folder(), {model3DTestPart(0, 500, {}, u"leaking.usdz"_qs)});
     ASSERT_TRUE(f.read(u"leaking.usdz"_qs));
     const Model3DEntity& scene = *f.board.scenes()[u"leaking.usdz"_qs];
     EXPECT_EQ(sceneTriangles(scene), 12);
@@ -233,24 +223,25 @@ TEST_F(ModelBoardScenes, AFileThatCannotBeDrawnKeepsItsPartsShapeWithASentence)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        SceneBoard f(dir.path(), {scenePart(0, 500, c.file)}, USDZReader::Setup{USDZReader::installedPython(), c.timeLimit});
+        SceneBoard f(dir.path(), {model3DTestPart(0, 500, {}, c.file)},
+                     USDZReader::Setup{USDZReader::installedPython(), c.timeLimit});
         ASSERT_TRUE(test::eventually([&] { return !f.problems.isEmpty() && f.board.isIdle(); }));
         EXPECT_EQ(f.problems, QStringList{c.sentence});
         EXPECT_EQ(f.board.dropped(), c.dropped);
-        EXPECT_EQ(f.board.notice(), c.dropped.isEmpty() ? QString()
-                                                         : c.file + u" is not shown — this model is larger than a phone will hold."_qs);
+        const QString notice = c.file + u" is not shown — this model is larger than a phone will hold."_qs;
+        EXPECT_EQ(f.board.notice(), c.dropped.isEmpty() ? QString() : notice);
         EXPECT_TRUE(f.board.scenes().isEmpty());
         EXPECT_TRUE(keepsItsShape(f.board, 0));
     }
 
     // A file that failed is not read again at every change of the parts, only once it has changed.
-    SceneBoard f(dir.path(), {scenePart(0, 500, u"broken.usdz"_qs)});
+    SceneBoard f(dir.path(), {model3DTestPart(0, 500, {}, u"broken.usdz"_qs)});
     ASSERT_TRUE(test::eventually([&] { return !f.problems.isEmpty() && f.board.isIdle(); }));
-    f.show({scenePart(0, 400, u"broken.usdz"_qs)});
+    f.show({model3DTestPart(0, 400, {}, u"broken.usdz"_qs)});
     EXPECT_TRUE(f.board.isIdle());
     QFile::remove(dir.filePath(u"broken.usdz"_qs));
     ASSERT_TRUE(QFile::copy(folder() + u"/cube.usdz"_qs, dir.filePath(u"broken.usdz"_qs)));
-    f.show({scenePart(0, 300, u"broken.usdz"_qs)});
+    f.show({model3DTestPart(0, 300, {}, u"broken.usdz"_qs)});
     ASSERT_TRUE(f.read(u"broken.usdz"_qs));
     EXPECT_EQ(f.problems.size(), 1);
     EXPECT_FALSE(keepsItsShape(f.board, 0));
@@ -258,7 +249,8 @@ TEST_F(ModelBoardScenes, AFileThatCannotBeDrawnKeepsItsPartsShapeWithASentence)
 
 TEST_F(ModelBoardScenes, APackageIsReadOncePerBoardAndKeptWhileTheBoardLives)
 {
-    SceneBoard f(folder(), {scenePart(0, 300, u"cube.usdz"_qs), scenePart(1, 700, u"cube.usdz"_qs, u"2040E0"_qs)});
+    SceneBoard f(folder(),
+                 {model3DTestPart(0, 300, {}, u"cube.usdz"_qs), model3DTestPart(1, 700, u"2040E0"_qs, u"cube.usdz"_qs)});
     ASSERT_TRUE(f.read(u"cube.usdz"_qs));
     EXPECT_EQ(f.board.scenes().size(), 1);
     // Each part has a copy of its own, the meshes shared.
@@ -269,9 +261,9 @@ TEST_F(ModelBoardScenes, APackageIsReadOncePerBoardAndKeptWhileTheBoardLives)
     EXPECT_EQ(a->children().front()->children().front()->mesh, b->children().front()->children().front()->mesh);
 
     // New parts that name it start no reading; parts that no longer name it leave it cached.
-    f.show({scenePart(0, 250, u"cube.usdz"_qs)});
+    f.show({model3DTestPart(0, 250, {}, u"cube.usdz"_qs)});
     EXPECT_TRUE(f.board.isIdle());
-    f.show({scenePart(0, 250, {})});
+    f.show({model3DTestPart(0, 250, {}, {})});
     EXPECT_TRUE(f.board.isIdle());
     EXPECT_TRUE(f.board.scenes().contains(u"cube.usdz"_qs));
     EXPECT_TRUE(f.board.partsKey().endsWith(u"|cube.usdz"_qs));
@@ -292,9 +284,9 @@ TEST_F(ModelBoardScenes, ThePackagesTrianglesCountAgainstTheBudgetWithSTLMeshes)
         stl.write(head);
         stl.resize(84 + qint64(count) * 50);
     }
-    SceneBoard f(dir.path(), {scenePart(0, 300, u"cube.usdz"_qs)});
+    SceneBoard f(dir.path(), {model3DTestPart(0, 300, {}, u"cube.usdz"_qs)});
     ASSERT_TRUE(f.read(u"cube.usdz"_qs));
-    f.show({scenePart(0, 300, u"cube.usdz"_qs), scenePart(1, 700, u"plate.stl"_qs)});
+    f.show({model3DTestPart(0, 300, {}, u"cube.usdz"_qs), model3DTestPart(1, 700, {}, u"plate.stl"_qs)});
     ASSERT_TRUE(test::eventually([&] { return !f.board.dropped().isEmpty() && f.board.isIdle(); }));
     EXPECT_EQ(f.board.notice(), u"plate.stl is not shown — this model is larger than a phone will hold."_qs);
     EXPECT_TRUE(keepsItsShape(f.board, 1));
@@ -320,14 +312,15 @@ TEST(ModelBoardView, WithoutOpenUSDAPackagesPartKeepsItsShapeAndTheBoardSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneBoard f(dir.path(), {scenePart(0, 500, u"engine.usdz"_qs)}, c.setup);
+        SceneBoard f(dir.path(), {model3DTestPart(0, 500, {}, u"engine.usdz"_qs)}, c.setup);
         ASSERT_TRUE(test::eventually([&] { return !f.board.readerNotice().isEmpty() && f.board.isIdle(); }));
-        EXPECT_EQ(f.board.readerNotice(), u"USDZ files are read with OpenUSD, which is not installed on this computer."_qs);
+        EXPECT_EQ(f.board.readerNotice(),
+                  u"USDZ files are read with OpenUSD, which is not installed on this computer."_qs);
         EXPECT_TRUE(f.board.scenes().isEmpty());
         EXPECT_TRUE(f.problems.isEmpty());
         EXPECT_TRUE(keepsItsShape(f.board, 0));
         // Only parts that name a USDZ file bring the sentence.
-        f.show({scenePart(0, 500, u"engine.stl"_qs)});
+        f.show({model3DTestPart(0, 500, {}, u"engine.stl"_qs)});
         EXPECT_EQ(f.board.readerNotice(), QString());
     }
 }
