@@ -156,6 +156,8 @@ extension View {
     public func tabItem<V: View>(@ViewBuilder _ label: () -> V) -> some View { self }
     public func badge(_ count: Int) -> some View { self }
     public func badge(_ label: Text?) -> some View { self }
+    public func badge(_ key: LocalizedStringKey?) -> some View { self }
+    @_disfavoredOverload public func badge<S: StringProtocol>(_ label: S?) -> some View { self }
     public func sheet<Content: View>(isPresented: Binding<Bool>, onDismiss: (() -> Void)? = nil, @ViewBuilder content: @escaping () -> Content) -> some View { self }
     public func sheet<Item: Identifiable, Content: View>(item: Binding<Item?>, onDismiss: (() -> Void)? = nil,
                                                          @ViewBuilder content: @escaping (Item) -> Content) -> some View { self }
@@ -180,6 +182,13 @@ extension View {
                                            @ViewBuilder actions: (T) -> A, @ViewBuilder message: (T) -> M) -> some View { self }
     @_disfavoredOverload public func alert<S: StringProtocol, A: View, M: View, T>(_ title: S, isPresented: Binding<Bool>, presenting data: T?,
                                                                                    @ViewBuilder actions: (T) -> A, @ViewBuilder message: (T) -> M) -> some View { self }
+    public func alert<A: View, T>(_ titleKey: LocalizedStringKey, isPresented: Binding<Bool>, presenting data: T?,
+                                  @ViewBuilder actions: (T) -> A) -> some View { self }
+    @_disfavoredOverload public func alert<S: StringProtocol, A: View, T>(_ title: S, isPresented: Binding<Bool>, presenting data: T?,
+                                                                          @ViewBuilder actions: (T) -> A) -> some View { self }
+    public func alert<A: View, T>(_ title: Text, isPresented: Binding<Bool>, presenting data: T?, @ViewBuilder actions: (T) -> A) -> some View { self }
+    public func alert<A: View, M: View, T>(_ title: Text, isPresented: Binding<Bool>, presenting data: T?,
+                                           @ViewBuilder actions: (T) -> A, @ViewBuilder message: (T) -> M) -> some View { self }
     public func confirmationDialog<A: View>(_ titleKey: LocalizedStringKey, isPresented: Binding<Bool>, titleVisibility: Visibility = .automatic,
                                             @ViewBuilder actions: () -> A) -> some View { self }
     @_disfavoredOverload public func confirmationDialog<S: StringProtocol, A: View>(_ title: S, isPresented: Binding<Bool>, titleVisibility: Visibility = .automatic,
@@ -196,8 +205,11 @@ extension View {
     // Events
     public func onAppear(perform action: (() -> Void)? = nil) -> some View { self }
     public func onDisappear(perform action: (() -> Void)? = nil) -> some View { self }
-    public func task(priority: TaskPriority = .userInitiated, _ action: @escaping @Sendable () async -> Void) -> some View { self }
-    public func task<T: Equatable>(id value: T, priority: TaskPriority = .userInitiated, _ action: @escaping @Sendable () async -> Void) -> some View { self }
+    // The task runs on the view's actor: its closure is sent to it, isolated as the caller is.
+    nonisolated public func task(name: String? = nil, priority: TaskPriority = .userInitiated, file: String = #fileID, line: Int = #line,
+                                 _ action: sending @escaping @isolated(any) () async -> Void) -> some View { self }
+    nonisolated public func task<T: Equatable>(id value: T, name: String? = nil, priority: TaskPriority = .userInitiated, file: String = #fileID,
+                                               line: Int = #line, _ action: sending @escaping @isolated(any) () async -> Void) -> some View { self }
     public func onChange<V: Equatable>(of value: V, initial: Bool = false, _ action: @escaping (_ oldValue: V, _ newValue: V) -> Void) -> some View { self }
     public func onChange<V: Equatable>(of value: V, initial: Bool = false, _ action: @escaping () -> Void) -> some View { self }
     public func onReceive<P: Publisher>(_ publisher: P, perform action: @escaping (P.Output) -> Void) -> some View where P.Failure == Never { self }
@@ -315,140 +327,3 @@ public struct SensoryFeedback: Equatable, Sendable {
     public static let impact = SensoryFeedback()
     init() { fatalError() }
 }
-public struct UTType: Hashable, Sendable {
-    public init?(filenameExtension: String) { fatalError() }
-    public static let pdf = UTType(filenameExtension: "pdf")!
-    public static let commaSeparatedText = UTType(filenameExtension: "csv")!
-    public static let json = UTType(filenameExtension: "json")!
-    public static let image = UTType(filenameExtension: "png")!
-    public static let plainText = UTType(filenameExtension: "txt")!
-    public static let item = UTType(filenameExtension: "")!
-    public var preferredFilenameExtension: String? { fatalError() }
-}
-
-// Styles.
-public protocol ButtonStyle {
-    associatedtype Body: View
-    @ViewBuilder @MainActor @preconcurrency func makeBody(configuration: Self.Configuration) -> Self.Body
-    typealias Configuration = ButtonStyleConfiguration
-}
-public struct ButtonStyleConfiguration {
-    public struct Label: View {
-        public typealias Body = Never
-        public var body: Never { fatalError() }
-    }
-    public let role: ButtonRole?
-    public let label: ButtonStyleConfiguration.Label
-    public let isPressed: Bool
-}
-public protocol PrimitiveButtonStyle {
-    associatedtype Body: View
-    @ViewBuilder @MainActor @preconcurrency func makeBody(configuration: Self.Configuration) -> Self.Body
-    typealias Configuration = PrimitiveButtonStyleConfiguration
-}
-public struct PrimitiveButtonStyleConfiguration {
-    public struct Label: View {
-        public typealias Body = Never
-        public var body: Never { fatalError() }
-    }
-    public let role: ButtonRole?
-    public let label: PrimitiveButtonStyleConfiguration.Label
-    public func trigger() { fatalError() }
-}
-public struct PlainButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
-    public func makeBody(configuration: PlainButtonStyle.Configuration) -> some View { EmptyView() }
-}
-public struct BorderlessButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
-    public func makeBody(configuration: BorderlessButtonStyle.Configuration) -> some View { EmptyView() }
-}
-public struct BorderedButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
-    public func makeBody(configuration: BorderedButtonStyle.Configuration) -> some View { EmptyView() }
-}
-public struct BorderedProminentButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
-    public func makeBody(configuration: BorderedProminentButtonStyle.Configuration) -> some View { EmptyView() }
-}
-public struct DefaultButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
-    public func makeBody(configuration: DefaultButtonStyle.Configuration) -> some View { EmptyView() }
-}
-extension PrimitiveButtonStyle where Self == PlainButtonStyle { public static var plain: PlainButtonStyle { fatalError() } }
-extension PrimitiveButtonStyle where Self == BorderlessButtonStyle { public static var borderless: BorderlessButtonStyle { fatalError() } }
-extension PrimitiveButtonStyle where Self == BorderedButtonStyle { public static var bordered: BorderedButtonStyle { fatalError() } }
-extension PrimitiveButtonStyle where Self == BorderedProminentButtonStyle { public static var borderedProminent: BorderedProminentButtonStyle { fatalError() } }
-extension PrimitiveButtonStyle where Self == DefaultButtonStyle { public static var automatic: DefaultButtonStyle { fatalError() } }
-public struct ButtonBorderShape: Equatable, Sendable {
-    public static let automatic = ButtonBorderShape()
-    public static let capsule = ButtonBorderShape()
-    public static let roundedRectangle = ButtonBorderShape()
-    public static let circle = ButtonBorderShape()
-    init() { fatalError() }
-}
-public enum ControlSize: CaseIterable, Hashable, Sendable { case mini, small, regular, large, extraLarge }
-
-public protocol TextFieldStyle {}
-public struct RoundedBorderTextFieldStyle: TextFieldStyle { public init() { fatalError() } }
-public struct PlainTextFieldStyle: TextFieldStyle { public init() { fatalError() } }
-public struct DefaultTextFieldStyle: TextFieldStyle { public init() { fatalError() } }
-extension TextFieldStyle where Self == RoundedBorderTextFieldStyle { public static var roundedBorder: RoundedBorderTextFieldStyle { fatalError() } }
-extension TextFieldStyle where Self == PlainTextFieldStyle { public static var plain: PlainTextFieldStyle { fatalError() } }
-extension TextFieldStyle where Self == DefaultTextFieldStyle { public static var automatic: DefaultTextFieldStyle { fatalError() } }
-
-public protocol PickerStyle {}
-public struct MenuPickerStyle: PickerStyle { public init() { fatalError() } }
-public struct SegmentedPickerStyle: PickerStyle { public init() { fatalError() } }
-public struct WheelPickerStyle: PickerStyle { public init() { fatalError() } }
-public struct InlinePickerStyle: PickerStyle { public init() { fatalError() } }
-public struct NavigationLinkPickerStyle: PickerStyle { public init() { fatalError() } }
-public struct DefaultPickerStyle: PickerStyle { public init() { fatalError() } }
-extension PickerStyle where Self == MenuPickerStyle { public static var menu: MenuPickerStyle { fatalError() } }
-extension PickerStyle where Self == SegmentedPickerStyle { public static var segmented: SegmentedPickerStyle { fatalError() } }
-extension PickerStyle where Self == WheelPickerStyle { public static var wheel: WheelPickerStyle { fatalError() } }
-extension PickerStyle where Self == InlinePickerStyle { public static var inline: InlinePickerStyle { fatalError() } }
-extension PickerStyle where Self == NavigationLinkPickerStyle { public static var navigationLink: NavigationLinkPickerStyle { fatalError() } }
-extension PickerStyle where Self == DefaultPickerStyle { public static var automatic: DefaultPickerStyle { fatalError() } }
-
-public protocol DatePickerStyle {}
-public struct CompactDatePickerStyle: DatePickerStyle { public init() { fatalError() } }
-public struct GraphicalDatePickerStyle: DatePickerStyle { public init() { fatalError() } }
-public struct WheelDatePickerStyle: DatePickerStyle { public init() { fatalError() } }
-extension DatePickerStyle where Self == CompactDatePickerStyle { public static var compact: CompactDatePickerStyle { fatalError() } }
-extension DatePickerStyle where Self == GraphicalDatePickerStyle { public static var graphical: GraphicalDatePickerStyle { fatalError() } }
-extension DatePickerStyle where Self == WheelDatePickerStyle { public static var wheel: WheelDatePickerStyle { fatalError() } }
-
-public protocol ToggleStyle {}
-public struct SwitchToggleStyle: ToggleStyle { public init() { fatalError() } }
-public struct ButtonToggleStyle: ToggleStyle { public init() { fatalError() } }
-extension ToggleStyle where Self == SwitchToggleStyle { public static var `switch`: SwitchToggleStyle { fatalError() } }
-extension ToggleStyle where Self == ButtonToggleStyle { public static var button: ButtonToggleStyle { fatalError() } }
-
-public protocol ProgressViewStyle {}
-public struct LinearProgressViewStyle: ProgressViewStyle { public init() { fatalError() } }
-public struct CircularProgressViewStyle: ProgressViewStyle { public init() { fatalError() } }
-extension ProgressViewStyle where Self == LinearProgressViewStyle { public static var linear: LinearProgressViewStyle { fatalError() } }
-extension ProgressViewStyle where Self == CircularProgressViewStyle { public static var circular: CircularProgressViewStyle { fatalError() } }
-
-public protocol LabelStyle {}
-public struct IconOnlyLabelStyle: LabelStyle { public init() { fatalError() } }
-public struct TitleOnlyLabelStyle: LabelStyle { public init() { fatalError() } }
-public struct TitleAndIconLabelStyle: LabelStyle { public init() { fatalError() } }
-extension LabelStyle where Self == IconOnlyLabelStyle { public static var iconOnly: IconOnlyLabelStyle { fatalError() } }
-extension LabelStyle where Self == TitleOnlyLabelStyle { public static var titleOnly: TitleOnlyLabelStyle { fatalError() } }
-extension LabelStyle where Self == TitleAndIconLabelStyle { public static var titleAndIcon: TitleAndIconLabelStyle { fatalError() } }
-
-public protocol ListStyle {}
-public struct PlainListStyle: ListStyle { public init() { fatalError() } }
-public struct InsetGroupedListStyle: ListStyle { public init() { fatalError() } }
-public struct GroupedListStyle: ListStyle { public init() { fatalError() } }
-public struct InsetListStyle: ListStyle { public init() { fatalError() } }
-extension ListStyle where Self == PlainListStyle { public static var plain: PlainListStyle { fatalError() } }
-extension ListStyle where Self == InsetGroupedListStyle { public static var insetGrouped: InsetGroupedListStyle { fatalError() } }
-extension ListStyle where Self == GroupedListStyle { public static var grouped: GroupedListStyle { fatalError() } }
-extension ListStyle where Self == InsetListStyle { public static var inset: InsetListStyle { fatalError() } }
-
-public protocol TextSelectability {}
-public struct EnabledTextSelectability: TextSelectability {}
-extension TextSelectability where Self == EnabledTextSelectability { public static var enabled: EnabledTextSelectability { fatalError() } }

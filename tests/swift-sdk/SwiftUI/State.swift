@@ -97,6 +97,7 @@ public struct Bindable<Value> {
 public struct Environment<Value>: DynamicProperty {
     public init(_ keyPath: KeyPath<EnvironmentValues, Value>) { fatalError() }
     public init(_ objectType: Value.Type) where Value: AnyObject, Value: Observable { fatalError() }
+    public init<T: AnyObject & Observable>(_ objectType: T.Type) where Value == T? { fatalError() }
     @inlinable public var wrappedValue: Value { fatalError() }
 }
 public struct EnvironmentValues: CustomStringConvertible {
