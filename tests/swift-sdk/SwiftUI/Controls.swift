@@ -551,18 +551,40 @@ public struct Form<Content: View>: View {
 public struct TimelineView<Schedule: TimelineSchedule, Content>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
-    public struct Context {
-        public let date: Date
-    }
+    public typealias Context = TimelineViewDefaultContext
+}
+// What a timeline view's content is given: the date of the entry it draws, and how often it redraws.
+public struct TimelineViewDefaultContext {
+    public let date: Date
+    public let cadence: TimelineViewDefaultContext.Cadence
+    public enum Cadence: Comparable, Sendable { case live, seconds, minutes }
 }
 extension TimelineView where Content: View {
-    public init(_ schedule: Schedule, @ViewBuilder content: @escaping (TimelineView<Schedule, Content>.Context) -> Content) { fatalError() }
+    public init(_ schedule: Schedule, @ViewBuilder content: @escaping (TimelineViewDefaultContext) -> Content) { fatalError() }
 }
-public protocol TimelineSchedule {}
+// When a timeline view redraws: the dates its schedule gives from a start.
+public protocol TimelineSchedule {
+    associatedtype Entries: Sequence where Self.Entries.Element == Date
+    typealias Mode = TimelineScheduleMode
+    func entries(from startDate: Date, mode: Self.Mode) -> Self.Entries
+}
+public enum TimelineScheduleMode: Sendable { case normal, lowFrequency }
 public struct PeriodicTimelineSchedule: TimelineSchedule {
     public init(from startDate: Date, by interval: TimeInterval) { fatalError() }
+    public func entries(from startDate: Date, mode: TimelineScheduleMode) -> [Date] { fatalError() }
 }
-public struct EveryMinuteTimelineSchedule: TimelineSchedule {}
+public struct EveryMinuteTimelineSchedule: TimelineSchedule {
+    public init() { fatalError() }
+    public func entries(from startDate: Date, mode: TimelineScheduleMode) -> [Date] { fatalError() }
+}
+public struct AnimationTimelineSchedule: TimelineSchedule {
+    public init(minimumInterval: Double? = nil, paused: Bool = false) { fatalError() }
+    public func entries(from start: Date, mode: TimelineScheduleMode) -> [Date] { fatalError() }
+}
+extension TimelineSchedule where Self == AnimationTimelineSchedule {
+    public static var animation: AnimationTimelineSchedule { fatalError() }
+    public static func animation(minimumInterval: Double? = nil, paused: Bool = false) -> AnimationTimelineSchedule { fatalError() }
+}
 extension TimelineSchedule where Self == PeriodicTimelineSchedule {
     public static func periodic(from startDate: Date, by interval: TimeInterval) -> PeriodicTimelineSchedule { fatalError() }
 }
