@@ -6,6 +6,7 @@
 #include "generator/Templates.h"
 #include "generator/steps/StepEmitters.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KCanvas.h"
@@ -305,4 +306,10 @@ TEST(DeviceSteps, SharedPicturesOfBoards)
     sketch->keepsAspect = false;
     EXPECT_EQ(frameOf(*sketch),
               (QStringList{u"        .frame(width: 1000, height: 700)"_qs, u").uiImage)"_qs}));
+
+    // Both pictures shared from a button: the export, the image renderer among it, type-checks.
+    const auto share = place<KButton>(v.home, u"Share"_qs, u"Share"_qs);
+    handle(*share, ActionTrigger::tapped,
+           {step(ActionVerb::shareImage, deviceOn(*plan)), step(ActionVerb::shareImage, deviceOn(*sketch))});
+    EXPECT_EQ(exportFaultsOf(*v.app), QStringList());
 }

@@ -134,15 +134,36 @@ struct InterfaceFixtures
     SwiftMode mode;
     std::vector<std::pair<QString, QString>> refusals; // the declaration, the start of the compiler's sentence
 };
+// The framework names a failure of the table's row.
+[[maybe_unused]] void PrintTo(const InterfaceFixtures& fixtures, std::ostream* out)
+{
+    *out << fixtures.folder;
+}
 
 const std::vector<InterfaceFixtures>& interfaceFixtures()
 {
     static const std::vector<InterfaceFixtures> table{
+        {"AVFoundation",
+         SwiftMode::swift5,
+         {{u"inputWithoutTry"_qs, u"call can throw, but it is not marked with 'try' and the error is not handled"_qs},
+          {u"photoWithoutADelegate"_qs, u"missing argument for parameter 'delegate' in call"_qs}}},
         {"Charts",
          SwiftMode::swift5,
          {{u"PlottableWithoutPrimitive"_qs, u"type 'PlottableWithoutPrimitive' does not conform to protocol 'Plottable'"_qs},
           {u"LineMarkWithAWrongLabel"_qs, u"incorrect argument label in call (have 'x:y:group:', expected 'x:y:series:')"_qs},
           {u"BarOfAURL"_qs, u"initializer 'init(x:y:width:stacking:)' requires that 'URL' conform to 'Plottable'"_qs}}},
+        {"Combine",
+         SwiftMode::swift5,
+         {{u"SchedulerWithoutScheduling"_qs, u"type 'SchedulerWithoutScheduling' does not conform to protocol 'Scheduler'"_qs},
+          {u"SubjectWithoutSubscription"_qs, u"type 'SubjectWithoutSubscription' does not conform to protocol 'Subject'"_qs}}},
+        {"CoreLocation",
+         SwiftMode::swift5,
+         {{u"locationWithoutLabels"_qs, u"missing argument labels 'latitude:longitude:' in call"_qs},
+          {u"ValueDelegate"_qs, u"non-class type 'ValueDelegate' cannot conform to class protocol 'CLLocationManagerDelegate'"_qs}}},
+        {"EventKit",
+         SwiftMode::swift5,
+         {{u"eventWithAWrongLabel"_qs, u"incorrect argument label in call (have 'store:', expected 'eventStore:')"_qs},
+          {u"saveWithoutASpan"_qs, u"missing argument for parameter 'span' in call"_qs}}},
         {"FoundationModels",
          SwiftMode::swift5,
          {{u"HandWrittenGenerable"_qs, u"type 'HandWrittenGenerable' does not conform to protocol 'Generable'"_qs},
@@ -151,6 +172,10 @@ const std::vector<InterfaceFixtures>& interfaceFixtures()
           {u"switchOverThreeGenerationErrors"_qs, u"switch must be exhaustive"_qs},
           {u"GuideWithANumberForItsDescription"_qs, u"cannot convert value of type 'Int' to expected argument type 'String'"_qs},
           {u"sessionWithAWrongLabel"_qs, u"extra argument 'prompt' in call"_qs}}},
+        {"LocalAuthentication",
+         SwiftMode::swift5,
+         {{u"evaluationWithoutAReason"_qs, u"missing argument for parameter 'localizedReason' in call"_qs},
+          {u"policyOfAPassword"_qs, u"type 'LAPolicy' has no member 'deviceOwnerAuthenticationWithPassword'"_qs}}},
         {"MapKit",
          SwiftMode::swift5,
          {{u"MarkerAtAText"_qs, u"cannot convert value of type 'String' to expected argument type 'CLLocationCoordinate2D'"_qs},
@@ -176,6 +201,10 @@ const std::vector<InterfaceFixtures>& interfaceFixtures()
           {u"rendererPictureAsData"_qs, u"value of type 'ImageRenderer<Text>' has no member 'pngData'"_qs},
           {u"ShapeWithoutPath"_qs, u"type 'ShapeWithoutPath' does not conform to protocol 'Shape'"_qs},
           {u"LayoutWithoutPlacement"_qs, u"type 'LayoutWithoutPlacement' does not conform to protocol 'Layout'"_qs}}},
+        {"UserNotifications",
+         SwiftMode::swift5,
+         {{u"titleOnImmutableContent"_qs, u"cannot assign to property: 'title' is a get-only property"_qs},
+          {u"requestWithoutATrigger"_qs, u"missing argument for parameter 'trigger' in call"_qs}}},
         {"SwiftUI-Swift6",
          SwiftMode::swift6Clean,
          {{u"rendererMadeAnywhere"_qs, u"call to main actor-isolated initializer 'init(content:)' in a synchronous nonisolated context"_qs}}},
