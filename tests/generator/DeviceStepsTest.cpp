@@ -308,6 +308,10 @@ TEST(DeviceSteps, SharedPicturesOfBoards)
               (QStringList{u"        .frame(width: 1000, height: 700)"_qs, u").uiImage)"_qs}));
 
     // Both pictures shared from a button: the export, the image renderer among it, type-checks.
+    v.app->schema.tables.append(table(u"Tasks"_qs, {u"Title"_qs, u"Start"_qs, u"End"_qs}));
+    v.app->schema.tables.append(table(u"Shapes"_qs, {u"Kind"_qs, u"X"_qs, u"Y"_qs}));
+    plan->boundTable = u"Tasks"_qs;
+    sketch->boundTable = u"Shapes"_qs;
     const auto share = place<KButton>(v.home, u"Share"_qs, u"Share"_qs);
     handle(*share, ActionTrigger::tapped,
            {step(ActionVerb::shareImage, deviceOn(*plan)), step(ActionVerb::shareImage, deviceOn(*sketch))});
