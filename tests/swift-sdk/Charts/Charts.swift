@@ -150,7 +150,7 @@ public struct ChartContentView<Content: ChartContent>: View {
     public var body: Never { fatalError() }
 }
 extension View {
-    public func chartXAxis(_ visibility: Visibility) -> some View { self }
-    public func chartYAxis(_ visibility: Visibility) -> some View { self }
-    public func chartLegend(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartXAxis(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartYAxis(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartLegend(_ visibility: Visibility) -> some View { self }
 }

@@ -305,11 +305,11 @@ public struct MapUserLocationButton: View {
     public init(scope: Namespace.ID? = nil) { fatalError() }
 }
 extension View {
-    public func mapStyle(_ mapStyle: MapStyle) -> some View { self }
-    public func mapControls<Content: View>(@ViewBuilder _ content: () -> Content) -> some View { self }
-    public func mapControlVisibility(_ visibility: Visibility) -> some View { self }
-    public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping () -> Void) -> some View { self }
-    public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping (MapCameraUpdateContext) -> Void) -> some View { self }
+    nonisolated public func mapStyle(_ mapStyle: MapStyle) -> some View { self }
+    nonisolated public func mapControls<Content: View>(@ViewBuilder _ content: () -> Content) -> some View { self }
+    nonisolated public func mapControlVisibility(_ visibility: Visibility) -> some View { self }
+    nonisolated public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping () -> Void) -> some View { self }
+    nonisolated public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping (MapCameraUpdateContext) -> Void) -> some View { self }
 }
 // The older annotation marker MapKit still declares, which an app's own type of that name shadows.
 public struct MapMarker {

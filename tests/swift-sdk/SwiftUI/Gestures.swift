@@ -197,5 +197,5 @@ public struct UIGestureRecognizerRepresentableCoordinateSpaceConverter {
     public func velocity(in coordinateSpace: some CoordinateSpaceProtocol = .local) -> CGPoint? { fatalError() }
 }
 extension View {
-    public func gesture(_ representable: some UIGestureRecognizerRepresentable) -> some View { self }
+    nonisolated public func gesture(_ representable: some UIGestureRecognizerRepresentable) -> some View { self }
 }
