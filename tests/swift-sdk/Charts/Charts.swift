@@ -125,7 +125,10 @@ public struct InterpolationMethod: Sendable {
     public static let monotone = InterpolationMethod()
     init() { fatalError() }
 }
-public protocol ChartSymbolShape: Shape {}
+// A shape a chart draws its points with; its perceptual unit rectangle sizes it beside the others.
+public protocol ChartSymbolShape: Shape {
+    var perceptualUnitRect: CGRect { get }
+}
 public struct AnnotationPosition: Sendable {
     public static let automatic = AnnotationPosition()
     public static let top = AnnotationPosition()
