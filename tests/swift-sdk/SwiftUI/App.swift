@@ -81,6 +81,12 @@ public protocol TabContent<TabValue> {
     associatedtype Body: TabContent
     @TabContentBuilder<Self.TabValue> @MainActor @preconcurrency var body: Self.Body { get }
 }
+extension TabContent {
+    nonisolated public func badge(_ count: Int) -> some TabContent<Self.TabValue> { self }
+    nonisolated public func badge(_ label: Text?) -> some TabContent<Self.TabValue> { self }
+    nonisolated public func badge(_ key: LocalizedStringKey) -> some TabContent<Self.TabValue> { self }
+    @_disfavoredOverload nonisolated public func badge<S: StringProtocol>(_ label: S) -> some TabContent<Self.TabValue> { self }
+}
 extension Never: TabContent {
     public typealias TabValue = Never
 }

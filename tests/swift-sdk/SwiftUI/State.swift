@@ -72,7 +72,7 @@ public struct ObservedObject<ObjectType: ObservableObject>: DynamicProperty {
     public var wrappedValue: ObjectType
     @MainActor @preconcurrency public var projectedValue: ObservedObject<ObjectType>.Wrapper { fatalError() }
 }
-@frozen @propertyWrapper
+@MainActor @frozen @propertyWrapper @preconcurrency
 public struct EnvironmentObject<ObjectType: ObservableObject>: DynamicProperty {
     @dynamicMemberLookup @frozen
     public struct Wrapper {
@@ -104,6 +104,7 @@ public struct EnvironmentValues: CustomStringConvertible {
     public init() { fatalError() }
     public var description: String { fatalError() }
     public subscript<K: EnvironmentKey>(key: K.Type) -> K.Value { get { fatalError() } set { fatalError() } }
+    public subscript<T: AnyObject & Observable>(objectType: T.Type) -> T? { get { fatalError() } set { fatalError() } }
     public var dismiss: DismissAction { fatalError() }
     public var openURL: OpenURLAction { get { fatalError() } set { fatalError() } }
     public var scenePhase: ScenePhase { get { fatalError() } set { fatalError() } }
