@@ -152,7 +152,7 @@ extension Picker where Label == Text {
     @_disfavoredOverload public init<S: StringProtocol>(_ title: S, selection: Binding<SelectionValue>, @ViewBuilder content: () -> Content) { fatalError() }
 }
 
-public struct DatePicker<Label: View>: View {
+nonisolated public struct DatePicker<Label: View>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
     public typealias Components = DatePickerComponents
