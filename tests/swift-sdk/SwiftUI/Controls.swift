@@ -533,6 +533,12 @@ extension List where SelectionValue == Never {
     public init(@ViewBuilder content: () -> Content) { fatalError() }
     public init<RowContent: View>(_ data: Range<Int>, @ViewBuilder rowContent: @escaping (Int) -> RowContent)
         where Content == ForEach<Range<Int>, Int, RowContent> { fatalError() }
+    public init<Data: MutableCollection & RandomAccessCollection, RowContent: View>(_ data: Binding<Data>,
+                                                                                  @ViewBuilder rowContent: @escaping (Binding<Data.Element>) -> RowContent)
+        where Content == ForEach<LazyMapSequence<Data.Indices, (Data.Index, Data.Element.ID)>, Data.Element.ID, RowContent>,
+              Data.Element: Identifiable, Data.Index: Hashable { fatalError() }
+    // Disfavoured so that a binding to identified rows is taken as one, as Xcode takes it.
+    @_disfavoredOverload
     public init<Data: RandomAccessCollection, RowContent: View>(_ data: Data, @ViewBuilder rowContent: @escaping (Data.Element) -> RowContent)
         where Content == ForEach<Data, Data.Element.ID, RowContent>, Data.Element: Identifiable { fatalError() }
     public init<Data: RandomAccessCollection, ID: Hashable, RowContent: View>(_ data: Data, id: KeyPath<Data.Element, ID>, @ViewBuilder rowContent: @escaping (Data.Element) -> RowContent)
@@ -548,6 +554,8 @@ extension List {
         where Content == ForEach<Data, ID, RowContent> { fatalError() }
     public init<RowContent: View>(_ data: Range<Int>, selection: Binding<SelectionValue?>?, @ViewBuilder rowContent: @escaping (Int) -> RowContent)
         where Content == ForEach<Range<Int>, Int, RowContent> { fatalError() }
+    public init<RowContent: View>(_ data: Range<Int>, selection: Binding<Set<SelectionValue>>?, @ViewBuilder rowContent: @escaping (Int) -> RowContent)
+        where Content == ForEach<Range<Int>, Int, HStack<RowContent>> { fatalError() }
 }
 
 public struct Section<Parent, Content, Footer> {}
