@@ -709,3 +709,88 @@ TEST(WindowKeysTest, CtrlZInEverySideWindowUndoesAndRedoesTheProject)
         EXPECT_EQ(store.project()->screens.size(), screens);
     }
 }
+
+// Escape out of a menu the keys opened (Alt with its letter, or F10) gives the keyboard back to
+// what had it in the window: the next Tab moves on from there instead of along the menu bar.
+TEST(WindowKeysTest, EscapeOutOfAMenuGivesTheKeyboardBackToTheWindow)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(bringToFront(project));
+    auto* navigator = project->findChild<NavigatorView*>();
+    ASSERT_NE(navigator, nullptr);
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString menu;
+    };
+    const Case cases[] = {{"Alt+E", Qt::Key_E, Qt::AltModifier, u"&Edit"_qs},
+                          {"Alt+F", Qt::Key_F, Qt::AltModifier, u"&File"_qs},
+                          {"F10", Qt::Key_F10, Qt::NoModifier, u"&File"_qs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->setFocus(Qt::TabFocusReason);
+        test::AppWindowsFixture::settle();
+        ASSERT_EQ(QApplication::focusWidget(), navigator);
+        press(project, c.key, c.modifiers);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->title(), c.menu);
+        QTest::keyClick(open, Qt::Key_Escape);
+        test::AppWindowsFixture::settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), navigator);
+        press(project, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), navigator);
+        EXPECT_EQ(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+        EXPECT_TRUE(project->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+// Every window beside a project window closes on Escape, as the settings do, once nothing in it
+// takes the key for itself; the wiring board first puts away what is chosen on it.
+TEST(WindowKeysTest, EverySideWindowClosesOnEscape)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    const QUuid session = project->sessionID();
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    auto side = [&](Shell::SideWindow kind) {
+        return [&, kind]() -> QWidget* {
+            w.f.app->openSideWindow(kind, session);
+            return w.f.app->sideWindow(kind, session);
+        };
+    };
+    const Case cases[] = {
+        {"Wire", [&]() -> QWidget* { return w.wiringBoardOfANewButton(*project); }},
+        {"Data", side(Shell::SideWindow::data)},
+        {"Modules", side(Shell::SideWindow::modules)},
+        {"Variables", side(Shell::SideWindow::variables)},
+        {"Sheets", side(Shell::SideWindow::sheets)},
+        {"Tests", side(Shell::SideWindow::tests)},
+    };
+    for (const auto& window : cases) {
+        SCOPED_TRACE(window.name);
+        QPointer<QWidget> shown = window.open();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(bringToFront(shown));
+        // The keyboard where the window puts it first, and then where Tab takes it.
+        for (const bool tabbed : {false, true}) {
+            SCOPED_TRACE(tabbed ? "after Tab" : "as it opened");
+            if (!shown || !shown->isVisible()) shown = window.open();
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(bringToFront(shown));
+            if (tabbed) press(shown, Qt::Key_Tab);
+            for (int i = 0; i < 2 && shown && shown->isVisible(); ++i) press(shown, Qt::Key_Escape);
+            EXPECT_TRUE(!shown || !shown->isVisible());
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/SheetFrame.h"
 #include "designer/kit/Symbol.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -83,6 +85,17 @@ protected:
         painter.setPen(QPen(edge, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawPath(shape);
         if (!isEnabled()) painter.fillPath(shape, QColor(128, 128, 128, 60));
+        if (hasFocus()) FocusRing::paint(painter, rect(), 8);
+    }
+    // Return opens the card that has the keyboard, as Space does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (FocusRing::presses(*event)) {
+            event->accept();
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
     }
 
 private:

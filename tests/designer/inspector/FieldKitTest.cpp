@@ -264,3 +264,77 @@ TEST(FieldKit, AToggleWrapsItsCaptionAtItsWidthAndFollowsANewCaption)
 } // namespace
 } // namespace kv
 
+
+namespace kv {
+namespace {
+
+// Whether the picture holds the accent of a focus ring.
+bool fieldKitShowsRing(QWidget& widget)
+{
+    const QImage picture = widget.grab().toImage();
+    const QColor accent = Theme::accent();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
+                std::abs(pixel.blue() - accent.blue()) < 12)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// Tab reaches a toggle and a menu, each shows a ring while it has the keyboard, Space flips the
+// toggle, and the menu opens by key at its chosen value, from which the arrows and Return choose.
+TEST(FieldKit, TabReachesTheToggleAndTheMenuWhichTheKeysWork)
+{
+    QList<bool> flips;
+    QStringList chosen;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    auto* first = new QLineEdit(box);
+    auto* toggle = new InspectorToggle(QString(), [&](bool on) { flips.append(on); }, box);
+    auto* menu = new InspectorMenu({{u"body"_qs, u"Body"_qs, {}, {}}, {u"title"_qs, u"Title"_qs, {}, {}},
+                                    {u"caption"_qs, u"Caption"_qs, {}, {}}},
+                                   u"—"_qs, [&](const QString& key) { chosen.append(key); }, box);
+    menu->setSelection(u"title"_qs);
+    for (QWidget* part : {static_cast<QWidget*>(first), static_cast<QWidget*>(toggle), static_cast<QWidget*>(menu)})
+        column->addWidget(part);
+    FieldKitWindow w(box);
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(fieldKitShowsRing(*toggle));
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_TRUE(fieldKitShowsRing(*toggle));
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_EQ(flips, QList<bool>{true});
+    EXPECT_TRUE(toggle->isOn());
+
+    QTest::keyClick(toggle, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), menu);
+    EXPECT_FALSE(fieldKitShowsRing(*toggle));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down}) {
+        SCOPED_TRACE(key);
+        chosen.clear();
+        QTest::keyClick(menu, key);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(open, menu->menu());
+        ASSERT_NE(open->activeAction(), nullptr);
+        EXPECT_EQ(open->activeAction()->text(), u"Title"_qs);
+        QTest::keyClick(open, Qt::Key_Down);
+        QTest::keyClick(open, Qt::Key_Return);
+        EXPECT_EQ(chosen, QStringList{u"caption"_qs});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        menu->setSelection(u"title"_qs);
+    }
+    // A click leaves the keyboard where it was.
+    first->setFocus();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(7, toggle->height() / 2));
+    EXPECT_EQ(flips, (QList<bool>{true, false}));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+} // namespace kv

@@ -360,3 +360,57 @@ TEST(NewProjectSheetTest, ThePaperCardShowsWhyAReadingFailed)
     for (const auto& entry : opening.log().entries()) told << entry.message;
     EXPECT_TRUE(told.contains(u"Read order.png: Order — 1 field"_qs)) << told.join(u" | "_qs).toStdString();
 }
+
+namespace {
+
+int newProjectAccentPixels(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    const QColor accent = Theme::accent();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
+                std::abs(pixel.blue() - accent.blue()) < 12)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// Tab walks every card; the card with the keyboard wears a ring, and Return opens it as Space does.
+TEST(NewProjectSheetTest, TabMarksEveryCardAndReturnOpensTheOneMarked)
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams(folder.path());
+    ProjectStore store(seams.services());
+    store.setIsPlaceholder(true);
+    store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    ProjectSessions sessions;
+    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
+    sheet.resize(620, 620);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+
+    QStringList reached;
+    QAbstractButton* empty = sheet.card(u"Empty"_qs);
+    ASSERT_NE(empty, nullptr);
+    const int plain = newProjectAccentPixels(empty);
+    for (int i = 0; i < 60 && reached.size() < sheet.cardTitles().size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Tab);
+        if (auto* card = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            card && sheet.cardTitles().contains(card->text()) && !reached.contains(card->text()))
+            reached << card->text();
+        if (QApplication::focusWidget() == empty) EXPECT_GT(newProjectAccentPixels(empty), plain + 40);
+    }
+    EXPECT_EQ(reached, sheet.cardTitles());
+
+    empty->setFocus(Qt::TabFocusReason);
+    sheet.setName(u"Field Log"_qs);
+    QTest::keyClick(empty, Qt::Key_Return);
+    EXPECT_FALSE(store.isPlaceholder());
+    EXPECT_EQ(store.project()->name, u"Field Log"_qs);
+}

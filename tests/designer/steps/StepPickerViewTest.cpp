@@ -304,3 +304,33 @@ TEST(StepPicker, ARowPaintsItsFamilyBadge)
 
 } // namespace
 } // namespace kv
+
+namespace kv {
+namespace {
+
+// The search finds a module by its name, after the steps its words find, and its row hands on a
+// call of that module.
+TEST(StepPicker, TheSearchFindsAModuleByItsName)
+{
+    PickerFixture f;
+    const auto greet = f.store->project()->modules.first();
+    for (const QString typed : {u"greet"_qs, u" GRE "_qs}) {
+        SCOPED_TRACE(typed.toStdString());
+        f.picker->searchField()->clear();
+        QTest::keyClicks(f.picker->searchField(), typed);
+        EXPECT_EQ(f.picker->sectionTitles(), QStringList{u"FOUND"_qs});
+        EXPECT_TRUE(f.rowTitles(u"Found"_qs).contains(u"Run Greet"_qs));
+        EXPECT_EQ(f.rowTitles(u"Found"_qs).last(), u"Run Greet"_qs);
+    }
+    f.click(u"Run Greet"_qs, u"Found"_qs);
+    ASSERT_EQ(f.picks.size(), 1);
+    EXPECT_EQ(f.picks.last().first()->verb, V::callModule);
+    EXPECT_EQ(f.picks.last().first()->moduleID, greet->id);
+    // A word no module and no step holds finds nothing.
+    f.picker->searchField()->clear();
+    QTest::keyClicks(f.picker->searchField(), u"zzqq"_qs);
+    EXPECT_TRUE(f.rowTitles(u"Found"_qs).isEmpty());
+}
+
+} // namespace
+} // namespace kv
