@@ -135,6 +135,11 @@ TEST(KeyboardJourney, AnAppIsStartedGivenAStepPlayedSavedAndExportedByKeysAlone)
     JourneyApp::settle();
     ProjectStore& store = window->store();
     EXPECT_EQ(store.project()->name, u"Keyboard Club"_qs);
+    // The offscreen platform lets the window go as its content changes; a desktop keeps it in front.
+    if (!QApplication::activeWindow()) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
 
     // --- A button from the palette: the sidebar's switch to "Palette", Tab to the Button row, Return.
     ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Palette"_qs); }));

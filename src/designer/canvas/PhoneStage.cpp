@@ -981,7 +981,9 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
 void PhoneStage::dropEditors()
 {
     // An editor with the keyboard hands it to the phone before it goes, which else would pass it
-    // on down the window.
+    // on down the window; what it holds is not stored on the way.
+    for (QWidget* editor : {static_cast<QWidget*>(m_lineEditor.data()), static_cast<QWidget*>(m_areaEditor.data())})
+        if (editor) disconnect(editor, nullptr, this, nullptr);
     if (!m_ending && holdsKeyboard() && !hasFocus()) setFocus(Qt::OtherFocusReason);
     m_viewState.typing.reset();
     if (m_lineEditor) std::exchange(m_lineEditor, nullptr)->deleteLater();

@@ -249,6 +249,8 @@ void InspectorView::build(const KelvasterObjectPtr& object)
 
     auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(u"inspectorScroll"_qs);
+    // Tab goes from row to row, the rows scrolling into sight; the page is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

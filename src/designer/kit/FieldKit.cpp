@@ -484,7 +484,13 @@ void InspectorToggle::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
         painter.drawPath(shape);
     }
-    if (hasFocus()) FocusRing::paint(painter, box.adjusted(-3, -3, 3, 3), 6);
+    // The keyboard's mark lies on the box, whose place the caption's layout keeps: an accent edge
+    // round an empty box, a white ring inside a ticked one.
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(isChecked() ? QColor(Qt::white) : Theme::accent(), isChecked() ? 1.5 : 2));
+        painter.drawRoundedRect(isChecked() ? box.adjusted(2, 2, -2, -2) : box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
     if (lines.isEmpty()) return;
     painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
     painter.setFont(Theme::font(Theme::Font::body));

@@ -173,6 +173,11 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
             [this](const QString& typed) { m_name = typed; });
     items->addWidget(new InspectorRow(u"Name"_qs, m_nameField, body));
 
+    // Made in the order they stand, which is the order Tab takes them in.
+    auto* ai = makeCard(u"sparkles"_qs, true, u"Design with AI"_qs,
+                        u"Opens the design window. Needs your own Anthropic key; the rounds are yours to look "
+                        u"at before anything is made."_qs,
+                        [this] { designWithAI(); });
     auto* paper =
         makeCard(u"doc.viewfinder"_qs, false, paperCardTitle, paperCardDetail, [this] { photographPaper(); });
     m_paperCard = static_cast<Card*>(paper);
@@ -182,12 +187,7 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
         u"form, "
         u"and hands you an ordinary project — screens, tables and steps you can see and change, not code you "
         u"cannot read."_qs,
-        {makeCard(
-             u"sparkles"_qs, true, u"Design with AI"_qs,
-             u"Opens the design window. Needs your own Anthropic key; the rounds are yours to look at before "
-             u"anything is made."_qs,
-             [this] { designWithAI(); }),
-         paper});
+        {ai, paper});
 
     auto starterCard = [this](ProjectStarter starter) {
         const auto& row = enumRow(starter);

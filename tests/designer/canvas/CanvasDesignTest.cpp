@@ -496,9 +496,10 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     ASSERT_GE(bar->items.size(), 2);
     const auto second = bar->items[1];
     c.stage().refresh();
+    // The tab's own place, not its flow badge in a corner of it.
     std::optional<QRectF> tab;
     for (const CanvasHit& hit : c.stage().hits())
-        if (hit.object == second) tab = hit.rect;
+        if (hit.object == second && hit.action == CanvasHit::Action::select) tab = hit.rect;
     ASSERT_TRUE(tab.has_value());
     // The bar has no spot of its own beside its tabs.
     for (const CanvasHit& hit : c.stage().hits())
@@ -506,7 +507,7 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
             double covered = 0;
             for (const auto& item : bar->items)
                 for (const CanvasHit& each : c.stage().hits())
-                    if (each.object == item) covered += each.rect.width();
+                    if (each.object == item && each.action == CanvasHit::Action::select) covered += each.rect.width();
             EXPECT_GE(covered, hit.rect.width() - 1);
         }
     c.f.store->select(c.f.screen);
@@ -520,7 +521,7 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     ASSERT_EQ(c.f.store->selectedObjectID(), bar->id);
     std::optional<QRectF> first;
     for (const CanvasHit& hit : c.stage().hits())
-        if (hit.object == bar->items[0]) first = hit.rect;
+        if (hit.object == bar->items[0] && hit.action == CanvasHit::Action::select) first = hit.rect;
     ASSERT_TRUE(first.has_value());
     c.stage().clickAt(first->center());
     EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[0]->id);

@@ -313,9 +313,12 @@ TEST(FieldKit, TabReachesTheToggleAndTheMenuWhichTheKeysWork)
     EXPECT_EQ(flips, QList<bool>{true});
     EXPECT_TRUE(toggle->isOn());
 
+    EXPECT_FALSE(fieldKitShowsRing(*menu));
+    const QImage tickedWithKeyboard = toggle->grab().toImage();
     QTest::keyClick(toggle, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), menu);
-    EXPECT_FALSE(fieldKitShowsRing(*toggle));
+    EXPECT_NE(toggle->grab().toImage(), tickedWithKeyboard) << "the ticked box keeps its mark";
+    EXPECT_TRUE(fieldKitShowsRing(*menu));
     for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down}) {
         SCOPED_TRACE(key);
         chosen.clear();

@@ -10,6 +10,7 @@
 #include "designer/kit/FieldKit.h"
 #include "support/QStringPrinting.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,7 +49,8 @@ TEST(InspectorKeys, TabStopsAtEveryBoxMenuAndEventOfTheObjectShown)
                         {ObjectKind::textField, u"Email"_qs},
                         {ObjectKind::button, u"Save"_qs},
                         {ObjectKind::switchControl, u"Paid"_qs}});
-    for (const QString name : {u"Title"_qs, u"Email"_qs, u"Save"_qs, u"Paid"_qs}) {
+    qsizetype allMenus = 0;
+    for (const QString& name : {u"Title"_qs, u"Email"_qs, u"Save"_qs, u"Paid"_qs}) {
         SCOPED_TRACE(name.toStdString());
         const auto object = f.named(name);
         f.select(object);
@@ -66,13 +68,16 @@ TEST(InspectorKeys, TabStopsAtEveryBoxMenuAndEventOfTheObjectShown)
                 EXPECT_TRUE(stops.contains(menu)) << menu->shownText().toStdString();
             }
         EXPECT_GE(boxes, 2) << "Visible and Enabled";
-        EXPECT_GE(menus, 1);
+        allMenus += menus;
+        // Every stop is something the keys work: no page that only scrolls stands in the way.
+        for (auto* stop : stops) EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(stop), nullptr);
         QList<ActionTrigger> reached;
         for (auto* stop : stops)
             if (auto* event = qobject_cast<TriggerRow*>(stop)) reached << event->trigger();
         const auto offered = object->offeredTriggers();
         EXPECT_EQ(reached, QList<ActionTrigger>(offered.begin(), offered.end()));
     }
+    EXPECT_GE(allMenus, 3) << "the label's Style and Holds, the field's Holds";
 }
 
 TEST(InspectorKeys, SpaceFlipsABoxAMenuChoosesByKeysAndTheKeyboardStaysOnIt)
@@ -98,6 +103,7 @@ TEST(InspectorKeys, SpaceFlipsABoxAMenuChoosesByKeysAndTheKeyboardStaysOnIt)
                                       [&](const auto& item) { return item.key == before; }) -
                          style->items().begin();
     ASSERT_LT(at + 1, style->items().size());
+    f.clock->advance(2000); // a pause: the choice is an undo step of its own
     const qint64 undos = f.store->undoCount();
     inspectorKey(Qt::Key_Return);
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -410,7 +410,8 @@ struct NavigatorKeysWindow
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : navigator, key, modifiers);
         QApplication::processEvents();
     }
     // Moves the mark with the arrows to the row of that name; false when they never come to it.
@@ -422,12 +423,13 @@ struct NavigatorKeysWindow
     }
 };
 
+// Whether the row's left edge, left of its symbol, is drawn in the accent of the ring.
 bool navigatorRowShowsRing(QWidget* row)
 {
     const QImage picture = row->grab().toImage();
     const QColor accent = Theme::accent();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
+    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+        for (int x = 2; x < 8; ++x) {
             const QColor pixel = picture.pixelColor(x, y);
             if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
                 std::abs(pixel.blue() - accent.blue()) < 12)

@@ -404,9 +404,16 @@ TEST(NewProjectSheetTest, TabMarksEveryCardAndReturnOpensTheOneMarked)
         if (auto* card = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             card && sheet.cardTitles().contains(card->text()) && !reached.contains(card->text()))
             reached << card->text();
-        if (QApplication::focusWidget() == empty) EXPECT_GT(newProjectAccentPixels(empty), plain + 40);
+        if (QApplication::focusWidget() == empty) {
+            EXPECT_GT(newProjectAccentPixels(empty), plain + 40);
+        }
     }
-    EXPECT_EQ(reached, sheet.cardTitles());
+    // In the order the cards stand, top to bottom.
+    QStringList standing = sheet.cardTitles();
+    std::stable_sort(standing.begin(), standing.end(), [&](const QString& a, const QString& b) {
+        return sheet.card(a)->mapTo(&sheet, QPoint(0, 0)).y() < sheet.card(b)->mapTo(&sheet, QPoint(0, 0)).y();
+    });
+    EXPECT_EQ(reached, standing);
 
     empty->setFocus(Qt::TabFocusReason);
     sheet.setName(u"Field Log"_qs);

@@ -191,7 +191,10 @@ TEST(StepPicker, FoundShowsAtMostEightInCatalogueOrder)
     EXPECT_TRUE(std::ranges::is_sorted(found));
     PickerFixture f;
     QTest::keyClicks(f.picker->searchField(), u"e"_qs);
-    EXPECT_EQ(f.rowTitles(u"Found"_qs).size(), 8);
+    // The verbs, that is: a module the word finds by its name comes after them.
+    QStringList verbs = f.rowTitles(u"Found"_qs);
+    verbs.removeIf([](const QString& row) { return row.startsWith(u"Run "_qs); });
+    EXPECT_EQ(verbs.size(), 8);
     EXPECT_EQ(f.rowTitles(u"Found"_qs).first(), title(found.first()));
 }
 
@@ -314,7 +317,7 @@ TEST(StepPicker, TheSearchFindsAModuleByItsName)
 {
     PickerFixture f;
     const auto greet = f.store->project()->modules.first();
-    for (const QString typed : {u"greet"_qs, u" GRE "_qs}) {
+    for (const QString& typed : {u"greet"_qs, u" GRE "_qs}) {
         SCOPED_TRACE(typed.toStdString());
         f.picker->searchField()->clear();
         QTest::keyClicks(f.picker->searchField(), typed);
