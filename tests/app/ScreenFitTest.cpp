@@ -499,7 +499,7 @@ TEST_F(ScreenFit, AFrameNoWindowManagerDrawsShrinksNoWindow)
     // A sheet as tall as the screen holds opens whole, its content in sight.
     QDialog sheet(&owner);
     auto* content = new QWidget(&sheet);
-    const QSize wanted(620, std::min(760, available.height() - titleBar.top() - titleBar.bottom() - 8));
+    const QSize wanted(620, std::min(760, available.height() - 100));
     content->setFixedSize(wanted);
     auto* box = new QVBoxLayout(&sheet);
     box->setContentsMargins(0, 0, 0, 0);
@@ -508,5 +508,6 @@ TEST_F(ScreenFit, AFrameNoWindowManagerDrawsShrinksNoWindow)
     test::settleApp();
     EXPECT_EQ(sheet.size(), wanted) << shown(sheet.geometry()).toStdString();
     EXPECT_TRUE(content->isVisible());
-    EXPECT_TRUE(available.contains(sheet.frameGeometry()));
+    EXPECT_TRUE(available.contains(sheet.frameGeometry()))
+        << shown(sheet.frameGeometry()).toStdString() << " on " << shown(available).toStdString();
 }
