@@ -322,8 +322,9 @@ TEST(StepPicker, TheSearchFindsAModuleByItsName)
         f.picker->searchField()->clear();
         QTest::keyClicks(f.picker->searchField(), typed);
         EXPECT_EQ(f.picker->sectionTitles(), QStringList{u"FOUND"_qs});
-        EXPECT_TRUE(f.rowTitles(u"Found"_qs).contains(u"Run Greet"_qs));
-        EXPECT_EQ(f.rowTitles(u"Found"_qs).last(), u"Run Greet"_qs);
+        const QStringList found = f.rowTitles(u"Found"_qs);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.last(), u"Run Greet"_qs);
     }
     f.click(u"Run Greet"_qs, u"Found"_qs);
     ASSERT_EQ(f.picks.size(), 1);
