@@ -794,3 +794,40 @@ TEST(WindowKeysTest, EverySideWindowClosesOnEscape)
         }
     }
 }
+
+// Wherever Tab takes the keyboard in the project window it is seen: every stop looks otherwise
+// with the keyboard than without it, and no stop is a page that only scrolls, unmarked.
+TEST(WindowKeysTest, EveryStopOfTabInTheProjectWindowShowsTheKeyboard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    project->store().addObject(ObjectKind::label);
+    test::AppWindowsFixture::settle();
+    ASSERT_TRUE(bringToFront(project));
+    press(project, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    QStringList unmarked;
+    int stops = 0;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (i > 0 && focus == first) break;
+        ++stops;
+        // The stop and what is around it, as the window shows them, with and without the keyboard.
+        QWidget* around = focus->parentWidget() ? focus->parentWidget() : focus;
+        const QImage with = around->grab().toImage();
+        focus->clearFocus();
+        test::AppWindowsFixture::settle();
+        const QImage without = around->grab().toImage();
+        focus->setFocus(Qt::TabFocusReason);
+        test::AppWindowsFixture::settle();
+        if (with == without)
+            unmarked << QString::fromUtf8(focus->metaObject()->className()) + u'/' + focus->objectName() + u' ' +
+                            focus->toolTip().section(u'\n', 0, 0).left(40);
+        press(project, Qt::Key_Tab);
+    }
+    EXPECT_GT(stops, 15);
+    EXPECT_EQ(unmarked, QStringList());
+}

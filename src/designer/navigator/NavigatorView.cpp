@@ -247,6 +247,8 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The column itself takes the keys (the arrows move its mark); its page is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_list = new QWidget(m_scroll);
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
