@@ -18,6 +18,8 @@
 #include "designer/data/DataSheetView.h"
 #include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/steps/StepPickerView.h"
 #include "designer/inspector/InspectorView.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/kit/ChromeButton.h"
@@ -830,4 +832,24 @@ TEST(WindowKeysTest, EveryStopOfTabInTheProjectWindowShowsTheKeyboard)
     }
     EXPECT_GT(stops, 15);
     EXPECT_EQ(unmarked, QStringList());
+}
+
+// A flow's window opens with its board holding the keyboard: Return opens the step catalogue at
+// once, not the first button of the window's header.
+TEST(WindowKeysTest, AFlowsWindowOpensWithTheBoardHoldingTheKeyboard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    auto* wire = w.wiringBoardOfANewButton(*project);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_TRUE(bringToFront(wire));
+    auto* board = wire->findChild<WireBoardView*>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), board);
+    press(wire, Qt::Key_Return);
+    EXPECT_TRUE(board->dropPoint().has_value());
+    ASSERT_NE(board->dropCatalogue(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), board->dropCatalogue()->searchField());
+    board->closeDrop();
 }

@@ -21,6 +21,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -173,6 +174,14 @@ void WireBoardView::takeFocus()
 {
     m_focused = true;
     setFocus(Qt::MouseFocusReason);
+}
+
+void WireBoardView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // The board takes the keyboard as it comes on screen, so its keys work at once: a window that
+    // opens on a flow has Return open the catalogue there, not the first button of its header.
+    if (!event->spontaneous()) takeFocus();
 }
 
 void WireBoardView::focusInEvent(QFocusEvent* event)
