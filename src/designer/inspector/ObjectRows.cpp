@@ -188,12 +188,7 @@ TriggerRow::TriggerRow(ProjectStore& store, KelvasterObjectPtr object, ActionTri
 
 void TriggerRow::keyPressEvent(QKeyEvent* event)
 {
-    if (FocusRing::presses(*event)) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 QSize TriggerRow::sizeHint() const

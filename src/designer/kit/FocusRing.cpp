@@ -2,6 +2,7 @@
 
 #include "designer/kit/Theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QKeyEvent>
@@ -76,6 +77,14 @@ bool FocusRing::presses(const QKeyEvent& event)
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int key = event.key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+bool FocusRing::clickOnPress(QAbstractButton& button, QKeyEvent& event)
+{
+    if (!presses(event)) return false;
+    event.accept();
+    button.click();
+    return true;
 }
 
 void FocusRing::ringWhileFocused(QAbstractScrollArea& area)

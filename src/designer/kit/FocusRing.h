@@ -5,6 +5,7 @@
 
 #include <QRectF>
 
+class QAbstractButton;
 class QAbstractScrollArea;
 class QKeyEvent;
 class QPainter;
@@ -17,6 +18,8 @@ namespace FocusRing {
 void paint(QPainter& painter, const QRectF& around, double radius);
 // Return, Enter or Space without Ctrl or Alt: the keys that press a button, a card or a row.
 bool presses(const QKeyEvent& event);
+// Clicks the button when the key presses it (Return as well as Space); whether it did.
+bool clickOnPress(QAbstractButton& button, QKeyEvent& event);
 // Rings a scroll area while it has the keyboard, over what it shows, whatever is scrolled beneath.
 void ringWhileFocused(QAbstractScrollArea& area);
 

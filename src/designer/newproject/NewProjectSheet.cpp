@@ -90,12 +90,7 @@ protected:
     // Return opens the card that has the keyboard, as Space does.
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (FocusRing::presses(*event)) {
-            event->accept();
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
+        if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
     }
 
 private:

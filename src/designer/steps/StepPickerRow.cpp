@@ -154,12 +154,7 @@ int StepPickerRow::heightForWidth(int width) const
 
 void StepPickerRow::keyPressEvent(QKeyEvent* event)
 {
-    if (FocusRing::presses(*event)) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void StepPickerRow::paintEvent(QPaintEvent*)

@@ -21,7 +21,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
-#include "designer/kit/Theme.h"
+#include "support/FocusMarks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -521,18 +521,8 @@ namespace {
 // Whether the stage's picture holds the accent's ring round the rectangle.
 bool stageRingsAround(PhoneStage& stage, const QRectF& rect)
 {
-    const QImage picture = stage.grab().toImage();
-    const QColor accent = Theme::accent();
-    const QRect band = rect.adjusted(-4, -4, 4, 4).toAlignedRect();
-    for (int y = band.top(); y <= band.bottom(); ++y)
-        for (int x = band.left(); x <= band.right(); ++x) {
-            if (rect.adjusted(1, 1, -1, -1).contains(QPointF(x, y))) continue;
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - accent.red()) < 16 && std::abs(pixel.green() - accent.green()) < 16 &&
-                std::abs(pixel.blue() - accent.blue()) < 16)
-                return true;
-        }
-    return false;
+    return test::accentPixels(stage.grab().toImage(), rect.adjusted(-4, -4, 4, 4).toAlignedRect(),
+                              rect.adjusted(1, 1, -1, -1).toAlignedRect()) > 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/ChromeButton.h"
+#include "support/FocusMarks.h"
 #include "support/QStringPrinting.h"
 
 #include <QApplication>
@@ -271,16 +272,7 @@ namespace {
 // Whether the picture holds the accent of a focus ring.
 bool fieldKitShowsRing(QWidget& widget)
 {
-    const QImage picture = widget.grab().toImage();
-    const QColor accent = Theme::accent();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
-                std::abs(pixel.blue() - accent.blue()) < 12)
-                return true;
-        }
-    return false;
+    return test::accentPixels(widget.grab().toImage()) > 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "designer/kit/PaneLayout.h"
 #include "designer/kit/Theme.h"
 #include "designer/shell/DesignerWindow.h"
+#include "support/FocusMarks.h"
 #include "support/PlatformDoubleClick.h"
 
 #include <QApplication>
@@ -427,15 +428,7 @@ struct NavigatorKeysWindow
 bool navigatorRowShowsRing(QWidget* row)
 {
     const QImage picture = row->grab().toImage();
-    const QColor accent = Theme::accent();
-    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
-        for (int x = 2; x < 8; ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
-                std::abs(pixel.blue() - accent.blue()) < 12)
-                return true;
-        }
-    return false;
+    return test::accentPixels(picture, QRect(2, picture.height() / 4, 6, picture.height() / 2)) > 0;
 }
 
 } // namespace

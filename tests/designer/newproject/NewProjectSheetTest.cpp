@@ -4,6 +4,7 @@
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/WrappedLabel.h"
+#include "support/FocusMarks.h"
 #include "support/FormPicture.h"
 #include "support/TaskResult.h"
 
@@ -365,17 +366,7 @@ namespace {
 
 int newProjectAccentPixels(QWidget* widget)
 {
-    const QImage picture = widget->grab().toImage();
-    const QColor accent = Theme::accent();
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - accent.red()) < 12 && std::abs(pixel.green() - accent.green()) < 12 &&
-                std::abs(pixel.blue() - accent.blue()) < 12)
-                ++count;
-        }
-    return count;
+    return test::accentPixels(widget->grab().toImage());
 }
 
 } // namespace
