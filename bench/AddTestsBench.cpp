@@ -30,19 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <ctime>
-
 using namespace kv;
 
 namespace {
-
-// The processor time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // A test of each screen that shows a label with words, as a person says it: "Open ScreenContacts
 // and LabelTitle shows Contacts". Each runs its screen and checks what the label reads.
@@ -103,13 +93,13 @@ void addTwoHundredTestsOneByOne(benchmark::State& state, const std::function<std
         double longest = 0;
         double longestCpu = 0;
         QElapsedTimer turn;
-        double turnCpu = threadCpuMs();
+        double turnCpu = bench::threadCpuMs();
         QTimer heartbeat;
         heartbeat.setInterval(1);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
             turn.restart();
-            const double cpu = threadCpuMs();
+            const double cpu = bench::threadCpuMs();
             longestCpu = std::max(longestCpu, cpu - turnCpu);
             turnCpu = cpu;
         });
@@ -118,12 +108,12 @@ void addTwoHundredTestsOneByOne(benchmark::State& state, const std::function<std
         QElapsedTimer whole;
         whole.start();
         turn.start();
-        turnCpu = threadCpuMs();
+        turnCpu = bench::threadCpuMs();
         heartbeat.start();
         for (qsizetype i = 0; i < count; ++i) {
             QElapsedTimer one;
             one.start();
-            const double oneCpu = threadCpuMs();
+            const double oneCpu = bench::threadCpuMs();
             view.field()->setText(sentences[i % sentences.size()]);
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(view.field(), &press);
@@ -140,7 +130,7 @@ void addTwoHundredTestsOneByOne(benchmark::State& state, const std::function<std
             });
             if (store->testResults().size() <= i) loop.exec();
             additions.push_back(double(one.nsecsElapsed()) / 1e6);
-            additionsCpu.push_back(threadCpuMs() - oneCpu);
+            additionsCpu.push_back(bench::threadCpuMs() - oneCpu);
         }
         heartbeat.stop();
         const double run = double(whole.elapsed()) / 1000.0;

@@ -28,18 +28,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <ctime>
-
 using namespace kv;
 
 namespace {
-
-double pasteThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct Waits
 {
@@ -59,14 +50,14 @@ struct Waits
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         waits.longest = std::max(waits.longest, double(turn.nsecsElapsed()) / 1e6);
         turn.restart();
-        const double cpu = pasteThreadCpuMs();
+        const double cpu = bench::threadCpuMs();
         waits.longestCpu = std::max(waits.longestCpu, cpu - turnCpu);
         turnCpu = cpu;
     });
     QElapsedTimer whole;
     whole.start();
     turn.start();
-    turnCpu = pasteThreadCpuMs();
+    turnCpu = bench::threadCpuMs();
     heartbeat.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::sendEvent(&box, &press);
