@@ -5,6 +5,7 @@
 
 #include "core/authoring/NewStep.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KTextField.h"
@@ -96,7 +97,7 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
     }
     case ActionVerb::setSetting:
         if (analysis.project.preference(step.targetPreference))
-            code.line(u"preferences."_qs + SwiftGenerator::lowerCamel(*step.targetPreference) + u" = "_qs + value());
+            code.line(u"preferences."_qs + analysis.preferenceProperty(*step.targetPreference) + u" = "_qs + value());
         return true;
     default:
         return false;
@@ -171,7 +172,12 @@ bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, co
             code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"Address))"_qs);
             break;
         case ObjectKind::imageView:
-            code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"))"_qs);
+            // The picture it shows: one a step put there, else its own.
+            code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs +
+                      (analysis.photoImageViews.contains(object->id)
+                           ? *path + u"Photo"_qs
+                           : SwiftGenerator::literal(static_cast<const KImageView&>(*object).imageName)) +
+                      u"))"_qs);
             break;
         case ObjectKind::model:
             code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"File))"_qs);
