@@ -357,6 +357,32 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
          },
          {}, shownText, u"north"_qs,
          {u"switch home.typed.lowercased() {"_qs, u"case \"kiel\":"_qs, u"    home.shown = \"north\""_qs}},
+        // Extract fills the screen it names, else (no screen, or a control in its place) the one it
+        // runs on; a field asks by its caption.
+        {"Extract into the screen it runs on", [](Shop& s) {
+             s.typed->caption = u"Phone"_qs;
+             return writing(ActionVerb::extract, [&](ActionRule& r) { r.stringValue = u"Call 0221 555 123"_qs; });
+         },
+         {}, [](Shop& s) { return s.runtime->textValue(*s.typed); }, u"0221 555 123"_qs,
+         {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
+        {"Extract with a control for its source", [](Shop& s) {
+             s.typed->caption = u"Phone"_qs;
+             return writing(ActionVerb::extract, [&](ActionRule& r) {
+                 r.stringValue = u"Call 0221 555 123"_qs;
+                 r.sourceObjectID = s.people->id;
+             });
+         },
+         {}, [](Shop& s) { return s.runtime->textValue(*s.typed); }, u"0221 555 123"_qs,
+         {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
+        {"Extract into another screen", [](Shop& s) {
+             s.count->caption = u"Phone"_qs;
+             return writing(ActionVerb::extract, [&](ActionRule& r) {
+                 r.stringValue = u"Call 0221 555 123"_qs;
+                 r.sourceObjectID = s.tools->id;
+             });
+         },
+         {}, [](Shop& s) { return s.runtime->textValue(*s.count); }, u"0221 555 123"_qs,
+         {u"if let value = simple[\"Phone\"] { tools.countField = value }"_qs}},
         {"CopyToClipboard", readingTyped(ActionVerb::copyToClipboard),
          {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Copied to the clipboard."_qs,
          {u"UIPasteboard.general.string = home.typed"_qs}},
