@@ -239,6 +239,19 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
             s.runtime->setTextValue(typed, *s.typed);
         };
     };
+    // Extract of a phone number into the field, which asks for one; its source, when it has one,
+    // the screen or control of the shop.
+    using Source = std::function<KelvasterObjectPtr(const Shop&)>;
+    const auto extracting = [](std::shared_ptr<KTextField> Shop::*into, Source source) {
+        return [into, source](Shop& s) {
+            (s.*into)->caption = u"Phone"_qs;
+            return writing(ActionVerb::extract, [&](ActionRule& r) {
+                r.stringValue = u"Call 0221 555 123"_qs;
+                if (source) r.sourceObjectID = source(s)->id;
+            });
+        };
+    };
+    const auto typedText = [](Shop& s) { return s.runtime->textValue(*s.typed); };
     const QList<Row> rows{
         {"SetText from a text field", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
              r.valueRef = s.textOf(*s.typed);
@@ -359,29 +372,12 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
          {u"switch home.typed.lowercased() {"_qs, u"case \"kiel\":"_qs, u"    home.shown = \"north\""_qs}},
         // Extract fills the screen it names, else (no screen, or a control in its place) the one it
         // runs on; a field asks by its caption.
-        {"Extract into the screen it runs on", [](Shop& s) {
-             s.typed->caption = u"Phone"_qs;
-             return writing(ActionVerb::extract, [&](ActionRule& r) { r.stringValue = u"Call 0221 555 123"_qs; });
-         },
-         {}, [](Shop& s) { return s.runtime->textValue(*s.typed); }, u"0221 555 123"_qs,
+        {"Extract into the screen it runs on", extracting(&Shop::typed, {}), {}, typedText, u"0221 555 123"_qs,
          {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
-        {"Extract with a control for its source", [](Shop& s) {
-             s.typed->caption = u"Phone"_qs;
-             return writing(ActionVerb::extract, [&](ActionRule& r) {
-                 r.stringValue = u"Call 0221 555 123"_qs;
-                 r.sourceObjectID = s.people->id;
-             });
-         },
-         {}, [](Shop& s) { return s.runtime->textValue(*s.typed); }, u"0221 555 123"_qs,
-         {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
-        {"Extract into another screen", [](Shop& s) {
-             s.count->caption = u"Phone"_qs;
-             return writing(ActionVerb::extract, [&](ActionRule& r) {
-                 r.stringValue = u"Call 0221 555 123"_qs;
-                 r.sourceObjectID = s.tools->id;
-             });
-         },
-         {}, [](Shop& s) { return s.runtime->textValue(*s.count); }, u"0221 555 123"_qs,
+        {"Extract with a control for its source", extracting(&Shop::typed, [](const Shop& s) -> KelvasterObjectPtr { return s.people; }), {}, typedText,
+         u"0221 555 123"_qs, {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
+        {"Extract into another screen", extracting(&Shop::count, [](const Shop& s) -> KelvasterObjectPtr { return s.tools; }), {},
+         [](Shop& s) { return s.runtime->textValue(*s.count); }, u"0221 555 123"_qs,
          {u"if let value = simple[\"Phone\"] { tools.countField = value }"_qs}},
         {"CopyToClipboard", readingTyped(ActionVerb::copyToClipboard),
          {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Copied to the clipboard."_qs,

@@ -2,7 +2,6 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KTextField.h"
-#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
