@@ -346,9 +346,10 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
                                  u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
     static const QStringList screenState{u"editingRecord"_qs};
+    // What their initialiser declares, and the old and new values of a property observer. (The
+    // settings' static helpers stand beside its instance members without meeting them.)
     static const QStringList variables{u"kept"_qs, u"oldValue"_qs, u"newValue"_qs};
-    static const QStringList settings{u"prefix"_qs, u"read"_qs, u"write"_qs, u"isOn"_qs, u"oldValue"_qs,
-                                      u"newValue"_qs};
+    static const QStringList settings{u"oldValue"_qs, u"newValue"_qs};
     static const QStringList areas{u"id"_qs,     u"rawValue"_qs,   u"allCases"_qs, u"hashValue"_qs,
                                    u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
                                    u"badgeTable"_qs, u"tabs"_qs};

@@ -530,7 +530,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
         const KelvasterProjectPtr& project = played.project;
         const SwiftGenerator analysis(*project);
         const QList<GeneratedFile> files = swiftgen::files(analysis);
-        const QString appPath = SwiftGenerator::upperCamel(project->name) + u"App.swift"_qs;
+        const QString appPath = analysis.appTypeName + u".swift"_qs;
         const QStringList app = trimmed(fileOf(files, appPath));
         const QStringList model = trimmed(fileOf(files, u"AppModel.swift"_qs));
         ASSERT_FALSE(app.isEmpty());
@@ -545,7 +545,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 finish(runtime->selectTab(i, shown && shown->tabBar ? shown->tabBar : holder->tabBar,
                                           shown ? shown : holder, project));
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{linked->id}) << "the preview";
-                const QString route = SwiftGenerator::routeCase(*linked);
+                const QString route = analysis.route(*linked);
                 EXPECT_TRUE(app.contains(u"NavigationStack(path: model.stack(of: ."_qs + route + u")) {"_qs)) << route.toStdString();
                 EXPECT_TRUE(app.contains(u".tag(Route."_qs + route + u')')) << route.toStdString();
                 ++tabMoves;
@@ -567,7 +567,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 finish(runtime->enterArea(area, project));
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{first->id});
                 EXPECT_TRUE(app.contains(u"NavigationStack(path: model.areaStack(of: ."_qs +
-                                         SwiftGenerator::routeCase(*first) + u")) {"_qs));
+                                         analysis.route(*first) + u")) {"_qs));
                 KelvasterObjectPtr owner;
                 if (const ActionRulePtr opening = firstOpening(*first, owner)) {
                     const KScreenPtr target = project->screen(opening->targetObjectID);
@@ -576,7 +576,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                         EXPECT_EQ(runtime->navigationStack(), (QList<QUuid>{first->id, target->id}));
                         EXPECT_EQ(runtime->currentAreaID(), area->id);
                         EXPECT_EQ(swiftgen::stepLines(analysis, *opening, *first, {}).lines,
-                                  QStringList{u"path.append(."_qs + SwiftGenerator::routeCase(*target) + u')'});
+                                  QStringList{u"path.append(."_qs + analysis.route(*target) + u')'});
                         ++areaMoves;
                     }
                 }
