@@ -101,11 +101,14 @@ void SwiftGenerator::nameEverything()
         moduleNames.insert(module->id, claimName(scopes.model, {method, method + u"Flow"_qs}));
     }
 
-    // Each screen's state: its controls, each with every member its kind declares.
+    // Each screen's state: the controls of its form and its bar buttons, each with every member its
+    // kind declares.
     for (const auto& screen : project.screens) {
         NameScope state{ownNames(SwiftScope::screenState)};
-        for (const auto& object : screen->allObjects()) {
-            if (object.get() == screen.get()) continue;
+        QList<KelvasterObjectPtr> holders = screen->scrollForm->fields;
+        for (const auto& buttons : {screen->navigationBar->leftButtons, screen->navigationBar->rightButtons})
+            for (const auto& button : buttons) holders.append(button);
+        for (const auto& object : holders) {
             const QString stem = lowerCamel(object->name);
             const QStringList& suffixes = stateSuffixes(object->kind());
             const int attempt = claimFirstFree([&](int n) {

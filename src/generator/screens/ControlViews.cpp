@@ -383,9 +383,10 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
     if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);
     Code view;
     classView(analysis, view, control, screen, n, options);
-    // A view chosen by an if (a picture a step put there, else the designed one) takes modifiers, its
-    // own and the screen's, only as one view.
-    if (!view.lines.isEmpty() && view.lines.first().startsWith(u"if "_qs)) {
+    // A view chosen by an if (a picture a step put there, else the designed one) takes a modifier,
+    // its own or the height the screen gives a control that fills it, only as one view.
+    const bool modified = analysis.toggledEnabled.contains(control.id) || control.fillsHeight;
+    if (modified && !view.lines.isEmpty() && view.lines.first().startsWith(u"if "_qs)) {
         code.open(u"Group {"_qs);
         code.addLines(view.lines);
         code.close(u"}"_qs);
