@@ -33,6 +33,7 @@ enum class SwiftScope {
     variables,
     settings,
     areas,       // the area enumeration's members beside its cases
+    screenFiles, // the screens' file names, letter case aside
     inputs       // a module's parameters beside the app model's names
 };
 

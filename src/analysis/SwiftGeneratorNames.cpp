@@ -354,6 +354,7 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
                                    u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
                                    u"badgeTable"_qs, u"tabs"_qs};
     static const QStringList inputs{u"caller"_qs};
+    static const QStringList none;
     switch (scope) {
     case SwiftScope::types: return types;
     case SwiftScope::appModel: return appModelNames();
@@ -364,6 +365,7 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     case SwiftScope::variables: return variables;
     case SwiftScope::settings: return settings;
     case SwiftScope::areas: return areas;
+    case SwiftScope::screenFiles: return none;
     case SwiftScope::inputs: return inputs;
     }
     return inputs;

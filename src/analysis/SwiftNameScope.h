@@ -7,25 +7,26 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <utility>
 
 namespace kv {
 
-// The names taken in one scope. A scope may sit inside another: a name taken there stands in it too,
-// so a name claimed here keeps clear of it.
+// The names taken in one scope: those it starts with (a set that lives as long as the program, shared
+// by every scope of its kind) and those claimed since. A scope may sit inside another: a name taken
+// there stands in it too, so a name claimed here keeps clear of it.
 class NameScope
 {
 public:
-    explicit NameScope(const QStringList& own = {}, const NameScope* outer = nullptr)
-        : names(own.cbegin(), own.cend()), outer(outer)
-    {
-    }
+    explicit NameScope(const QSet<QString>& own, const NameScope* outer = nullptr) : own(own), outer(outer) {}
 
-    bool holds(const QString& name) const { return names.contains(name) || (outer && outer->holds(name)); }
+    bool holds(const QString& name) const
+    {
+        return own.contains(name) || names.contains(name) || (outer && outer->holds(name));
+    }
     void take(const QString& name) { names.insert(name); }
 
 private:
+    const QSet<QString>& own;
     QSet<QString> names;
     const NameScope* outer;
 };
@@ -35,7 +36,7 @@ using NameClaim = QList<std::pair<NameScope*, QString>>;
 
 // Makes attempts 0, 1, 2 and onwards until one's names are all free and distinct, takes them and
 // returns its number. Each attempt must differ from the ones before, so that one is free at last.
-inline int claimFirstFree(const std::function<NameClaim(int attempt)>& attempt)
+template <class Attempt> int claimFirstFree(const Attempt& attempt)
 {
     for (int n = 0;; ++n) {
         const NameClaim claim = attempt(n);

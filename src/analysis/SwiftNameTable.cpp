@@ -4,6 +4,8 @@
 #include "analysis/SwiftGenerator.h"
 #include "analysis/SwiftNameScope.h"
 
+#include <array>
+
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -21,22 +23,36 @@ QString upperFirst(const QString& name)
     return name.isEmpty() ? name : name.front().toUpper() + name.mid(1);
 }
 
+// What the generator declares of its own in a scope, as a set made once.
+const QSet<QString>& own(SwiftScope scope)
+{
+    static const auto sets = [] {
+        std::array<QSet<QString>, std::size_t(SwiftScope::inputs) + 1> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const QStringList& names = SwiftGenerator::ownNames(SwiftScope(i));
+            made[i] = QSet<QString>(names.cbegin(), names.cend());
+        }
+        return made;
+    }();
+    return sets[std::size_t(scope)];
+}
+
 // Where a person's names and the generator's own meet, each holding what the generator declares
 // there of its own before the design's names are claimed.
 struct Scopes
 {
-    NameScope types{SwiftGenerator::ownNames(SwiftScope::types)};
+    NameScope types{own(SwiftScope::types)};
     // Screen files stand in one folder, which on a Mac tells no letter case apart.
-    NameScope screenFiles;
-    NameScope model{SwiftGenerator::ownNames(SwiftScope::appModel)};
-    NameScope routes{SwiftGenerator::ownNames(SwiftScope::routes)};
-    NameScope database{SwiftGenerator::ownNames(SwiftScope::database)};
-    NameScope variables{SwiftGenerator::ownNames(SwiftScope::variables)};
-    NameScope settings{SwiftGenerator::ownNames(SwiftScope::settings)};
-    NameScope areas{SwiftGenerator::ownNames(SwiftScope::areas)};
+    NameScope screenFiles{own(SwiftScope::screenFiles)};
+    NameScope model{own(SwiftScope::appModel)};
+    NameScope routes{own(SwiftScope::routes)};
+    NameScope database{own(SwiftScope::database)};
+    NameScope variables{own(SwiftScope::variables)};
+    NameScope settings{own(SwiftScope::settings)};
+    NameScope areas{own(SwiftScope::areas)};
     // A module's inputs are its function's parameters: they keep clear of everything the function's
     // steps name without a prefix, which is the app model's.
-    NameScope inputs{SwiftGenerator::ownNames(SwiftScope::inputs), &model};
+    NameScope inputs{own(SwiftScope::inputs), &model};
 };
 
 } // namespace
@@ -104,7 +120,7 @@ void SwiftGenerator::nameEverything()
     // Each screen's state: the controls of its form and its bar buttons, each with every member its
     // kind declares.
     for (const auto& screen : project.screens) {
-        NameScope state{ownNames(SwiftScope::screenState)};
+        NameScope state{own(SwiftScope::screenState)};
         QList<KelvasterObjectPtr> holders = screen->scrollForm->fields;
         for (const auto& buttons : {screen->navigationBar->leftButtons, screen->navigationBar->rightButtons})
             for (const auto& button : buttons) holders.append(button);
@@ -155,7 +171,7 @@ void SwiftGenerator::nameEverything()
     // Each row type: its table's columns beside what the boards and the write-back add to it. Two
     // columns whose names meet in one identifier are told apart by a number.
     for (const auto& table : project.schema.tables) {
-        NameScope row{ownNames(SwiftScope::row)};
+        NameScope row{own(SwiftScope::row)};
         QHash<QString, QString> columns;
         for (const QString& name : table.columnNames()) columns.insert(name, claimName(row, {lowerCamel(name)}));
         columnProperties.insert(table.name, columns);
