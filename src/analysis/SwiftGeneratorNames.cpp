@@ -345,7 +345,9 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     // What the boards and the write-back add to a row type.
     static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
                                  u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
-    static const QStringList screenState{u"editingRecord"_qs};
+    // The record a filled form was filled from; and what the on-device model's macro adds to the
+    // extraction form, whose fields are the text fields' names.
+    static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs};
     // What their initialiser declares, and the old and new values of a property observer. (The
     // settings' static helpers stand beside its instance members without meeting them.)
     static const QStringList variables{u"kept"_qs, u"oldValue"_qs, u"newValue"_qs};

@@ -80,7 +80,7 @@ QList<Given> typeGivers(const QString& type)
 
 // Names people type, of every awkward shape: case twins, Swift's keywords, digits first, accents
 // composed and not, emoji, German words, names that differ only in spaces, punctuation alone, and
-// words the app holds of its own.
+// words the app holds of its own or a framework's macro adds.
 const QStringList awkwardNames{
     u"Total"_qs,      u"total"_qs,         u"TOTAL"_qs,        u"class"_qs,        u"Self"_qs,
     u"init"_qs,       u"default"_qs,       u"Type"_qs,         u"2nd Total"_qs,    u"1"_qs,
@@ -88,7 +88,7 @@ const QStringList awkwardNames{
     u"🚀"_qs,         u"Straße"_qs,        u"Übersicht"_qs,    u"Rechnungsdatum"_qs, u"Order Date"_qs,
     u"OrderDate"_qs,  u"Order  Date"_qs,   u" Order Date "_qs, u"order date"_qs,   u"-"_qs,
     u"(€)"_qs,        u"Home"_qs,          u"home"_qs,         u"Database"_qs,     u"Model"_qs,
-    u"ID"_qs,         u"Record"_qs,        u"Kept"_qs,
+    u"ID"_qs,         u"Record"_qs,        u"Kept"_qs,         u"Generated Content"_qs,
 };
 
 // The design with every given name added where it was derived.
