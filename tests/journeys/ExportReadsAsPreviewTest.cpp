@@ -294,6 +294,23 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
             EXPECT_TRUE(view.contains(row.swiftShows)) << view.toStdString();
             EXPECT_FALSE(view.contains(u"\"Designed\""_qs)) << view.toStdString();
         }
+
+        // Copy Value picks any control for its source and puts into "Out" what a reference to the
+        // control's text reads (a document's value is its page, which it does not copy); what was in
+        // "Out" before is replaced, on both sides, even by an empty text.
+        if (row.property == Property::text || (row.property == Property::value && control->kind() != ObjectKind::document)) {
+            SCOPED_TRACE("Copy Value");
+            const ActionRulePtr copy = stage.add(ActionVerb::copyValue, [&](ActionRule& r) {
+                r.targetObjectID = stage.out->id;
+                r.sourceObjectID = control->id;
+            });
+            stage.runtime->setTextValue(u"before"_qs, *stage.out);
+            stage.perform(copy);
+            EXPECT_EQ(stage.runtime->textValue(*stage.out), row.previewReads) << "the preview";
+            EXPECT_EQ(swiftgen::stepCode(SwiftGenerator(*stage.project), *copy, *stage.home, {}).lines,
+                      QStringList{u"home.out = "_qs + row.swiftReads})
+                << "the exported app";
+        }
     }
     // Every kind a screen's form holds has a row: a kind added to the form fails here until it has one.
     for (const ObjectKind kind : allCases<ObjectKind>())
