@@ -103,6 +103,7 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
+    if (core().refusesName(name)) return false;
     // Letter case and the form of an accent do not tell two columns apart; a column may still
     // change the case of its own name.
     for (const auto& other : table->columns)
@@ -229,6 +230,7 @@ QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wante
         for (int n = 2; folders.contains(name); ++n)
             name = u"Group%1"_qs.arg(n);
     }
+    if (core().refusesName(name)) return QString();
     if (!folders.contains(name)) {
         folders.append(name);
         core().markChanged();
@@ -242,6 +244,7 @@ bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QStri
     auto& folders = self().project()->screenFolders;
     if (name.isEmpty() || name == oldName || !folders.contains(oldName) || folders.contains(name))
         return false;
+    if (core().refusesName(name)) return false;
     folders[folders.indexOf(oldName)] = name;
     for (const auto& s : self().project()->screens)
         if (s->folder == oldName) s->folder = name;

@@ -62,6 +62,9 @@ public:
     bool removeMapPin(const KelvasterObjectPtr& map, qsizetype index);
     void addMapPin(const KelvasterObjectPtr& map);
 
+    // The navigator's folders of screens: the name added (the one wanted, or a free "Group…"), or
+    // the empty text, with the reason on the status line, for a name a project file cannot keep;
+    // a rename is false then too.
     QString addScreenFolder(const std::optional<QString>& name = std::nullopt);
     bool renameScreenFolder(const QString& oldName, const QString& newName);
     void moveScreenFolder(const QString& name, qint64 offset);

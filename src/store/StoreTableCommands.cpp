@@ -7,6 +7,7 @@
 #include "ai/ScreenFactory.h"
 #include "core/authoring/TableProperties.h"
 #include "core/models/objects/KListBox.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/values/JsonWriter.h"
 #include "core/values/TextRules.h"
 #include "import/TableImport.h"
@@ -105,6 +106,7 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
     if (name.isEmpty() || name == oldName) return false;
     DatabaseTable* table = self().project()->schema.tableNamed(oldName);
     if (!table) return false;
+    if (core().refusesName(name)) return false;
     for (const auto& other : self().project()->schema.tables)
         if (&other != table && oneName(other.name, name)) {
             self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
@@ -120,14 +122,28 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
     return true;
 }
 
-void StoreTableCommands::updateTable(const DatabaseTable& table)
+bool StoreTableCommands::updateTable(const DatabaseTable& table)
 {
+    if (auto refused = storedNamesRefusal(table)) {
+        self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
+        return false;
+    }
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
             core().markChangedBesideScreens();
-            return;
+            return true;
         }
+    return false;
+}
+
+std::optional<QString> StoreTableCommands::storedNamesRefusal(const DatabaseTable& table)
+{
+    if (auto refused = JsonTextBounds::nameRefusal(table.name)) return u"The table's name is too long. "_qs + *refused;
+    for (const auto& column : table.columns)
+        if (auto refused = JsonTextBounds::nameRefusal(column.name))
+            return u"A column's name is too long. "_qs + *refused;
+    return std::nullopt;
 }
 
 bool StoreTableCommands::setTableProperty(const QUuid& tableID, QStringView key, const PropertyValue& value,
