@@ -228,14 +228,16 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
         if (property == u"rows"_qs) {
             const auto rows = value ? rowList(*value) : std::nullopt;
             if (!rows) return unreadable(u"a list of rows, each a list of texts"_qs);
-            store.setListBoxRows(held, *rows);
-            return Setting::set;
+            return store.setListBoxRows(held, *rows) ? Setting::set : Setting::refused;
         }
         if (property == u"addRow"_qs) {
             const auto list = textListValue(value);
             const auto text = textValue(value);
-            store.appendListBoxRow(held, list ? *list : text ? QStringList{*text} : QStringList{u"New row"_qs});
-            return Setting::set;
+            return store.appendListBoxRow(held, list   ? *list
+                                                : text ? QStringList{*text}
+                                                       : QStringList{u"New row"_qs})
+                       ? Setting::set
+                       : Setting::refused;
         }
     }
 

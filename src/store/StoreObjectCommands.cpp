@@ -6,6 +6,7 @@
 
 #include "core/authoring/MapPinEdits.h"
 #include "core/authoring/MembershipChoices.h"
+#include "core/values/JsonTextBounds.h"
 #include "platform/PathSafety.h"
 
 #include "core/models/objects/KCalendar.h"
@@ -330,12 +331,22 @@ KListBox* listBoxOf(const KelvasterObjectPtr& object)
     return object && object->kind() == ObjectKind::listBox ? static_cast<KListBox*>(object.get()) : nullptr;
 }
 
+// A cell of the design rows that a project file cannot keep; none when every one fits.
+const QString* overlongCell(const QList<QStringList>& rows)
+{
+    for (const auto& row : rows)
+        for (const QString& cell : row)
+            if (JsonTextBounds::textRefusal(cell)) return &cell;
+    return nullptr;
+}
+
 } // namespace
 
 bool StoreObjectCommands::setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows)
 {
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
+    if (const QString* cell = overlongCell(rows); cell && core().refusesText(*cell)) return false;
     QList<QStringList> padded;
     for (const auto& row : rows)
         padded.append(ObjectProperties::paddedListBoxRow(row, *list));
@@ -348,6 +359,7 @@ bool StoreObjectCommands::appendListBoxRow(const KelvasterObjectPtr& listBox, co
 {
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
+    if (const QString* cell = overlongCell({row}); cell && core().refusesText(*cell)) return false;
     list->rows.append(ObjectProperties::paddedListBoxRow(row, *list));
     core().markChanged(*list, u"rows"_qs);
     return true;
@@ -400,6 +412,7 @@ bool StoreObjectCommands::setShownItem(const KelvasterObjectPtr& object, const Q
 
 bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetype index, const QString& title)
 {
+    if (core().refusesText(title)) return false;
     return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setTitle(static_cast<KMap&>(held), index, title);
     });
@@ -407,6 +420,7 @@ bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetyp
 
 bool StoreObjectCommands::setMapPinPlace(const KelvasterObjectPtr& map, qsizetype index, const QString& place)
 {
+    if (core().refusesText(place)) return false;
     return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setPlace(static_cast<KMap&>(held), index, place);
     });

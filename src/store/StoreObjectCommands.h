@@ -43,7 +43,8 @@ public:
 
     // A list box's design rows, each edit one undo step marked as its "rows": all replaced, one
     // appended (both padded to the headings), a numbered row added at the end, the last removed.
-    // False, with nothing marked, for no list box and for a removal from none.
+    // False, with nothing marked, for no list box, for a removal from none, and for a cell longer
+    // than a project file keeps (the reason on the status line).
     bool setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows);
     bool appendListBoxRow(const KelvasterObjectPtr& listBox, const QStringList& row);
     bool addListBoxRow(const KelvasterObjectPtr& listBox);

@@ -548,8 +548,15 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
         return;
     }
     QStringList names;
+    QStringList refusals = failures;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
+        // A name a project file cannot keep (a database's table may have any) is refused like an
+        // unreadable table, rather than saved into a file that would not open.
+        if (auto refused = storedNamesRefusal(table)) {
+            refusals.append(table.name.left(80) + u": "_qs + *refused);
+            continue;
+        }
         auto& tables = self().project()->schema.tables;
         auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
             return sameNameIgnoringCase(t.name, table.name);
@@ -587,7 +594,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
         names.append(table.name);
     }
     if (!names.isEmpty()) core().markChanged();
-    for (const QString& failure : failures)
+    for (const QString& failure : refusals)
         self().log().add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
         self().log().add(ActivityLog::Kind::info,
@@ -597,9 +604,9 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                        "newline, which is what lets a file this size be read on a phone."_qs);
     // The reason a table was refused stands in the sentence the person reads, not only in the log.
     QString told = names.isEmpty() ? u"Nothing was imported."_qs : u"Imported "_qs + names.join(u", "_qs) + u'.';
-    for (const QString& failure : failures)
+    for (const QString& failure : refusals)
         told += u" Refused "_qs + failure + (failure.endsWith(u'.') ? QString() : u"."_qs);
-    self().setStatusMessage(told, names.isEmpty() || !failures.isEmpty() ? ProjectStore::StatusKind::warning : ProjectStore::StatusKind::success);
+    self().setStatusMessage(told, names.isEmpty() || !refusals.isEmpty() ? ProjectStore::StatusKind::warning : ProjectStore::StatusKind::success);
     if (completion) completion(names);
 }
 

@@ -104,6 +104,7 @@ void StoreVariableCommands::setVariableType(const QUuid& id, ColumnType type)
 
 void StoreVariableCommands::setVariableStartValue(const QUuid& id, const QString& text)
 {
+    if (core().refusesText(text)) return;
     self().changeVariable(id, [&](ProjectVariable& v) { v.startValue = text; });
 }
 

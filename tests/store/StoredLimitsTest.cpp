@@ -8,6 +8,7 @@
 #include "store/StoreSupport.h"
 
 #include "core/authoring/AreaProperties.h"
+#include "core/authoring/MapPinEdits.h"
 #include "core/authoring/ModuleProperties.h"
 #include "core/authoring/ObjectProperties.h"
 #include "core/authoring/PaperProperties.h"
@@ -15,9 +16,12 @@
 #include "core/authoring/SettingsProperties.h"
 #include "core/authoring/StepProperties.h"
 #include "core/authoring/TableProperties.h"
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KMap.h"
 #include "core/models/objects/KScreen.h"
 #include "core/values/JsonTextBounds.h"
 #include "core/values/StoredDates.h"
+#include "platform/PathSafety.h"
 #include "storage/ProjectIO.h"
 #include "support/ProjectFixtures.h"
 
@@ -465,4 +469,235 @@ TEST(StoredLimitsTest, EveryRowWrittenAtTheEndsOfItsFieldReadsTheSameOnceSavedAn
                          nameOf(end));
             expectTheEndsReadBack(mode, end);
         }
+}
+
+namespace {
+
+// One kind of name the store takes: how the store names a thing of that kind, how a project reads
+// the name back, and the longest name a file keeps of it (in letters, or for a name that is also a
+// file's, in bytes with the file's ending).
+struct NameKind
+{
+    const char* what;
+    std::function<void(ProjectStore&, const QString&)> name;
+    std::function<QString(const KelvasterProject&)> read;
+    qsizetype letters = JsonTextBounds::longestName;
+    std::optional<QStringView> fileEnding; // set: the name is a file's, bounded in bytes
+    QChar letter = u'é';                    // what the name is made of, where two kinds must differ
+};
+
+// The longest name of the kind, and one a letter longer.
+QString longestOf(const NameKind& kind, qsizetype extra = 0)
+{
+    if (kind.fileEnding)
+        return QString(PathSafety::longestComponentBytes - kind.fileEnding->toUtf8().size() + extra, u'n');
+    return QString(kind.letters + extra, kind.letter);
+}
+
+} // namespace
+
+// Every kind of name the store takes the longest a file keeps of it, and a save and an open read it
+// back without a note; a name one letter longer is refused, says why, and changes nothing.
+TEST(StoredLimitsTest, EveryKindOfNameTakesTheLongestAFileKeepsAndNoMore)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EveryField every;
+    ProjectStore& store = *every.f.store;
+    KelvasterProject& project = *store.project();
+    const QUuid screen = project.screens.first()->id;
+    const QUuid button = project.screens.last()->scrollForm->fields.first()->id;
+    const QUuid table = project.schema.tables.first().id;
+    const QUuid column = project.schema.tables.first().columns.first().id;
+    store.addVariable(ProjectVariable::Scope::app());
+    const QUuid variable = project.variables.last().id;
+    const QUuid setting = project.preferences.first().id;
+    const QUuid module = project.modules.first()->id;
+    const QUuid input = project.modules.first()->parameters.first()->id;
+    const QUuid area = project.areas.first()->id;
+    const QUuid paper = project.papers.first()->id;
+    store.addScreenFolder(u"Group"_qs);
+
+    const auto objectOf = [](const KelvasterProject& p, const QUuid& id) {
+        return objectIn(const_cast<KelvasterProject&>(p), id);
+    };
+    const auto tableOf = [](const KelvasterProject& p, const QUuid& id) -> DatabaseTable& {
+        return *byID(const_cast<KelvasterProject&>(p).schema.tables, id);
+    };
+    const auto moduleOf = [](const KelvasterProject& p, const QUuid& id) {
+        return *byID(const_cast<KelvasterProject&>(p).modules, id);
+    };
+    const QString folder = every.f.path(u"Shop.kelvaster"_qs);
+    const QList<NameKind> kinds{
+        {"the project", [](ProjectStore& s, const QString& n) { s.setSettingsProperty(u"name", n); },
+         [](const KelvasterProject& p) { return p.name; }},
+        {"a screen", [&](ProjectStore& s, const QString& n) { s.renameObject(objectOf(*s.project(), screen)->shared_from_this(), n); },
+         [&](const KelvasterProject& p) { return objectOf(p, screen)->name; }, 0, QStringView()},
+        {"an object", [&](ProjectStore& s, const QString& n) { s.renameObject(objectOf(*s.project(), button)->shared_from_this(), n); },
+         [&](const KelvasterProject& p) { return objectOf(p, button)->name; }, 0, QStringView(u".action.json")},
+        {"a table", [&](ProjectStore& s, const QString& n) { s.renameTable(tableOf(*s.project(), table).name, n); },
+         [&](const KelvasterProject& p) { return tableOf(p, table).name; }},
+        {"a column",
+         [&](ProjectStore& s, const QString& n) {
+             const DatabaseTable& t = tableOf(*s.project(), table);
+             s.renameColumn(byID(t.columns, column)->name, n, t.name);
+         },
+         [&](const KelvasterProject& p) { return byID(tableOf(p, table).columns, column)->name; }},
+        {"a column of a table the data window changes",
+         [&](ProjectStore& s, const QString& n) {
+             DatabaseTable changed = tableOf(*s.project(), table);
+             changed.columns.last().name = n;
+             s.updateTable(changed);
+         },
+         [&](const KelvasterProject& p) { return tableOf(p, table).columns.last().name; }},
+        {"a module", [&](ProjectStore& s, const QString& n) { s.renameModule(moduleOf(*s.project(), module), n); },
+         [&](const KelvasterProject& p) { return moduleOf(p, module)->name; }, 0, QStringView(u".module.json")},
+        {"a module's input", [&](ProjectStore& s, const QString& n) { s.setModuleInputProperty(input, u"name", n); },
+         [&](const KelvasterProject& p) { return (*byID(moduleOf(p, module)->parameters, input))->name; }},
+        {"a paper",
+         [&](ProjectStore& s, const QString& n) {
+             for (const auto& each : s.project()->papers)
+                 if (each->id == paper) s.renamePaper(each, n);
+         },
+         [&](const KelvasterProject& p) {
+             for (const auto& each : p.papers)
+                 if (each->id == paper) return each->name;
+             return QString();
+         },
+         0, QStringView(u".paper.json")},
+        {"a variable",
+         [&](ProjectStore& s, const QString& n) { s.renameVariable(*byID(s.project()->variables, variable), n); },
+         [&](const KelvasterProject& p) { return byID(const_cast<KelvasterProject&>(p).variables, variable)->name; }},
+        {"a setting", [&](ProjectStore& s, const QString& n) {
+             s.renamePreference(byID(s.project()->preferences, setting)->name, n);
+         },
+         [&](const KelvasterProject& p) { return byID(const_cast<KelvasterProject&>(p).preferences, setting)->name; }},
+        {"a group of settings", [&](ProjectStore& s, const QString& n) {
+             s.renamePreferenceGroup(byID(s.project()->preferences, setting)->group, n);
+         },
+         [&](const KelvasterProject& p) { return byID(const_cast<KelvasterProject&>(p).preferences, setting)->group; }},
+        {"an area", [&](ProjectStore& s, const QString& n) { s.setAreaProperty(area, u"name", n); },
+         [&](const KelvasterProject& p) { return (*byID(const_cast<KelvasterProject&>(p).areas, area))->name; }},
+        {"a folder of screens",
+         [](ProjectStore& s, const QString& n) { s.renameScreenFolder(s.project()->screenFolders.first(), n); },
+         [](const KelvasterProject& p) { return p.screenFolders.value(0); }},
+        {"a new folder of screens", [](ProjectStore& s, const QString& n) { s.addScreenFolder(n); },
+         [](const KelvasterProject& p) { return p.screenFolders.value(1); }, JsonTextBounds::longestName,
+         std::nullopt, u'ü'},
+    };
+
+    for (const NameKind& kind : kinds) {
+        kind.name(store, longestOf(kind));
+        EXPECT_EQ(kind.read(project), longestOf(kind)) << kind.what;
+    }
+    const auto saved = ProjectIO::save(project, folder);
+    ASSERT_TRUE(saved.has_value()) << saved.error().sentence().toStdString();
+    const auto opened = ProjectIO::load(folder);
+    ASSERT_TRUE(opened.has_value()) << opened.error().sentence().toStdString();
+    EXPECT_EQ(opened->notes, QStringList());
+    for (const NameKind& kind : kinds)
+        EXPECT_EQ(kind.read(*opened->project), longestOf(kind)) << kind.what;
+
+    for (const NameKind& kind : kinds) {
+        store.setStatusMessage(std::nullopt);
+        kind.name(store, longestOf(kind, 1));
+        EXPECT_EQ(kind.read(project), longestOf(kind)) << kind.what;
+        const QString told = store.statusMessage().value_or(QString());
+        EXPECT_TRUE(told.contains(u"at most"_qs)) << kind.what << ": " << told.toStdString();
+    }
+    // A new project of a name too long is not made.
+    store.setStatusMessage(std::nullopt);
+    EXPECT_FALSE(store.newProject(ProjectStore::Starter::empty, letters(JsonTextBounds::longestName + 1), false));
+    EXPECT_EQ(store.project()->name, longestOf(kinds.first()));
+    EXPECT_TRUE(store.statusMessage().value_or(QString()).contains(u"at most 1,000"_qs));
+}
+
+// The texts the store takes outside the rows (a variable's start value, a permission's sentence, a
+// map's own pin, a list's design row, a note of a sentence said, a step's text given at once): the
+// longest a file keeps is taken and read back; one letter more is refused, says why, and changes
+// nothing.
+TEST(StoredLimitsTest, EveryOtherTextTheStoreTakesKeepsTheLongestAFileKeepsAndNoMore)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EveryField every;
+    ProjectStore& store = *every.f.store;
+    KelvasterProject& project = *store.project();
+    store.addVariable(ProjectVariable::Scope::app());
+    const QUuid variable = project.variables.last().id;
+    store.setCapability(AppCapability::Kind::camera, true);
+    const auto objectOfKind = [](const KelvasterProject& p, ObjectKind kind) {
+        for (const auto& screen : p.screens)
+            for (const auto& object : screen->allObjects())
+                if (object->kind() == kind) return object;
+        return KelvasterObjectPtr();
+    };
+    const QUuid map = objectOfKind(project, ObjectKind::map)->id;
+    store.addMapPin(objectOfKind(project, ObjectKind::map));
+    const QUuid list = objectOfKind(project, ObjectKind::listBox)->id;
+    const StepOwner owner = StepOwner::module(project.modules.first()->id);
+    const QUuid step = project.modules.first()->steps.first()->id;
+    const auto objectOf = [](const KelvasterProject& p, const QUuid& id) {
+        return objectIn(const_cast<KelvasterProject&>(p), id)->shared_from_this();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString&)> write;
+        std::function<QString(const KelvasterProject&)> read;
+    };
+    const QList<Case> cases{
+        {"a variable's start value", [&](const QString& t) { store.setVariableStartValue(variable, t); },
+         [&](const KelvasterProject& p) { return byID(const_cast<KelvasterProject&>(p).variables, variable)->startValue; }},
+        {"a permission's sentence", [&](const QString& t) { store.setUsageDescription(AppCapability::Kind::camera, t); },
+         [](const KelvasterProject& p) { return p.capabilities.first().usageDescription; }},
+        {"a map's pin's title", [&](const QString& t) { store.setMapPinTitle(objectOf(project, map), 0, t); },
+         [&](const KelvasterProject& p) { return MapPinEdits::title(static_cast<KMap&>(*objectOf(p, map)), 0); }},
+        {"a map's pin's place", [&](const QString& t) { store.setMapPinPlace(objectOf(project, map), 0, t); },
+         [&](const KelvasterProject& p) { return MapPinEdits::place(static_cast<KMap&>(*objectOf(p, map)), 0); }},
+        {"a list's design row", [&](const QString& t) { store.setListBoxRows(objectOf(project, list), {{t}}); },
+         [&](const KelvasterProject& p) {
+             return static_cast<KListBox&>(*objectOf(p, list)).rows.value(0).value(0);
+         }},
+        {"a list's row added", [&](const QString& t) { store.appendListBoxRow(objectOf(project, list), {u"x"_qs, t}); },
+         [&](const KelvasterProject& p) {
+             return static_cast<KListBox&>(*objectOf(p, list)).rows.value(1).value(1);
+         }},
+        {"a note of a sentence said",
+         [&](const QString& t) {
+             HandlerNote note{QUuid::createUuid(), t, store.clock()->now(), false, u"1 card"_qs};
+             store.addHandlerNote(note, objectOf(project, list), ActionTrigger::tapped);
+         },
+         [&](const KelvasterProject& p) {
+             const auto handler = objectOf(p, list)->handler(ActionTrigger::tapped);
+             return handler && !handler->notes.isEmpty() ? handler->notes.last().text : QString();
+         }},
+        {"a step's text given at once",
+         [&](const QString& t) {
+             StepArguments arguments;
+             arguments.stringValue = t;
+             store.fillStep(owner, step, arguments);
+         },
+         [&](const KelvasterProject& p) {
+             return (*byID(const_cast<KelvasterProject&>(p).modules.first()->steps, step))->stringValue;
+         }},
+    };
+    const QString longest = letters(JsonTextBounds::longestText);
+    for (const Case& c : cases) {
+        c.write(longest);
+        EXPECT_EQ(c.read(project), longest) << c.what;
+    }
+    const QString folder = every.f.path(u"Shop.kelvaster"_qs);
+    const auto saved = ProjectIO::save(project, folder);
+    ASSERT_TRUE(saved.has_value()) << saved.error().sentence().toStdString();
+    const auto opened = ProjectIO::load(folder);
+    ASSERT_TRUE(opened.has_value()) << opened.error().sentence().toStdString();
+    EXPECT_EQ(opened->notes, QStringList());
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read(*opened->project), longest) << c.what;
+
+    for (const Case& c : cases) {
+        store.setStatusMessage(std::nullopt);
+        c.write(letters(JsonTextBounds::longestText + 1));
+        EXPECT_EQ(c.read(project), longest) << c.what;
+        EXPECT_TRUE(store.statusMessage().value_or(QString()).contains(u"at most 100,000"_qs)) << c.what;
+    }
 }
