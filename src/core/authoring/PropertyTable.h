@@ -82,10 +82,10 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
-// What the remote control's setting does when its value does not read as the field's kind.
+// What the remote control's setting does when its value does not read as the field's kind (null, an
+// object, a list for a text, …): a setting that writes nothing is never answered as set.
 enum class PropertyUnreadable {
-    keeps,    // the property keeps its value, and the setting still succeeds
-    refuses,  // the setting is refused
+    refuses,  // the setting is refused with what the property takes
     rewrites, // the property's own value is written again, with the row's follow-ups
     writes,   // the row's `unreadableValue` is written
 };
@@ -153,7 +153,7 @@ template <class Target> struct PropertyRowOf
     // The remote control's names of the property beside its key, and what its setting does with a
     // value that does not read as the field's kind.
     QStringList remoteNames;
-    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
+    PropertyUnreadable unreadable = PropertyUnreadable::refuses;
     PropertyValue unreadableValue;
 
     bool isOffered(const KelvasterProject& project, const Target& target) const
