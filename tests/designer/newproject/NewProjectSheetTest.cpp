@@ -1,6 +1,7 @@
 #include "designer/newproject/NewProjectSheet.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/JsonTextBounds.h"
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/WrappedLabel.h"
@@ -155,6 +156,27 @@ TEST(NewProjectSheetTest, EveryNoteAndDetailIsLaidOutWhole)
 }
 
 // Each starter card gives the project the store builds for that starter, named as typed.
+// The name field holds no more than a project file keeps of a name, so a project it names is one
+// its file opens again: typed on past the bound, the name stops there.
+TEST(NewProjectSheetTest, TheNameFieldHoldsTheLongestNameAFileKeepsAndNoMore)
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams(folder.path());
+    ProjectStore store(seams.services());
+    store.setIsPlaceholder(true);
+    store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    ProjectSessions sessions;
+    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
+    sheet.show();
+    auto* field = sheet.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QString(JsonTextBounds::longestName + 1, u'n'));
+    EXPECT_EQ(field->text().size(), JsonTextBounds::longestName);
+    sheet.card(u"Empty"_qs)->click();
+    EXPECT_EQ(store.project()->name, QString(JsonTextBounds::longestName, u'n'));
+}
+
 TEST(NewProjectSheetTest, EveryStarterCardGivesTheStoresSkeleton)
 {
     const QList<std::pair<QString, ProjectStore::Starter>> cases = {
