@@ -99,3 +99,20 @@ TEST(UndoHistoryStepsTest, OnlyTheLatestStepsAreKeptAndAResetForgetsThemAll)
     history.record(undoStepsState("x"), undoStepsAt(0));
     EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"fresh"});
 }
+
+// A step whose changes end at the state it began from is gone, and the change after it begins a step
+// of its own rather than folding into the step before.
+TEST(UndoHistoryStepsTest, AStepThatEndsWhereItBeganIsGone)
+{
+    UndoHistory history;
+    history.reset(undoStepsState("start"));
+    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(0)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(history.record(undoStepsState("b"), undoStepsAt(2000)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(history.record(undoStepsState("c"), undoStepsAt(2300)), UndoHistory::Recorded::folded);
+    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(2600)), UndoHistory::Recorded::undone);
+    EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"start"});
+    EXPECT_EQ(history.lastSnapshot()->archive, "a");
+
+    EXPECT_EQ(history.record(undoStepsState("d"), undoStepsAt(2700)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(undoStepsTexts(history.undoStack()), (QByteArrayList{"start", "a"}));
+}
