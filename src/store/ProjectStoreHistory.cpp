@@ -159,7 +159,7 @@ void ProjectStore::recordChange(const StoreChange& touched)
         if (asItWas) return;
         if (snapshot) snapshot->renamed = touched.renamed;
         const bool unsavedBefore = d->hasUnsavedChanges;
-        recorded = d->history.steps.record(std::move(snapshot), now);
+        recorded = d->history.steps.record(std::move(snapshot), now, touched.mayLeaveAsItWas);
         if (recorded == UndoHistory::Recorded::stepBegun) d->history.unsavedBeforeStep = unsavedBefore;
         setUndoCount(d->history.steps.undoStack().size());
         setRedoCount(d->history.steps.redoStack().size());

@@ -14,7 +14,7 @@ QDateTime undoHistoryDistantPast()
 
 } // namespace
 
-UndoHistory::Recorded UndoHistory::record(std::optional<StoreSnapshot> now, const QDateTime& when)
+UndoHistory::Recorded UndoHistory::record(std::optional<StoreSnapshot> now, const QDateTime& when, bool takesBack)
 {
     Recorded recorded = Recorded::folded;
     if (m_lastSnapshot) {
@@ -25,7 +25,7 @@ UndoHistory::Recorded UndoHistory::record(std::optional<StoreSnapshot> now, cons
             m_undoStack.append(*m_lastSnapshot);
             m_redoStack.clear();
             recorded = Recorded::stepBegun;
-        } else if (now && now->sameStateAs(m_undoStack.last())) {
+        } else if (takesBack && now && now->sameStateAs(m_undoStack.last())) {
             // Typed and taken back within one step: the state is the step's start again.
             m_undoStack.removeLast();
             recorded = Recorded::undone;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 namespace {
 
 // The program, started offscreen over a home of its own, its first window open.
@@ -86,6 +88,33 @@ TEST(RunTest, TheProgramOpensItsFirstWindowAndQuitsCleanly)
     ASSERT_TRUE(run.program.waitForFinished(30000));
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0) << run.program.readAllStandardError().toStdString();
+}
+
+// A program the designer starts (a device tool, the player, an opened document's program) inherits
+// no descriptor of the designer's but its standard streams: every other one is closed on exec, the
+// socket pair that carries a termination request among them.
+TEST(RunTest, TheProgramsDescriptorsAreClosedForTheProgramsItStarts)
+{
+    RunningProgram run;
+    ASSERT_EQ(run.program.state(), QProcess::Running);
+    const QString process = u"/proc/"_qs + QString::number(run.program.processId());
+    const QStringList descriptors = QDir(process + u"/fd"_qs).entryList(QDir::Files | QDir::System);
+    ASSERT_FALSE(descriptors.isEmpty());
+    qsizetype sockets = 0;
+    for (const QString& descriptor : descriptors) {
+        if (descriptor.toInt() <= 2) continue;
+        const QString target = QFileInfo(process + u"/fd/"_qs + descriptor).symLinkTarget();
+        QFile info(process + u"/fdinfo/"_qs + descriptor);
+        if (!info.open(QIODevice::ReadOnly)) continue; // closed since it was listed
+        qulonglong flags = 0;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("flags:")) flags = line.mid(6).trimmed().toULongLong(nullptr, 8);
+        sockets += target.startsWith(u"socket:"_qs);
+        EXPECT_TRUE(flags & O_CLOEXEC) << descriptor.toStdString() << " " << target.toStdString();
+    }
+    EXPECT_GE(sockets, 2) << "the termination request's pair";
+    run.program.terminate();
+    EXPECT_TRUE(run.program.waitForFinished(30000));
 }
 
 // A termination request (a session logging out, a system shutting down) ends the program after an

@@ -100,16 +100,19 @@ TEST(UndoHistoryStepsTest, OnlyTheLatestStepsAreKeptAndAResetForgetsThemAll)
     EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"fresh"});
 }
 
-// A step whose changes end at the state it began from is gone, and the change after it begins a step
-// of its own rather than folding into the step before.
+// A step whose changes end at the state it began from, the last a property written back, is gone,
+// and the change after it begins a step of its own rather than folding into the step before.
 TEST(UndoHistoryStepsTest, AStepThatEndsWhereItBeganIsGone)
 {
     UndoHistory history;
     history.reset(undoStepsState("start"));
     EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(0)), UndoHistory::Recorded::stepBegun);
     EXPECT_EQ(history.record(undoStepsState("b"), undoStepsAt(2000)), UndoHistory::Recorded::stepBegun);
-    EXPECT_EQ(history.record(undoStepsState("c"), undoStepsAt(2300)), UndoHistory::Recorded::folded);
-    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(2600)), UndoHistory::Recorded::undone);
+    EXPECT_EQ(history.record(undoStepsState("c"), undoStepsAt(2300), true), UndoHistory::Recorded::folded);
+    // Only a change that may take the step back does: a command that reads the project in afresh
+    // (a reload) is a change whatever it reads.
+    EXPECT_EQ(history.record(undoStepsState("b"), undoStepsAt(2400)), UndoHistory::Recorded::folded);
+    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(2600), true), UndoHistory::Recorded::undone);
     EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"start"});
     EXPECT_EQ(history.lastSnapshot()->archive, "a");
 

@@ -42,7 +42,6 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     palette.setColor(QPalette::Highlight, Theme::accent());
     setPalette(palette);
 
-    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,6 +102,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
                         &ProjectStore::revisionChanged})
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
+    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     connect(&m_store, &ProjectStore::revisionChanged, this, &DesignerWindow::handBackFreedMemorySoon);
     connect(&m_store, &ProjectStore::isFindingChanged, this, &DesignerWindow::refreshFinding);
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
@@ -204,8 +204,8 @@ FindPanel* DesignerWindow::findPanel() const
 void DesignerWindow::handBackFreedMemorySoon()
 {
     // Not moved on by the changes that follow: a person typing on for minutes has it run every
-    // couple of seconds.
-    static constexpr int afterMilliseconds = 2000;
+    // couple of seconds. Another window's hand-back a moment before serves this one too.
+    static constexpr int afterMilliseconds = int(FreedMemory::servesFor.count());
     if (m_handBackDue) return;
     m_handBackDue = true;
     m_handBack->start(afterMilliseconds, [this] {
