@@ -66,6 +66,31 @@ private:
     std::function<void()> m_byKey;
 };
 
+// Calls `pressed` once, at the first key or mouse button pressed anywhere in the program, and goes.
+class FirstPress final : public QObject
+{
+public:
+    FirstPress(QObject* parent, std::function<void()> pressed) : QObject(parent), m_pressed(std::move(pressed))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) &&
+            m_pressed) {
+            std::exchange(m_pressed, nullptr)();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+
 } // namespace
 
 KelvasterZoruriApp::KelvasterZoruriApp(Services services, ProjectSessions& sessions, QObject* parent)
@@ -576,6 +601,26 @@ bool KelvasterZoruriApp::restoreWindows()
     if (!m_services.windowState) return false;
     QSettings& state = *m_services.windowState;
     state.beginGroup(windowStateGroup.toString());
+    if (state.value(restoringKey.toString()).toBool()) {
+        // The last start ended while it opened these windows, before anything was done in them.
+        const Prompter::Question question{
+            u"Open the windows of the last session again?"_qs,
+            u"Kelvaster Zoruri ended while it was opening them, before anything was done in them. "
+            u"Opening them again may end it again."_qs,
+            {u"Start Without Them"_qs, u"Open Them Again"_qs}};
+        const auto answer = m_services.prompter ? m_services.prompter->ask(question)
+                                                : DialogPrompter(nullptr).ask(question);
+        if (answer != 1) {
+            state.endGroup();
+            state.remove(windowStateGroup.toString());
+            state.sync();
+            qInfo().noquote() << u"Windows at relaunch: the windows of the last session were not opened "
+                                 u"again: the program had ended while opening them."_qs;
+            return false;
+        }
+    }
+    state.setValue(restoringKey.toString(), true);
+    state.sync();
     QHash<int, QUuid> sessions; // the restored project windows' sessions, by remembered position
     QSet<QString> folders;      // one window per project folder
     qsizetype repeated = 0, beyond = 0;
@@ -631,7 +676,18 @@ bool KelvasterZoruriApp::restoreWindows()
     }
     state.endArray();
     state.endGroup();
-    return !projectWindows().isEmpty();
+    delete m_restoreWatch;
+    if (projectWindows().isEmpty()) {
+        state.remove(windowStateGroup.toString() + u'/' + restoringKey.toString());
+        state.sync();
+        return false;
+    }
+    m_restoreWatch = new FirstPress(this, [this] {
+        QSettings& state = *m_services.windowState;
+        state.remove(windowStateGroup.toString() + u'/' + restoringKey.toString());
+        state.sync();
+    });
+    return true;
 }
 
 bool KelvasterZoruriApp::quit()

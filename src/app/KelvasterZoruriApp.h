@@ -97,8 +97,12 @@ public:
     // Opens the windows remembered at the last quit, each with its project, size and place: one window
     // per project folder and at most `restoredWindowLimit` of them; the rest are left out with a line
     // in the log. False when no project window came back (the caller opens the start window).
+    // The windows count as being opened until the person first presses a key or a mouse button in
+    // the program (or it quits): when the program ended before that, the next start asks before it
+    // opens them again, so that windows whose opening ends the program do not end every start.
     bool restoreWindows();
     static constexpr QStringView windowStateGroup = u"OpenWindows";
+    static constexpr QStringView restoringKey = u"restoring";
     static constexpr qsizetype restoredWindowLimit = 12;
 
     // Asks about every project with unsaved changes in window order; false cancels quitting.
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<RemoteControl> m_remote;
     std::unique_ptr<ScreenKeeper> m_screenKeeper;
     bool m_remembered = false; // the open windows were remembered by quitting
+    QPointer<QObject> m_restoreWatch; // ends the restore's mark at the first key or button pressed
 };
 
 } // namespace kv
