@@ -752,7 +752,7 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, K
                                                KelvasterObject& object, const PropertyValue& value,
                                                PropertyWriteMode mode)
 {
-    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (auto refused = textRefusal(value, property.longest)) return std::unexpected(*refused);
     if (mode == PropertyWriteMode::field)
         if (auto gone = PropertyTable::goneChoice(property, project, object, value)) return std::unexpected(*gone);
     if (auto written = PropertyTable::write(property, project, object, value, mode); !written)

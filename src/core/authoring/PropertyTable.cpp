@@ -4,12 +4,12 @@
 
 namespace kv::PropertyTable {
 
-std::optional<QString> textRefusal(const PropertyValue& value)
+std::optional<QString> textRefusal(const PropertyValue& value, qsizetype longest)
 {
     const auto* text = std::get_if<QString>(&value);
-    if (!text || text->size() <= longestPropertyText) return std::nullopt;
+    if (!text || text->size() <= longest) return std::nullopt;
     return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
-           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
+           "or a document."_qs.arg(QLocale().toString(longest), QLocale().toString(text->size()));
 }
 
 } // namespace kv::PropertyTable

@@ -97,6 +97,12 @@ enum class PropertyUnreadable {
     writes,   // the row's `unreadableValue` is written
 };
 
+namespace PropertyTable {
+// The longest text a property takes unless its row says less, in UTF-16 units: far more than any
+// control shows, far less than what would make every change of the screen slow to lay out.
+inline constexpr qsizetype longestPropertyText = 100000;
+} // namespace PropertyTable
+
 struct PropertyChoice
 {
     QString raw; // the value's persisted text
@@ -123,6 +129,8 @@ template <class Target> struct PropertyRowOf
     // exports the property takes these from the row, so they are written once.
     std::optional<double> minimum;
     std::optional<double> maximum;
+    // The longest text it takes, in UTF-16 units; a longer one is refused before the row sees it.
+    qsizetype longest = PropertyTable::longestPropertyText;
     QString unit;
     std::optional<PropertyValue> initial;
     QList<PropertyChoice> choices;
@@ -202,11 +210,8 @@ template <class Target> struct PropertyRowOf
 
 namespace PropertyTable {
 
-// The longest text a property takes, in UTF-16 units: far more than any control shows, far less
-// than what would make every change of the screen slow to lay out.
-inline constexpr qsizetype longestPropertyText = 100000;
-// Why a value is refused before any property sees it (a text above that length); none when not.
-std::optional<QString> textRefusal(const PropertyValue& value);
+// Why a value is refused before the property sees it (a text longer than it takes); none when not.
+std::optional<QString> textRefusal(const PropertyValue& value, qsizetype longest = longestPropertyText);
 
 // The row of the table by key; null when the table has none.
 template <class Target>
@@ -257,7 +262,7 @@ template <class Target>
 std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterProject& project, Target& target,
                                    const PropertyValue& value, PropertyWriteMode mode = PropertyWriteMode::field)
 {
-    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (auto refused = textRefusal(value, row.longest)) return std::unexpected(*refused);
     if (mode == PropertyWriteMode::remote && row.writeAsGiven) return row.writeAsGiven(project, target, value);
     if (!row.write) return std::unexpected(u"“%1” cannot be changed."_qs.arg(row.label));
     return row.write(project, target, value);
