@@ -251,39 +251,12 @@ void RowSourcePanel::showFields()
         it.value()->setVisible(m_fields.offered(it.key()));
 }
 
-InspectorTextField* RowSourcePanel::fileNameField() const
-{
-    return qobject_cast<InspectorTextField*>(field(u"fileName"_qs));
-}
-
-InspectorTextField* RowSourcePanel::urlField() const
-{
-    return qobject_cast<InspectorTextField*>(field(u"url"_qs));
-}
-
-InspectorMenu* RowSourcePanel::methodMenu() const
-{
-    return qobject_cast<InspectorMenu*>(field(u"method"_qs));
-}
-
-InspectorTextField* RowSourcePanel::recordsPathField() const
-{
-    return qobject_cast<InspectorTextField*>(field(u"recordsPath"_qs));
-}
-
-InspectorTextField* RowSourcePanel::headerField() const
-{
-    return qobject_cast<InspectorTextField*>(field(u"headers"_qs));
-}
-
-InspectorTextField* RowSourcePanel::recordTypeField() const
-{
-    return qobject_cast<InspectorTextField*>(field(u"recordType"_qs));
-}
-
-InspectorMenu* RowSourcePanel::keyColumnMenu() const
-{
-    return qobject_cast<InspectorMenu*>(field(u"keyColumn"_qs));
-}
+InspectorTextField* RowSourcePanel::fileNameField() const { return fieldAs<InspectorTextField>(u"fileName"_qs); }
+InspectorTextField* RowSourcePanel::urlField() const { return fieldAs<InspectorTextField>(u"url"_qs); }
+InspectorMenu* RowSourcePanel::methodMenu() const { return fieldAs<InspectorMenu>(u"method"_qs); }
+InspectorTextField* RowSourcePanel::recordsPathField() const { return fieldAs<InspectorTextField>(u"recordsPath"_qs); }
+InspectorTextField* RowSourcePanel::headerField() const { return fieldAs<InspectorTextField>(u"headers"_qs); }
+InspectorTextField* RowSourcePanel::recordTypeField() const { return fieldAs<InspectorTextField>(u"recordType"_qs); }
+InspectorMenu* RowSourcePanel::keyColumnMenu() const { return fieldAs<InspectorMenu>(u"keyColumn"_qs); }
 
 } // namespace kv

@@ -9,6 +9,7 @@
 
 #include "core/authoring/PropertyTable.h"
 #include "core/values/DatabaseTable.h"
+#include "designer/kit/FieldKit.h"
 #include "designer/kit/PropertyFields.h"
 
 #include <QMap>
@@ -58,6 +59,7 @@ public:
     QWidget* line(const QString& key) const { return m_lines.value(key); }
     // The field made for the key; null when none was.
     QWidget* field(const QString& key) const { return m_fieldsByKey.value(key); }
+    template <class Field> Field* fieldAs(const QString& key) const { return qobject_cast<Field*>(field(key)); }
     // Shows the fields' values and the lines of the rows offered now.
     void showFields();
 

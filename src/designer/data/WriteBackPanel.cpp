@@ -72,7 +72,7 @@ void WriteBackPanel::setTable(const DatabaseTable& table)
 
 InspectorMenu* WriteBackPanel::keyColumnMenu() const
 {
-    return qobject_cast<InspectorMenu*>(m_source.field(u"writeBack.keyColumn"_qs));
+    return m_source.fieldAs<InspectorMenu>(u"writeBack.keyColumn"_qs);
 }
 
 QLabel* WriteBackPanel::keyHint() const
@@ -84,17 +84,17 @@ QLabel* WriteBackPanel::keyHint() const
 
 InspectorTextField* WriteBackPanel::addressField() const
 {
-    return qobject_cast<InspectorTextField*>(m_source.field(u"writeBack.address"_qs));
+    return m_source.fieldAs<InspectorTextField>(u"writeBack.address"_qs);
 }
 
 InspectorTextField* WriteBackPanel::tokenNameField() const
 {
-    return qobject_cast<InspectorTextField*>(m_source.field(u"writeBack.tokenName"_qs));
+    return m_source.fieldAs<InspectorTextField>(u"writeBack.tokenName"_qs);
 }
 
 InspectorMenu* WriteBackPanel::changedColumnMenu() const
 {
-    return qobject_cast<InspectorMenu*>(m_source.field(u"writeBack.changedColumn"_qs));
+    return m_source.fieldAs<InspectorMenu>(u"writeBack.changedColumn"_qs);
 }
 
 QWidget* WriteBackPanel::keyRow() const

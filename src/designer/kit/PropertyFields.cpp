@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kv {
 
@@ -53,9 +54,14 @@ InspectorTextField* PropertyFields::text(const QString& key, bool monospaced)
     auto* field = new InspectorTextField(bound.hint(), monospaced, m_owner);
     QObject::connect(field, &InspectorTextField::textEdited, m_owner,
                      [write = m_write, key](const QString& typed) { write(key, typed); });
-    m_shows.append([field, value = bound.value, hint = bound.hint] {
+    // The placeholder follows the row's where that changes with the thing; one a window gave the
+    // field stays while the row's does not change.
+    m_shows.append([field, value = bound.value, hint = bound.hint, shown = std::make_shared<QString>(bound.hint())] {
         field->setText(valueAs(value(), QString()));
-        if (const QString now = hint(); field->edit()->placeholderText() != now) field->edit()->setPlaceholderText(now);
+        if (QString now = hint(); now != *shown) {
+            field->edit()->setPlaceholderText(now);
+            *shown = std::move(now);
+        }
     });
     return field;
 }

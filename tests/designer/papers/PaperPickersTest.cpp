@@ -68,6 +68,21 @@ QStringList pickerTitles(InspectorMenu* menu)
     return PaperFixture::titles(menu->menu());
 }
 
+// A table row inside the fixture's repetition over Orders, its card selected; null when no card
+// shows it.
+PaperBlockCard* tableRowOverOrders(PickersFixture& f, const PaperBlockPtr& row)
+{
+    f.block->table = u"Orders"_qs;
+    f.block->children = {row};
+    kv::test::markChanged(*f.store);
+    StoreCore::of(*f.store).resetHistory();
+    PaperBlockCard* card = nullptr;
+    for (PaperBlockCard* made : f.editor->allCards())
+        if (made->block() == row) card = made;
+    if (card) PaperFixture::click(card->titleLabel());
+    return card;
+}
+
 } // namespace
 
 TEST(PaperPickers, TheRepetitionPicksItsTableAndFilterColumnFromTheProject)
@@ -201,9 +216,11 @@ TEST(PaperPickers, TheSumPicksItsTallyColumnTableAndLoudness)
     EXPECT_TRUE(loud->isOn());
     EXPECT_EQ(f.store->undoStack().size(), 4);
 
-    // Picking the entry already chosen still marks the project changed.
+    // Picking the entry already chosen is no change.
+    const qint64 revision = f.store->revision();
     f.pick(1, u"Amount"_qs);
-    EXPECT_EQ(f.store->undoStack().size(), 5);
+    EXPECT_EQ(f.store->undoStack().size(), 4);
+    EXPECT_EQ(f.store->revision(), revision);
 }
 
 TEST(PaperPickers, TheTaxPicksNetAndRateColumnsOfItsOwnTable)
@@ -257,15 +274,8 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
 {
     PickersFixture f(PaperBlockKind::repeatRows);
     auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
-    f.block->table = u"Orders"_qs;
-    f.block->children = {row};
-    kv::test::markChanged(*f.store);
-    StoreCore::of(*f.store).resetHistory();
-    PaperBlockCard* card = nullptr;
-    for (PaperBlockCard* made : f.editor->allCards())
-        if (made->block() == row) card = made;
+    PaperBlockCard* card = tableRowOverOrders(f, row);
     ASSERT_NE(card, nullptr);
-    PaperFixture::click(card->titleLabel());
     EXPECT_TRUE(card->menus().isEmpty()) << "no columns yet";
 
     ChromeButton* another = nullptr;
@@ -326,15 +336,8 @@ TEST(PaperPickers, ATableRowWhoseColumnsAreGoneCanStillBeEdited)
     auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
     row->columns = {PaperColumn{u"Was"_qs, u"Gone"_qs, 0.2, false}, PaperColumn{u"Also"_qs, u"Lost"_qs, 0.2, false},
                     PaperColumn{u"Third"_qs, u"Vanished"_qs, 0.2, false}};
-    f.block->table = u"Orders"_qs;
-    f.block->children = {row};
-    kv::test::markChanged(*f.store);
-    StoreCore::of(*f.store).resetHistory();
-    PaperBlockCard* card = nullptr;
-    for (PaperBlockCard* made : f.editor->allCards())
-        if (made->block() == row) card = made;
+    PaperBlockCard* card = tableRowOverOrders(f, row);
     ASSERT_NE(card, nullptr);
-    PaperFixture::click(card->titleLabel());
     ASSERT_EQ(card->menus().size(), 3);
     EXPECT_EQ(card->menus().at(0)->shownText(), u"—"_qs);
 
@@ -342,6 +345,7 @@ TEST(PaperPickers, ATableRowWhoseColumnsAreGoneCanStillBeEdited)
     ASSERT_NE(heading, nullptr);
     f.later();
     heading->edit()->setFocus();
+    heading->edit()->end(false);
     QTest::keyClicks(heading->edit(), u"!"_qs);
     EXPECT_EQ(row->columns.at(0).heading, u"Was!"_qs);
     f.later();
