@@ -32,6 +32,13 @@ extern "C" const char* __asan_default_options()
 {
     return "new_delete_type_mismatch=0";
 }
+// Chromium keeps its process-wide parts until the process ends, and the font library some of its
+// patterns: blocks of theirs, not of ours, which a sanitized program that showed a web page would
+// otherwise end on.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
 #endif
 
 int main(int argc, char** argv)

@@ -699,17 +699,9 @@ bool KelvasterZoruriApp::quit()
 
 bool KelvasterZoruriApp::quitOnRequest()
 {
-    const auto unsaved = AppDataFolders::ensure(AppDataFolders::Folder::unsaved);
     bool kept = true;
-    for (auto* store : m_sessions.storesInWindowOrder()) {
-        if (!store->hasUnsavedChanges()) continue;
-        if (!unsaved && !store->documentURL()) {
-            store->setStatusMessage(unsaved.error().description(), ProjectStore::StatusKind::warning);
-            kept = false;
-            continue;
-        }
-        if (!keepChangesUnasked(*store, unsaved.value_or(QString()))) kept = false;
-    }
+    for (auto* store : m_sessions.storesInWindowOrder())
+        if (store->hasUnsavedChanges() && !keepChangesUnasked(*store)) kept = false;
     if (!kept) return false;
     // A dialog open meanwhile (a question, a file panel) is cancelled: a window that will not close
     // would keep the program from ending.
@@ -719,23 +711,61 @@ bool KelvasterZoruriApp::quitOnRequest()
     return true;
 }
 
-bool KelvasterZoruriApp::keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder)
+bool KelvasterZoruriApp::keepChangesUnasked(ProjectStore& store)
 {
-    if (store.documentURL()) return store.save();
+    const QString name = store.project()->name;
+    QStringList failures;
+    if (const auto folder = store.documentURL()) {
+        store.setStatusMessage(std::nullopt);
+        if (store.save()) return true;
+        failures << u"%1 (%2)"_qs.arg(*folder, store.statusMessage().value_or(u"it could not be written"_qs));
+    }
+    // Never saved, or its folder cannot take it: a copy in a new folder where one can be written.
+    QStringList places;
+    if (const auto unsaved = AppDataFolders::ensure(AppDataFolders::Folder::unsaved))
+        places << *unsaved;
+    else
+        failures << unsaved.error().description();
+    if (const auto temporary = AppDataFolders::privateTemporaryFolder())
+        places << QDir(*temporary).filePath(u"Unsaved"_qs);
+    else
+        failures << temporary.error().description();
+    for (const QString& place : std::as_const(places)) {
+        const auto kept = keepCopyIn(store, place);
+        if (!kept) {
+            failures << kept.error();
+            continue;
+        }
+        if (!failures.isEmpty())
+            qWarning().noquote() << u"The changes of “%1” could not be kept where they belong: %2. They were kept "
+                                    u"in %3, which opens with its window at the next start."_qs
+                                        .arg(name, failures.join(u"; "_qs), *kept);
+        return true;
+    }
+    const QString said = u"The changes of “%1” could be kept nowhere: %2."_qs.arg(name, failures.join(u"; "_qs));
+    qWarning().noquote() << said;
+    store.setStatusMessage(said);
+    return false;
+}
+
+std::expected<QString, QString> KelvasterZoruriApp::keepCopyIn(ProjectStore& store, const QString& parent)
+{
+    if (!AppDataFolders::makePrivate(parent)) return std::unexpected(parent + u" could not be made"_qs);
     const QString stamp = store.clock()->now().toUTC().toString(u"yyyy-MM-dd HH.mm.ss"_qs);
     const auto named = PathSafety::component(store.project()->name, u"The project"_qs);
-    // Room for the time and a count behind the name within one path component.
-    const QString name = (named ? *named : u"Untitled"_qs).left(160) + u' ' + stamp;
-    QString folder = QDir(unsavedFolder).filePath(name + u".kelvaster"_qs);
+    // Room for the time, a count and ".kelvaster" within one file name (255 bytes).
+    QString name = named ? *named : u"Untitled"_qs;
+    while (name.toUtf8().size() > 180)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    name = name.trimmed() + u' ' + stamp;
+    QString folder = QDir(parent).filePath(name + u".kelvaster"_qs);
     for (int count = 2; QFileInfo::exists(folder); ++count)
-        folder = QDir(unsavedFolder).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
-    if (auto saved = ProjectIO::save(*store.project(), folder); !saved) {
-        store.setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
-        return false;
-    }
+        folder = QDir(parent).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
+    if (auto saved = ProjectIO::save(*store.project(), folder); !saved)
+        return std::unexpected(u"%1 (%2)"_qs.arg(folder, saved.error().sentence()));
     store.setDocumentURL(folder);
     store.markSaved();
-    return true;
+    return folder;
 }
 
 void KelvasterZoruriApp::closeAllAndQuit()

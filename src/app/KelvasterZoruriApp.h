@@ -17,6 +17,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <expected>
 #include <memory>
 
 class QMenuBar;
@@ -112,9 +113,9 @@ public:
     bool quit();
     // Quits on a termination request (a session logging out, a system shutting down), where no
     // dialog would ever be answered: nobody is asked, every project's unsaved changes are kept
-    // (keepChangesUnasked, never-saved projects in the "Unsaved" folder) and the windows close; a
-    // dialog open meanwhile is cancelled. False, the program running on, when a project's changes
-    // could not be written: ending then would lose them.
+    // (keepChangesUnasked) and the windows close; a dialog open meanwhile is cancelled. False, the
+    // program running on, when a project's changes could be written nowhere: ending then would lose
+    // them.
     bool quitOnRequest();
 
     static QString refusedWhileRemoteRuns();
@@ -124,10 +125,14 @@ private:
     // Remembers the open windows, closes them without asking and ends the event loop.
     void closeAllAndQuit();
     // Keeps the store's unsaved changes without asking: a project with a folder is saved there; one
-    // never saved goes into a new folder inside `unsavedFolder`, named after the project and the
-    // time, which is its folder from then on (so its window comes back at the next launch). False,
-    // with the failure on the status line, when the project could not be written.
-    static bool keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder);
+    // never saved, or one whose folder cannot take it (read-only, full, replaced), goes into a new
+    // folder inside the "Unsaved" folder, else inside the private temporary folder, named after the
+    // project and the time, which is its folder from then on (so its window comes back with it at the
+    // next launch). A copy kept elsewhere than its own folder is said in the log with the place. False,
+    // with the failure on the status line and in the log, when the project could be written nowhere.
+    static bool keepChangesUnasked(ProjectStore& store);
+    // Writes the project into a new folder inside `parent`; the folder, or why it could not be.
+    static std::expected<QString, QString> keepCopyIn(ProjectStore& store, const QString& parent);
     // The flow the project window asks for now, with its session; none when it asks for none.
     // What a menu item does: on the project `store` gives as it runs; Close closes the window in
     // front, else `window`.
