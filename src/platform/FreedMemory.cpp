@@ -2,7 +2,8 @@
 
 #include <malloc.h>
 
-#include <atomic>
+#include <mutex>
+#include <optional>
 
 namespace kv::FreedMemory {
 
@@ -13,16 +14,14 @@ bool handBack()
 
 bool handBackAt(std::chrono::steady_clock::time_point now)
 {
-    // The moment of the last hand-back, as a count of the steady clock's ticks; none before it.
-    static std::atomic<std::chrono::steady_clock::rep> last{std::chrono::steady_clock::time_point::min().time_since_epoch().count()};
-    const auto ticks = now.time_since_epoch().count();
-    auto before = last.load();
-    do {
-        const auto since = std::chrono::steady_clock::duration(ticks - before);
-        if (before != std::chrono::steady_clock::time_point::min().time_since_epoch().count() && since < servesFor &&
-            since >= std::chrono::steady_clock::duration::zero())
-            return false;
-    } while (!last.compare_exchange_weak(before, ticks));
+    // The moment of the last hand-back in this process; none before the first.
+    static std::mutex guard;
+    static std::optional<std::chrono::steady_clock::time_point> last;
+    {
+        const std::lock_guard lock(guard);
+        if (last && now >= *last && now - *last < servesFor) return false;
+        last = now;
+    }
     // With no padding kept: every arena's free pages go, not only those at the end of the heap.
     (void)::malloc_trim(0);
     return true;
