@@ -4,8 +4,15 @@
 
 #include "store/StoreSupport.h"
 
+#include "core/authoring/AreaProperties.h"
+#include "core/authoring/ModuleProperties.h"
 #include "core/authoring/ObjectProperties.h"
+#include "core/authoring/PaperProperties.h"
+#include "core/authoring/PreferenceProperties.h"
+#include "core/authoring/SettingsProperties.h"
+#include "core/authoring/StepProperties.h"
 #include "core/authoring/TableProperties.h"
+#include "core/models/behaviour/StepOwner.h"
 #include "core/models/objects/KLabel.h"
 #include "core/values/CellText.h"
 #include "support/ProjectFixtures.h"
@@ -119,6 +126,90 @@ TEST(PropertyWritesTest, EveryTableAndColumnPropertyGivenTheValueItHasChangesNot
             x.store.setColumnProperty(id, column.column().id, row.key, row.valueIn(*x.store.project(), column));
             EXPECT_EQ(tracesOf(x.store), before) << rawText(column.column().type).toStdString() << "." << row.key.toStdString();
         }
+}
+
+// The other tables' rows, each written with the value it has: the app's settings, a setting of its
+// settings page, an area and its tab, a module with its input and schedule, a paper with its two
+// bands and a block of every kind, and a step of every verb.
+TEST(PropertyWritesTest, EveryOtherPropertyGivenTheValueItHasChangesNothing)
+{
+    EveryRow x;
+    ProjectStore& store = x.store;
+    KelvasterProject& project = *store.project();
+    const AppAreaPtr area = store.addArea();
+    store.addAreaTab(area->id);
+    const KelvaModulePtr module = store.addModule();
+    store.addModuleParameter(module);
+    const AppPreference preference = store.addPreference(store.addPreferenceGroup());
+    const KelvasterPaperPtr paper = store.addPaper(PaperFactory::Purpose::report, project.schema.tables.first());
+    for (const PaperBlockKind kind : allCases<PaperBlockKind>()) store.addBlock(kind, paper, nullptr);
+    const auto saved = [&] {
+        StoreCore::of(store).resetHistory();
+        StoreCore::of(store).setHasUnsavedChanges(false);
+    };
+    saved();
+
+    qsizetype taken = 0;
+    const auto unchanged = [&](const std::string& what, const std::function<bool()>& write) {
+        x.f.wait(60000);
+        const Traces before = tracesOf(store);
+        if (write()) ++taken;
+        EXPECT_EQ(tracesOf(store), before) << what;
+    };
+    const auto named = [](const char* table, const QString& key) { return table + ("." + key.toStdString()); };
+
+    for (const SettingsProperty& row : SettingsProperties::rows())
+        unchanged(named("settings", row.key), [&] { return store.setSettingsProperty(row.key, row.valueIn(project, project)); });
+    for (const PreferenceProperty& row : PreferenceProperties::rows())
+        unchanged(named("preference", row.key), [&] {
+            const auto held = std::ranges::find(project.preferences, preference.id, &AppPreference::id);
+            return store.setPreferenceProperty(preference.id, row.key, row.valueIn(project, *held));
+        });
+    for (const AreaProperty& row : AreaProperties::rows())
+        unchanged(named("area", row.key), [&] { return store.setAreaProperty(area->id, row.key, row.valueIn(project, *area)); });
+    for (const AreaTabProperty& row : AreaProperties::tabRows())
+        unchanged(named("area tab", row.key), [&] {
+            const AreaTab& tab = area->tabs.first();
+            return store.setAreaTabProperty(area->id, tab.id, row.key, row.valueIn(project, tab));
+        });
+    for (const ModuleProperty& row : ModuleProperties::rows())
+        unchanged(named("module", row.key), [&] { return store.setModuleProperty(module->id, row.key, row.valueIn(project, *module)); });
+    for (const ModuleInputProperty& row : ModuleProperties::inputRows())
+        unchanged(named("module input", row.key), [&] {
+            const ModuleParameter& input = *module->parameters.first();
+            return store.setModuleInputProperty(input.id, row.key, row.valueIn(project, input));
+        });
+    for (const ModuleProperty& row : ModuleProperties::scheduleRows())
+        unchanged(named("schedule", row.key), [&] { return store.setScheduleProperty(module->id, row.key, row.valueIn(project, *module)); });
+    for (const PaperProperty& row : PaperProperties::rows())
+        unchanged(named("paper", row.key), [&] { return store.setPaperProperty(paper, row.key, row.valueIn(project, *paper)); });
+    for (const PaperBandKind band : allCases<PaperBandKind>())
+        for (const PaperProperty& row : PaperBandProperties::rows(band))
+            unchanged(named("band", PaperBandProperties::writtenKey(band, row.key)), [&] {
+                return store.setPaperBandProperty(paper, band, row.key, row.valueIn(project, *paper));
+            });
+    for (const PaperBlockPtr& block : paper->blocks)
+        for (const PaperBlockProperty& row : PaperBlockProperties::rows())
+            if (PaperBlockProperties::offered(*block, row.key))
+                unchanged(named(rawText(block->kind).toUtf8().constData(), row.key), [&] {
+                    return store.setPaperBlockProperty(paper, block->id, row.key, row.valueIn(project, *block));
+                });
+    // A step of each verb in turn, as it is made.
+    const auto button = x.screen->object(u"Button"_qs);
+    ASSERT_TRUE(button);
+    const StepOwner owner = StepOwner::handler(button->id, ActionTrigger::tapped);
+    for (const ActionVerb verb : allCases<ActionVerb>()) {
+        const ActionRulePtr step = store.addStep(verb, owner);
+        ASSERT_TRUE(step);
+        saved();
+        for (const StepProperty& row : StepProperties::rows())
+            unchanged(named(rawText(verb).toUtf8().constData(), row.key), [&] {
+                return store.setStepProperty(owner, step->id, row.key, row.valueIn(project, StepGap{*step, x.screen}));
+            });
+        store.deleteStep(step, owner);
+    }
+    // Most of them took the value (the rest are rows the thing offers no value of).
+    EXPECT_GT(taken, 150);
 }
 
 // The same write with a new value is one step, so what the tests above see is the write's own
