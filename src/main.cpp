@@ -32,12 +32,12 @@ extern "C" const char* __asan_default_options()
 {
     return "new_delete_type_mismatch=0";
 }
-// Chromium keeps its process-wide parts until the process ends, and the font library some of its
-// patterns: blocks of theirs, not of ours, which a sanitized program that showed a web page would
-// otherwise end on.
+// Blocks of the libraries, not of ours, that a sanitized program would otherwise end on: Chromium
+// keeps its process-wide parts until the process ends, the font library some of its patterns, and
+// Qt's PDF view its page renderer and scroller.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libQt6Pdf.so\nleak:QScroller::grabGesture\n";
 }
 #endif
 

@@ -28,12 +28,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSet>
 #include <QShortcutEvent>
+#include <QTimer>
 
 namespace kv {
 
@@ -64,6 +68,31 @@ protected:
 
 private:
     std::function<void()> m_byKey;
+};
+
+// Escape in a menu opened from the menu bar closes the menu and hands the keyboard back to the
+// window, where it was before: Qt leaves the bar holding the keyboard, unmarked, so that the next
+// Tab and every key after it went nowhere until a second Escape.
+class MenuEscape final : public QObject
+{
+public:
+    MenuEscape(QMenuBar& bar, QMenu& menu) : QObject(&menu), m_bar(&bar) { menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            // After the menu has closed and left the bar holding the keyboard.
+            QTimer::singleShot(0, m_bar.data(), [bar = m_bar] {
+                if (!bar || !bar->hasFocus()) return;
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar.data(), &leave);
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMenuBar> m_bar;
 };
 
 // Calls `pressed` once, at the first key or mouse button pressed anywhere in the program, and goes.
@@ -394,6 +423,8 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
                 editing->perform(EditingCommands::Item::deleteItem, nullptr, EditingCommands::Via::key);
             });
     }
+
+    for (QMenu* menu : menus) new MenuEscape(*bar, *menu);
 
     // F10 opens the menu bar at its first menu, for a person working without the mouse; the
     // underlined letters then lead on (Alt with a letter opens a menu directly).

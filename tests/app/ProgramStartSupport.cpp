@@ -8,3 +8,11 @@ extern "C" void kv_before_test_application()
 {
     kv::ProgramStart::beforeApplication({QStringLiteral(KV_WEB_MODULE_FOLDER)});
 }
+
+// Chromium, inside Qt WebEngine, frees some of its own objects through a base of another size; the
+// address sanitizer of this program, which shows web pages as the designer does, would stop at that,
+// in code that is not ours. Everything else it checks stays on.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
