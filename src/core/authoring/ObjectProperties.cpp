@@ -25,6 +25,7 @@
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/HexColor.h"
+#include "core/values/StoredDates.h"
 
 #include <QRegularExpression>
 
@@ -399,6 +400,7 @@ const QList<ObjectProperty>& datePickerProperties()
             if (const auto* text = std::get_if<QString>(&value)) {
                 const auto moment = fullDateAndTime(*text);
                 if (!moment) return std::unexpected(u"“"_qs + *text + u"” is not a date and time."_qs);
+                if (auto refused = StoredDates::refusal(*moment)) return std::unexpected(*refused);
                 picker.date = *moment;
                 return {};
             }
@@ -406,6 +408,7 @@ const QList<ObjectProperty>& datePickerProperties()
             if (!day || !day->isValid()) return std::unexpected(u"That is not a day."_qs);
             QDateTime moment = picker.date;
             moment.setDate(*day);
+            if (auto refused = StoredDates::refusal(moment)) return std::unexpected(*refused);
             picker.date = moment;
             return {};
         };

@@ -10,6 +10,8 @@
 // summary and icon, a table's source. Writing never marks the project changed: the store does that once per edit,
 // naming the key.
 
+#include "core/values/JsonTextBounds.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -89,10 +91,10 @@ enum class PropertyRemote {
     set,
 };
 
-// What the remote control's setting does when its value does not read as the field's kind.
+// What the remote control's setting does when its value does not read as the field's kind (null, an
+// object, a list for a text, …): a setting that writes nothing is never answered as set.
 enum class PropertyUnreadable {
-    keeps,    // the property keeps its value, and the setting still succeeds
-    refuses,  // the setting is refused
+    refuses,  // the setting is refused with what the property takes
     rewrites, // the property's own value is written again, with the row's follow-ups
     writes,   // the row's `unreadableValue` is written
 };
@@ -100,7 +102,7 @@ enum class PropertyUnreadable {
 namespace PropertyTable {
 // The longest text a property takes unless its row says less, in UTF-16 units: far more than any
 // control shows, far less than what would make every change of the screen slow to lay out.
-inline constexpr qsizetype longestPropertyText = 100000;
+inline constexpr qsizetype longestPropertyText = JsonTextBounds::longestText;
 } // namespace PropertyTable
 
 struct PropertyChoice
@@ -129,7 +131,9 @@ template <class Target> struct PropertyRowOf
     // exports the property takes these from the row, so they are written once.
     std::optional<double> minimum;
     std::optional<double> maximum;
-    // The longest text it takes, in UTF-16 units; a longer one is refused before the row sees it.
+    // The longest text it takes, in UTF-16 units (each text of a list too); a longer one is refused
+    // before the row sees it. A name's row takes what a project file keeps of a name
+    // (JsonTextBounds::longestName).
     qsizetype longest = PropertyTable::longestPropertyText;
     QString unit;
     std::optional<PropertyValue> initial;
@@ -164,7 +168,7 @@ template <class Target> struct PropertyRowOf
     // field's kind.
     PropertyRemote remote = PropertyRemote::none;
     QStringList remoteNames;
-    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
+    PropertyUnreadable unreadable = PropertyUnreadable::refuses;
     PropertyValue unreadableValue;
     // The value the remote control reports where it is not the one the row reads (a moment in full
     // where the row reads its day); none: the value read.

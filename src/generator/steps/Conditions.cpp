@@ -41,7 +41,8 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
 
 } // namespace
 
-std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition)
+std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
+                                           const std::optional<QUuid>& stepID)
 {
     const QString literal = SwiftGenerator::literal(condition.value);
     const Test test = condition.test;
@@ -50,7 +51,7 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
     if (condition.variableName &&
         std::ranges::any_of(project.variables,
                             [&](const ProjectVariable& v) { return v.name == *condition.variableName; })) {
-        const QString subject = u"variables."_qs + SwiftGenerator::lowerCamel(*condition.variableName);
+        const QString subject = u"variables."_qs + analysis.variableNamed(*condition.variableName, stepID);
         const QString bound = doubleLiteral(Formula::readNumber(condition.value));
         switch (test) {
         case Test::isGreater:

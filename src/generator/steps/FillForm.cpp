@@ -89,7 +89,7 @@ Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const 
     const Filling filling{analysis, *table,
                           isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
                           table->columnNames()};
-    const QString formState = SwiftGenerator::routeCase(formScreen);
+    const QString formState = analysis.route(formScreen);
 
     code.open(u"if let picked = "_qs + *path + u"Selection, "_qs + rows + u".indices.contains(picked) {"_qs);
     code.line(u"let row = "_qs + rows + u"[picked]"_qs);
@@ -134,7 +134,7 @@ Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const 
     for (const auto& control : form)
         if (control->kind() == ObjectKind::imageView && analysis.photoImageViews.contains(control->id))
             if (const auto at = filling.named({}, control->name))
-                code.line(formState + u'.' + SwiftGenerator::lowerCamel(control->name) + u"Photo = "_qs +
+                code.line(formState + u'.' + analysis.objectName(*control) + u"Photo = "_qs +
                           filling.cell(*at));
 
     for (const auto& [control, at] : byColumn(filling, form, ObjectKind::slider))

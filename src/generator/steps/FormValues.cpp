@@ -25,7 +25,7 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
         if (!forRecord || !analysis.photoImageViews.contains(control.id)) return std::nullopt;
         return Entry{{},
                      control.name,
-                     SwiftGenerator::routeCase(screen) + u'.' + SwiftGenerator::lowerCamel(control.name) +
+                     analysis.route(screen) + u'.' + analysis.objectName(control) +
                          u"Photo"_qs};
     }
     const auto path = analysis.controlPath(control.id);

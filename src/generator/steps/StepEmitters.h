@@ -27,6 +27,9 @@ QString doubleLiteral(double value);
 // The Swift Boolean of whether a text turns a switch on: trimmed of blanks and lower-cased, it is one
 // of the same yes-words the preview reads as on.
 QString yesWordTest(const QString& text);
+// The expression as the operand of a member or an operator: a path, a literal or a text already in
+// parentheses as it stands, anything else (a joined text, a conditional) in parentheses.
+QString operand(const QString& text);
 
 // ---- Values ----
 
@@ -135,8 +138,10 @@ std::optional<QString> rowsForModel(const SwiftGenerator& analysis, const std::o
 
 // ---- Conditions ----
 
-// The condition as one Swift Boolean expression; none when it names nothing it can ask.
-std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition);
+// The condition as one Swift Boolean expression, a variable it names found as from the step; none
+// when it names nothing it can ask.
+std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
+                                           const std::optional<QUuid>& stepID = std::nullopt);
 
 // ---- Steps ----
 
