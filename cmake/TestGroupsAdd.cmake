@@ -1,5 +1,7 @@
 # Run by CTest as it starts (see TestGroups.cmake): asks a test program for its tests and writes one
-# CTest test per suite, a large suite in parts, each running its tests in one process.
+# CTest test per suite, a large suite in parts, each running its tests in one process in an order
+# shuffled afresh each run, so that no test leans on what another left behind. The output's first
+# lines name the seed; --gtest_random_seed=<seed> with --gtest_shuffle runs that order again.
 
 function(kv_add_test_groups)
   cmake_parse_arguments(KV "" "EXECUTABLE;FILTER;SUFFIX;GROUP;COST;CTEST_FILE" "PROPERTIES" ${ARGN})
@@ -88,7 +90,7 @@ function(kv_add_test_groups)
         "  set(kv_name [==[${name}@${program}]==])\n"
         "endif()\n"
         "list(APPEND kv_test_names \"\${kv_name}\")\n"
-        "add_test(\"\${kv_name}\" [==[${KV_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+        "add_test(\"\${kv_name}\" [==[${KV_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] --gtest_shuffle)\n"
         "set_tests_properties(\"\${kv_name}\" PROPERTIES COST ${cost}${properties})\n")
       set(first ${end})
     endwhile()

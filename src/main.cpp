@@ -61,7 +61,8 @@ int main(int argc, char** argv)
 
     // A termination request (from a terminal or a session ending) quits without asking anything,
     // since nobody may be there to answer: unsaved changes are kept on disk.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termination) == 0) {
+    // Close-on-exec: a program the designer starts (a tool, a player) never holds the pair open.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, termination) == 0) {
         auto* notifier = new QSocketNotifier(termination[1], QSocketNotifier::Read, &application);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
             char byte = 0;

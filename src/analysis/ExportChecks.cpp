@@ -1,27 +1,19 @@
 #include "analysis/ExportChecks.h"
 
 #include "core/models/papers/KelvasterPaper.h"
+#include "core/authoring/ObjectProperties.h"
 
 namespace kv {
 
 ExportChecks::ExportChecks() = default;
 ExportChecks::~ExportChecks() = default;
 
-bool ExportChecks::isReadOnItsScreenAlone(const QString& key)
+bool ExportChecks::isReadOnItsScreenAlone(const KelvasterObject& object, QStringView key)
 {
-    // The property rows of the controls that say how a control looks, what it shows at first and
-    // how it takes input. None of the checks reads them today; were one to, being checked with the
-    // control's screen it still sees every change of them.
-    static const QSet<QString> keys = {
-        u"text"_qs,          u"caption"_qs,      u"placeholder"_qs,   u"style"_qs,         u"type"_qs,
-        u"scale"_qs,         u"height"_qs,       u"value"_qs,         u"minimum"_qs,       u"maximum"_qs,
-        u"step"_qs,          u"icon"_qs,         u"imageName"_qs,     u"backgroundColor"_qs, u"symbolColor"_qs,
-        u"shape"_qs,         u"tintColor"_qs,    u"title"_qs,         u"spacing"_qs,       u"size"_qs,
-        u"face"_qs,          u"interval"_qs,     u"isRequired"_qs,    u"isSearch"_qs,      u"showsHeader"_qs,
-        u"isEnabled"_qs,     u"isVisible"_qs,    u"selectedIndex"_qs, u"startsOnItsOwn"_qs, u"showsBackButton"_qs,
-        u"columnWidths"_qs,
-    };
-    return keys.contains(key);
+    // The row of the property says so; a key no row of the object has (its name, its design rows,
+    // its handlers) is read further afield.
+    const ObjectProperty* row = ObjectProperties::find(object, key);
+    return row && row->readOnItsScreenAlone;
 }
 
 void ExportChecks::noteAnything()
@@ -45,11 +37,11 @@ QList<std::pair<QString, QString>> ExportChecks::paperReading(const KelvasterPro
     return reading;
 }
 
-void ExportChecks::noteControl(const QUuid& screen, const QSet<QString>& keys)
+void ExportChecks::noteControl(const QUuid& screen, const KelvasterObject* control, const QSet<QString>& keys)
 {
     if (m_anything) return;
-    if (screen.isNull() || keys.isEmpty() ||
-        !std::ranges::all_of(keys, [](const QString& key) { return isReadOnItsScreenAlone(key); })) {
+    if (screen.isNull() || !control || keys.isEmpty() ||
+        !std::ranges::all_of(keys, [control](const QString& key) { return isReadOnItsScreenAlone(*control, key); })) {
         noteAnything();
         return;
     }

@@ -29,18 +29,18 @@ public:
     ExportChecks(const ExportChecks&) = delete;
     ExportChecks& operator=(const ExportChecks&) = delete;
 
-    // Whether a property of a control of that key is read by no check but those of the control's
-    // own screen, and not by the analysis the checks share: a control's words, looks and starting
-    // values. Its name, its table, its handlers and whatever points at another part of the project
-    // are not among them.
-    static bool isReadOnItsScreenAlone(const QString& key);
+    // Whether the property of the control is read by no check but those of the control's own
+    // screen, and not by the analysis the checks share, as the property's row says: a control's
+    // words, looks and starting values. Its name, its table, its handlers and whatever points at
+    // another part of the project are not among them.
+    static bool isReadOnItsScreenAlone(const KelvasterObject& control, QStringView key);
 
     // What changed since the last run: anything at all.
     void noteAnything();
     // Properties of a control of the screen changed, those of the keys named; none named: any part
     // of the control, its handlers or the controls it holds. A null screen (the app's own object)
-    // counts as anything.
-    void noteControl(const QUuid& screen, const QSet<QString>& keys);
+    // or no control counts as anything.
+    void noteControl(const QUuid& screen, const KelvasterObject* control, const QSet<QString>& keys);
     // Papers changed, in any part: added, removed, renamed or edited within.
     void notePapers();
 

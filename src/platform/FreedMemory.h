@@ -5,9 +5,17 @@
 // an editing session that makes and lets go of views, pictures and documents all the time
 // otherwise grows by megabytes a minute while holding no more than at its start.
 
+#include <chrono>
+
 namespace kv::FreedMemory {
 
-// Hands every whole free page of the allocator back to the system; takes a few milliseconds.
-void handBack();
+// The allocator is the process's: one hand-back serves every window that asks within this time.
+inline constexpr std::chrono::milliseconds servesFor{2000};
+
+// Hands every whole free page of the allocator back to the system, unless that was done less than
+// `servesFor` ago in this process; takes a few milliseconds. Whether it did.
+bool handBack();
+// The same at a moment of the steady clock.
+bool handBackAt(std::chrono::steady_clock::time_point now);
 
 } // namespace kv::FreedMemory

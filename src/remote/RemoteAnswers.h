@@ -37,7 +37,7 @@ QStringList splitSize(const QString& text);
 QJsonObject stateView(const ProjectStore& store);
 QJsonObject screenView(const KScreen& screen, const ProjectStore& store);
 QJsonObject objectView(const KelvasterObject& object, const ProjectStore& store);
-QJsonObject propertiesView(const KelvasterObject& object);
+QJsonObject propertiesView(const KelvasterObject& object, const KelvasterProject& project);
 QJsonArray readout(const KelvasterObject& object, ActionTrigger trigger, const ProjectStore& store);
 QJsonObject previewView(const ProjectStore& store);
 QJsonObject listsView(const ProjectStore& store);

@@ -16,40 +16,6 @@ namespace {
 
 using Setting = RemoteControl::Setting;
 
-// What the remote's setting writes beside the name and the two properties every object has: for
-// each class exactly the properties a script may set, each written through the inspector's row in
-// the remote's mode. The inspector's other rows (a label's style, a slider's step, a timer's
-// interval, …) are its own: a script naming one hears "Unknown property" and nothing changes.
-QStringList settableNames(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::screen: return {u"title"_qs, u"showNavigationBar"_qs, u"showTabBar"_qs};
-    case ObjectKind::navigationBar: return {u"title"_qs, u"tintColor"_qs};
-    case ObjectKind::barButton: return {u"caption"_qs, u"icon"_qs, u"style"_qs};
-    case ObjectKind::tabBar: return {u"selectedIndex"_qs};
-    case ObjectKind::tabItem: return {u"caption"_qs, u"icon"_qs, u"linkedScreen"_qs};
-    case ObjectKind::scrollForm: return {u"spacing"_qs};
-    case ObjectKind::label: return {u"text"_qs, u"isHeading"_qs};
-    case ObjectKind::textArea: return {u"height"_qs, u"text"_qs, u"placeholder"_qs, u"caption"_qs};
-    case ObjectKind::textField: return {u"text"_qs, u"placeholder"_qs, u"caption"_qs};
-    case ObjectKind::button: return {u"caption"_qs, u"style"_qs};
-    case ObjectKind::switchControl: return {u"caption"_qs, u"value"_qs};
-    case ObjectKind::slider: return {u"caption"_qs, u"value"_qs, u"minimum"_qs, u"maximum"_qs};
-    case ObjectKind::datePicker: return {u"caption"_qs, u"date"_qs};
-    case ObjectKind::picker: return {u"caption"_qs, u"selectedIndex"_qs, u"options"_qs};
-    case ObjectKind::imageView: return {u"imageName"_qs, u"height"_qs};
-    case ObjectKind::spacer: return {u"height"_qs};
-    case ObjectKind::listBox: return {u"columnHeadings"_qs, u"boundTable"_qs, u"height"_qs, u"showsHeader"_qs};
-    default: return {};
-    }
-}
-
-bool remoteSets(ObjectKind kind, QStringView property)
-{
-    static const QStringList everyObject{u"isVisible"_qs, u"visible"_qs, u"isEnabled"_qs, u"enabled"_qs};
-    return everyObject.contains(property) || settableNames(kind).contains(property);
-}
-
 // A number as the shortest decimal text that reads back to it, in the C locale.
 QString numberText(double number)
 {
@@ -203,8 +169,10 @@ QStringList remote::padRow(const QStringList& row, const KListBox& list)
     return ObjectProperties::paddedListBoxRow(row, list);
 }
 
-// The remote's own commands come first (a name, a list box's table and design rows); every other
-// property is a row of the object's table, written in the remote mode through the store.
+// The remote's own commands come first (a name, a list box's design rows); every other property is
+// a row of the object's table that says a script sets it, written in the remote mode through the
+// store. The inspector's other rows (a label's style, a slider's step, a timer's interval, …) are
+// its own: a script naming one hears "Unknown property" and nothing changes.
 RemoteControl::Setting remote::setProperty(const QString& property, const std::optional<QJsonValue>& value,
                                            KelvasterObject& object, ProjectStore& store, QString* refusal)
 {
@@ -219,11 +187,6 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
         return store.renameObject(held, *text) ? Setting::set : Setting::refused;
     }
     if (object.kind() == ObjectKind::listBox) {
-        if (property == u"boundTable"_qs) {
-            const auto text = textValue(value);
-            store.bindTable(static_cast<KListBox&>(object), text && !text->isEmpty() ? text : std::nullopt);
-            return Setting::set;
-        }
         if (property == u"rows"_qs) {
             const auto rows = value ? rowList(*value) : std::nullopt;
             if (!rows) return unreadable(u"a list of rows, each a list of texts"_qs);
@@ -240,9 +203,8 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
         }
     }
 
-    if (!remoteSets(object.kind(), property)) return Setting::unknownProperty;
     const ObjectProperty* row = ObjectProperties::named(object, property);
-    if (!row) return Setting::unknownProperty;
+    if (!row || row->remote != PropertyRemote::set) return Setting::unknownProperty;
     auto given = reading(row->field, value);
     if (!given) given = withoutReading(*row, object);
     // A value the row cannot read and has nothing of its own to write for is refused with what the

@@ -7,22 +7,6 @@ namespace kv {
 
 namespace {
 
-// "web" → "Web", "cloud kit" → "Cloud Kit": each word's first letter upper case, the rest lower.
-QString capitalised(const QString& text)
-{
-    QString result = text.toLower();
-    bool startOfWord = true;
-    for (auto& c : result) {
-        if (c.isSpace()) {
-            startOfWord = true;
-        } else if (startOfWord) {
-            c = c.toUpper();
-            startOfWord = false;
-        }
-    }
-    return result;
-}
-
 std::optional<QMap<QString, QString>> textMap(const QJsonValue& value)
 {
     if (!value.isObject()) return std::nullopt;
@@ -35,21 +19,24 @@ std::optional<QMap<QString, QString>> textMap(const QJsonValue& value)
     return map;
 }
 
-// The source a script describes, written key by key through the table's rows as the data window
-// writes them; a script's kind is read in any case ("web" is "Web").
+// The source a script describes, written through the table's rows that a script sets, in their
+// order, each under its key or its remote name: a map as an object of texts, anything else as a
+// text. A value of another kind is passed over.
 void writeSource(ProjectStore& store, const QUuid& tableID, const QJsonObject& keys)
 {
-    const auto write = [&](QStringView key, const PropertyValue& value) {
-        store.setTableProperty(tableID, key, value, PropertyWriteMode::remote);
-    };
-    if (const auto kind = text(keys, u"kind"_qs)) write(u"kind", capitalised(*kind));
-    if (const auto file = text(keys, u"file"_qs)) write(u"fileName", *file);
-    if (const auto url = text(keys, u"url"_qs)) write(u"url", *url);
-    if (const auto method = text(keys, u"method"_qs)) write(u"method", *method);
-    if (const auto path = text(keys, u"recordsPath"_qs)) write(u"recordsPath", *path);
-    if (const auto headers = textMap(keys.value(u"headers"_qs))) write(u"headers", TableProperties::mapValue(*headers));
-    if (const auto fieldMap = textMap(keys.value(u"fieldMap"_qs)))
-        write(u"fieldMap", TableProperties::mapValue(*fieldMap));
+    for (const TableProperty& row : TableProperties::rows()) {
+        if (row.remote != PropertyRemote::set) continue;
+        QJsonValue given = keys.value(row.key);
+        for (const QString& name : row.remoteNames)
+            if (given.isUndefined()) given = keys.value(name);
+        std::optional<PropertyValue> value;
+        if (row.field == PropertyField::textList) {
+            if (const auto map = textMap(given)) value = TableProperties::mapValue(*map);
+        } else if (given.isString()) {
+            value = given.toString();
+        }
+        if (value) store.setTableProperty(tableID, row.key, *value, PropertyWriteMode::remote);
+    }
 }
 
 } // namespace

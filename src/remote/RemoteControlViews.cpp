@@ -1,19 +1,7 @@
 #include "core/authoring/Narration.h"
-#include "core/models/objects/KBarButton.h"
-#include "core/models/objects/KButton.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KDatePicker.h"
-#include "core/models/objects/KGantt.h"
-#include "core/models/objects/KImageView.h"
-#include "core/models/objects/KLabel.h"
+#include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KListBox.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KPicker.h"
-#include "core/models/objects/KSlider.h"
-#include "core/models/objects/KSpacer.h"
-#include "core/models/objects/KSwitch.h"
-#include "core/models/objects/KTabItem.h"
-#include "core/models/objects/KTextArea.h"
+#include "core/models/objects/KScreen.h"
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteControl.h"
 
@@ -52,6 +40,26 @@ QString selectionName(const ProjectStore& store)
         for (const auto& object : screen->allObjects())
             if (object->id == *id) return object->name;
     return {};
+}
+
+// A property's value as a script reads it: a whole number as one, a list as a list of texts.
+QJsonValue reportedValue(const ObjectProperty& row, const PropertyValue& value)
+{
+    return std::visit(
+        [&row](const auto& held) -> QJsonValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, double>) {
+                if (row.field == PropertyField::wholeNumber) return qint64(held);
+                return held;
+            } else if constexpr (std::is_same_v<Held, QStringList>) {
+                return texts(held);
+            } else if constexpr (std::is_same_v<Held, QDate>) {
+                return held.toString(Qt::ISODate);
+            } else {
+                return held;
+            }
+        },
+        value);
 }
 
 } // namespace
@@ -107,15 +115,17 @@ QJsonObject remote::objectView(const KelvasterObject& object, const ProjectStore
     QJsonArray triggers;
     for (const auto trigger : object.offeredTriggers())
         triggers.append(title(trigger));
+    const auto& project = *store.project();
     QJsonObject view{
         {u"name"_qs, object.name},
         {u"kind"_qs, object.kindName()},
-        {u"isVisible"_qs, object.isVisible},
-        {u"isEnabled"_qs, object.isEnabled},
-        {u"properties"_qs, propertiesView(object)},
+        {u"properties"_qs, propertiesView(object, project)},
         {u"triggers"_qs, triggers},
     };
-    const auto& project = *store.project();
+    // Visible and Enabled, which every object has.
+    for (const ObjectProperty* row : ObjectProperties::sharedRows())
+        if (row->remote != PropertyRemote::none)
+            view.insert(row->key, reportedValue(*row, row->reportedIn(project, object)));
     const KScreenPtr screen = project.screenContaining(object.id);
     if (!screen) return view;
     view.insert(u"screen"_qs, screen->name);
@@ -135,115 +145,18 @@ QJsonObject remote::objectView(const KelvasterObject& object, const ProjectStore
     return view;
 }
 
-QJsonObject remote::propertiesView(const KelvasterObject& object)
+QJsonObject remote::propertiesView(const KelvasterObject& object, const KelvasterProject& project)
 {
-    switch (object.kind()) {
-    case ObjectKind::screen: {
-        const auto& o = static_cast<const KScreen&>(object);
-        return {{u"title"_qs, o.title},
-                {u"showNavigationBar"_qs, o.showNavigationBar},
-                {u"showTabBar"_qs, o.showTabBar}};
-    }
-    case ObjectKind::navigationBar: {
-        const auto& o = static_cast<const KNavigationBar&>(object);
-        return {{u"title"_qs, o.title}, {u"tintColor"_qs, o.tintColor}};
-    }
-    case ObjectKind::barButton: {
-        const auto& o = static_cast<const KBarButton&>(object);
-        return {{u"caption"_qs, o.caption},
-                {u"icon"_qs, o.icon.value_or(QString())},
-                {u"style"_qs, rawText(o.style)}};
-    }
-    case ObjectKind::tabBar:
-        return {{u"selectedIndex"_qs, static_cast<const KTabBar&>(object).selectedIndex}};
-    case ObjectKind::tabItem: {
-        const auto& o = static_cast<const KTabItem&>(object);
-        return {{u"caption"_qs, o.caption}, {u"icon"_qs, o.icon}};
-    }
-    case ObjectKind::scrollForm: {
-        const auto& o = static_cast<const KScrollForm&>(object);
-        return {{u"spacing"_qs, o.spacing}, {u"fields"_qs, texts(namesOf(o.fields))}};
-    }
-    case ObjectKind::label: {
-        const auto& o = static_cast<const KLabel&>(object);
-        return {{u"text"_qs, o.text}, {u"isHeading"_qs, o.style == KLabel::Style::heading}};
-    }
-    case ObjectKind::textArea: {
-        const auto& o = static_cast<const KTextArea&>(object);
-        return {{u"text"_qs, o.text},
-                {u"placeholder"_qs, o.placeholder},
-                {u"caption"_qs, o.caption},
-                {u"height"_qs, o.height}};
-    }
-    case ObjectKind::textField: {
-        const auto& o = static_cast<const KTextField&>(object);
-        return {{u"text"_qs, o.text}, {u"placeholder"_qs, o.placeholder}, {u"caption"_qs, o.caption}};
-    }
-    case ObjectKind::button: {
-        const auto& o = static_cast<const KButton&>(object);
-        return {{u"caption"_qs, o.caption}, {u"style"_qs, rawText(o.style)}};
-    }
-    case ObjectKind::switchControl: {
-        const auto& o = static_cast<const KSwitch&>(object);
-        return {{u"caption"_qs, o.caption}, {u"value"_qs, o.value}};
-    }
-    case ObjectKind::slider: {
-        const auto& o = static_cast<const KSlider&>(object);
-        return {{u"caption"_qs, o.caption},
-                {u"value"_qs, o.value},
-                {u"minimum"_qs, o.minimum},
-                {u"maximum"_qs, o.maximum}};
-    }
-    case ObjectKind::datePicker: {
-        const auto& o = static_cast<const KDatePicker&>(object);
-        return {{u"caption"_qs, o.caption}, {u"date"_qs, o.date.toUTC().toString(Qt::ISODate)}};
-    }
-    case ObjectKind::picker: {
-        const auto& o = static_cast<const KPicker&>(object);
-        return {{u"caption"_qs, o.caption},
-                {u"options"_qs, texts(o.options)},
-                {u"selectedIndex"_qs, o.selectedIndex}};
-    }
-    case ObjectKind::imageView: {
-        const auto& o = static_cast<const KImageView&>(object);
-        return {{u"imageName"_qs, o.imageName}, {u"height"_qs, o.height}};
-    }
-    case ObjectKind::spacer:
-        return {{u"height"_qs, static_cast<const KSpacer&>(object).height}};
-    case ObjectKind::listBox: {
-        const auto& o = static_cast<const KListBox&>(object);
-        return {{u"columnHeadings"_qs, texts(o.columnHeadings)},
-                {u"boundTable"_qs, o.boundTable.value_or(QString())},
-                {u"rows"_qs, rowsArray(o.rows)},
-                {u"height"_qs, o.height},
-                {u"showsHeader"_qs, o.showsHeader}};
-    }
-    case ObjectKind::map: {
-        const auto& o = static_cast<const KMap&>(object);
-        return {{u"boundTable"_qs, o.boundTable.value_or(QString())},
-                {u"titleColumn"_qs, o.titleColumn},
-                {u"showsRoute"_qs, o.showsRoute},
-                {u"height"_qs, o.height}};
-    }
-    case ObjectKind::canvas: {
-        const auto& o = static_cast<const KCanvas&>(object);
-        return {{u"boundTable"_qs, o.boundTable.value_or(QString())},
-                {u"keepsAspect"_qs, o.keepsAspect},
-                {u"height"_qs, o.height}};
-    }
-    case ObjectKind::gantt: {
-        const auto& o = static_cast<const KGantt&>(object);
-        return {{u"boundTable"_qs, o.boundTable.value_or(QString())},
-                {u"titleColumn"_qs, o.titleColumn},
-                {u"startColumn"_qs, o.startColumn},
-                {u"endColumn"_qs, o.endColumn},
-                {u"groupColumn"_qs, o.groupColumn},
-                {u"scale"_qs, rawText(o.scale)},
-                {u"height"_qs, o.height}};
-    }
-    default:
-        return {};
-    }
+    QJsonObject view;
+    for (const ObjectProperty* row : ObjectProperties::classRows(object))
+        if (row->remote != PropertyRemote::none)
+            view.insert(row->key, reportedValue(*row, row->reportedIn(project, object)));
+    // What the object holds beside its properties: a form's fields, a list box's design rows.
+    if (object.kind() == ObjectKind::scrollForm)
+        view.insert(u"fields"_qs, texts(namesOf(static_cast<const KScrollForm&>(object).fields)));
+    if (object.kind() == ObjectKind::listBox)
+        view.insert(u"rows"_qs, rowsArray(static_cast<const KListBox&>(object).rows));
+    return view;
 }
 
 QJsonArray remote::readout(const KelvasterObject& object, ActionTrigger trigger, const ProjectStore& store)

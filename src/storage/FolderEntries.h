@@ -119,8 +119,10 @@ Result<> removeTree(const QString& path);
 // own, and returns at once: for what nothing reads any more and whose removal only waits for the
 // disk (a save's replaced items). The folder and the one holding it are opened here, so a rename of
 // either afterwards does not lead the removal elsewhere; a folder that cannot be opened here, or
-// that is not one, is left as it is. A process that ends before a removal is done leaves the rest
-// in place. A child process made by fork starts with none handed over.
+// that is not one, is left as it is. A process that ends by returning from main or calling exit (a
+// quit, the termination request) finishes every removal handed over before it ends; only one that
+// is killed or crashes leaves the rest in place. A child process made by fork starts with none
+// handed over.
 void removeTreeLater(const QString& path);
 // Whether the folder at `path` (looked at where it stands, a link not followed) is handed over to
 // removeTreeLater and not yet removed.

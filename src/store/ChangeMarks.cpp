@@ -10,6 +10,7 @@ StoreChange& StoreChange::operator+=(const StoreChange& other)
     else
         screens.unite(other.screens);
     edit += other.edit;
+    mayLeaveAsItWas = mayLeaveAsItWas && other.mayLeaveAsItWas;
     // Field counts of a rename say nothing of another change's.
     renamed.reset();
     renamedFields.clear();

@@ -446,6 +446,9 @@ void ProjectStore::setRedoCount(qint64 count)
 }
 void ProjectStore::setHasUnsavedChanges(bool unsaved)
 {
+    // What was saved is the state now: a step under way that comes back to where it began no
+    // longer comes back to a saved state.
+    if (!unsaved) d->history.unsavedBeforeStep = true;
     assign(d->hasUnsavedChanges, unsaved, &ProjectStore::hasUnsavedChangesChanged);
 }
 

@@ -305,6 +305,12 @@ private:
     void countSnapshotRevision(const StoreEdit& edit = StoreEdit::everything());
     // The snapshot of the project now, writing afresh what the change touched.
     std::optional<Snapshot> writeSnapshot(const StoreChange& touched);
+    // The same with the screen shown and the object selected given.
+    std::optional<Snapshot> writeSnapshot(const StoreChange& touched, const QUuid& shown,
+                                          const std::optional<QUuid>& selected);
+    // The snapshot of a change to record; `asItWas` tells whether a change that may leave the
+    // project as it was did (then nothing is to be recorded).
+    std::optional<Snapshot> snapshotOfChange(const StoreChange& touched, bool* asItWas);
     // The state now as Undo or Redo leaves it for the other stack, and the rename that made it.
     std::pair<std::optional<Snapshot>, std::optional<StoreRename>> snapshotLeaving();
     // Records the snapshot of a change and counts it, writing afresh what the change touched.

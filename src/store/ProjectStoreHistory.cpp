@@ -26,11 +26,14 @@ ProjectStore::ChangeBatch::~ChangeBatch()
 
 void ProjectStore::markChange(const StoreChange& touched)
 {
+    StoreChange mark = touched;
+    // A mark made while a property is written may leave the project as it was.
+    mark.mayLeaveAsItWas = d->history.propertyWrites > 0;
     if (d->history.marks.isOpen()) {
-        d->history.marks.note(touched);
+        d->history.marks.note(mark);
         return;
     }
-    recordChange(touched);
+    recordChange(mark);
 }
 
 void StoreCore::markChanged()
@@ -94,24 +97,52 @@ void ProjectStore::markOwnerChanged(const StepOwner& owner)
 
 std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreChange& touched)
 {
-    auto snapshot =
-        d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID, touched);
+    return writeSnapshot(touched, d->currentScreenID, d->selection.selectedObjectID);
+}
+
+std::optional<ProjectStore::Snapshot> ProjectStore::writeSnapshot(const StoreChange& touched, const QUuid& shown,
+                                                                  const std::optional<QUuid>& selected)
+{
+    auto snapshot = d->history.writer.write(*d->project, shown, selected, touched);
 #ifndef NDEBUG
     // A command that names less than it changed (or a change made behind the store's back) would
     // leave an undo step that brings back a project that never was: the debug builds compare every
     // partial snapshot with a whole one, say so, and keep the whole one.
     if (snapshot && !touched.everyScreen) {
-        ProjectArchive whole = ProjectArchive::make(*d->project, d->currentScreenID, d->selection.selectedObjectID);
+        ProjectArchive whole = ProjectArchive::make(*d->project, shown, selected);
         for (auto& table : whole.schema.tables)
             table.sampleRows.clear();
         if (snapshot->bytes() != whole.snapshot()) {
             qWarning("An undo snapshot missed a change: a command marked fewer screens than it changed.");
             d->history.writer.forget();
-            snapshot = d->history.writer.write(*d->project, d->currentScreenID, d->selection.selectedObjectID);
+            snapshot = d->history.writer.write(*d->project, shown, selected);
         }
     }
 #endif
     return snapshot;
+}
+
+std::optional<ProjectStore::Snapshot> ProjectStore::snapshotOfChange(const StoreChange& touched, bool* asItWas)
+{
+    *asItWas = false;
+    const auto& last = d->history.steps.lastSnapshot();
+    if (!touched.mayLeaveAsItWas || !last) return writeSnapshot(touched);
+    // Written with the screen and selection of the state before, the project compares by its bytes:
+    // a property given the value it had changes nothing, whatever was selected since.
+    const QUuid shownBefore = last->shownScreenID;
+    const std::optional<QUuid> selectedBefore = last->selectedObjectID;
+    auto asBefore = writeSnapshot(touched, shownBefore, selectedBefore);
+    if (asBefore && asBefore->sameStateAs(*last)) {
+        *asItWas = true;
+        return asBefore;
+    }
+    if (!asBefore || (shownBefore == d->currentScreenID && selectedBefore == d->selection.selectedObjectID))
+        return asBefore;
+    // The parts the change touched are written now; only the frame with the screen and selection
+    // is written again.
+    StoreEdit nothingMore;
+    nothingMore.anything = false;
+    return writeSnapshot(StoreChange{false, {}, nothingMore});
 }
 
 void ProjectStore::recordChange(const StoreChange& touched)
@@ -119,16 +150,24 @@ void ProjectStore::recordChange(const StoreChange& touched)
     // The change has been made: the state before it is the one its folder holds.
     if (!d->history.isRestoring) d->core.writeHistoryBase(true);
     if (touched.everyScreen || d->history.isRestoring) d->history.writer.forget();
-    if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
+    auto recorded = UndoHistory::Recorded::folded;
     if (!d->history.isRestoring) {
         const QDateTime now = d->services.clock->now();
-        auto snapshot = writeSnapshot(touched);
+        bool asItWas = false;
+        auto snapshot = snapshotOfChange(touched, &asItWas);
+        // Nothing changed: nothing to undo, nothing to save, nothing for the views to show.
+        if (asItWas) return;
         if (snapshot) snapshot->renamed = touched.renamed;
-        d->history.steps.record(std::move(snapshot), now);
+        const bool unsavedBefore = d->hasUnsavedChanges;
+        recorded = d->history.steps.record(std::move(snapshot), now, touched.mayLeaveAsItWas);
+        if (recorded == UndoHistory::Recorded::stepBegun) d->history.unsavedBeforeStep = unsavedBefore;
         setUndoCount(d->history.steps.undoStack().size());
         setRedoCount(d->history.steps.redoStack().size());
     }
+    if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
     countSnapshotRevision(touched.edit);
+    // A step that ended where it began leaves the project as saved as it was before it.
+    if (recorded == UndoHistory::Recorded::undone) setHasUnsavedChanges(d->history.unsavedBeforeStep);
 }
 
 void ProjectStore::countRevision()

@@ -90,6 +90,11 @@ struct StoreHistory
         std::weak_ptr<KelvasterProject> project;
     };
     std::optional<UnwrittenBase> unwrittenBase;
+    // How many property writes are under way: their marks may leave the project as it was.
+    int propertyWrites = 0;
+    // Whether the project had unsaved changes when the step in progress began; a save since makes
+    // its start differ from what was saved.
+    bool unsavedBeforeStep = true;
 };
 
 // Full runs of the tests: how far the latest one is, and the Stops asked for, which every run

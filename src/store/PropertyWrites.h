@@ -24,7 +24,9 @@ struct Options
 
 // Writes through the row found (null: a key the table lacks) and, once it took the value, marks the
 // edit through `mark`, which may do in the same undo step what the row's write leaves to do. False,
-// with nothing marked, for no row, a row the options pass over, or a value the row refuses.
+// with nothing marked, for no row, a row the options pass over, or a value the row refuses. A value
+// taken that leaves the project as it was is no change: the mark then records nothing, whichever
+// window or command wrote it.
 template <class Target, class Mark>
 bool writeRow(ProjectStore& store, const PropertyRowOf<Target>* row, Target& target, QStringView key,
               const PropertyValue& value, Mark&& mark, const Options& options = {})
@@ -44,6 +46,7 @@ bool writeRow(ProjectStore& store, const PropertyRowOf<Target>* row, Target& tar
         store.setStatusMessage(*refused, StoreStatusKind::warning);
         return false;
     }
+    const StoreCore::PropertyWrite writing(StoreCore::of(store));
     mark();
     return true;
 }

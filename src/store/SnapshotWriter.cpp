@@ -80,6 +80,39 @@ QList<QByteArray> snapshotPartTexts(const QList<std::shared_ptr<Part>>& parts,
 
 } // namespace
 
+namespace {
+
+// The same bytes, without a look at them when both are one array.
+bool sameArray(const QByteArray& a, const QByteArray& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameArrays(const QList<QByteArray>& a, const QList<QByteArray>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameArray(a[i], b[i])) return false;
+    return true;
+}
+
+} // namespace
+
+bool StoreSnapshot::sameStateAs(const StoreSnapshot& other) const
+{
+    if (shownScreenID != other.shownScreenID || selectedObjectID != other.selectedObjectID) return false;
+    if (!sameArray(archive, other.archive) || !sameArray(appHandlers, other.appHandlers)) return false;
+    if (screens.size() != other.screens.size()) return false;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const Screen& mine = screens[i];
+        const Screen& theirs = other.screens[i];
+        if (mine.id != theirs.id || !sameBytes(mine.screen, theirs.screen) || !sameBytes(mine.handlers, theirs.handlers))
+            return false;
+    }
+    return sameArrays(modules, other.modules) && sameArrays(papers, other.papers) &&
+           sameArrays(tables, other.tables) && sameArrays(tests, other.tests) && rows == other.rows;
+}
+
 QByteArray StoreSnapshot::restText() const
 {
     if (modules.isEmpty() && papers.isEmpty() && tables.isEmpty() && tests.isEmpty()) return archive;
@@ -230,6 +263,8 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     }
     snapshot.archive = m_frame->text;
     snapshot.appHandlers = m_frame->appHandlers;
+    snapshot.shownScreenID = currentScreenID;
+    snapshot.selectedObjectID = selectedObjectID;
     m_holds = true;
     if (snapshot.archive.isEmpty()) return std::nullopt;
     return snapshot;

@@ -23,6 +23,9 @@ void StoreCore::markChange(const StoreChange& touched) { m_store.markChange(touc
 void StoreCore::markOwnerChanged(const StepOwner& owner) { m_store.markOwnerChanged(owner); }
 void StoreCore::countRevision() { m_store.countRevision(); }
 
+StoreCore::PropertyWrite::PropertyWrite(StoreCore& core) : m_core(core) { ++core.m_store.d->history.propertyWrites; }
+StoreCore::PropertyWrite::~PropertyWrite() { --m_core.m_store.d->history.propertyWrites; }
+
 // --- Taking a project in
 
 void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder, bool selectsScreen)

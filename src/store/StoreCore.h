@@ -114,6 +114,20 @@ public:
     void markChange(const StoreChange& touched);
     // Marks a change of the owner's steps: of its object's screen, or of anything for a module.
     void markOwnerChanged(const StepOwner& owner);
+    // While one is held, the changes marked are those of a property written: one that leaves the
+    // project as it was (the value it had, written again) is no change, neither an undo step nor
+    // a revision nor an unsaved mark.
+    class PropertyWrite
+    {
+    public:
+        explicit PropertyWrite(StoreCore& core);
+        ~PropertyWrite();
+        PropertyWrite(const PropertyWrite&) = delete;
+        PropertyWrite& operator=(const PropertyWrite&) = delete;
+
+    private:
+        StoreCore& m_core;
+    };
     // Counts a new revision without recording an undo step, for projects that arrive whole.
     void countRevision();
     // The history afresh for a project just read from the folder, before it is shown: writing the

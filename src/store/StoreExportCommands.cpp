@@ -41,8 +41,8 @@ void StoreExportCommands::noteForChecks(const StoreEdit& edit)
         return;
     }
     if (!edit.papers.isEmpty()) checks.notePapers();
-    for (const auto& object : edit.objects)
-        checks.noteControl(object.screen, object.keys);
+    for (auto it = edit.objects.cbegin(); it != edit.objects.cend(); ++it)
+        checks.noteControl(it->screen, self().project()->object(it.key()).get(), it->keys);
 }
 
 QCoro::Task<> StoreExportCommands::exportProject()

@@ -212,13 +212,7 @@ void StoreSampleDataCommands::declareCapability(AppCapability::Kind kind)
 
 void StoreSampleDataCommands::bindTable(KListBox& list, const std::optional<QString>& tableName)
 {
-    list.boundTable = tableName && !tableName->isEmpty() ? tableName : std::nullopt;
-    if (auto table = self().project()->schema.table(list.boundTable); table && !table->columns.isEmpty()) {
-        list.columnHeadings = table->columnNames();
-        for (auto& row : list.rows)
-            while (row.size() < list.columnHeadings.size())
-                row.append(QString());
-    }
+    ObjectProperties::bindListBox(*self().project(), list, tableName.value_or(QString()));
     core().markChanged(list);
 }
 

@@ -138,6 +138,9 @@ struct StoreChange
     // many times takes the new name in those places instead of being written afresh.
     std::optional<StoreRename> renamed;
     QHash<QUuid, int> renamedFields;
+    // Whether the change may have left the project as it was (a property written with the value it
+    // had): then it is no change at all, neither an undo step nor a revision nor an unsaved mark.
+    bool mayLeaveAsItWas = false;
 
     static StoreChange everything() { return {}; }
     static StoreChange of(QSet<QUuid> screens)
@@ -181,7 +184,15 @@ struct StoreSnapshot
     // and Redo between the two make it or take it back on the screens as they stand, where their
     // bytes show that it gives the other state's, instead of reading those screens anew.
     std::optional<StoreRename> renamed;
+    // The screen shown and the object selected, which `archive` holds as well: a state written with
+    // the same two compares with this one by its bytes alone.
+    QUuid shownScreenID;
+    std::optional<QUuid> selectedObjectID;
     bool operator==(const StoreSnapshot&) const = default;
+
+    // Whether both hold the same project with the same screen shown and object selected, however
+    // they were made (the rename that made either aside): parts shared by both are not looked at.
+    bool sameStateAs(const StoreSnapshot& other) const;
 
     // The whole archive's JSON, byte for byte what writing the project in one piece gives.
     QByteArray bytes() const;

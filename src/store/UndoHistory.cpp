@@ -14,8 +14,9 @@ QDateTime undoHistoryDistantPast()
 
 } // namespace
 
-void UndoHistory::record(std::optional<StoreSnapshot> now, const QDateTime& when)
+UndoHistory::Recorded UndoHistory::record(std::optional<StoreSnapshot> now, const QDateTime& when, bool takesBack)
 {
+    Recorded recorded = Recorded::folded;
     if (m_lastSnapshot) {
         const qint64 elapsed = m_lastSnapshotTime.msecsTo(when);
         const bool folds = elapsed <= foldMilliseconds && !m_undoStack.isEmpty();
@@ -23,10 +24,18 @@ void UndoHistory::record(std::optional<StoreSnapshot> now, const QDateTime& when
             if (m_undoStack.size() >= keptSteps) m_undoStack.removeFirst();
             m_undoStack.append(*m_lastSnapshot);
             m_redoStack.clear();
+            recorded = Recorded::stepBegun;
+        } else if (takesBack && now && now->sameStateAs(m_undoStack.last())) {
+            // Typed and taken back within one step: the state is the step's start again.
+            m_undoStack.removeLast();
+            recorded = Recorded::undone;
         }
     }
     m_lastSnapshot = std::move(now);
-    m_lastSnapshotTime = when;
+    // The next change after a step taken back begins one of its own rather than folding into the
+    // step before.
+    m_lastSnapshotTime = recorded == Recorded::undone ? undoHistoryDistantPast() : when;
+    return recorded;
 }
 
 void UndoHistory::reset(std::optional<StoreSnapshot> now)

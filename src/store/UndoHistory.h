@@ -22,9 +22,17 @@ public:
     const std::optional<StoreSnapshot>& lastSnapshot() const { return m_lastSnapshot; }
     const QDateTime& lastSnapshotTime() const { return m_lastSnapshotTime; }
 
+    // What recording a change did to the steps.
+    enum class Recorded {
+        stepBegun, // the state before became an undo step
+        folded,    // the change folded into the step before
+        undone,    // it folded into the step before and ended at the state that step began from:
+                   // the step is gone, as though neither change had been made
+    };
     // A change has been made and `now` is its state: the state before becomes an undo step unless
-    // the change folds into the step before, and nothing is left to redo.
-    void record(std::optional<StoreSnapshot> now, const QDateTime& when);
+    // the change folds into the step before, and nothing is left to redo. A change that `takesBack`
+    // (a property's value written again) and ends where the step it folds into began leaves no step.
+    Recorded record(std::optional<StoreSnapshot> now, const QDateTime& when, bool takesBack = false);
     // Forgets every step; `now` is the state the next change starts from.
     void reset(std::optional<StoreSnapshot> now);
     // The state to go back to, with `now` kept for redo; none when there is nothing to undo.

@@ -10,6 +10,8 @@
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTabItem.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -66,29 +68,29 @@ TEST(ExportChecksTest, AControlsWordsChangedCheckItsScreenAloneAndAnythingElseTh
         {"a label's text",
          [&] {
              t.homeLabel->text = u"12"_qs;
-             checks.noteControl(t.home->id, {u"text"_qs});
+             checks.noteControl(t.home->id, t.homeLabel.get(), {u"text"_qs});
          },
          true},
         {"a label's style and text",
          [&] {
              t.detailLabel->style = KLabel::Style::heading;
-             checks.noteControl(t.detail->id, {u"style"_qs, u"text"_qs});
+             checks.noteControl(t.detail->id, t.detailLabel.get(), {u"style"_qs, u"text"_qs});
          },
          true},
         // A name reaches the steps of every screen that names the control.
         {"a calendar's name",
          [&] {
              t.dates->name = u"Go Dates"_qs;
-             checks.noteControl(t.detail->id, {u"name"_qs});
+             checks.noteControl(t.detail->id, t.dates.get(), {u"name"_qs});
          },
          false, u"not Go Dates."_qs},
         {"a control in any part",
          [&] {
              t.button->handlers.clear();
-             checks.noteControl(t.home->id, {});
+             checks.noteControl(t.home->id, t.button.get(), {});
          },
          false},
-        {"the app's own object", [&] { checks.noteControl(QUuid(), {u"text"_qs}); }, false},
+        {"the app's own object", [&] { checks.noteControl(QUuid(), t.homeLabel.get(), {u"text"_qs}); }, false},
         {"anything",
          [&] {
              t.project->bundleIdentifier.clear();
@@ -114,7 +116,7 @@ TEST(ExportChecksTest, AControlsWordsChangedCheckItsScreenAloneAndAnythingElseTh
 
     // Another project (a project read in, an undo) is checked whole, whatever the notes say.
     TwoScreens other;
-    checks.noteControl(other.home->id, {u"text"_qs});
+    checks.noteControl(other.home->id, other.homeLabel.get(), {u"text"_qs});
     EXPECT_EQ(texts(checks.run(other.project)), exportTexts(*other.project));
     EXPECT_TRUE(checks.lastRunWasWhole());
 }
@@ -127,23 +129,43 @@ TEST(ExportChecksTest, AListOfScreensChangedBehindTheNotesIsCheckedWhole)
     ExportChecks checks;
     checks.run(t.project);
     std::swap(t.project->screens[0], t.project->screens[1]);
-    checks.noteControl(t.home->id, {u"text"_qs});
+    checks.noteControl(t.home->id, t.homeLabel.get(), {u"text"_qs});
     EXPECT_EQ(texts(checks.run(t.project)), exportTexts(*t.project));
     EXPECT_TRUE(checks.lastRunWasWhole());
 
     t.project->screens.removeLast();
-    checks.noteControl(t.detail->id, {u"text"_qs});
+    checks.noteControl(t.detail->id, t.detailLabel.get(), {u"text"_qs});
     EXPECT_EQ(texts(checks.run(t.project)), exportTexts(*t.project));
     EXPECT_TRUE(checks.lastRunWasWhole());
 }
 
 // A control's name, its table and whatever points at another part of the project reach the checks
-// of other screens: an edit of them is never followed by its screen's checks alone.
+// of other screens: an edit of them is never followed by its screen's checks alone; its words and
+// looks are. Each control says so in the rows of its properties.
 TEST(ExportChecksTest, NamesAndBindingsAreNeverReadOnAScreenAlone)
 {
-    for (const QString& key : {u"name"_qs, u"boundTable"_qs, u"optionsTable"_qs, u"optionsColumn"_qs, u"shown"_qs,
-                              u"linkedScreenID"_qs, u"titleColumn"_qs, u"isDrawable"_qs, u"rows"_qs})
-        EXPECT_FALSE(ExportChecks::isReadOnItsScreenAlone(key)) << key.toStdString();
-    for (const QString& key : {u"text"_qs, u"caption"_qs, u"placeholder"_qs, u"style"_qs, u"value"_qs})
-        EXPECT_TRUE(ExportChecks::isReadOnItsScreenAlone(key)) << key.toStdString();
+    struct Case
+    {
+        ObjectKind kind;
+        const char16_t* key;
+        bool screenAlone;
+    };
+    const Case cases[] = {
+        {ObjectKind::label, u"name", false},           {ObjectKind::calendar, u"boundTable", false},
+        {ObjectKind::picker, u"optionsTable", false},  {ObjectKind::picker, u"optionsColumn", false},
+        {ObjectKind::map, u"shown", false},            {ObjectKind::tabItem, u"linkedScreenID", false},
+        {ObjectKind::map, u"titleColumn", false},      {ObjectKind::canvas, u"isDrawable", false},
+        {ObjectKind::listBox, u"rows", false},         {ObjectKind::listBox, u"boundTable", false},
+        {ObjectKind::button, u"text", false},          {ObjectKind::label, u"text", true},
+        {ObjectKind::button, u"caption", true},        {ObjectKind::label, u"style", true},
+        {ObjectKind::slider, u"value", true},          {ObjectKind::textField, u"placeholder", true},
+        {ObjectKind::label, u"isVisible", true},       {ObjectKind::map, u"height", true},
+    };
+    for (const Case& c : cases) {
+        const KelvasterObjectPtr control = c.kind == ObjectKind::tabItem
+                                               ? std::make_shared<KTabItem>(u"Tab"_qs, u"Tab"_qs)
+                                               : KelvasterObjectFactory::makeNew(c.kind, u"Control"_qs);
+        EXPECT_EQ(ExportChecks::isReadOnItsScreenAlone(*control, QString::fromUtf16(c.key)), c.screenAlone)
+            << rawText(c.kind).toStdString() << "." << QString::fromUtf16(c.key).toStdString();
+    }
 }

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace {
@@ -98,6 +101,52 @@ TEST(RunTest, TheProgramOpensItsFirstWindowAndQuitsCleanly)
     ASSERT_TRUE(run.program.waitForFinished(30000));
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0) << run.program.readAllStandardError().toStdString();
+}
+
+// A program the designer starts (a device tool, the player, an opened document's program) inherits
+// no descriptor the designer opened: every one is closed on exec, the socket pair that carries a
+// termination request among them. (What the designer was itself handed at its start, by this test,
+// is passed over.)
+TEST(RunTest, TheProgramsDescriptorsAreClosedForTheProgramsItStarts)
+{
+    struct Descriptor
+    {
+        QString target;
+        bool closedOnExec = false;
+    };
+    const auto descriptorsOf = [](const QString& process) {
+        QMap<int, Descriptor> found;
+        for (const QString& name : QDir(process + u"/fd"_qs).entryList(QDir::Files | QDir::System)) {
+            QFile info(process + u"/fdinfo/"_qs + name);
+            if (!info.open(QIODevice::ReadOnly)) continue; // closed since it was listed
+            qulonglong flags = 0;
+            for (const QByteArray& line : info.readAll().split('\n'))
+                if (line.startsWith("flags:")) flags = line.mid(6).trimmed().toULongLong(nullptr, 8);
+            // What the link says as it stands ("pipe:[…]", "socket:[…]", a file's path).
+            char target[512] = {};
+            const auto length = ::readlink(QFile::encodeName(process + u"/fd/"_qs + name).constData(), target,
+                                           sizeof target - 1);
+            found.insert(name.toInt(), {QString::fromLocal8Bit(target, std::max<ssize_t>(length, 0)),
+                                        (flags & O_CLOEXEC) != 0});
+        }
+        return found;
+    };
+    const QMap<int, Descriptor> handed = descriptorsOf(u"/proc/self"_qs);
+    RunningProgram run;
+    ASSERT_EQ(run.program.state(), QProcess::Running);
+    const QMap<int, Descriptor> own = descriptorsOf(u"/proc/"_qs + QString::number(run.program.processId()));
+    ASSERT_FALSE(own.isEmpty());
+    qsizetype sockets = 0;
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        if (it.key() <= 2) continue;
+        const auto inherited = handed.constFind(it.key());
+        if (inherited != handed.cend() && !inherited->closedOnExec && inherited->target == it->target) continue;
+        sockets += it->target.contains(u"socket:"_qs);
+        EXPECT_TRUE(it->closedOnExec) << it.key() << " " << it->target.toStdString();
+    }
+    EXPECT_GE(sockets, 2) << "the termination request's pair";
+    run.program.terminate();
+    EXPECT_TRUE(run.program.waitForFinished(30000));
 }
 
 // A termination request (a session logging out, a system shutting down) ends the program after an

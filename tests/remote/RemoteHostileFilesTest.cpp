@@ -2,6 +2,8 @@
 
 #include "remote/RemoteSupport.h"
 
+#include "platform/LongWork.h"
+
 #include "designer/boards/DocumentBoardView.h"
 #include "designer/shell/DesignerWindow.h"
 
@@ -59,6 +61,23 @@ TEST(RemoteHostileFiles, ACommandFileLargerThanAnyCommandIsAnsweredByItsSizeUnre
 TEST(RemoteHostileFiles, ALargeCommandFileIsReadOffTheWindowsThreadAndKeepsItsTurn)
 {
     RemoteFixture f;
+    // The worker is kept from the read until the files are looked at: a worker that finished first
+    // would hand the command back within the poll.
+    QThreadPool* workers = longWork();
+    const int threads = workers->maxThreadCount();
+    workers->setMaxThreadCount(1);
+    QSemaphore held;
+    const auto release = std::make_shared<QSemaphore>();
+    workers->start([&held, release] {
+        held.release();
+        release->acquire();
+    });
+    held.acquire();
+    auto letGo = qScopeGuard([&] {
+        release->release();
+        workers->setMaxThreadCount(threads);
+    });
+
     const QByteArray padding(RemoteControl::quicklyReadCommandFile + 1000, 'x');
     f.drop(u"a.json"_qs, R"({"cmd": "rename", "name": "ButtonSaveContact", "to": "First"})");
     f.drop(u"b.json"_qs, R"({"cmd": "rename", "name": "First", "to": "Second", "pad": ")" + padding + "\"}");
@@ -70,6 +89,9 @@ TEST(RemoteHostileFiles, ALargeCommandFileIsReadOffTheWindowsThreadAndKeepsItsTu
     EXPECT_TRUE(QFileInfo::exists(f.inPath(u"c.json"_qs)));
     // A poll meanwhile takes nothing twice.
     f.remote->poll();
+    letGo.dismiss();
+    release->release();
+    workers->setMaxThreadCount(threads);
     ASSERT_TRUE(RemoteFixture::spinUntil([&] { return QFileInfo::exists(f.outPath(u"c.json"_qs)); }, 10000));
     EXPECT_EQ(f.answerOf(u"a.json"_qs), parse(R"({"ok": true, "result": "First"})"));
     EXPECT_EQ(f.answerOf(u"b.json"_qs), parse(R"({"ok": true, "result": "Second"})"));

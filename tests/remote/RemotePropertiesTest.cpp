@@ -12,6 +12,10 @@
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/objects/KTextField.h"
+#include "analysis/ExportChecks.h"
+#include "storage/ProjectArchive.h"
+#include "support/ProjectFixtures.h"
+#include "support/StoreMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +39,134 @@ template <class T> std::shared_ptr<T> added(ProjectStore& store, ObjectKind kind
     return std::static_pointer_cast<T>(store.addObject(kind));
 }
 
+// A property's value as a script sends it and reads it back, written out as JSON text.
+QJsonValue asJson(const PropertyValue& value)
+{
+    return std::visit(
+        [](const auto& held) -> QJsonValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, QStringList>) return QJsonArray::fromStringList(held);
+            else if constexpr (std::is_same_v<Held, QDate>) return held.toString(Qt::ISODate);
+            else return held;
+        },
+        value);
+}
+
+QString jsonText(const QJsonValue& value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+// Another value the row takes than the one it holds; none where it offers no other.
+std::optional<PropertyValue> otherValue(const ObjectProperty& row, const KelvasterProject& project,
+                                        const KelvasterObject& object)
+{
+    const PropertyValue now = row.valueIn(project, object);
+    switch (row.field) {
+    case PropertyField::flag:
+        return !std::get<bool>(now);
+    case PropertyField::number:
+    case PropertyField::wholeNumber: {
+        const double number = std::get<double>(now);
+        const double up = PropertyTable::heldInside(row, number + 1);
+        return up != number ? up : PropertyTable::heldInside(row, number - 1);
+    }
+    case PropertyField::colour:
+        return std::get<QString>(now) == u"123456"_qs ? u"654321"_qs : u"123456"_qs;
+    case PropertyField::choice:
+        for (const PropertyChoice& choice : row.choicesFor(project, object))
+            if (choice.raw != std::get<QString>(now)) return choice.raw;
+        return std::nullopt;
+    case PropertyField::date:
+        return std::get<QDate>(now).addDays(1);
+    case PropertyField::textList:
+        return std::get<QStringList>(now) + QStringList{u"More"_qs};
+    case PropertyField::symbol:
+    case PropertyField::optionalSymbol:
+        return std::get<QString>(now) == u"star"_qs ? u"heart"_qs : u"star"_qs;
+    case PropertyField::text:
+    case PropertyField::optionalText:
+        return std::get<QString>(now) + u"x"_qs;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// What a script sets, what it reads back and what the export checks look at again after a change are
+// what each property's row says, for every property of every kind of object: a script's `set`
+// writes exactly the rows that say a script sets them, `inspect` reports exactly the rows a script
+// reads (with the value the row gives) beside what the object holds (a form's fields, a list box's
+// design rows), and a change of a control's property is checked on its screen alone exactly when
+// its row says only that screen's checks read it.
+TEST(RemotePropertiesTest, WhatAScriptSetsAndReadsAndWhatIsCheckedAgainIsWhatEachRowSays)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    const KScreenPtr everything = screenOfEveryKind(u"Everything"_qs);
+    everything->tabBar->items.first()->linkedScreenID = store.project()->screens.first()->id;
+    store.project()->screens.append(everything);
+    kv::test::markChanged(store);
+    store.showScreen(everything);
+
+    qsizetype reported = 0;
+    for (const auto& object : everything->allObjects()) {
+        const std::string kind = rawText(object->kind()).toStdString();
+        const QJsonObject view = remote::objectView(*object, store);
+        const QJsonObject properties = view.value(u"properties"_qs).toObject();
+        QStringList expected;
+        for (const ObjectProperty* row : ObjectProperties::classRows(*object)) {
+            if (row->remote == PropertyRemote::none) {
+                EXPECT_FALSE(properties.contains(row->key)) << kind << "." << row->key.toStdString();
+                continue;
+            }
+            expected.append(row->key);
+            ++reported;
+            EXPECT_EQ(jsonText(properties.value(row->key)),
+                      jsonText(asJson(row->reportedIn(*store.project(), *object))))
+                << kind << "." << row->key.toStdString();
+        }
+        if (object->kind() == ObjectKind::scrollForm) expected.append(u"fields"_qs);
+        if (object->kind() == ObjectKind::listBox) expected.append(u"rows"_qs);
+        QStringList keys = properties.keys();
+        std::ranges::sort(expected);
+        EXPECT_EQ(keys, expected) << kind;
+        for (const ObjectProperty* row : ObjectProperties::sharedRows())
+            EXPECT_EQ(view.contains(row->key), row->remote != PropertyRemote::none) << kind << "." << row->key.toStdString();
+
+        QList<const ObjectProperty*> rows = ObjectProperties::sharedRows() + ObjectProperties::classRows(*object);
+        for (const ObjectProperty* row : rows) {
+            const std::string what = kind + "." + row->key.toStdString();
+            // A script sends back what it read: the rows it sets take it, the others are unknown to it.
+            const QByteArray before = ProjectArchive::make(*store.project()).snapshot();
+            const auto setting = remote::setProperty(row->key, asJson(row->reportedIn(*store.project(), *object)),
+                                                     *object, store);
+            EXPECT_EQ(setting, row->remote == PropertyRemote::set ? Setting::set : Setting::unknownProperty) << what;
+            if (setting != Setting::set) {
+                EXPECT_EQ(ProjectArchive::make(*store.project()).snapshot(), before) << what;
+            }
+        }
+    }
+    EXPECT_GT(reported, 40);
+
+    // Checked again after a change: the control's screen alone, or the whole project.
+    ExportChecks& checks = StoreCore::of(store).exportChecks();
+    qsizetype changed = 0;
+    for (const auto& object : everything->scrollForm->fields) {
+        for (const ObjectProperty* row : ObjectProperties::all(*object)) {
+            const auto other = otherValue(*row, *store.project(), *object);
+            if (!other) continue;
+            store.currentProblems();
+            const qint64 revision = store.revision();
+            if (!store.setObjectProperty(*object, *row, *other) || store.revision() == revision) continue;
+            store.currentProblems();
+            EXPECT_EQ(checks.lastRunWasWhole(), !row->readOnItsScreenAlone)
+                << rawText(object->kind()).toStdString() << "." << row->key.toStdString();
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 100);
+}
 
 TEST(RemotePropertiesTest, ReadsValuesTheFourWays)
 {
@@ -330,7 +461,7 @@ TEST(RemotePropertiesTest, TheRemoteWritesTheInspectorsRowsInItsOwnMode)
         {"a size below zero: refused by the field, taken by the remote", spacer, "height", -5.0, false, "height",
          "-5", Setting::set, [&] { return spacer->height == -5; }, true},
         {"a style by another case: refused by the field, kept by the remote", button, "style", u"plain"_qs, false,
-         "style", "\"plain\"", Setting::set, [&] { return button->style == ButtonStyle::filled; }, true},
+         "style", "\"plain\"", Setting::set, [&] { return button->style == ButtonStyle::filled; }, false},
         {"a colour that is no hex: refused by the field, stored as typed by the remote", bar, "tintColor",
          u"teal"_qs, false, "tintColor", "\"teal\"", Setting::set, [&] { return bar->tintColor == u"teal"_qs; },
          true},

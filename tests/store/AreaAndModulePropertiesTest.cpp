@@ -217,6 +217,12 @@ TEST(AreaAndModulePropertiesTest, ModuleInputAndScheduleRowsHoldTheirRulesAndEac
         }
         EXPECT_TRUE(outcome.written) << c.what;
         EXPECT_TRUE(c.holds()) << c.what;
+        if (x.saved() == before) {
+            // A value the module had already is no change.
+            EXPECT_EQ(outcome.undoSteps, 0) << c.what;
+            EXPECT_TRUE(outcome.told.isEmpty()) << c.what;
+            continue;
+        }
         EXPECT_EQ(outcome.undoSteps, 1) << c.what;
         ASSERT_EQ(outcome.told.size(), 1) << c.what;
         EXPECT_EQ(outcome.told.first(), StoreEdit::ofModule(c.module).writing(c.target, id, c.key)) << c.what;

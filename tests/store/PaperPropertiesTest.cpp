@@ -148,7 +148,8 @@ TEST(PaperPropertiesTest, BlockRowsCarryTheirRules)
         EXPECT_EQ(store.setPaperBlockProperty(sheet.paper, block->id, c.key, c.value), c.takes) << c.what;
         if (c.takes) {
             c.check(*block);
-            EXPECT_EQ(store.revision(), revision + 1) << c.what;
+            // A value the block had already is no change.
+            EXPECT_EQ(store.revision(), revision + (sheet.bytes() != before ? 1 : 0)) << c.what;
         } else {
             EXPECT_EQ(sheet.bytes(), before) << c.what;
             EXPECT_EQ(store.revision(), revision) << c.what;

@@ -120,6 +120,7 @@ TEST(StepGapCommandsTest, GapsAreWrittenByKeyWithTheirRulesOneStepEach)
          [&] { return watch->areaID == area; }},
         {"an area by a text that is no id", watch, u"areaID"_qs, u"Home"_qs, u"That names nothing."_qs,
          [&] { return watch->areaID == area; }},
+        {"a variable picked", watch, u"columnName"_qs, u"Total"_qs, {}, [&] { return watch->columnName == u"Total"_qs; }},
         {"a variable picked and cleared stores none", watch, u"columnName"_qs, QString(), {},
          [&] { return !watch->columnName; }},
         {"a condition of its own", watch, u"condition"_qs, true, {}, [&] { return watch->condition != nullptr; }},

@@ -99,3 +99,23 @@ TEST(UndoHistoryStepsTest, OnlyTheLatestStepsAreKeptAndAResetForgetsThemAll)
     history.record(undoStepsState("x"), undoStepsAt(0));
     EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"fresh"});
 }
+
+// A step whose changes end at the state it began from, the last a property written back, is gone,
+// and the change after it begins a step of its own rather than folding into the step before.
+TEST(UndoHistoryStepsTest, AStepThatEndsWhereItBeganIsGone)
+{
+    UndoHistory history;
+    history.reset(undoStepsState("start"));
+    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(0)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(history.record(undoStepsState("b"), undoStepsAt(2000)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(history.record(undoStepsState("c"), undoStepsAt(2300), true), UndoHistory::Recorded::folded);
+    // Only a change that may take the step back does: a command that reads the project in afresh
+    // (a reload) is a change whatever it reads.
+    EXPECT_EQ(history.record(undoStepsState("b"), undoStepsAt(2400)), UndoHistory::Recorded::folded);
+    EXPECT_EQ(history.record(undoStepsState("a"), undoStepsAt(2600), true), UndoHistory::Recorded::undone);
+    EXPECT_EQ(undoStepsTexts(history.undoStack()), QByteArrayList{"start"});
+    EXPECT_EQ(history.lastSnapshot()->archive, "a");
+
+    EXPECT_EQ(history.record(undoStepsState("d"), undoStepsAt(2700)), UndoHistory::Recorded::stepBegun);
+    EXPECT_EQ(undoStepsTexts(history.undoStack()), (QByteArrayList{"start", "a"}));
+}

@@ -177,10 +177,10 @@ TEST(UndoHistoryTest, TheChangeMarkClearsTriesCountsAndPushesToTheLiveRun)
     auto& store = *f.store;
     QSignalSpy outcomes(&store, &ProjectStore::tryOutcomesChanged);
     QSignalSpy unsaved(&store, &ProjectStore::hasUnsavedChangesChanged);
-    kv::test::markChanged(store);
+    rename(f, u"First"_qs);
     EXPECT_EQ(outcomes.count(), 0) << "already empty";
     store.setTryOutcomes({{QUuid::createUuid(), StepTrace::Outcome::ran}});
-    kv::test::markChanged(store);
+    rename(f, u"Second"_qs);
     EXPECT_TRUE(store.tryOutcomes().isEmpty());
     EXPECT_EQ(outcomes.count(), 2);
     EXPECT_EQ(unsaved.count(), 1);

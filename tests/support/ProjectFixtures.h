@@ -3,8 +3,11 @@
 // Small pieces of a design written the short way in tests: a screen, a control placed on it, a
 // step, a handler and a table.
 
+#include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTabItem.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/DatabaseTable.h"
 
 #include <QStringList>
@@ -26,6 +29,24 @@ template <class Control, class... Args> std::shared_ptr<Control> place(const KSc
     auto control = std::make_shared<Control>(std::forward<Args>(args)...);
     on->scrollForm->append(control);
     return control;
+}
+
+// A screen holding an object of every kind: a bar button on its navigation bar, a tab bar with one
+// item, and in its form one control of every kind a form holds, each named after its kind.
+inline KScreenPtr screenOfEveryKind(const QString& name)
+{
+    KScreenPtr made = screen(name);
+    made->navigationBar->rightButtons.append(std::make_shared<KBarButton>(u"BarButton"_qs, u"Done"_qs));
+    made->tabBar = std::make_shared<KTabBar>(u"TabBar"_qs, 0,
+                                             QList<std::shared_ptr<KTabItem>>{
+                                                 std::make_shared<KTabItem>(u"TabItem"_qs, u"Home"_qs)});
+    for (const ObjectKind kind : allCases<ObjectKind>()) {
+        if (kind == ObjectKind::app) continue;
+        const auto control = KelvasterObjectFactory::makeNew(kind, rawText(kind));
+        // The screen's own parts are made with their screen; a label stands for each of them.
+        if (control->kind() == kind) made->scrollForm->append(control);
+    }
+    return made;
 }
 
 inline ActionRulePtr step(ActionVerb verb, const std::function<void(ActionRule&)>& setup = {})

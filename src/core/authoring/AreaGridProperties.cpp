@@ -24,7 +24,8 @@ const QList<ObjectProperty>& areaGridProperties()
             return propertyObject<KAreaGrid>(o).style == KAreaGrid::Style::cards;
         };
         return QList<ObjectProperty>{
-            choiceRow<KAreaGrid>(u"style"_qs, u"Style"_qs, &KAreaGrid::style, enumChoices<KAreaGrid::Style>()),
+            checkedOnItsScreen(
+                choiceRow<KAreaGrid>(u"style"_qs, u"Style"_qs, &KAreaGrid::style, enumChoices<KAreaGrid::Style>())),
             across,
             flagRow<KAreaGrid>(u"showsSubtitle"_qs, u"Subtitle"_qs, u"Show the line under the name"_qs,
                                &KAreaGrid::showsSubtitle),

@@ -60,7 +60,7 @@ const QList<ObjectProperty>& cameraProperties()
         using D = KCamera::Detector;
         return QList<ObjectProperty>{
             boundTableRow<KCamera>(&KCamera::boundTable, QString(), PropertyExtra::cameraTable),
-            textRow<KCamera>(u"caption"_qs, u"Header"_qs, &KCamera::caption),
+            checkedOnItsScreen(textRow<KCamera>(u"caption"_qs, u"Header"_qs, &KCamera::caption)),
             cameraDetectorRow(D::barcodes, u"Looks for"_qs,
                               u"EAN, Code 128, QR — the value, and a Link when a QR code holds a web address."_qs),
             cameraDetectorRow(D::text, QString(),

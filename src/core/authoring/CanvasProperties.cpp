@@ -14,9 +14,9 @@ const QList<ObjectProperty>& canvasProperties()
             numberRow<KCanvas>(u"penWidth"_qs, QString(), &KCanvas::penWidth, NumberRule::atLeastOne);
         width.offeredAlone = whileDrawable;
         return QList<ObjectProperty>{
-            boundTableRow<KCanvas>(&KCanvas::boundTable, QString(), PropertyExtra::canvasTable),
-            textRow<KCanvas>(u"caption"_qs, u"Header"_qs, &KCanvas::caption),
-            flagRow<KCanvas>(u"keepsAspect"_qs, u"Board"_qs, u"Keep it square"_qs, &KCanvas::keepsAspect),
+            readByScripts(boundTableRow<KCanvas>(&KCanvas::boundTable, QString(), PropertyExtra::canvasTable)),
+            checkedOnItsScreen(textRow<KCanvas>(u"caption"_qs, u"Header"_qs, &KCanvas::caption)),
+            readByScripts(flagRow<KCanvas>(u"keepsAspect"_qs, u"Board"_qs, u"Keep it square"_qs, &KCanvas::keepsAspect)),
             textRow<KCanvas>(u"background"_qs, u"Background"_qs, &KCanvas::background),
             flagRow<KCanvas>(u"isDrawable"_qs, u"Drawing"_qs, u"A finger draws strokes"_qs, &KCanvas::isDrawable),
             pen,
@@ -24,7 +24,7 @@ const QList<ObjectProperty>& canvasProperties()
             textRow<KCanvas>(u"scaleLow"_qs, u"Scale"_qs, &KCanvas::scaleLow),
             textRow<KCanvas>(u"scaleHigh"_qs, QString(), &KCanvas::scaleHigh),
             fillRow<KCanvas>(u"Take the rest of the screen"_qs),
-            heightRow<KCanvas>(&KCanvas::height),
+            readByScripts(heightRow<KCanvas>(&KCanvas::height)),
         };
     }();
     return rows;

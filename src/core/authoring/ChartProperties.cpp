@@ -7,12 +7,12 @@ namespace kv::prow {
 const QList<ObjectProperty>& chartProperties()
 {
     static const QList<ObjectProperty> rows{
-        choiceRow<KChart>(u"style"_qs, u"Style"_qs, &KChart::style, enumChoices<KChart::Style>()),
+        checkedOnItsScreen(choiceRow<KChart>(u"style"_qs, u"Style"_qs, &KChart::style, enumChoices<KChart::Style>())),
         boundTableRow<KChart>(&KChart::boundTable, u"None"_qs),
         columnMenuRow<KChart>(u"labelColumn"_qs, u"Bars"_qs, &KChart::labelColumn, &KChart::boundTable, u"—"_qs),
         columnMenuRow<KChart>(u"valueColumn"_qs, u"Height by"_qs, &KChart::valueColumn, &KChart::boundTable,
                               u"—"_qs),
-        textRow<KChart>(u"caption"_qs, u"Caption"_qs, &KChart::caption),
+        checkedOnItsScreen(textRow<KChart>(u"caption"_qs, u"Caption"_qs, &KChart::caption)),
         colourRow<KChart>(u"tint"_qs, u"Colour"_qs, &KChart::tint),
         fillRow<KChart>(u"Take the rest of the screen"_qs),
         heightRow<KChart>(&KChart::height),

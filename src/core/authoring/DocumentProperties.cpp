@@ -86,7 +86,7 @@ const QList<ObjectProperty>& documentProperties()
             address,
             from,
             column,
-            textRow<KDocument>(u"caption"_qs, u"Header"_qs, &KDocument::caption),
+            checkedOnItsScreen(textRow<KDocument>(u"caption"_qs, u"Header"_qs, &KDocument::caption)),
             flagRow<KDocument>(u"showsSearch"_qs, u"Shows"_qs, u"Search (PDF)"_qs, &KDocument::showsSearch),
             flagRow<KDocument>(u"showsPageNumber"_qs, QString(), u"Page number (PDF)"_qs,
                                &KDocument::showsPageNumber),

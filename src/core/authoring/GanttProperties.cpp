@@ -13,21 +13,22 @@ const QList<ObjectProperty>& ganttProperties()
                                          mayBeNone ? std::optional<QString>(u"None"_qs) : std::nullopt);
         };
         return QList<ObjectProperty>{
-            boundTableRow<KGantt>(&KGantt::boundTable, QString()),
-            column(u"titleColumn"_qs, u"Title"_qs, &KGantt::titleColumn, false),
-            column(u"startColumn"_qs, u"Start"_qs, &KGantt::startColumn, false),
-            column(u"endColumn"_qs, u"End"_qs, &KGantt::endColumn, false),
-            column(u"groupColumn"_qs, u"Lane"_qs, &KGantt::groupColumn, true),
+            readByScripts(boundTableRow<KGantt>(&KGantt::boundTable, QString())),
+            readByScripts(column(u"titleColumn"_qs, u"Title"_qs, &KGantt::titleColumn, false)),
+            readByScripts(column(u"startColumn"_qs, u"Start"_qs, &KGantt::startColumn, false)),
+            readByScripts(column(u"endColumn"_qs, u"End"_qs, &KGantt::endColumn, false)),
+            readByScripts(column(u"groupColumn"_qs, u"Lane"_qs, &KGantt::groupColumn, true)),
             column(u"progressColumn"_qs, u"Progress"_qs, &KGantt::progressColumn, true),
             column(u"afterColumn"_qs, u"After"_qs, &KGantt::afterColumn, true),
             column(u"colorColumn"_qs, u"Colour"_qs, &KGantt::colorColumn, true),
             column(u"lockedColumn"_qs, u"Locked"_qs, &KGantt::lockedColumn, true),
-            choiceRow<KGantt>(u"scale"_qs, u"Scale"_qs, &KGantt::scale, enumChoices<KGantt::Scale>()),
-            textRow<KGantt>(u"caption"_qs, u"Header"_qs, &KGantt::caption),
+            readByScripts(checkedOnItsScreen(
+                choiceRow<KGantt>(u"scale"_qs, u"Scale"_qs, &KGantt::scale, enumChoices<KGantt::Scale>()))),
+            checkedOnItsScreen(textRow<KGantt>(u"caption"_qs, u"Header"_qs, &KGantt::caption)),
             flagRow<KGantt>(u"isDraggable"_qs, u"Bars"_qs, u"Can be dragged"_qs, &KGantt::isDraggable),
             flagRow<KGantt>(u"showsToday"_qs, u"Today"_qs, u"Show the today line"_qs, &KGantt::showsToday),
             fillRow<KGantt>(u"Take the rest of the screen"_qs),
-            heightRow<KGantt>(&KGantt::height),
+            readByScripts(heightRow<KGantt>(&KGantt::height)),
         };
     }();
     return rows;

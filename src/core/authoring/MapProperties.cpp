@@ -28,25 +28,25 @@ const QList<ObjectProperty>& mapProperties()
             return propertyObject<KMap>(o).showsUserLocation ? PropertyFollowUp::askLocation : PropertyFollowUp::none;
         };
         return QList<ObjectProperty>{
-            boundTableRow<KMap>(&KMap::boundTable, QString(), PropertyExtra::none),
+            readByScripts(boundTableRow<KMap>(&KMap::boundTable, QString(), PropertyExtra::none)),
             column(u"latitudeColumn"_qs, u"Latitude"_qs, &KMap::latitudeColumn, u"Latitude"_qs),
             column(u"longitudeColumn"_qs, u"Longitude"_qs, &KMap::longitudeColumn, u"Longitude"_qs),
             column(u"addressColumn"_qs, u"Address"_qs, &KMap::addressColumn, u"Address"_qs),
-            column(u"titleColumn"_qs, u"Title"_qs, &KMap::titleColumn, u"First column"_qs),
+            readByScripts(column(u"titleColumn"_qs, u"Title"_qs, &KMap::titleColumn, u"First column"_qs)),
             column(u"subtitleColumn"_qs, u"Subtitle"_qs, &KMap::subtitleColumn, u"None"_qs),
             column(u"colorColumn"_qs, u"Colour"_qs, &KMap::colorColumn, u"Accent"_qs),
             start,
-            choiceRow<KMap>(u"style"_qs, u"Style"_qs, &KMap::style, enumChoices<KMap::Style>()),
+            checkedOnItsScreen(choiceRow<KMap>(u"style"_qs, u"Style"_qs, &KMap::style, enumChoices<KMap::Style>())),
             location,
-            flagRow<KMap>(u"showsRoute"_qs, QString(), u"A line through the pins, in row order"_qs,
-                          &KMap::showsRoute),
+            readByScripts(flagRow<KMap>(u"showsRoute"_qs, QString(), u"A line through the pins, in row order"_qs,
+                                        &KMap::showsRoute)),
             flagRow<KMap>(u"fitsPins"_qs, QString(), u"Take in every pin when rows change"_qs, &KMap::fitsPins),
             withExtra(flagRow<KMap>(u"pinsDraggable"_qs, QString(),
                                     u"Pins can be dragged — Row Moved writes the place"_qs, &KMap::pinsDraggable),
                       PropertyExtra::mapBanner),
-            textRow<KMap>(u"caption"_qs, u"Header"_qs, &KMap::caption),
+            checkedOnItsScreen(textRow<KMap>(u"caption"_qs, u"Header"_qs, &KMap::caption)),
             fillRow<KMap>(u"Take the rest of the screen"_qs),
-            heightRow<KMap>(&KMap::height),
+            readByScripts(heightRow<KMap>(&KMap::height)),
         };
     }();
     return rows;

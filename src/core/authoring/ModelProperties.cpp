@@ -25,7 +25,7 @@ const QList<ObjectProperty>& modelProperties()
         return QList<ObjectProperty>{
             boundTableRow<KModel>(&KModel::boundTable, u"One file"_qs, PropertyExtra::modelTable),
             withExtra(textRow<KModel>(u"file"_qs, u"File"_qs, &KModel::file), PropertyExtra::modelFile),
-            textRow<KModel>(u"caption"_qs, u"Header"_qs, &KModel::caption),
+            checkedOnItsScreen(textRow<KModel>(u"caption"_qs, u"Header"_qs, &KModel::caption)),
             opensAt,
             flagRow<KModel>(u"isTurnable"_qs, u"Turning"_qs, u"A finger turns and zooms it"_qs, &KModel::isTurnable),
             flagRow<KModel>(u"showsInSpaceButton"_qs, u"In the room"_qs, u"Show the button on the model"_qs,
@@ -33,7 +33,7 @@ const QList<ObjectProperty>& modelProperties()
             textRow<KModel>(u"background"_qs, u"Background"_qs, &KModel::background),
             textRow<KModel>(u"scaleLow"_qs, u"Scale"_qs, &KModel::scaleLow),
             textRow<KModel>(u"scaleHigh"_qs, QString(), &KModel::scaleHigh),
-            numberRow<KModel>(u"height"_qs, u"Height"_qs, &KModel::height, NumberRule::any),
+            checkedOnItsScreen(numberRow<KModel>(u"height"_qs, u"Height"_qs, &KModel::height, NumberRule::any)),
         };
     }();
     return rows;

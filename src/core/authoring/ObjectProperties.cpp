@@ -35,11 +35,12 @@ namespace kv {
 
 namespace {
 
-// The row as the remote control also knows it: by further names, and what a value that does not
-// read as the field's kind does.
+// The row of a property a script sets, as the remote control also knows it: by further names, and
+// what a value that does not read as the field's kind does.
 ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnreadable unreadable,
                              PropertyValue unreadableValue = {})
 {
+    row.remote = PropertyRemote::set;
     row.remoteNames = std::move(names);
     row.unreadable = unreadable;
     row.unreadableValue = std::move(unreadableValue);
@@ -50,17 +51,22 @@ ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnre
 ObjectProperty remoteOnly(ObjectProperty row)
 {
     row.offeredAlone = [](const KelvasterObject&) { return false; };
+    row.remote = PropertyRemote::set;
     return row;
 }
+
+using prow::checkedOnItsScreen;
+using prow::readByScripts;
+using prow::setByScripts;
 
 const QList<ObjectProperty>& commonProperties()
 {
     static const QList<ObjectProperty> rows{
-        remoteReading(prow::flagRow<KelvasterObject>(u"isVisible"_qs, u"Visible"_qs, QString(),
-                                                     &KelvasterObject::isVisible),
+        remoteReading(checkedOnItsScreen(prow::flagRow<KelvasterObject>(u"isVisible"_qs, u"Visible"_qs, QString(),
+                                                                        &KelvasterObject::isVisible)),
                       {u"visible"_qs}, PropertyUnreadable::refuses),
-        remoteReading(prow::flagRow<KelvasterObject>(u"isEnabled"_qs, u"Enabled"_qs, QString(),
-                                                     &KelvasterObject::isEnabled),
+        remoteReading(checkedOnItsScreen(prow::flagRow<KelvasterObject>(u"isEnabled"_qs, u"Enabled"_qs, QString(),
+                                                                        &KelvasterObject::isEnabled)),
                       {u"enabled"_qs}, PropertyUnreadable::refuses),
     };
     return rows;
@@ -69,7 +75,8 @@ const QList<ObjectProperty>& commonProperties()
 // The form a screen's controls stand in; the screen's sheet shows its spacing.
 ObjectProperty formSpacingRow()
 {
-    return prow::numberRow<KScrollForm>(u"spacing"_qs, u"Spacing"_qs, &KScrollForm::spacing, prow::NumberRule::size);
+    return setByScripts(checkedOnItsScreen(
+        prow::numberRow<KScrollForm>(u"spacing"_qs, u"Spacing"_qs, &KScrollForm::spacing, prow::NumberRule::size)));
 }
 
 const QList<ObjectProperty>& scrollFormProperties()
@@ -92,10 +99,12 @@ const QList<ObjectProperty>& screenProperties()
             return {};
         };
         title.unreadable = PropertyUnreadable::refuses;
+        title.remote = PropertyRemote::set;
         ObjectProperty tabBar =
             prow::flagRow<KScreen>(u"showTabBar"_qs, u"Tab Bar"_qs, u"Show tab bar"_qs, &KScreen::showTabBar);
         tabBar.unreadable = PropertyUnreadable::writes;
         tabBar.unreadableValue = false;
+        tabBar.remote = PropertyRemote::set;
         tabBar.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
             const auto flag = prow::propertyFlag(value);
             if (!flag) return std::unexpected(flag.error());
@@ -122,6 +131,8 @@ const QList<ObjectProperty>& screenProperties()
             return form.write(project, *screen.scrollForm, value);
         };
         spacing.writeAsGiven = nullptr;
+        spacing.remote = PropertyRemote::none;
+        spacing.readOnItsScreenAlone = false;
         return QList<ObjectProperty>{
             title,
             remoteReading(prow::flagRow<KScreen>(u"showNavigationBar"_qs, u"Nav Bar"_qs, u"Show navigation bar"_qs,
@@ -137,11 +148,12 @@ const QList<ObjectProperty>& screenProperties()
 const QList<ObjectProperty>& navigationBarProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::textRow<KNavigationBar>(u"title"_qs, u"Title"_qs, &KNavigationBar::title),
-        prow::withExtra(prow::flagRow<KNavigationBar>(u"showsBackButton"_qs, u"Back button"_qs, QString(),
-                                                      &KNavigationBar::showsBackButton),
-                        PropertyExtra::backButtonCaption),
-        prow::colourRow<KNavigationBar>(u"tintColor"_qs, u"Tint"_qs, &KNavigationBar::tintColor),
+        setByScripts(checkedOnItsScreen(prow::textRow<KNavigationBar>(u"title"_qs, u"Title"_qs, &KNavigationBar::title))),
+        checkedOnItsScreen(prow::withExtra(prow::flagRow<KNavigationBar>(u"showsBackButton"_qs, u"Back button"_qs,
+                                                                         QString(), &KNavigationBar::showsBackButton),
+                                           PropertyExtra::backButtonCaption)),
+        setByScripts(checkedOnItsScreen(
+            prow::colourRow<KNavigationBar>(u"tintColor"_qs, u"Tint"_qs, &KNavigationBar::tintColor))),
     };
     return rows;
 }
@@ -149,10 +161,11 @@ const QList<ObjectProperty>& navigationBarProperties()
 const QList<ObjectProperty>& barButtonProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::textRow<KBarButton>(u"caption"_qs, u"Caption"_qs, &KBarButton::caption),
-        remoteReading(prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon), {},
-                      PropertyUnreadable::writes, QString()),
-        prow::choiceRow<KBarButton>(u"style"_qs, u"Style"_qs, &KBarButton::style, prow::enumChoices<BarButtonStyle>()),
+        setByScripts(checkedOnItsScreen(prow::textRow<KBarButton>(u"caption"_qs, u"Caption"_qs, &KBarButton::caption))),
+        remoteReading(checkedOnItsScreen(prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon)),
+                      {}, PropertyUnreadable::writes, QString()),
+        setByScripts(checkedOnItsScreen(prow::choiceRow<KBarButton>(u"style"_qs, u"Style"_qs, &KBarButton::style,
+                                                                    prow::enumChoices<BarButtonStyle>()))),
     };
     return rows;
 }
@@ -160,8 +173,9 @@ const QList<ObjectProperty>& barButtonProperties()
 const QList<ObjectProperty>& tabBarProperties()
 {
     static const QList<ObjectProperty> rows{
-        remoteReading(prow::wholeNumberRow<KTabBar>(u"selectedIndex"_qs, u"Selected"_qs, &KTabBar::selectedIndex), {},
-                      PropertyUnreadable::writes, 0.0),
+        remoteReading(checkedOnItsScreen(
+                          prow::wholeNumberRow<KTabBar>(u"selectedIndex"_qs, u"Selected"_qs, &KTabBar::selectedIndex)),
+                      {}, PropertyUnreadable::writes, 0.0),
     };
     return rows;
 }
@@ -203,11 +217,17 @@ const QList<ObjectProperty>& tabItemProperties()
                 found == project.screens.end() ? std::nullopt : std::optional<QUuid>((*found)->id);
             return {};
         };
+        // It reads the name of the screen linked, or the empty text for none.
+        byName.readIn = [](const KelvasterProject& project, const KelvasterObject& o) -> PropertyValue {
+            const auto& linked = prow::propertyObject<KTabItem>(o).linkedScreenID;
+            const auto found = linked ? project.screen(*linked) : nullptr;
+            return found ? found->name : QString();
+        };
         byName.unreadable = PropertyUnreadable::writes;
         byName.unreadableValue = QString();
         return QList<ObjectProperty>{
-            prow::textRow<KTabItem>(u"caption"_qs, u"Caption"_qs, &KTabItem::caption),
-            prow::symbolRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon),
+            setByScripts(checkedOnItsScreen(prow::textRow<KTabItem>(u"caption"_qs, u"Caption"_qs, &KTabItem::caption))),
+            setByScripts(checkedOnItsScreen(prow::symbolRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon))),
             screen,
             remoteOnly(byName),
         };
@@ -218,7 +238,8 @@ const QList<ObjectProperty>& tabItemProperties()
 const QList<ObjectProperty>& labelProperties()
 {
     static const QList<ObjectProperty> rows = [] {
-        ObjectProperty places = prow::wholeNumberRow<KLabel>(u"scale"_qs, u"Places"_qs, &KLabel::scale);
+        ObjectProperty places =
+            checkedOnItsScreen(prow::wholeNumberRow<KLabel>(u"scale"_qs, u"Places"_qs, &KLabel::scale));
         places.offeredAlone = prow::offeredForDecimals(&KLabel::type);
         // The remote control's switch between a heading and body text; without a value a heading
         // stays one and any other style becomes body text.
@@ -234,13 +255,14 @@ const QList<ObjectProperty>& labelProperties()
         };
         heading.unreadable = PropertyUnreadable::rewrites;
         return QList<ObjectProperty>{
-            prow::textRow<KLabel>(u"text"_qs, u"Text"_qs, &KLabel::text),
-            prow::choiceRow<KLabel>(u"style"_qs, u"Style"_qs, &KLabel::style,
-                              prow::enumChoices<KLabel::Style>({{u"Body"_qs, u"text.alignleft"_qs},
-                                                          {u"Heading"_qs, u"textformat.size.larger"_qs},
-                                                          {u"Big"_qs, u"number"_qs},
-                                                          {u"Quiet"_qs, u"textformat.size.smaller"_qs}})),
-            prow::choiceRow<KLabel>(u"type"_qs, u"Holds"_qs, &KLabel::type, prow::columnTypeChoices()),
+            setByScripts(checkedOnItsScreen(prow::textRow<KLabel>(u"text"_qs, u"Text"_qs, &KLabel::text))),
+            checkedOnItsScreen(prow::choiceRow<KLabel>(
+                u"style"_qs, u"Style"_qs, &KLabel::style,
+                prow::enumChoices<KLabel::Style>({{u"Body"_qs, u"text.alignleft"_qs},
+                                                  {u"Heading"_qs, u"textformat.size.larger"_qs},
+                                                  {u"Big"_qs, u"number"_qs},
+                                                  {u"Quiet"_qs, u"textformat.size.smaller"_qs}}))),
+            checkedOnItsScreen(prow::choiceRow<KLabel>(u"type"_qs, u"Holds"_qs, &KLabel::type, prow::columnTypeChoices())),
             places,
             remoteOnly(heading),
         };
@@ -251,20 +273,22 @@ const QList<ObjectProperty>& labelProperties()
 const QList<ObjectProperty>& timerProperties()
 {
     static const QList<ObjectProperty> rows = [] {
-        ObjectProperty caption = prow::textRow<KTimer>(u"caption"_qs, u"Caption"_qs, &KTimer::caption);
+        ObjectProperty caption = checkedOnItsScreen(prow::textRow<KTimer>(u"caption"_qs, u"Caption"_qs, &KTimer::caption));
         caption.offeredAlone = prow::offeredUnless(&KTimer::face, KTimer::Face::hidden);
-        ObjectProperty size = prow::numberRow<KTimer>(u"size"_qs, u"Size"_qs, &KTimer::size, prow::NumberRule::size);
+        ObjectProperty size = checkedOnItsScreen(
+            prow::numberRow<KTimer>(u"size"_qs, u"Size"_qs, &KTimer::size, prow::NumberRule::size));
         size.offeredAlone = caption.offeredAlone;
         return QList<ObjectProperty>{
-            prow::withExtra(prow::numberRow<KTimer>(u"interval"_qs, u"Fires every"_qs, &KTimer::interval,
-                                                    prow::NumberRule::atLeastOne),
-                            PropertyExtra::seconds),
-            prow::flagRow<KTimer>(u"startsOnItsOwn"_qs, u"Starts on its own"_qs, QString(),
-                            &KTimer::startsOnItsOwn),
-            prow::choiceRow<KTimer>(u"face"_qs, u"Shows"_qs, &KTimer::face,
-                              prow::enumChoices<KTimer::Face>({{u"Nothing — it just fires"_qs, u"eye.slash"_qs},
-                                                         {u"How long it has run"_qs, u"stopwatch"_qs},
-                                                         {u"The time of day"_qs, u"clock"_qs}})),
+            checkedOnItsScreen(prow::withExtra(prow::numberRow<KTimer>(u"interval"_qs, u"Fires every"_qs,
+                                                                       &KTimer::interval, prow::NumberRule::atLeastOne),
+                                               PropertyExtra::seconds)),
+            checkedOnItsScreen(prow::flagRow<KTimer>(u"startsOnItsOwn"_qs, u"Starts on its own"_qs, QString(),
+                                                     &KTimer::startsOnItsOwn)),
+            checkedOnItsScreen(prow::choiceRow<KTimer>(
+                u"face"_qs, u"Shows"_qs, &KTimer::face,
+                prow::enumChoices<KTimer::Face>({{u"Nothing — it just fires"_qs, u"eye.slash"_qs},
+                                                 {u"How long it has run"_qs, u"stopwatch"_qs},
+                                                 {u"The time of day"_qs, u"clock"_qs}}))),
             caption,
             size,
         };
@@ -275,18 +299,21 @@ const QList<ObjectProperty>& timerProperties()
 const QList<ObjectProperty>& textFieldProperties()
 {
     static const QList<ObjectProperty> rows = [] {
-        ObjectProperty places = prow::wholeNumberRow<KTextField>(u"scale"_qs, u"Places"_qs, &KTextField::scale);
+        ObjectProperty places =
+            checkedOnItsScreen(prow::wholeNumberRow<KTextField>(u"scale"_qs, u"Places"_qs, &KTextField::scale));
         places.offeredAlone = prow::offeredForDecimals(&KTextField::type);
         return QList<ObjectProperty>{
-            prow::textRow<KTextField>(u"caption"_qs, u"Caption"_qs, &KTextField::caption),
-            prow::choiceRow<KTextField>(u"type"_qs, u"Holds"_qs, &KTextField::type, prow::columnTypeChoices()),
+            setByScripts(checkedOnItsScreen(prow::textRow<KTextField>(u"caption"_qs, u"Caption"_qs, &KTextField::caption))),
+            checkedOnItsScreen(
+                prow::choiceRow<KTextField>(u"type"_qs, u"Holds"_qs, &KTextField::type, prow::columnTypeChoices())),
             places,
-            prow::flagRow<KTextField>(u"isRequired"_qs, u"Required"_qs, u"Saving refuses while it is empty"_qs,
-                                &KTextField::isRequired),
-            prow::flagRow<KTextField>(u"isSearch"_qs, u"Search"_qs, u"Draw as a search bar with a magnifier"_qs,
-                                &KTextField::isSearch),
-            prow::textRow<KTextField>(u"text"_qs, u"Text"_qs, &KTextField::text),
-            prow::textRow<KTextField>(u"placeholder"_qs, u"Placeholder"_qs, &KTextField::placeholder),
+            checkedOnItsScreen(prow::flagRow<KTextField>(u"isRequired"_qs, u"Required"_qs,
+                                                         u"Saving refuses while it is empty"_qs, &KTextField::isRequired)),
+            checkedOnItsScreen(prow::flagRow<KTextField>(u"isSearch"_qs, u"Search"_qs,
+                                                         u"Draw as a search bar with a magnifier"_qs, &KTextField::isSearch)),
+            setByScripts(checkedOnItsScreen(prow::textRow<KTextField>(u"text"_qs, u"Text"_qs, &KTextField::text))),
+            setByScripts(checkedOnItsScreen(
+                prow::textRow<KTextField>(u"placeholder"_qs, u"Placeholder"_qs, &KTextField::placeholder))),
         };
     }();
     return rows;
@@ -296,7 +323,8 @@ const QList<ObjectProperty>& textAreaProperties()
 {
     static const QList<ObjectProperty> rows = [] {
         QList<ObjectProperty> list = textFieldProperties();
-        list.append(prow::numberRow<KTextArea>(u"height"_qs, u"Height"_qs, &KTextArea::height, prow::NumberRule::size));
+        list.append(setByScripts(checkedOnItsScreen(
+            prow::numberRow<KTextArea>(u"height"_qs, u"Height"_qs, &KTextArea::height, prow::NumberRule::size))));
         return list;
     }();
     return rows;
@@ -305,8 +333,9 @@ const QList<ObjectProperty>& textAreaProperties()
 const QList<ObjectProperty>& buttonProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::textRow<KButton>(u"caption"_qs, u"Caption"_qs, &KButton::caption),
-        prow::choiceRow<KButton>(u"style"_qs, u"Style"_qs, &KButton::style, prow::enumChoices<ButtonStyle>()),
+        setByScripts(checkedOnItsScreen(prow::textRow<KButton>(u"caption"_qs, u"Caption"_qs, &KButton::caption))),
+        setByScripts(checkedOnItsScreen(
+            prow::choiceRow<KButton>(u"style"_qs, u"Style"_qs, &KButton::style, prow::enumChoices<ButtonStyle>()))),
     };
     return rows;
 }
@@ -314,8 +343,8 @@ const QList<ObjectProperty>& buttonProperties()
 const QList<ObjectProperty>& switchProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::textRow<KSwitch>(u"caption"_qs, u"Caption"_qs, &KSwitch::caption),
-        prow::flagRow<KSwitch>(u"value"_qs, u"Value"_qs, u"On"_qs, &KSwitch::value),
+        setByScripts(checkedOnItsScreen(prow::textRow<KSwitch>(u"caption"_qs, u"Caption"_qs, &KSwitch::caption))),
+        setByScripts(checkedOnItsScreen(prow::flagRow<KSwitch>(u"value"_qs, u"Value"_qs, u"On"_qs, &KSwitch::value))),
     };
     return rows;
 }
@@ -323,16 +352,21 @@ const QList<ObjectProperty>& switchProperties()
 const QList<ObjectProperty>& sliderProperties()
 {
     static const QList<ObjectProperty> rows = [] {
-        ObjectProperty step = prow::numberRow<KSlider>(u"step"_qs, u"Step"_qs, &KSlider::step, prow::NumberRule::any);
+        ObjectProperty step =
+            checkedOnItsScreen(prow::numberRow<KSlider>(u"step"_qs, u"Step"_qs, &KSlider::step, prow::NumberRule::any));
         step.offeredAlone = [](const KelvasterObject& o) {
             return prow::propertyObject<KSlider>(o).style == KSlider::Style::stepper;
         };
         return QList<ObjectProperty>{
-            prow::choiceRow<KSlider>(u"style"_qs, u"Style"_qs, &KSlider::style, prow::enumChoices<KSlider::Style>()),
-            prow::textRow<KSlider>(u"caption"_qs, u"Caption"_qs, &KSlider::caption),
-            prow::numberRow<KSlider>(u"value"_qs, u"Value"_qs, &KSlider::value, prow::NumberRule::any),
-            prow::numberRow<KSlider>(u"minimum"_qs, u"Minimum"_qs, &KSlider::minimum, prow::NumberRule::any),
-            prow::numberRow<KSlider>(u"maximum"_qs, u"Maximum"_qs, &KSlider::maximum, prow::NumberRule::any),
+            checkedOnItsScreen(
+                prow::choiceRow<KSlider>(u"style"_qs, u"Style"_qs, &KSlider::style, prow::enumChoices<KSlider::Style>())),
+            setByScripts(checkedOnItsScreen(prow::textRow<KSlider>(u"caption"_qs, u"Caption"_qs, &KSlider::caption))),
+            setByScripts(checkedOnItsScreen(
+                prow::numberRow<KSlider>(u"value"_qs, u"Value"_qs, &KSlider::value, prow::NumberRule::any))),
+            setByScripts(checkedOnItsScreen(
+                prow::numberRow<KSlider>(u"minimum"_qs, u"Minimum"_qs, &KSlider::minimum, prow::NumberRule::any))),
+            setByScripts(checkedOnItsScreen(
+                prow::numberRow<KSlider>(u"maximum"_qs, u"Maximum"_qs, &KSlider::maximum, prow::NumberRule::any))),
             step,
         };
     }();
@@ -379,8 +413,13 @@ const QList<ObjectProperty>& datePickerProperties()
             return {};
         };
         date.unreadable = PropertyUnreadable::refuses;
+        date.remote = PropertyRemote::set;
+        // A script reads back the moment in full, in UTC (2026-03-01T09:30:00Z).
+        date.reported = [](const KelvasterProject&, const KelvasterObject& o) -> PropertyValue {
+            return prow::propertyObject<KDatePicker>(o).date.toUTC().toString(Qt::ISODate);
+        };
         return QList<ObjectProperty>{
-            prow::textRow<KDatePicker>(u"caption"_qs, u"Caption"_qs, &KDatePicker::caption),
+            setByScripts(checkedOnItsScreen(prow::textRow<KDatePicker>(u"caption"_qs, u"Caption"_qs, &KDatePicker::caption))),
             date,
         };
     }();
@@ -441,18 +480,19 @@ const QList<ObjectProperty>& pickerProperties()
         column.offeredAlone = [](const KelvasterObject& o) {
             return prow::propertyObject<KPicker>(o).optionsTable.has_value();
         };
-        ObjectProperty options = prow::textListRow<KPicker>(u"options"_qs, u"Options"_qs, &KPicker::options);
+        ObjectProperty options = setByScripts(prow::textListRow<KPicker>(u"options"_qs, u"Options"_qs, &KPicker::options));
         options.caption = u"Option"_qs;
         options.addLabel = u"Add Option"_qs;
         options.offeredAlone = [](const KelvasterObject& o) {
             return !prow::propertyObject<KPicker>(o).optionsTable.has_value();
         };
         return QList<ObjectProperty>{
-            prow::choiceRow<KPicker>(
+            checkedOnItsScreen(prow::choiceRow<KPicker>(
                 u"style"_qs, u"Style"_qs, &KPicker::style,
-                prow::enumChoices<KPicker::Style>({{u"Menu"_qs, QString()}, {u"Segments"_qs, QString()}})),
-            prow::textRow<KPicker>(u"caption"_qs, u"Caption"_qs, &KPicker::caption),
-            remoteReading(prow::wholeNumberRow<KPicker>(u"selectedIndex"_qs, u"Selected"_qs, &KPicker::selectedIndex),
+                prow::enumChoices<KPicker::Style>({{u"Menu"_qs, QString()}, {u"Segments"_qs, QString()}}))),
+            setByScripts(checkedOnItsScreen(prow::textRow<KPicker>(u"caption"_qs, u"Caption"_qs, &KPicker::caption))),
+            remoteReading(checkedOnItsScreen(prow::wholeNumberRow<KPicker>(u"selectedIndex"_qs, u"Selected"_qs,
+                                                                           &KPicker::selectedIndex)),
                           {}, PropertyUnreadable::writes, 0.0),
             table,
             column,
@@ -481,13 +521,17 @@ const QList<ObjectProperty>& imageViewProperties()
             return colour(project, o, value);
         };
         behind.extra = PropertyExtra::noColourBehind;
+        behind.readOnItsScreenAlone = true;
         return QList<ObjectProperty>{
-            prow::withExtra(prow::symbolRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName),
-                            PropertyExtra::imageFile),
-            prow::choiceRow<KImageView>(u"shape"_qs, u"Shape"_qs, &KImageView::shape, prow::enumChoices<ImageShape>()),
-            prow::colourRow<KImageView>(u"symbolColor"_qs, u"Symbol colour"_qs, &KImageView::symbolColor),
+            setByScripts(checkedOnItsScreen(prow::withExtra(
+                prow::symbolRow<KImageView>(u"imageName"_qs, u"Symbol"_qs, &KImageView::imageName), PropertyExtra::imageFile))),
+            checkedOnItsScreen(
+                prow::choiceRow<KImageView>(u"shape"_qs, u"Shape"_qs, &KImageView::shape, prow::enumChoices<ImageShape>())),
+            checkedOnItsScreen(
+                prow::colourRow<KImageView>(u"symbolColor"_qs, u"Symbol colour"_qs, &KImageView::symbolColor)),
             behind,
-            prow::numberRow<KImageView>(u"height"_qs, u"Height"_qs, &KImageView::height, prow::NumberRule::size),
+            setByScripts(checkedOnItsScreen(
+                prow::numberRow<KImageView>(u"height"_qs, u"Height"_qs, &KImageView::height, prow::NumberRule::size))),
         };
     }();
     return rows;
@@ -496,7 +540,8 @@ const QList<ObjectProperty>& imageViewProperties()
 const QList<ObjectProperty>& spacerProperties()
 {
     static const QList<ObjectProperty> rows{
-        prow::numberRow<KSpacer>(u"height"_qs, u"Height"_qs, &KSpacer::height, prow::NumberRule::size),
+        setByScripts(checkedOnItsScreen(
+            prow::numberRow<KSpacer>(u"height"_qs, u"Height"_qs, &KSpacer::height, prow::NumberRule::size))),
     };
     return rows;
 }
@@ -521,14 +566,30 @@ const QList<ObjectProperty>& listBoxProperties()
             return {};
         };
         headings.unreadable = PropertyUnreadable::rewrites;
+        headings.remote = PropertyRemote::set;
+        // The inspector chooses the table in a row of its own beside the column widths; a script
+        // names it here. No text, or the empty one, unbinds.
+        ObjectProperty table{u"boundTable"_qs, u"Table"_qs, PropertyField::text};
+        table.read = [](const KelvasterObject& o) -> PropertyValue {
+            return prow::propertyObject<KListBox>(o).boundTable.value_or(QString());
+        };
+        table.write = [](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
+            const auto text = prow::propertyText(value);
+            if (!text) return std::unexpected(text.error());
+            ObjectProperties::bindListBox(project, o, *text);
+            return {};
+        };
+        table.unreadable = PropertyUnreadable::writes;
+        table.unreadableValue = QString();
         return QList<ObjectProperty>{
             prow::flagRow<KListBox>(u"fillsHeight"_qs, u"Fill"_qs,
                               u"Take the rest of the screen and scroll inside"_qs,
                               &KelvasterObject::fillsHeight),
-            height,
-            prow::flagRow<KListBox>(u"showsHeader"_qs, u"Header"_qs, u"Show column headings"_qs,
-                              &KListBox::showsHeader),
+            setByScripts(checkedOnItsScreen(height)),
+            setByScripts(checkedOnItsScreen(prow::flagRow<KListBox>(u"showsHeader"_qs, u"Header"_qs,
+                                                                    u"Show column headings"_qs, &KListBox::showsHeader))),
             headings,
+            remoteOnly(table),
         };
     }();
     return rows;
@@ -645,6 +706,23 @@ ObjectSection section(const KelvasterObject& object)
     return section;
 }
 
+QList<const ObjectProperty*> sharedRows()
+{
+    QList<const ObjectProperty*> rows;
+    for (const auto& row : commonProperties())
+        rows.append(&row);
+    return rows;
+}
+
+QList<const ObjectProperty*> classRows(const KelvasterObject& object)
+{
+    QList<const ObjectProperty*> rows;
+    if (const auto* own = propertiesClassOf(object).rows)
+        for (const auto& row : *own)
+            rows.append(&row);
+    return rows;
+}
+
 QList<const ObjectProperty*> all(const KelvasterObject& object)
 {
     QList<const ObjectProperty*> rows = commonRows(object);
@@ -692,6 +770,18 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, K
     if (auto written = PropertyTable::write(property, alone, object, value); !written)
         return std::unexpected(written.error());
     return property.followUpOf(object);
+}
+
+void bindListBox(const KelvasterProject& project, KelvasterObject& listBox, const QString& table)
+{
+    auto& list = static_cast<KListBox&>(listBox);
+    list.boundTable = table.isEmpty() ? std::nullopt : std::optional<QString>(table);
+    if (const auto bound = project.schema.table(list.boundTable); bound && !bound->columns.isEmpty()) {
+        list.columnHeadings = bound->columnNames();
+        for (auto& row : list.rows)
+            while (row.size() < list.columnHeadings.size())
+                row.append(QString());
+    }
 }
 
 void addListBoxRow(KelvasterObject& listBox)

@@ -46,6 +46,10 @@ QList<const ObjectProperty*> commonRows(const KelvasterObject& object);
 ObjectSection section(const KelvasterObject& object, const KelvasterProject& project);
 // The same without a project: rows whose offer depends on the project are left out.
 ObjectSection section(const KelvasterObject& object);
+// The rows every object shares, a screen's and a form's too (where no editor shows them).
+QList<const ObjectProperty*> sharedRows();
+// The rows of the object's class alone, offered or not.
+QList<const ObjectProperty*> classRows(const KelvasterObject& object);
 // Every property of the object's class and the common ones, offered or not.
 QList<const ObjectProperty*> all(const KelvasterObject& object);
 // The property of the object by key, offered or not; none when the class has no such property.
@@ -70,6 +74,9 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, K
 // A design row of the list box with an empty cell for every heading it lacks (one empty cell for
 // a list without headings); a longer row is never cut.
 QStringList paddedListBoxRow(const QStringList& row, const KelvasterObject& listBox);
+// Binds a list box to the table of that name (the empty name: to none); a bound table with columns
+// gives it their names as headings, and its design rows grow to have a cell under each.
+void bindListBox(const KelvasterProject& project, KelvasterObject& listBox, const QString& table);
 // A list box's design row added at the end ("Row n", then an empty cell per further heading), or
 // its last one removed (nothing without rows).
 void addListBoxRow(KelvasterObject& listBox);

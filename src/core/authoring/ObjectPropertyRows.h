@@ -96,13 +96,7 @@ ObjectProperty choiceRow(QString key, QString label, E C::*member, QList<Propert
 }
 
 // The column types a label or a text field can hold, with their titles and symbols.
-inline QList<PropertyChoice> columnTypeChoices()
-{
-    QList<PropertyChoice> choices;
-    for (const ColumnType type : allCases<ColumnType>())
-        choices.append({rawText(type), title(type), symbol(type)});
-    return choices;
-}
+using rowkit::columnTypeChoices;
 
 template <class C> ObjectProperty numberRow(QString key, QString label, double C::*member, NumberRule rule)
 {
@@ -145,6 +139,27 @@ QList<PropertyChoice> tableChoices(const KelvasterProject& project, const QStrin
 // columns of the table of exactly that name in column order (none without such a table).
 QList<PropertyChoice> columnChoices(const KelvasterProject& project, const std::optional<QString>& table,
                                     const std::optional<QString>& emptyTitle);
+
+// The row of a property a script sets through the remote control's `set` (and reads back in its
+// `inspect`), or one it only reads there.
+inline ObjectProperty setByScripts(ObjectProperty row)
+{
+    row.remote = PropertyRemote::set;
+    return row;
+}
+inline ObjectProperty readByScripts(ObjectProperty row)
+{
+    row.remote = PropertyRemote::reported;
+    return row;
+}
+
+// The row of a property only its own screen's export checks read: a control's words, looks or
+// starting value.
+inline ObjectProperty checkedOnItsScreen(ObjectProperty row)
+{
+    row.readOnItsScreenAlone = true;
+    return row;
+}
 
 // The row with what the inspector shows beside it.
 inline ObjectProperty withExtra(ObjectProperty row, PropertyExtra extra)
@@ -197,7 +212,7 @@ template <class C> ObjectProperty fillRow(QString caption)
 // "Height", stored as typed; greyed out while the object fills the screen.
 template <class C> ObjectProperty heightRow(double C::*member)
 {
-    ObjectProperty row = numberRow<C>(u"height"_qs, u"Height"_qs, member, NumberRule::any);
+    ObjectProperty row = checkedOnItsScreen(numberRow<C>(u"height"_qs, u"Height"_qs, member, NumberRule::any));
     row.editable = [](const KelvasterObject& o) { return !o.fillsHeight; };
     return row;
 }

@@ -88,7 +88,9 @@ namingRow(PropertyRowOf<Target> row, std::type_identity_t<QString Target::*> mem
                                 const PropertyValue& value) -> Written {
         const auto text = propertyText(value);
         if (!text) return std::unexpected(text.error());
-        if (auto named = names(project, target, *text); !named) return named;
+        // The name it holds stays, named or not, until another is picked.
+        if (*text != target.*member)
+            if (auto named = names(project, target, *text); !named) return named;
         target.*member = *text;
         return {};
     };
@@ -339,8 +341,14 @@ QList<PaperBlockProperty> makeBlockRows()
         if (!list) return std::unexpected(list.error());
         const auto taken = PaperBlockProperties::columnsFrom(*list);
         if (!taken) return std::unexpected(taken.error());
+        // A name the block holds already stays until another column is picked in its place, also
+        // when its table no longer has it: its entry can still be edited, moved up and removed.
+        const auto held = [&block](const QString& name) {
+            return std::ranges::any_of(block.columns, [&name](const PaperColumn& column) { return column.column == name; });
+        };
         for (const PaperColumn& column : *taken)
-            if (auto named = namedColumn(project, block, column.column); !named) return named;
+            if (!held(column.column))
+                if (auto named = namedColumn(project, block, column.column); !named) return named;
         return decode(project, block, value);
     };
     rows.append(columns);

@@ -21,7 +21,7 @@ const QList<ObjectProperty>& photoGridProperties()
                                       &KPhotoGrid::boundTable, u"—"_qs),
             columnMenuRow<KPhotoGrid>(u"captionColumn"_qs, u"Caption"_qs, &KPhotoGrid::captionColumn,
                                       &KPhotoGrid::boundTable, u"None"_qs),
-            textRow<KPhotoGrid>(u"caption"_qs, u"Header"_qs, &KPhotoGrid::caption),
+            checkedOnItsScreen(textRow<KPhotoGrid>(u"caption"_qs, u"Header"_qs, &KPhotoGrid::caption)),
             columns,
             fillRow<KPhotoGrid>(u"Take the rest of the screen"_qs),
             heightRow<KPhotoGrid>(&KPhotoGrid::height),

@@ -68,7 +68,8 @@ PreferenceProperty defaultRow()
         if (const auto* on = std::get_if<bool>(&value)) {
             if (setting.kind != AppPreference::Kind::toggle)
                 return std::unexpected(u"Only a switch starts on or off."_qs);
-            setting.defaultValue = *on ? u"yes"_qs : u"no"_qs;
+            // A switch already so keeps the text it starts with ("", "true", "1" …).
+            if (*on != PreferenceProperties::isOn(setting.defaultValue)) setting.defaultValue = *on ? u"yes"_qs : u"no"_qs;
             return {};
         }
         const auto text = rowkit::propertyText(value);

@@ -5,9 +5,9 @@
 // property is edited, its value with its hints (ends, unit, start value), the choices it offers, and
 // a table row over any kind of edited thing. An editor window makes its fields from a table's rows
 // (designer/kit/PropertyFields.h) and sets a property through the store by its key. Where the remote
-// control edits the same things it writes through the same rows in its own mode: an object's
-// properties its `set` names (not every row the inspector shows), a module's summary and icon, a
-// table's source. Writing never marks the project changed: the store does that once per edit,
+// control edits the same things it writes through the same rows in its own mode: the object
+// properties whose rows say a script sets them (not every row the inspector shows), a module's
+// summary and icon, a table's source. Writing never marks the project changed: the store does that once per edit,
 // naming the key.
 
 #include "core/values/JsonTextBounds.h"
@@ -82,6 +82,15 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
+// What the remote control does with a property beside the editors: nothing, report it when a script
+// inspects the thing, or also write it when a script sets it (what a script can set it can read
+// back).
+enum class PropertyRemote {
+    none,
+    reported,
+    set,
+};
+
 // What the remote control's setting does when its value does not read as the field's kind (null, an
 // object, a list for a text, …): a setting that writes nothing is never answered as set.
 enum class PropertyUnreadable {
@@ -112,7 +121,11 @@ template <class Target> struct PropertyRowOf
     PropertyField field = PropertyField::text;
     QString caption; // beside a check box
     QString hint;    // the placeholder of an empty text field
-    QString help;    // what the field says when the pointer rests on it
+    QString help;    // what the field says of itself (beside it, or when the pointer rests on it)
+    // Used in place of `hint` and `help` where they depend on the thing (a placeholder that repeats
+    // another field's value, a help that depends on a choice).
+    std::function<QString(const KelvasterProject&, const Target&)> hintIn;
+    std::function<QString(const KelvasterProject&, const Target&)> helpIn;
     // A number's least and greatest value (a slider runs between them, a write is held inside
     // them), the unit it is read in, and the value a new thing starts with. Whatever draws or
     // exports the property takes these from the row, so they are written once.
@@ -150,11 +163,21 @@ template <class Target> struct PropertyRowOf
     PropertyExtra extra = PropertyExtra::none;
     // What the command does beside a write the row took, read from the thing after it.
     std::function<PropertyFollowUp(const Target&)> followUp;
-    // The remote control's names of the property beside its key, and what its setting does with a
-    // value that does not read as the field's kind.
+    // What the remote control does with the property (it reports it under its key), its names of
+    // the property beside its key, and what its setting does with a value that does not read as the
+    // field's kind.
+    PropertyRemote remote = PropertyRemote::none;
     QStringList remoteNames;
     PropertyUnreadable unreadable = PropertyUnreadable::refuses;
     PropertyValue unreadableValue;
+    // The value the remote control reports where it is not the one the row reads (a moment in full
+    // where the row reads its day); none: the value read.
+    std::function<PropertyValue(const KelvasterProject&, const Target&)> reported;
+    // Whether no export check reads the property but those of the thing's own screen, and the
+    // analysis the checks share does not either (a control's words, looks and starting values): a
+    // change of it is checked again on that screen alone. Its name, its table and whatever points
+    // at another part of the project are read further afield.
+    bool readOnItsScreenAlone = false;
 
     bool isOffered(const KelvasterProject& project, const Target& target) const
     {
@@ -174,6 +197,18 @@ template <class Target> struct PropertyRowOf
     PropertyValue valueIn(const KelvasterProject& project, const Target& target) const
     {
         return readIn ? readIn(project, target) : read(target);
+    }
+    QString hintFor(const KelvasterProject& project, const Target& target) const
+    {
+        return hintIn ? hintIn(project, target) : hint;
+    }
+    QString helpFor(const KelvasterProject& project, const Target& target) const
+    {
+        return helpIn ? helpIn(project, target) : help;
+    }
+    PropertyValue reportedIn(const KelvasterProject& project, const Target& target) const
+    {
+        return reported ? reported(project, target) : valueIn(project, target);
     }
 };
 

@@ -6,6 +6,7 @@
 // (`[](auto& table) -> auto& { return table.source.url; }`).
 
 #include "core/authoring/PropertyTable.h"
+#include "core/values/ColumnType.h"
 #include "core/values/EnumTable.h"
 #include "core/values/HexColor.h"
 
@@ -74,6 +75,15 @@ QList<PropertyChoice> enumChoices(const QList<std::pair<QString, QString>>& titl
         choices.append(choice);
         ++index;
     }
+    return choices;
+}
+
+// The column types, each with its title and symbol, in their table's order.
+inline QList<PropertyChoice> columnTypeChoices()
+{
+    QList<PropertyChoice> choices;
+    for (const ColumnType type : allCases<ColumnType>())
+        choices.append({rawText(type), title(type), symbol(type)});
     return choices;
 }
 

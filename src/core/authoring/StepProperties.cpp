@@ -63,7 +63,8 @@ StepProperty stepFlagRow(QString key, bool ActionRule::*member)
     return row;
 }
 
-// An optional text of the step; where the step keeps none for the empty text, it stores none.
+// An optional text of the step; where the step keeps none for the empty text, it stores none, and
+// an empty text given to a step holding none leaves none (both read as the empty text).
 StepProperty stepOptionalTextRow(StepField field, bool emptyIsNone)
 {
     StepProperty row{rawText(field), rawText(field), PropertyField::text};
@@ -73,8 +74,8 @@ StepProperty stepOptionalTextRow(StepField field, bool emptyIsNone)
     row.write = [field, emptyIsNone](KelvasterProject& project, StepGap& gap, const PropertyValue& value) -> StepWritten {
         const auto text = stepText(value);
         if (!text) return std::unexpected(text.error());
-        const std::optional<QString> stored =
-            emptyIsNone && text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
+        const bool none = emptyIsNone || !*gap.step.optionalTextField(field);
+        const std::optional<QString> stored = none && text->isEmpty() ? std::nullopt : std::optional<QString>(*text);
         return checkedStepWrite(project, gap.step, field,
                             [&](ActionRule& step) { *step.optionalTextField(field) = stored; });
     };

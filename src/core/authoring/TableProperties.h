@@ -2,9 +2,13 @@
 
 // The editable properties of a table and of its columns, as the data window edits them: where the
 // table's rows come from (local, a file, a web address, iCloud, with what each needs) and where the
-// app's changes go, and a column's type and decimal places. The data window binds its fields to
-// these keys and the remote control's `table` command writes the same rows, both through the
-// store's setTableProperty and setColumnProperty; writing never marks the project changed.
+// app's changes go, and a column's type and decimal places. Each row says what the windows and the
+// remote control need: its label, placeholder, help and choices, when it is offered (a web
+// address's rows while the rows come from the web, a column's places for decimals and amounts),
+// and whether a script sets it with the `table` command and under which name. The data window makes
+// a field of every row it offers and the remote control's `table` command writes the rows a script
+// sets, both through the store's setTableProperty and setColumnProperty; writing never marks the
+// project changed. The properties of where the changes go are keyed "writeBack.…".
 //
 // A map of texts (a web source's headers, its field map) travels as a list of texts in pairs: the
 // name, then its value.

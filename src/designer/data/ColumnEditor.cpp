@@ -1,8 +1,7 @@
 #include "designer/data/ColumnEditor.h"
 
 #include "analysis/UsageSite.h"
-#include "core/values/CellText.h"
-#include "core/values/DecimalText.h"
+#include "core/authoring/TableProperties.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -22,22 +21,9 @@ namespace kv {
 
 namespace {
 
-QList<InspectorMenu::Item> columnEditorTypeItems()
-{
-    QList<InspectorMenu::Item> items;
-    for (const auto& row : EnumTable<ColumnType>::rows)
-        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
-    return items;
-}
-
 // The cell's margins around its type menu, and the menu's own around its label and chevron.
 constexpr int columnEditorCellMargins = 4 + 4;
 constexpr int columnEditorMenuMargins = 7 + 23;
-
-bool columnEditorHasPlaces(ColumnType type)
-{
-    return type == ColumnType::decimal || type == ColumnType::amount;
-}
 
 } // namespace
 
@@ -46,15 +32,22 @@ int dataColumnWidth()
     static const int width = [] {
         const QFontMetrics body(Theme::font(Theme::Font::body));
         int widest = 0;
-        for (const auto& item : columnEditorTypeItems())
-            widest = std::max(widest, body.horizontalAdvance(Symbol::glyph(item.symbol) + u"  "_qs + item.title));
+        for (const auto& choice : PropertyTable::row(ColumnProperties::rows(), u"type").choices)
+            widest = std::max(widest, body.horizontalAdvance(Symbol::glyph(choice.symbol) + u"  "_qs + choice.title));
         return std::max(158, widest + columnEditorMenuMargins + columnEditorCellMargins + 1);
     }();
     return width;
 }
 
 ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
-    : QWidget(parent), m_store(store), m_columnID(columnID)
+    : QWidget(parent), m_store(store), m_columnID(columnID),
+      m_fields(PropertyFields::over<TableColumn>(
+                   ColumnProperties::rows(), [this] { return m_store.project().get(); },
+                   [this]() -> const TableColumn* { return m_at.index < m_table.columns.size() ? &m_at : nullptr; }),
+               [this](const QString& key, const PropertyValue& value) {
+                   m_store.setColumnProperty(m_table.id, m_columnID, key, value);
+               },
+               this)
 {
     setFixedWidth(dataColumnWidth());
     auto* column = new QVBoxLayout(this);
@@ -67,22 +60,33 @@ ColumnCell::ColumnCell(ProjectStore& store, QUuid columnID, QWidget* parent)
     column->addWidget(m_name);
     m_usage = new UsageLine(store, this);
     column->addWidget(m_usage, 0, Qt::AlignHCenter);
-    m_type = new InspectorMenu(columnEditorTypeItems(), u"—"_qs, [this](const QString& key) {
-        m_store.setColumnProperty(m_table.id, m_columnID, u"type", key);
-    });
-    column->addWidget(m_type);
-    m_places = new QWidget(this);
-    auto* places = new QHBoxLayout(m_places);
-    places->setContentsMargins(0, 0, 0, 0);
-    places->setSpacing(4);
-    places->addStretch(1);
-    places->addWidget(Theme::label(u"Places"_qs, Theme::Font::note, Theme::Colour::inkTertiary, m_places));
-    m_placesField = new InspectorNumberField(
-        [this](double value) { m_store.setColumnProperty(m_table.id, m_columnID, u"scale", value); }, m_places);
-    m_placesField->setFixedWidth(44);
-    places->addWidget(m_placesField);
-    places->addStretch(1);
-    column->addWidget(m_places);
+    // Every property of the column as its row has it: a choice as its menu, anything else on a
+    // line of its own with its label, shown while the row is offered.
+    for (const ColumnProperty& row : ColumnProperties::rows()) {
+        QWidget* line = nullptr;
+        QWidget* field = nullptr;
+        if (row.field == PropertyField::choice) {
+            line = field = m_fields.menu(row.key);
+        } else {
+            field = row.field == PropertyField::number || row.field == PropertyField::wholeNumber
+                        ? m_fields.number(row.key)
+                        : m_fields.field(row.key);
+            if (!field) continue;
+            line = new QWidget(this);
+            auto* places = new QHBoxLayout(line);
+            places->setContentsMargins(0, 0, 0, 0);
+            places->setSpacing(4);
+            places->addStretch(1);
+            places->addWidget(Theme::label(row.label, Theme::Font::note, Theme::Colour::inkTertiary, line));
+            field->setParent(line);
+            if (qobject_cast<InspectorNumberField*>(field)) field->setFixedWidth(44);
+            places->addWidget(field);
+            places->addStretch(1);
+        }
+        column->addWidget(line);
+        m_lines.insert(row.key, line);
+        m_fieldsByKey.insert(row.key, field);
+    }
     column->addStretch(1);
 }
 
@@ -90,15 +94,16 @@ void ColumnCell::setColumn(const DatabaseTable& table, qsizetype index)
 {
     m_table = table;
     m_index = index;
+    m_at = TableColumn{&m_table, index};
     const auto& column = table.columns[index];
     m_name->setValue(column.name);
     // A long name shows from its start while nobody types in it.
     if (!m_name->edit()->hasFocus()) m_name->edit()->setCursorPosition(0);
     m_usage->setSites(table.name + u'.' + column.name,
                       UsageSite::usesOfColumn(*m_store.project(), column.name, table.name));
-    m_type->setSelection(rawText(column.type));
-    m_places->setVisible(columnEditorHasPlaces(column.type));
-    m_placesField->setValue(double(column.scale));
+    m_fields.show();
+    for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it)
+        it.value()->setVisible(m_fields.offered(it.key()));
 }
 
 ColumnBand::ColumnBand(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)

@@ -1,10 +1,15 @@
 #pragma once
 
-// The head of a table's grid: one cell per column with its name, where it is used, its type and,
-// for decimals and amounts, its places; at the end a button that removes the last column.
+// The head of a table's grid: one cell per column with its name, where it is used, and a field of
+// each of the column's properties made from its row (its type, and for decimals and amounts its
+// places); at the end a button that removes the last column.
 
+#include "core/authoring/TableProperties.h"
 #include "core/values/DatabaseTable.h"
+#include "designer/kit/FieldKit.h"
+#include "designer/kit/PropertyFields.h"
 
+#include <QMap>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -34,20 +39,25 @@ public:
     const QUuid& columnID() const { return m_columnID; }
     InspectorCommitField* nameField() const { return m_name; }
     UsageLine* usageLine() const { return m_usage; }
-    InspectorMenu* typeMenu() const { return m_type; }
-    QWidget* placesRow() const { return m_places; }
-    InspectorNumberField* placesField() const { return m_placesField; }
+    InspectorMenu* typeMenu() const { return qobject_cast<InspectorMenu*>(m_fieldsByKey.value(u"type"_qs)); }
+    QWidget* placesRow() const { return m_lines.value(u"scale"_qs); }
+    InspectorNumberField* placesField() const
+    {
+        return qobject_cast<InspectorNumberField*>(m_fieldsByKey.value(u"scale"_qs));
+    }
 
 private:
     ProjectStore& m_store;
     QUuid m_columnID;
     DatabaseTable m_table;
     qsizetype m_index = 0;
+    TableColumn m_at{&m_table, 0};
+    PropertyFields m_fields;
     InspectorCommitField* m_name = nullptr;
     UsageLine* m_usage = nullptr;
-    InspectorMenu* m_type = nullptr;
-    QWidget* m_places = nullptr;
-    InspectorNumberField* m_placesField = nullptr;
+    // The line and the field of each of the column's properties, by key.
+    QMap<QString, QWidget*> m_lines;
+    QMap<QString, QWidget*> m_fieldsByKey;
 };
 
 class ColumnBand final : public QWidget

@@ -20,24 +20,21 @@ namespace kv {
 
 namespace {
 
-InspectorTextField* rowSourceField(const QString& placeholder, int width, QWidget* parent)
-{
-    auto* field = new InspectorTextField(placeholder, true, parent);
-    field->setFixedWidth(width);
-    return field;
-}
-
 QLabel* rowSourceCaption(const QString& words, QWidget* parent)
 {
     return Theme::label(words, Theme::Font::note, Theme::Colour::inkTertiary, parent);
 }
 
-QList<InspectorMenu::Item> rowSourceKeyItems(const QStringList& names, const QString& emptyTitle)
+// How wide a field of these panels stands: as the layout of the data window has it, else a text
+// field the width of an address and a menu that of a column's name.
+int rowSourceFieldWidth(const QString& key, PropertyField field)
 {
-    QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
-    for (const auto& name : names)
-        items.append({name, name, {}, {}});
-    return items;
+    static const QHash<QString, int> widths{
+        {u"fileName"_qs, 200}, {u"recordType"_qs, 220},          {u"writeBack.tokenName"_qs, 220},
+        {u"method"_qs, 80},    {u"writeBack.keyColumn"_qs, 190}, {u"writeBack.changedColumn"_qs, 190},
+        {u"writeBack.to"_qs, 190},
+    };
+    return widths.value(key, field == PropertyField::choice ? 200 : 330);
 }
 
 } // namespace
@@ -71,7 +68,7 @@ QMap<QString, QString> RowSourcePanel::headersFromLine(const QString& line)
     return {{name, trim(value)}};
 }
 
-QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>& controls, const QString& hint,
+QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>& controls, QLabel* note,
                                      QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -80,8 +77,8 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
     layout->setSpacing(6);
     auto* name = Theme::label(label, Theme::Font::note, Theme::Colour::inkSecondary, row);
     int column = 84;
-    for (const QString& longest : {u"Record type"_qs, u"Records at"_qs, u"Known by"_qs})
-        column = std::max(column, name->fontMetrics().horizontalAdvance(longest) + 4);
+    for (const TableProperty& property : TableProperties::rows())
+        column = std::max(column, name->fontMetrics().horizontalAdvance(property.label) + 4);
     name->setFixedWidth(column);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(name);
@@ -89,13 +86,13 @@ QWidget* RowSourcePanel::labelledRow(const QString& label, const QList<QWidget*>
         control->setParent(row);
         layout->addWidget(control, 0, Qt::AlignVCenter);
     }
-    if (hint.isEmpty()) {
+    if (!note) {
         layout->addStretch(1);
     } else {
-        QLabel* caption = rowSourceCaption(hint, row);
-        caption->setWordWrap(true);
-        caption->setMinimumWidth(140);
-        layout->addWidget(caption, 1);
+        note->setParent(row);
+        note->setWordWrap(true);
+        note->setMinimumWidth(140);
+        layout->addWidget(note, 1);
     }
     return row;
 }
@@ -106,7 +103,12 @@ QLabel* RowSourcePanel::sectionTitle(const QString& title, QWidget* parent)
     return label;
 }
 
-RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
+RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent)
+    : QWidget(parent), m_sheet(sheet),
+      m_fields(PropertyFields::over<DatabaseTable>(
+                   TableProperties::rows(), [this] { return m_sheet.store().project().get(); },
+                   [this] { return &m_table; }),
+               [this](const QString& key, const PropertyValue& value) { write(key, value); }, this)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -115,14 +117,7 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(sectionTitle(u"SOURCE"_qs, this));
-    m_kind = new SegmentedPicker(
-        {u"Local"_qs, u"File"_qs, u"Web"_qs, u"Cloud"_qs},
-        [this]() -> std::optional<qsizetype> { return qsizetype(m_table.source.kind); },
-        [this](qsizetype index) {
-            const auto kinds = allCases<TableSource::Kind>();
-            if (index >= 0 && std::size_t(index) < kinds.size()) write(u"kind"_qs, rawText(kinds[std::size_t(index)]));
-        },
-        this);
+    m_kind = m_fields.segments(u"kind"_qs);
     heading->addWidget(m_kind);
     // The kind's caption takes the room left and wraps where that is narrow, so that a long one
     // ("Rows in iCloud — …") never widens the window past its least size.
@@ -143,68 +138,86 @@ RowSourcePanel::RowSourcePanel(DataSheetView& sheet, QWidget* parent) : QWidget(
     m_local = rowSourceCaption(u"Rows live in data/schema.json and travel with the project."_qs, this);
     column->addWidget(m_local);
 
-    // A file in the project.
-    m_fileName = rowSourceField(u"contacts.csv"_qs, 200, this);
-    connect(m_fileName, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { write(u"fileName"_qs, text); });
+    // What goes with a property on its line: the file's picker, the method beside the address, the
+    // time of the last load.
     m_chooseFile = new ChromeButton(u"Choose File…"_qs, u"folder"_qs, false,
                                     [this] { m_sheet.store().importDataFile(m_table); });
-    m_file = labelledRow(u"File"_qs, {m_fileName, m_chooseFile}, u"CSV or JSON, stored in the project's data folder."_qs,
-                         this);
-    column->addWidget(m_file);
-
-    // A web address.
-    m_web = new QWidget(this);
-    auto* web = new QVBoxLayout(m_web);
-    web->setContentsMargins(0, 0, 0, 0);
-    web->setSpacing(6);
-    m_url = rowSourceField(u"https://docs.example.com/contacts.json"_qs, 330, m_web);
-    connect(m_url, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { write(u"url"_qs, text); });
-    m_method = new InspectorMenu({{u"GET"_qs, u"GET"_qs, {}, {}}, {u"POST"_qs, u"POST"_qs, {}, {}}}, u"—"_qs,
-                                 [this](const QString& method) { write(u"method"_qs, method); });
-    m_method->setFixedWidth(80);
-    web->addWidget(labelledRow(u"URL"_qs, {m_url, m_method}, QString(), m_web));
-    m_recordsPath = rowSourceField(u"results.items — leave empty for a plain array"_qs, 330, m_web);
-    connect(m_recordsPath, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { write(u"recordsPath"_qs, text); });
-    m_lastLoaded = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, m_web);
-    web->addWidget(labelledRow(u"Records at"_qs, {m_recordsPath, m_lastLoaded}, QString(), m_web));
-    m_header = rowSourceField(u"Authorization: Bearer …"_qs, 330, m_web);
-    connect(m_header, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        write(u"headers"_qs, TableProperties::mapValue(headersFromLine(text)));
-    });
-    connect(m_header->edit(), &QLineEdit::editingFinished, this,
-            [this] { m_header->setText(headerLine(m_table.source.headers)); });
-    web->addWidget(labelledRow(u"Header"_qs, {m_header}, u"Columns map to keys of the same name."_qs, m_web));
-    column->addWidget(m_web);
-
-    // iCloud.
-    m_cloud = new QWidget(this);
-    auto* cloud = new QVBoxLayout(m_cloud);
-    cloud->setContentsMargins(0, 0, 0, 0);
-    cloud->setSpacing(6);
-    m_recordType = rowSourceField(QString(), 220, m_cloud);
-    connect(m_recordType, &InspectorTextField::textEdited, this,
-            [this](const QString& text) { write(u"recordType"_qs, text); });
-    cloud->addWidget(labelledRow(u"Record type"_qs, {m_recordType},
-                                 u"What CloudKit's schema is keyed by — renaming the table here does not move what is "
-                                 "already up there."_qs,
-                                 m_cloud));
-    m_keyColumn = new InspectorMenu(rowSourceKeyItems({}, u"Pick a column"_qs), u"—"_qs, {});
-    cloud->addWidget(labelledRow(u"Known by"_qs, {m_keyColumn},
-                                 u"The column iCloud knows a row by. Without one a row can be written and never changed "
-                                 "again."_qs,
-                                 m_cloud));
+    m_lastLoaded = Theme::label(QString(), Theme::Font::smallCode, Theme::Colour::inkTertiary, this);
+    const QHash<QString, QList<QWidget*>> companions{
+        {u"fileName"_qs, {m_chooseFile}},
+        {u"recordsPath"_qs, {m_lastLoaded}},
+    };
+    const QHash<QString, QString> besides{{u"url"_qs, u"method"_qs}};
+    QSet<QString> placed;
+    for (const TableProperty& row : TableProperties::rows()) {
+        // The kind is the heading's switch; where the changes go is the write-back panel's.
+        if (row.key == u"kind"_qs || row.key.startsWith(u"writeBack."_qs) || placed.contains(row.key)) continue;
+        QList<QWidget*> with = companions.value(row.key);
+        if (const QString beside = besides.value(row.key); !beside.isEmpty()) {
+            auto* menu = m_fields.menu(beside);
+            menu->setFixedWidth(rowSourceFieldWidth(beside, PropertyField::choice));
+            m_fieldsByKey.insert(beside, menu);
+            with.prepend(menu);
+            placed.insert(beside);
+        }
+        if (QWidget* made = propertyLine(row.key, with, this)) column->addWidget(made);
+    }
     m_cloudOff = Theme::label(u"App ▸ Cloud is off, so nothing goes up. Turn it on there first."_qs,
-                              Theme::font(Theme::Font::note), QColor(u"orange"_qs), m_cloud);
+                              Theme::font(Theme::Font::note), QColor(u"orange"_qs), this);
     m_cloudOff->setWordWrap(true);
-    cloud->addWidget(m_cloudOff);
-    column->addWidget(m_cloud);
+    column->addWidget(m_cloudOff);
 
     column->addSpacing(4);
     m_writeBack = new WriteBackPanel(sheet, *this, this);
     column->addWidget(m_writeBack);
+}
+
+QWidget* RowSourcePanel::propertyLine(const QString& key, const QList<QWidget*>& companions, QWidget* parent)
+{
+    const auto* row = PropertyTable::find(TableProperties::rows(), key);
+    if (!row) return nullptr;
+    QWidget* made = nullptr;
+    switch (row->field) {
+    case PropertyField::text:
+    case PropertyField::optionalText:
+    case PropertyField::colour:
+        made = m_fields.text(key, true);
+        break;
+    case PropertyField::textList:
+        made = pairLine(key);
+        break;
+    default:
+        made = m_fields.field(key);
+        break;
+    }
+    if (!made) return nullptr;
+    made->setFixedWidth(rowSourceFieldWidth(key, row->field));
+    m_fieldsByKey.insert(key, made);
+    QList<QWidget*> controls{made};
+    controls += companions;
+    QWidget* line = labelledRow(m_fields.label(key), controls, m_fields.help(key).isEmpty() ? nullptr : m_fields.helpNote(key),
+                                parent);
+    m_lines.insert(key, line);
+    return line;
+}
+
+InspectorTextField* RowSourcePanel::pairLine(const QString& key)
+{
+    auto* field = new InspectorTextField(m_fields.hint(key), true, this);
+    connect(field, &InspectorTextField::textEdited, this, [this, key](const QString& text) {
+        write(key, TableProperties::mapValue(headersFromLine(text)));
+    });
+    const auto stored = [this, key] {
+        const auto* row = PropertyTable::find(TableProperties::rows(), key);
+        const auto map = TableProperties::mapFrom(std::get<QStringList>(row->read(m_table)));
+        return headerLine(map.value_or(QMap<QString, QString>()));
+    };
+    // A line being typed stays in the field as typed; once the field is left it shows what was stored.
+    connect(field->edit(), &QLineEdit::editingFinished, this, [field, stored] { field->setText(stored()); });
+    m_pairShows.append([field, stored] {
+        if (!field->edit()->hasFocus()) field->setText(stored());
+    });
+    return field;
 }
 
 void RowSourcePanel::write(const QString& key, const PropertyValue& value)
@@ -217,45 +230,33 @@ void RowSourcePanel::setTable(const DatabaseTable& table)
     m_table = table;
     const auto& source = table.source;
     const auto kind = source.kind;
-    m_kind->update();
+    showFields();
     m_caption->setText(sourceCaption(kind));
     const bool loading = m_sheet.store().loadingTableIDs().contains(table.id);
     m_spinner->setVisible(loading);
     m_load->setVisible(!loading && kind != TableSource::Kind::local);
     m_local->setVisible(kind == TableSource::Kind::local);
-    m_file->setVisible(kind == TableSource::Kind::file);
-    m_web->setVisible(kind == TableSource::Kind::web);
-    m_cloud->setVisible(kind == TableSource::Kind::cloud);
-
-    m_fileName->setText(source.fileName);
-    m_url->setText(source.url);
-    m_method->setSelection(source.method);
-    m_recordsPath->setText(source.recordsPath);
     m_lastLoaded->setVisible(!source.lastLoaded.isEmpty());
     m_lastLoaded->setText(u"last loaded "_qs + source.lastLoaded.left(19));
-    // A line being typed stays in the field as typed; once the field is left it shows what was stored.
-    if (!m_header->edit()->hasFocus()) m_header->setText(headerLine(source.headers));
-    m_recordType->setText(source.recordType);
-    m_recordType->edit()->setPlaceholderText(table.name);
-    const QStringList names = table.columnNames();
-    if (names != m_keyColumnNames || !m_keyColumn->parentWidget()) {
-        m_keyColumnNames = names;
-        auto* replacement = new InspectorMenu(rowSourceKeyItems(names, u"Pick a column"_qs), u"—"_qs,
-                                              [this](const QString& key) {
-                                                  write(u"keyColumn"_qs, key);
-                                              });
-        replacement->setFixedWidth(200);
-        if (auto* row = m_keyColumn->parentWidget()) {
-            delete row->layout()->replaceWidget(m_keyColumn, replacement);
-            replacement->setParent(row);
-        }
-        delete m_keyColumn;
-        m_keyColumn = replacement;
-        m_keyColumn->show();
-    }
-    m_keyColumn->setSelection(source.keyColumn);
-    m_cloudOff->setVisible(!m_sheet.store().project()->appSettings.cloud.isOn);
+    m_cloudOff->setVisible(kind == TableSource::Kind::cloud && !m_sheet.store().project()->appSettings.cloud.isOn);
     m_writeBack->setTable(table);
 }
+
+void RowSourcePanel::showFields()
+{
+    m_fields.show();
+    for (const auto& show : std::as_const(m_pairShows))
+        show();
+    for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it)
+        it.value()->setVisible(m_fields.offered(it.key()));
+}
+
+InspectorTextField* RowSourcePanel::fileNameField() const { return fieldAs<InspectorTextField>(u"fileName"_qs); }
+InspectorTextField* RowSourcePanel::urlField() const { return fieldAs<InspectorTextField>(u"url"_qs); }
+InspectorMenu* RowSourcePanel::methodMenu() const { return fieldAs<InspectorMenu>(u"method"_qs); }
+InspectorTextField* RowSourcePanel::recordsPathField() const { return fieldAs<InspectorTextField>(u"recordsPath"_qs); }
+InspectorTextField* RowSourcePanel::headerField() const { return fieldAs<InspectorTextField>(u"headers"_qs); }
+InspectorTextField* RowSourcePanel::recordTypeField() const { return fieldAs<InspectorTextField>(u"recordType"_qs); }
+InspectorMenu* RowSourcePanel::keyColumnMenu() const { return fieldAs<InspectorMenu>(u"keyColumn"_qs); }
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "designer/data/WriteBackPanel.h"
 
+#include "core/authoring/TableProperties.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/RowSourcePanel.h"
 #include "designer/kit/ChromeButton.h"
@@ -15,36 +16,6 @@
 
 namespace kv {
 
-namespace {
-
-QString writeBackDestinationKey(WriteBack::Destination to)
-{
-    return QString::number(int(to));
-}
-
-QList<InspectorMenu::Item> writeBackColumnItems(const QStringList& names, const QString& emptyTitle)
-{
-    QList<InspectorMenu::Item> items{{QString(), emptyTitle, {}, {}}};
-    for (const auto& name : names)
-        items.append({name, name, {}, {}});
-    return items;
-}
-
-// Puts a fresh menu in the place of the old one; the old one goes.
-InspectorMenu* replaceWriteBackMenu(InspectorMenu* old, InspectorMenu* fresh)
-{
-    fresh->setFixedWidth(190);
-    if (auto* row = old->parentWidget()) {
-        delete row->layout()->replaceWidget(old, fresh);
-        fresh->setParent(row);
-        fresh->show();
-    }
-    delete old;
-    return fresh;
-}
-
-} // namespace
-
 WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_source(source)
 {
@@ -55,16 +26,7 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(RowSourcePanel::sectionTitle(u"CHANGES GO"_qs, this));
-    m_destination = new InspectorMenu(
-        {{writeBackDestinationKey(WriteBack::Destination::none), u"Nowhere"_qs, u"tray"_qs, {}},
-         {writeBackDestinationKey(WriteBack::Destination::web), u"The web address"_qs, u"arrow.up.circle"_qs, {}},
-         {writeBackDestinationKey(WriteBack::Destination::calendar), u"The phone's calendar"_qs, u"calendar.badge.clock"_qs, {}},
-         {writeBackDestinationKey(WriteBack::Destination::cloud), u"iCloud"_qs, u"icloud.and.arrow.up"_qs, {}}},
-        u"—"_qs,
-        [this](const QString& key) {
-            m_source.write(u"writeBack.to"_qs, rawText(WriteBack::Destination(key.toInt())));
-        },
-        this);
+    m_destination = qobject_cast<InspectorMenu*>(source.fields().field(u"writeBack.to"_qs));
     m_destination->setFixedWidth(190);
     heading->addWidget(m_destination);
     m_noneCaption = Theme::label(u"Saving, updating and deleting a row change this table and nothing else."_qs,
@@ -75,30 +37,9 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
     heading->addWidget(m_noneCaption, 1);
     column->addLayout(heading);
 
-    m_keyColumn = new InspectorMenu(writeBackColumnItems({}, u"— pick a column —"_qs), u"—"_qs, {});
-    m_keyColumn->setFixedWidth(190);
-    m_keyHint = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, this);
-    m_keyRow = RowSourcePanel::labelledRow(u"Known by"_qs, {m_keyColumn, m_keyHint}, QString(), this);
-    column->addWidget(m_keyRow);
-
-    m_webRows = new QWidget(this);
-    auto* web = new QVBoxLayout(m_webRows);
-    web->setContentsMargins(0, 0, 0, 0);
-    web->setSpacing(6);
-    m_address = new InspectorTextField(QString(), true, m_webRows);
-    m_address->setFixedWidth(330);
-    connect(m_address, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_source.write(u"writeBack.address"_qs, text);
-    });
-    web->addWidget(RowSourcePanel::labelledRow(u"Address"_qs, {m_address},
-                                               u"New rows are posted here; a change or a delete goes to …/<key>."_qs,
-                                               m_webRows));
-    m_tokenName = new InspectorTextField(u"a name — the value lives in the Keychain"_qs, true, m_webRows);
-    m_tokenName->setFixedWidth(220);
-    connect(m_tokenName, &InspectorTextField::textEdited, this, [this](const QString& text) {
-        m_source.write(u"writeBack.tokenName"_qs, text);
-    });
-    m_tokenValue = new QLineEdit(m_webRows);
+    // The credential's value goes with its name: typed here and handed to the keychain, never the
+    // project's.
+    m_tokenValue = new QLineEdit(this);
     m_tokenValue->setEchoMode(QLineEdit::Password);
     m_tokenValue->setPlaceholderText(u"value"_qs);
     m_tokenValue->setFixedWidth(150);
@@ -107,16 +48,10 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
         updateKeep();
     });
     m_keep = new ChromeButton(u"Keep"_qs, u"key"_qs, false, [this] { keep(); });
-    web->addWidget(RowSourcePanel::labelledRow(u"Credential"_qs, {m_tokenName, m_tokenValue, m_keep},
-                                               u"Sent as Authorization: Bearer …"_qs, m_webRows));
-    column->addWidget(m_webRows);
-
-    m_changedColumn = new InspectorMenu(writeBackColumnItems({}, u"— don't check —"_qs), u"—"_qs, {});
-    m_changedColumn->setFixedWidth(190);
-    m_changedRow = RowSourcePanel::labelledRow(
-        u"Changed at"_qs, {m_changedColumn},
-        u"When the event was last changed on the phone. Without it, the last writer wins in silence."_qs, this);
-    column->addWidget(m_changedRow);
+    const QHash<QString, QList<QWidget*>> companions{{u"writeBack.tokenName"_qs, {m_tokenValue, m_keep}}};
+    for (const TableProperty& row : TableProperties::rows())
+        if (row.key.startsWith(u"writeBack."_qs) && row.key != u"writeBack.to"_qs)
+            if (QWidget* made = source.propertyLine(row.key, companions.value(row.key), this)) column->addWidget(made);
 
     m_problem = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(u"orange"_qs), this);
     m_problem->setWordWrap(true);
@@ -125,43 +60,56 @@ WriteBackPanel::WriteBackPanel(DataSheetView& sheet, RowSourcePanel& source, QWi
 
 void WriteBackPanel::setTable(const DatabaseTable& table)
 {
+    // The fields and their lines are the source panel's to show; what is this panel's own follows.
     m_table = table;
-    const auto& writeBack = table.source.writeBack;
-    const auto to = writeBack.to;
-    m_destination->setSelection(writeBackDestinationKey(to));
-    m_noneCaption->setVisible(to == WriteBack::Destination::none);
-    m_keyRow->setVisible(to != WriteBack::Destination::none);
-    m_webRows->setVisible(to == WriteBack::Destination::web);
-    m_changedRow->setVisible(to == WriteBack::Destination::calendar || to == WriteBack::Destination::cloud);
-
-    const QStringList names = table.columnNames();
-    if (names != m_columnNames) {
-        m_columnNames = names;
-        m_keyColumn = replaceWriteBackMenu(
-            m_keyColumn, new InspectorMenu(writeBackColumnItems(names, u"— pick a column —"_qs), u"—"_qs,
-                                           [this](const QString& key) {
-                                               m_source.write(u"writeBack.keyColumn"_qs, key);
-                                           }));
-        m_changedColumn = replaceWriteBackMenu(
-            m_changedColumn, new InspectorMenu(writeBackColumnItems(names, u"— don't check —"_qs), u"—"_qs,
-                                               [this](const QString& key) {
-                                                   m_source.write(u"writeBack.changedColumn"_qs, key);
-                                               }));
-    }
-    m_keyColumn->setSelection(writeBack.keyColumn);
-    m_keyHint->setText(to == WriteBack::Destination::calendar
-                           ? u"The column holding the event's own identifier, which Load Calendar writes."_qs
-                           : u"The column the server knows a row by."_qs);
-    m_address->setText(writeBack.address);
-    m_address->edit()->setPlaceholderText(table.source.url.isEmpty() ? u"https://docs.example.com/contacts"_qs
-                                                                     : u"same as the URL above"_qs);
-    m_tokenName->setText(writeBack.tokenName);
+    m_noneCaption->setVisible(table.source.writeBack.to == WriteBack::Destination::none);
     if (m_tokenValue->text() != m_sheet.tokenValue()) m_tokenValue->setText(m_sheet.tokenValue());
-    m_changedColumn->setSelection(writeBack.changedColumn);
     const auto problem = table.writeBackProblem();
     m_problem->setVisible(problem.has_value());
     m_problem->setText(problem.value_or(QString()));
     updateKeep();
+}
+
+InspectorMenu* WriteBackPanel::keyColumnMenu() const
+{
+    return m_source.fieldAs<InspectorMenu>(u"writeBack.keyColumn"_qs);
+}
+
+QLabel* WriteBackPanel::keyHint() const
+{
+    // The key's help, the last of its line.
+    const auto notes = keyRow()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    return notes.isEmpty() ? nullptr : notes.last();
+}
+
+InspectorTextField* WriteBackPanel::addressField() const
+{
+    return m_source.fieldAs<InspectorTextField>(u"writeBack.address"_qs);
+}
+
+InspectorTextField* WriteBackPanel::tokenNameField() const
+{
+    return m_source.fieldAs<InspectorTextField>(u"writeBack.tokenName"_qs);
+}
+
+InspectorMenu* WriteBackPanel::changedColumnMenu() const
+{
+    return m_source.fieldAs<InspectorMenu>(u"writeBack.changedColumn"_qs);
+}
+
+QWidget* WriteBackPanel::keyRow() const
+{
+    return m_source.line(u"writeBack.keyColumn"_qs);
+}
+
+QWidget* WriteBackPanel::webRows() const
+{
+    return m_source.line(u"writeBack.address"_qs);
+}
+
+QWidget* WriteBackPanel::changedRow() const
+{
+    return m_source.line(u"writeBack.changedColumn"_qs);
 }
 
 void WriteBackPanel::updateKeep()

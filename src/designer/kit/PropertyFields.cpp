@@ -1,6 +1,7 @@
 #include "designer/kit/PropertyFields.h"
 
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Theme.h"
 
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kv {
 
@@ -36,9 +38,12 @@ BoundRow PropertyFields::row(const QString& key) const
     // A window binds only keys its table has (a test of each window checks them); a field of a key
     // it lacks shows nothing and writes what the store then refuses.
     Q_ASSERT_X(false, "PropertyFields", "a field bound to a key its table does not have");
-    BoundRow none{key, key, PropertyField::text, {}, {}, {}, {}, {}, {}, {}};
+    BoundRow none{key, key, PropertyField::text, {}, {}, u"—"_qs, {}, {}, {}, {}, {}, {}, {}};
     none.value = [] { return std::optional<PropertyValue>(); };
     none.choices = [] { return QList<PropertyChoice>(); };
+    none.hint = [] { return QString(); };
+    none.help = [] { return QString(); };
+    none.offered = [] { return false; };
     return none;
 }
 
@@ -46,10 +51,18 @@ InspectorTextField* PropertyFields::text(const QString& key, bool monospaced)
 {
     m_keys.append(key);
     const BoundRow bound = row(key);
-    auto* field = new InspectorTextField(bound.hint, monospaced, m_owner);
+    auto* field = new InspectorTextField(bound.hint(), monospaced, m_owner);
     QObject::connect(field, &InspectorTextField::textEdited, m_owner,
                      [write = m_write, key](const QString& typed) { write(key, typed); });
-    m_shows.append([field, value = bound.value] { field->setText(valueAs(value(), QString())); });
+    // The placeholder follows the row's where that changes with the thing; one a window gave the
+    // field stays while the row's does not change.
+    m_shows.append([field, value = bound.value, hint = bound.hint, shown = std::make_shared<QString>(bound.hint())] {
+        field->setText(valueAs(value(), QString()));
+        if (QString now = hint(); now != *shown) {
+            field->edit()->setPlaceholderText(now);
+            *shown = std::move(now);
+        }
+    });
     return field;
 }
 
@@ -73,12 +86,36 @@ InspectorMenu* PropertyFields::menu(const QString& key)
         return items;
     };
     auto* menu = new InspectorMenu(
-        items(), u"—"_qs, [write = m_write, key](const QString& raw) { write(key, raw); }, m_owner);
-    m_shows.append([menu, items, value = bound.value] {
-        menu->setItems(items(), u"—"_qs);
+        items(), bound.placeholder, [write = m_write, key](const QString& raw) { write(key, raw); }, m_owner);
+    m_shows.append([menu, items, value = bound.value, placeholder = bound.placeholder] {
+        menu->setItems(items(), placeholder);
         menu->setSelection(valueAs(value(), QString()));
     });
     return menu;
+}
+
+SegmentedPicker* PropertyFields::segments(const QString& key)
+{
+    m_keys.append(key);
+    const BoundRow bound = row(key);
+    const QList<PropertyChoice> choices = bound.choices();
+    QStringList titles;
+    for (const PropertyChoice& choice : choices)
+        titles.append(choice.title);
+    auto* picker = new SegmentedPicker(
+        titles,
+        [choices, value = bound.value]() -> std::optional<qsizetype> {
+            const QString now = valueAs(value(), QString());
+            for (qsizetype i = 0; i < choices.size(); ++i)
+                if (choices[i].raw == now) return i;
+            return std::nullopt;
+        },
+        [choices, write = m_write, key](qsizetype index) {
+            if (index >= 0 && index < choices.size()) write(key, choices[index].raw);
+        },
+        m_owner);
+    m_shows.append([picker] { picker->update(); });
+    return picker;
 }
 
 InspectorNumberField* PropertyFields::number(const QString& key)
@@ -175,6 +212,32 @@ InspectorRow* PropertyFields::labelled(const QString& key, QWidget* field) const
 QString PropertyFields::label(const QString& key) const
 {
     return row(key).label;
+}
+
+QString PropertyFields::hint(const QString& key) const
+{
+    return row(key).hint();
+}
+
+QString PropertyFields::help(const QString& key) const
+{
+    return row(key).help();
+}
+
+bool PropertyFields::offered(const QString& key) const
+{
+    return row(key).offered();
+}
+
+QLabel* PropertyFields::helpNote(const QString& key)
+{
+    const BoundRow bound = row(key);
+    QLabel* note = Theme::label(bound.help(), Theme::Font::note, Theme::Colour::inkTertiary, m_owner);
+    note->setWordWrap(true);
+    m_shows.append([note, help = bound.help] {
+        if (const QString now = help(); note->text() != now) note->setText(now);
+    });
+    return note;
 }
 
 void PropertyFields::show() const

@@ -42,7 +42,6 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     palette.setColor(QPalette::Highlight, Theme::accent());
     setPalette(palette);
 
-    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,6 +102,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::currentScreenIDChanged,
                         &ProjectStore::revisionChanged})
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
+    m_handBack = m_context.makeTimer ? m_context.makeTimer() : SingleShotTimer::system();
     connect(&m_store, &ProjectStore::revisionChanged, this, &DesignerWindow::handBackFreedMemorySoon);
     // A test's run plays the app on views made and let go of for it, and changes no revision.
     connect(&m_store, &ProjectStore::testRunEnded, this, &DesignerWindow::handBackFreedMemorySoon);
@@ -206,8 +206,8 @@ FindPanel* DesignerWindow::findPanel() const
 void DesignerWindow::handBackFreedMemorySoon()
 {
     // Not moved on by the changes that follow: a person typing on for minutes has it run every
-    // couple of seconds.
-    static constexpr int afterMilliseconds = 2000;
+    // couple of seconds. Another window's hand-back a moment before serves this one too.
+    static constexpr int afterMilliseconds = int(FreedMemory::servesFor.count());
     if (m_handBackDue) return;
     m_handBackDue = true;
     m_handBack->start(afterMilliseconds, [this] {

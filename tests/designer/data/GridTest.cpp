@@ -90,8 +90,15 @@ TEST(ColumnEditorTest, ChoosingATypeRewritesThatColumnsCellsWhereTheyRead)
     EXPECT_EQ(x.table(0).columns[0].type, ColumnType::integer);
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"4"_qs, u"x"_qs}, {u"abc"_qs, QString()}}));
     EXPECT_FALSE(columnCell(x, 0)->placesRow()->isVisible());
-    // The same type again still writes every row in its stored form.
+    // The same type again still writes every row in its stored form: a change where a cell was not
+    // in it, and none where every cell was.
+    auto loose = x.table(0);
+    loose.sampleRows[0][0] = u"04"_qs;
+    x.store->updateTable(loose);
     const auto revision = x.store->revision();
+    columnCell(x, 0)->typeMenu()->choose(1);
+    EXPECT_EQ(x.table(0).sampleRows[0][0], u"4"_qs);
+    EXPECT_EQ(x.store->revision(), revision + 1);
     columnCell(x, 1)->typeMenu()->choose(0);
     EXPECT_EQ(x.store->revision(), revision + 1);
 }

@@ -1,5 +1,7 @@
 #include "DataFixtures.h"
 
+#include "core/authoring/TableProperties.h"
+
 #include "designer/data/RowSourcePanel.h"
 #include "designer/data/WriteBackPanel.h"
 #include "designer/kit/SegmentedPicker.h"
@@ -182,4 +184,64 @@ TEST(WriteBackPanelTest, KeepStoresTheCredentialInTheKeychainUnderTheShownTables
     EXPECT_EQ(x.store->revision(), revision);
     // Nothing of the value reaches the project.
     EXPECT_FALSE(QJsonDocument(x.table(1).encode()).toJson().contains("s3cret"));
+}
+
+// Every property of a table is a field of the source panel or the write-back panel made from its
+// row: shown exactly while the row is offered, under the row's label, with the row's placeholder,
+// help and choices, for every kind of source and every destination of the changes.
+TEST(RowSourcePanelTest, EveryTableRowIsAFieldWithItsRowsTextsWhileItIsOffered)
+{
+    DataFixture x({contacts()});
+    auto* panel = x.sheet->sourcePanel();
+    qsizetype checked = 0;
+    for (const TableSource::Kind kind : allCases<TableSource::Kind>()) {
+        for (const WriteBack::Destination to : allCases<WriteBack::Destination>()) {
+            auto table = x.table(0);
+            table.source.kind = kind;
+            table.source.writeBack.to = to;
+            x.store->updateTable(table);
+            const DatabaseTable& shown = x.table(0);
+            const std::string where = rawText(kind).toStdString() + "/" + rawText(to).toStdString();
+            for (const TableProperty& row : TableProperties::rows()) {
+                const std::string what = where + " " + row.key.toStdString();
+                // A field beside another's (the method beside the address) stands on that line.
+                QWidget* line = panel->line(row.key);
+                const bool ownLine = line != nullptr;
+                if (!line && panel->field(row.key)) line = panel->field(row.key)->parentWidget();
+                const bool offered = row.isOffered(*x.project, shown);
+                QStringList choices;
+                for (const auto& choice : row.choicesFor(*x.project, shown)) choices.append(choice.title);
+                // The headings' switch and menu.
+                if (row.key == u"kind"_qs) {
+                    EXPECT_EQ(panel->kindSwitch()->titles(), choices) << what;
+                    continue;
+                }
+                if (row.key == u"writeBack.to"_qs) {
+                    EXPECT_EQ(menuTitles(*panel->writeBackPanel()->destinationMenu()), choices) << what;
+                    continue;
+                }
+                if (!line) {
+                    EXPECT_FALSE(offered) << what << ": offered and shown nowhere";
+                    continue;
+                }
+                EXPECT_EQ(line->isVisibleTo(x.sheet.get()), offered) << what;
+                if (!offered) continue;
+                ++checked;
+                QStringList texts;
+                for (const QLabel* label : line->findChildren<QLabel*>()) texts.append(label->text());
+                if (ownLine) {
+                    EXPECT_TRUE(texts.contains(row.label)) << what;
+                }
+                if (const QString help = row.helpFor(*x.project, shown); !help.isEmpty()) {
+                    EXPECT_TRUE(texts.contains(help)) << what << ": " << help.toStdString();
+                }
+                if (auto* text = qobject_cast<InspectorTextField*>(panel->field(row.key))) {
+                    EXPECT_EQ(text->edit()->placeholderText(), row.hintFor(*x.project, shown)) << what;
+                } else if (auto* menu = qobject_cast<InspectorMenu*>(panel->field(row.key))) {
+                    EXPECT_EQ(menuTitles(*menu), choices) << what;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 30);
 }

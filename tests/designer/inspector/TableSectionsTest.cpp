@@ -306,8 +306,8 @@ TEST(TableSections, TheGanttsColumnMenusOfferTheEmptyChoiceOnlyWhereAColumnMayBe
 
     tableSectionsMenu(f, u"progressColumn"_qs)->choose(1);
     const qint64 revision = f.store->revision();
-    tableSectionsMenu(f, u"progressColumn"_qs)->choose(1); // the same column again still marks once
-    EXPECT_EQ(f.store->revision(), revision + 1);
+    tableSectionsMenu(f, u"progressColumn"_qs)->choose(1); // the same column again is no change
+    EXPECT_EQ(f.store->revision(), revision);
     EXPECT_EQ(gantt->groupColumn, QString());
     EXPECT_EQ(gantt->boundTable, u"Jobs");
 

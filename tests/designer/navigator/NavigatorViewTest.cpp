@@ -210,10 +210,13 @@ TEST(NavigatorViewTest, MakeStartScreenMarksTheProjectChanged)
     ProjectStore store(project, std::nullopt);
     NavigatorView navigator(store);
     const qint64 revision = store.revision();
-    navigator.makeStartScreen(project->screens[0]);
-    EXPECT_EQ(project->startScreenID, project->screens[0]->id);
-    EXPECT_GT(store.revision(), revision);
     navigator.makeStartScreen(project->screens[1]);
+    EXPECT_EQ(project->startScreenID, project->screens[1]->id);
+    EXPECT_GT(store.revision(), revision);
+    // The start screen made the start again is no change.
+    const qint64 after = store.revision();
+    navigator.makeStartScreen(project->screens[1]);
+    EXPECT_EQ(store.revision(), after);
     auto* row =
         navigator.findChild<QWidget*>(u"screen:"_qs + project->screens[1]->id.toString(QUuid::WithoutBraces));
     ASSERT_NE(row, nullptr);

@@ -68,6 +68,21 @@ QStringList pickerTitles(InspectorMenu* menu)
     return PaperFixture::titles(menu->menu());
 }
 
+// A table row inside the fixture's repetition over Orders, its card selected; null when no card
+// shows it.
+PaperBlockCard* tableRowOverOrders(PickersFixture& f, const PaperBlockPtr& row)
+{
+    f.block->table = u"Orders"_qs;
+    f.block->children = {row};
+    kv::test::markChanged(*f.store);
+    StoreCore::of(*f.store).resetHistory();
+    PaperBlockCard* card = nullptr;
+    for (PaperBlockCard* made : f.editor->allCards())
+        if (made->block() == row) card = made;
+    if (card) PaperFixture::click(card->titleLabel());
+    return card;
+}
+
 } // namespace
 
 TEST(PaperPickers, TheRepetitionPicksItsTableAndFilterColumnFromTheProject)
@@ -201,9 +216,11 @@ TEST(PaperPickers, TheSumPicksItsTallyColumnTableAndLoudness)
     EXPECT_TRUE(loud->isOn());
     EXPECT_EQ(f.store->undoStack().size(), 4);
 
-    // Picking the entry already chosen still marks the project changed.
+    // Picking the entry already chosen is no change.
+    const qint64 revision = f.store->revision();
     f.pick(1, u"Amount"_qs);
-    EXPECT_EQ(f.store->undoStack().size(), 5);
+    EXPECT_EQ(f.store->undoStack().size(), 4);
+    EXPECT_EQ(f.store->revision(), revision);
 }
 
 TEST(PaperPickers, TheTaxPicksNetAndRateColumnsOfItsOwnTable)
@@ -257,15 +274,8 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
 {
     PickersFixture f(PaperBlockKind::repeatRows);
     auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
-    f.block->table = u"Orders"_qs;
-    f.block->children = {row};
-    kv::test::markChanged(*f.store);
-    StoreCore::of(*f.store).resetHistory();
-    PaperBlockCard* card = nullptr;
-    for (PaperBlockCard* made : f.editor->allCards())
-        if (made->block() == row) card = made;
+    PaperBlockCard* card = tableRowOverOrders(f, row);
     ASSERT_NE(card, nullptr);
-    PaperFixture::click(card->titleLabel());
     EXPECT_TRUE(card->menus().isEmpty()) << "no columns yet";
 
     ChromeButton* another = nullptr;
@@ -315,4 +325,42 @@ TEST(PaperPickers, ATableRowEditsItsColumnsOverTheRepetitionsTable)
     kv::test::markChanged(*f.store);
     EXPECT_EQ(pickerTitles(card->menus().at(1)), (QStringList{u"—"_qs}));
     EXPECT_EQ(card->menus().at(1)->shownText(), u"—"_qs);
+}
+
+// Columns that name a column the table no longer has stay as they are until another is picked: the
+// entry can still be headed, aligned and removed, and another of its columns picked, even when every
+// entry is stale.
+TEST(PaperPickers, ATableRowWhoseColumnsAreGoneCanStillBeEdited)
+{
+    PickersFixture f(PaperBlockKind::repeatRows);
+    auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
+    row->columns = {PaperColumn{u"Was"_qs, u"Gone"_qs, 0.2, false}, PaperColumn{u"Also"_qs, u"Lost"_qs, 0.2, false},
+                    PaperColumn{u"Third"_qs, u"Vanished"_qs, 0.2, false}};
+    PaperBlockCard* card = tableRowOverOrders(f, row);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->menus().size(), 3);
+    EXPECT_EQ(card->menus().at(0)->shownText(), u"—"_qs);
+
+    auto* heading = card->editor()->findChildren<InspectorTextField*>().value(0);
+    ASSERT_NE(heading, nullptr);
+    f.later();
+    heading->edit()->setFocus();
+    heading->edit()->end(false);
+    QTest::keyClicks(heading->edit(), u"!"_qs);
+    EXPECT_EQ(row->columns.at(0).heading, u"Was!"_qs);
+    f.later();
+    PaperFixture::click(card->toggles().at(1));
+    EXPECT_TRUE(row->columns.at(1).isTrailing);
+    // The minus removes its own entry.
+    f.later();
+    QTest::mouseClick(card->editor()->findChildren<QToolButton*>().value(1), Qt::LeftButton);
+    ASSERT_EQ(row->columns.size(), 2);
+    EXPECT_EQ(row->columns.at(1).column, u"Vanished"_qs);
+    // Another column picked for a stale entry; the other keeps its name.
+    f.later();
+    PaperFixture::action(card->menus().at(1)->menu(), {u"Amount"_qs})->trigger();
+    EXPECT_EQ(row->columns.at(1).column, u"Amount"_qs);
+    EXPECT_EQ(row->columns.at(0).column, u"Gone"_qs);
+    EXPECT_EQ(f.store->undoStack().size(), 4);
+    EXPECT_FALSE(f.store->statusMessage().has_value()) << f.store->statusMessage().value_or(QString()).toStdString();
 }

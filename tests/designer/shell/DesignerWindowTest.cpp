@@ -47,7 +47,6 @@ struct Fixture
     QTemporaryDir folder;
     test::StoreSeams seams{folder.path()};
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
-    test::ManualTimer* timer = nullptr;
     QList<test::ManualTimer*> timers;
     std::shared_ptr<MemoryCredentialStore> keychain = std::make_shared<MemoryCredentialStore>();
     DesignerSettings settings{
@@ -65,8 +64,7 @@ struct Fixture
         context.designerSettings = &settings;
         context.makeTimer = [this] {
             auto made = std::make_unique<test::ManualTimer>(clock);
-            timer = made.get();
-            timers << timer;
+            timers << made.get();
             return made;
         };
         window = std::make_unique<DesignerWindow>(*store, context);
@@ -156,9 +154,10 @@ TEST(DesignerWindowTest, AStatusMessageClearsItselfAfterItsTime)
     EXPECT_EQ(f.window->statusPill()->systemImage(), u"checkmark.circle.fill"_qs);
     f.clock->now = 1000;
     f.store->setStatusMessage(u"Undo"_qs);
-    f.timer->advanceTo(2400);
+    // Every wait of the window moves on, whichever of them is the status line's.
+    for (test::ManualTimer* each : f.timers) each->advanceTo(2400);
     EXPECT_EQ(f.store->statusMessage(), u"Undo"_qs);
-    f.timer->advanceTo(3400);
+    for (test::ManualTimer* each : f.timers) each->advanceTo(3400);
     EXPECT_EQ(f.store->statusMessage(), std::nullopt);
     EXPECT_FALSE(f.window->statusPill()->isVisibleTo(f.window.get()));
 }
