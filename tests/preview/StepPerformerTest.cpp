@@ -51,6 +51,7 @@ TEST(StepPerformer, EveryVerbWithoutATargetRunsAndChangesNothingElse)
         {ActionVerb::extract,
          {u"Extract ran the simple way \u2014 phone, e-mail, date and address only."_qs, std::nullopt, {}}},
         {ActionVerb::speak, {u"Would read aloud: "_qs, std::nullopt, {}}},
+        {ActionVerb::addToCalendar, {u"Would add this appointment to the phone's calendar."_qs, std::nullopt, {}}},
     };
 
     qsizetype verbs = 0;

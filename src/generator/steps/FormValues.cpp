@@ -32,7 +32,7 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
     if (!path) return std::nullopt;
     const QString& p = *path;
     const auto made = [&](const QString& expression) {
-        return Entry{formCaption(control), control.name, expression};
+        return Entry{formCaption(control), control.name, expression, isTextEntry(control.kind())};
     };
     switch (control.kind()) {
     case ObjectKind::textField:
@@ -77,23 +77,12 @@ std::optional<Entry> calendarEntry(const SwiftGenerator& analysis, const Kelvast
 
 QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStringList& columns)
 {
+    QList<FormEntry> named;
+    for (const Entry& e : entries) named.append({e.caption, e.name, e.isText});
+    const auto at = recordColumnsOf(named, columns);
     QHash<QString, QString> values;
-    QSet<qsizetype> taken;
-    QList<bool> matched(entries.size(), false);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries.at(i);
-        if (const auto at = columnIndexForField(e.caption, e.name, columns)) {
-            values.insert(columns.at(*at), e.expression);
-            taken.insert(*at);
-            matched[i] = true;
-        }
-    }
-    // An entry that names no column takes the one at its own position, unless another took it.
-    for (qsizetype i = 0; i < entries.size() && i < columns.size(); ++i) {
-        if (matched.at(i) || taken.contains(i)) continue;
-        values.insert(columns.at(i), entries.at(i).expression);
-        taken.insert(i);
-    }
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (at.at(i)) values.insert(columns.at(*at.at(i)), entries.at(i).expression);
     return values;
 }
 

@@ -81,6 +81,7 @@ struct Entry
     QString caption;
     QString name;
     QString expression;
+    bool isText = false;
 };
 // The entry of a form control for a record (every control that holds a value) or for a calendar
 // event (no sliders, no pictures); none for any other control or one without a path.
@@ -119,6 +120,11 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
 
 // Fill Form From Row: the row selected in a bound control copied into the form screen's controls,
 // which then edits that record.
+// The lines that put a row (the Swift value named `row`) into the form of a screen, each control
+// taking the column it names, and make it the record the screen edits when the screen is filled
+// from the table.
+QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& table, const QStringList& headings,
+                          const KScreen& formScreen, const QString& row);
 Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
 
 // ---- Tables as text ----
