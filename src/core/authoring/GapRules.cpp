@@ -44,6 +44,26 @@ QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const 
     return offered;
 }
 
+QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const KScreenPtr& screen,
+                                                    const KelvasterProject& project)
+{
+    QList<KelvasterObjectPtr> offered = offeredControls(slot, screen);
+    if (!slot.acrossScreens) return offered;
+    for (const KScreenPtr& other : project.screens)
+        if (other != screen) offered.append(offeredControls(slot, other));
+    return offered;
+}
+
+QString GapRules::offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
+                               const KelvasterProject& project)
+{
+    const QString label = objectLabel(object->id, {object});
+    if (formFields(screen).contains(object)) return label;
+    for (const KScreenPtr& other : project.screens)
+        if (formFields(other).contains(object)) return label + u"  \u00B7  on "_qs + other->name;
+    return label;
+}
+
 std::optional<QString> GapRules::withoutControlTitle(const VerbSlot& slot, const ActionRule& step)
 {
     if (step.verb != ActionVerb::deleteRecord || slot.writes.front() != StepField::targetObjectID) return std::nullopt;

@@ -53,6 +53,14 @@ public:
     static QList<KelvasterObjectPtr> formFields(const KScreenPtr& screen);
     // The form fields a control gap offers: those whose kind the slot accepts, in form order.
     static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen);
+    // The same; a slot that reaches across screens also offers the controls of the project's other
+    // screens that it accepts, after this screen's, screen by screen in project order.
+    static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen,
+                                                     const KelvasterProject& project);
+    // How an offered control reads in the menu: its objectLabel, and for one on another screen
+    // "  ·  on " and that screen's name.
+    static QString offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
+                                const KelvasterProject& project);
     // The entry a control gap offers for leaving the step without a control, when the step does
     // its work without one: a Delete Record deletes the record its screen was filled from.
     static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);

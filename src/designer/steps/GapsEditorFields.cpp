@@ -79,12 +79,14 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
     return gapsMenu(
         view,
         [&view, slot](const ActionRule& step) {
-            const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen());
+            const KelvasterProject& project = gapsProject(view);
+            const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen(), project);
             Items items;
             // Leaving the gap empty is a choice of its own where the step works without a control.
             if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
-                items.append({StepProperties::idText(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
+                items.append({StepProperties::idText(object->id),
+                              GapRules::offeredLabel(object, view.stepScreen(), project), {}, {}});
             return std::pair{items, GapRules::controlNeed(slot, step, offered)
                                         .value_or(GapRules::controlPlaceholder(!offered.isEmpty()))};
         },

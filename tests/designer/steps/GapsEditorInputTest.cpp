@@ -1,6 +1,7 @@
 #include "designer/steps/GapsEditorSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
 #include "designer/kit/FieldKit.h"
 
 #include <QLabel>
@@ -116,4 +117,29 @@ TEST(GapsEditorInputTest, DeleteRecordOffersTheRecordTheScreenShowsBesideItsList
     GapsEditorFixture load(ActionVerb::loadRecords);
     EXPECT_FALSE(GapsEditorFixture::titles(qobject_cast<InspectorMenu*>(load.view->field(u"Rows in"_qs)))
                      .contains(u"The record this screen shows"_qs));
+}
+
+// A form that edits a record fills itself from the row picked in a list on another screen: the
+// "From" menu of a Fill Form From Row on a screen without lists offers the lists of the other
+// screens, each saying where it stands, and the pick is the step's.
+TEST(GapsEditorInputTest, AFormFillsFromAListOnAnotherScreen)
+{
+    GapsEditorFixture f(ActionVerb::fillFormFromRow);
+    const StepOwner onDetail = StepOwner::handler(f.detail->id, ActionTrigger::opening);
+    const QUuid fillID = f.store->addStep(ActionVerb::fillFormFromRow, onDetail)->id;
+    auto* view = new StepGapsView(*f.store, onDetail, fillID, f.window.get());
+    view->setFixedWidth(308);
+    view->show();
+    auto* from = qobject_cast<InspectorMenu*>(view->field(u"From"_qs));
+    ASSERT_NE(from, nullptr);
+    const QStringList titles = GapsEditorFixture::titles(from);
+    EXPECT_TRUE(titles.contains(u"ListBox  \u00B7  ListBox  \u00B7  on Orders"_qs)) << titles.join(u" | "_qs).toStdString();
+    EXPECT_FALSE(titles.contains(u"Label  \u00B7  Label  \u00B7  on Orders"_qs)) << "only controls that show rows";
+    EXPECT_NE(from->shownText(), u"Nothing matching on this screen"_qs);
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(from, u"ListBox  \u00B7  ListBox  \u00B7  on Orders"_qs));
+    EXPECT_EQ(f.store->ownedStep(onDetail, fillID)->targetObjectID, f.named(u"ListBox"_qs)->id);
+    // On the list's own screen the list reads as before, without its screen.
+    EXPECT_TRUE(GapsEditorFixture::titles(qobject_cast<InspectorMenu*>(f.view->field(u"From"_qs)))
+                    .contains(u"ListBox  \u00B7  ListBox"_qs));
 }

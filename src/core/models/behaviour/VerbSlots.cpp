@@ -135,9 +135,13 @@ constexpr auto formSlots = std::to_array<VerbSlot>({
     table(11, u"Table"),
     {.form = 11, .label = u"Match on", .gap = G::columnPicker, .writes = writes<F::columnName>},
     valueGap(11, u"Equals"),
-    // 12
-    control(12, u"From",
-            kinds<K::listBox, K::map, K::canvas, K::gantt, K::calendar, K::photoGrid, K::camera>),
+    // 12: the rows may be picked on another screen, as an edit form is filled from the list
+    {.form = 12,
+     .label = u"From",
+     .gap = G::controlPicker,
+     .writes = target,
+     .kinds = kinds<K::listBox, K::map, K::canvas, K::gantt, K::calendar, K::photoGrid, K::camera>,
+     .acrossScreens = true},
     {.form = 12, .label = u"Fill", .gap = G::screenPicker, .writes = source, .placeholder = u"This screen"},
     // 13
     {.form = 13, .label = u"Setting", .gap = G::settingPicker, .writes = writes<F::targetPreference>},
