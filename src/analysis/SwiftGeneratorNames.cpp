@@ -215,7 +215,7 @@ const QSet<QString>& reservedTypeNames()
 const QSet<QString>& modelMembers()
 {
     static constexpr std::u16string_view list[] = {
-        u"alert",          u"allCases",          u"areaPath",           u"areaStack",      u"areaTab",
+        u"alert",          u"alerts",            u"runScheduled",       u"allCases",          u"areaPath",           u"areaStack",      u"areaTab",
         u"chooseTab",      u"clockTicked",       u"colourSchemeIsDark", u"confirmation",   u"contactHandler",
         u"currentArea",    u"currentScreenName", u"database",           u"enter",          u"hashValue",
         u"hubPath",        u"leaveArea",         u"modal",              u"notice",         u"path",

@@ -93,6 +93,7 @@ public:
         navigationStack,
         modalScreenID,
         alertMessage,
+        alertsWaiting,
         notice,
         progress,
         mapFocus,
@@ -229,8 +230,16 @@ public:
     void setNavigationStack(QList<QUuid> value);
     const std::optional<QUuid>& modalScreenID() const { return m_modalScreenID; }
     void setModalScreenID(std::optional<QUuid> value);
+    // The alert on show; the alerts raised while it is up wait behind it, first raised first.
     const std::optional<QString>& alertMessage() const { return m_alertMessage; }
     void setAlertMessage(std::optional<QString> value);
+    const QStringList& alertsWaiting() const { return m_alertsWaiting; }
+    void setAlertsWaiting(QStringList value);
+    // Shows the alert, or lets it wait behind the one on show: two alerts raised one after the
+    // other are both seen, one after the other.
+    void raiseAlert(const QString& text);
+    // Takes the alert on show away and shows the next one waiting, if any.
+    void dismissAlert();
     const std::optional<QString>& notice() const { return m_notice; }
     void setNotice(std::optional<QString> value);
     const std::optional<WorkProgress>& progress() const { return m_progress; }
@@ -382,7 +391,8 @@ public:
     void setStopped(QSet<QUuid> value);
 
     // ---- Messages and the screen on show ------------------------------------------------------
-    // The one setter of the notice and the alert: quiet when the text is unchanged.
+    // The one setter of the notice (quiet when the text is unchanged) and of the alert: a text is
+    // raised (raiseAlert), none takes the alert on show away (dismissAlert).
     enum class MessageField { notice, alert };
     void setMessageField(MessageField field, std::optional<QString> value);
     // The modal screen while one is up, else the top of the stack, else none.
@@ -678,6 +688,7 @@ private:
     QList<QUuid> m_navigationStack;
     std::optional<QUuid> m_modalScreenID;
     std::optional<QString> m_alertMessage;
+    QStringList m_alertsWaiting;
     std::optional<QString> m_notice;
     std::optional<WorkProgress> m_progress;
     QHash<QUuid, MapFocusRequest> m_mapFocus;

@@ -71,6 +71,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setNavigationStack({screenID});
     setModalScreenID(std::nullopt);
     setAlertMessage(std::nullopt);
+    setAlertsWaiting({});
     setNotice(std::nullopt);
     setTrace({});
     setTraceCounter(0);

@@ -124,6 +124,45 @@ TEST(CanvasPreview, ATappedButtonRunsItsHandler)
     EXPECT_EQ(p.f.performer->performed, QStringList{u"ShowAlert"_qs});
 }
 
+// While an alert is up the screen behind it takes no touch, as on the phone: a button, a switch and
+// a field do nothing until the alert's OK is pressed; two alerts raised one after the other come up
+// one after the other.
+TEST(CanvasPreview, AnAlertUpBlocksTheScreenBehindItUntilEachAlertIsAnswered)
+{
+    Played p;
+    auto button = p.f.add(ObjectKind::button);
+    CanvasFixture::wire(*button, ActionTrigger::tapped, ActionVerb::playSound);
+    auto toggle = std::static_pointer_cast<KSwitch>(p.f.add(ObjectKind::switchControl));
+    auto field = p.f.add(ObjectKind::textField);
+    p.start();
+    const auto covered = p.hit(CanvasHit::Action::button, button);
+    const auto toggled = p.hit(CanvasHit::Action::switchToggle, toggle);
+    const auto typed = p.hit(CanvasHit::Action::textField, field);
+    ASSERT_TRUE(covered && toggled && typed);
+    p.f.runtime->raiseAlert(u"First"_qs);
+    p.f.runtime->raiseAlert(u"Second"_qs);
+    p.stage().refresh();
+    for (const auto& place : {*covered, *toggled, *typed}) p.stage().clickAt(place.rect.center());
+    settle();
+    EXPECT_TRUE(p.f.performer->performed.isEmpty()) << "the button behind the alert ran";
+    EXPECT_FALSE(p.f.runtime->boolValues().contains(toggle->id)) << "the switch behind the alert turned";
+    EXPECT_EQ(p.stage().lineEditor(), nullptr) << "the field behind the alert took the keys";
+    const auto ok = [&] {
+        p.stage().refresh();
+        for (const auto& h : p.stage().hits())
+            if (h.action == CanvasHit::Action::alertOK) return std::optional(h);
+        return std::optional<CanvasHit>();
+    };
+    ASSERT_TRUE(ok());
+    p.stage().clickAt(ok()->rect.center());
+    EXPECT_EQ(p.f.runtime->alertMessage(), u"Second"_qs);
+    p.stage().clickAt(ok()->rect.center());
+    EXPECT_FALSE(p.f.runtime->alertMessage());
+    p.stage().refresh();
+    p.stage().clickAt(covered->rect.center());
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"PlaySound"_qs); }));
+}
+
 // Each change of a field's text reaches the play at once in the stored form of its type, and fires
 // its Text Changes once, while the editor keeps the draft as typed (a half-typed "1," can be
 // finished). Return in a text area, which Qt reports twice, is one change.
