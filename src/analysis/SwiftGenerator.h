@@ -53,6 +53,9 @@ public:
     // any depth, by step id; none for a module's steps. What an event gave (the tapped row, a fact
     // it turned) is in the exported handler's sight only when that trigger carries it.
     QHash<QUuid, ActionTrigger> handlerTriggers;
+    // The module whose steps hold each step, at any depth, by step id: its own variables are in the
+    // step's sight there.
+    QHash<QUuid, QUuid> stepModules;
     // Ids taken from steps, recorded whether or not they name an object.
     QSet<QUuid> writtenLabels;   // controls some step writes a text into
     QSet<QUuid> toggledEnabled;  // targets of Set Enabled

@@ -436,7 +436,9 @@ public:
     EventFacts eventFacts(ActionTrigger trigger, const KelvasterObject& object,
                           std::optional<qint64> value) const;
     // Whether a step's condition holds now; true without a condition.
-    bool conditionHolds(const ActionCondition* condition, const KelvasterProject& project) const;
+    // `facts`: the event's facts, and inside a module its inputs, which a condition may look at.
+    bool conditionHolds(const ActionCondition* condition, const KelvasterProject& project,
+                        const EventFacts& facts = {}) const;
     // The text a value reference stands for in a run with these facts.
     QString resolveValue(const ValueRef& ref, const KelvasterProject& project, const EventFacts& facts) const;
     // The step's text: its literal, or its value reference put in place of "{}".

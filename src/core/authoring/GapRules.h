@@ -92,8 +92,12 @@ public:
     static QString languageName(const QString& code);
     static QString modelViewTitle(const QString& view);
 
-    // The variables a step of the screen may name: the app's, then the screen's; never a module's.
-    static QList<ProjectVariable> visibleVariables(const KelvasterProject& project, const KScreenPtr& screen);
+    // The variables a step of the screen may name: the app's, then the screen's, then those of the
+    // module the step belongs to, when it belongs to one.
+    static QList<ProjectVariable> visibleVariables(const KelvasterProject& project, const KScreenPtr& screen,
+                                                   const std::optional<QUuid>& module = std::nullopt);
+    // The module whose steps the owner is; none for a handler's.
+    static std::optional<QUuid> ownerModule(const StepOwner& owner);
     static QString variableScopeSymbol(const ProjectVariable& variable);
 
     // The printing scope the step's option stands for, old texts read as today's.
@@ -125,7 +129,11 @@ public:
 
     // The offered names of the screen's form and the line under the step's formula.
     static QStringList formulaNames(const KScreenPtr& screen);
-    static FormulaHint formulaHint(const ActionRule& step, const KScreenPtr& screen);
+    // The line under the formula; a name may stand for a field of the screen, a variable in sight
+    // or an input of the step's module.
+    static FormulaHint formulaHint(const ActionRule& step, const KScreenPtr& screen,
+                                   const KelvasterProject* project = nullptr,
+                                   const std::optional<QUuid>& module = std::nullopt);
 
     // The one line a wired value shows.
     static QString wiredValueText(const KelvasterProject& project, const ValueRef& ref);

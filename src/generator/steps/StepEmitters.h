@@ -57,9 +57,12 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
 QString datePickerReset(const KDatePicker& picker, const QString& path);
 // A Double expression as the text a column of that type stores: fixed places for numeric columns.
 QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
-// What a name of a Calculate formula reads: a control of the screen's form, else the most local
-// variable of that name, else 0.
-QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen);
+// What a name of a Calculate formula reads: an input of the module the step runs in, else a
+// control of the screen's form, else the most local variable of that name, else 0.
+// `inputs` and `module`: the inputs and the id of the module the formula's step runs in, whose
+// names come first and whose variables are in sight.
+QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen,
+                    const QStringList& inputs = {}, const std::optional<QUuid>& module = std::nullopt);
 // What sum(list, column) of a formula reads: the column of the rows a list of the form shows.
 QString formulaSum(const SwiftGenerator& analysis, const QString& list, const QString& column,
                    const KScreen& screen);
@@ -142,7 +145,9 @@ std::optional<QString> rowsForModel(const SwiftGenerator& analysis, const std::o
 // ---- Conditions ----
 
 // The condition as one Swift Boolean expression; none when it names nothing it can ask.
-std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition);
+// `inputs`: the inputs of the module the condition's step runs in, which it may look at.
+std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
+                                           const QStringList& inputs = {});
 
 // ---- Steps ----
 

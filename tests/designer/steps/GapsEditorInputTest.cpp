@@ -82,17 +82,20 @@ TEST(GapsEditorInputTest, TheFormulaIsExplainedOrItsErrorShownWhileTyping)
     EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     text->edit()->setFocus();
     const qint64 revision = f.store->revision();
-    QTest::keyClicks(text->edit(), u"Total"_qs);
-    EXPECT_EQ(f.store->revision(), revision + 5);
-    EXPECT_EQ(hint->text(), u"Nothing on this screen is called \u201CTotal\u201D."_qs);
+    QTest::keyClicks(text->edit(), u"Sum"_qs);
+    EXPECT_EQ(f.store->revision(), revision + 3);
+    EXPECT_EQ(hint->text(), u"Nothing on this screen is called \u201CSum\u201D."_qs);
     EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     QTest::keyClicks(text->edit(), u" +"_qs);
-    EXPECT_EQ(f.step()->stringValue, u"Total +"_qs);
+    EXPECT_EQ(f.step()->stringValue, u"Sum +"_qs);
     EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_TRUE(text->edit()->hasFocus());
     typeGapsInput(text->edit(), u"Slider * 2"_qs, false);
     EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(hint->text().isEmpty());
+    // A variable in sight is a name the formula reads too, as the played app reads it.
+    typeGapsInput(text->edit(), u"total * 2"_qs, false);
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red)) << hint->text().toStdString();
 }
 
 // A Delete Record needs no list: left empty it deletes the record its screen was filled from, an

@@ -152,9 +152,10 @@ constexpr auto formSlots = std::to_array<VerbSlot>({
     {.form = 14, .label = u"Where", .gap = G::columnPicker, .writes = writes<F::columnName>},
     valueGap(14, u"Equals"),
     {.form = 14, .label = u"Take", .gap = G::columnPicker, .writes = writes<F::resultColumn>},
-    // 15
+    // 15: the result goes into a control, or is kept in a variable (a module computes without one)
     control(15, u"Into", textControls),
     {.form = 15, .label = u"Formula", .gap = G::formulaGap, .writes = writes<F::stringValue>},
+    {.form = 15, .label = u"Keep in", .gap = G::variablePicker, .writes = writes<F::columnName>},
     // 16
     control(16, u"Board", kinds<K::canvas, K::gantt>),
     // 17
