@@ -5,6 +5,7 @@
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
@@ -22,7 +23,11 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
                            const KScreen& screen, bool forRecord)
 {
     if (control.kind() == ObjectKind::imageView) {
-        if (!forRecord || !analysis.photoImageViews.contains(control.id)) return std::nullopt;
+        if (!forRecord) return std::nullopt;
+        // A picture no step changes shows its designed image all along: the record takes its name,
+        // as the preview's does.
+        if (!analysis.photoImageViews.contains(control.id))
+            return Entry{{}, control.name, SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName)};
         return Entry{{},
                      control.name,
                      SwiftGenerator::routeCase(screen) + u'.' + SwiftGenerator::lowerCamel(control.name) +
