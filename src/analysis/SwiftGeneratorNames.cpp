@@ -126,7 +126,7 @@ const QSet<QString>& reservedTypeNames()
         u"CameraCaptures", u"CameraDetection", u"CameraEngine", u"CameraFind", u"CameraPreview",
         u"CameraRecordReadable", u"CameraShutters", u"Canvas", u"CanvasBoard", u"CanvasGeometry",
         u"CanvasMath", u"CanvasPainter", u"CanvasPress", u"CanvasShape", u"Capsule", u"CaseIterable",
-        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartValue", u"Charts", u"CheckedContinuation",
+        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartCount", u"ChartValue", u"Charts", u"CheckedContinuation",
         u"CheckingType", u"Circle", u"Clock", u"ClockHost", u"CloudKit", u"CloudStore", u"Codable",
         u"CodingKey", u"Collection", u"CollisionComponent", u"Color", u"ColorPicker", u"ColumnValue",
         u"Combine", u"Comparable", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",

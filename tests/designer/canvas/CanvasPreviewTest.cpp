@@ -464,6 +464,7 @@ TEST(CanvasPreview, AChartReadsItsValuesAsTheExportedAppDoes)
     f.project->schema.tables = {prices};
     auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
     chart->boundTable = u"Prices"_qs;
+    chart->valueColumn = u"Price"_qs;
     const auto points = ControlValues::chartPoints(*chart, {f.store.get(), f.screen, 0});
     ASSERT_EQ(points.size(), 5);
     EXPECT_EQ(points[0], (ChartPoint{0, u"Tea"_qs, 150}));
@@ -471,6 +472,31 @@ TEST(CanvasPreview, AChartReadsItsValuesAsTheExportedAppDoes)
     EXPECT_EQ(points[2].value, -3.5);
     EXPECT_EQ(points[3].value, 0);
     EXPECT_EQ(points[4].value, 0);
+}
+
+// A chart whose height names no column counts the rows of each name of its Bars column: members per
+// level, one bar per level in the order the levels first come.
+TEST(CanvasPreview, AChartWithoutAHeightColumnCountsTheRowsOfEachBar)
+{
+    CanvasFixture f;
+    DatabaseTable members;
+    members.name = u"Members"_qs;
+    for (const QString& name : {u"Name"_qs, u"Level"_qs, u"Fee"_qs}) {
+        DatabaseColumn column;
+        column.name = name;
+        members.columns.append(column);
+    }
+    members.sampleRows = {{u"Ann"_qs, u"Gold"_qs, u"30"_qs},
+                          {u"Bob"_qs, u"Silver"_qs, u"20"_qs},
+                          {u"Cy"_qs, u"Gold"_qs, u"30"_qs},
+                          {u"Di"_qs, u"Bronze"_qs, u"10"_qs},
+                          {u"Ed"_qs, u"Gold"_qs, u"30"_qs}};
+    f.project->schema.tables = {members};
+    auto chart = std::static_pointer_cast<KChart>(f.add(ObjectKind::chart));
+    chart->boundTable = u"Members"_qs;
+    chart->labelColumn = u"Level"_qs;
+    EXPECT_EQ(ControlValues::chartPoints(*chart, {f.store.get(), f.screen, 0}),
+              (QList<ChartPoint>{{0, u"Gold"_qs, 3}, {1, u"Silver"_qs, 1}, {2, u"Bronze"_qs, 1}}));
 }
 
 TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)
