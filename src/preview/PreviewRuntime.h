@@ -397,6 +397,18 @@ public:
     void setMessageField(MessageField field, std::optional<QString> value);
     // The modal screen while one is up, else the top of the stack, else none.
     std::optional<QUuid> currentScreenID() const;
+    // The screen whose tab bar is the app's: the first with a tab bar shown that has items. Its
+    // items are the app's tabs, and its bar is shown on every screen they lead to.
+    static std::shared_ptr<KScreen> tabHolder(const KelvasterProject& project);
+    // The screen a play that starts on the screen shows: the tab a start on the tab holder itself
+    // comes up at (the tab of the project's start screen, else the first), else the screen.
+    static QUuid startingScreen(const KelvasterProject& project, const QUuid& screenID);
+    // The tab bar the shown screen is drawn with: the app's, on the screens of its tabs and those
+    // opened from them; a screen's own elsewhere; none without one. A sheet shows its own only.
+    std::shared_ptr<KTabBar> tabBarOnShow(const KelvasterProject& project, const KScreen& shown) const;
+    // The tab of the bar lit now: the one leading to the screen at the bottom of the stack, else
+    // the one last chosen.
+    qint64 shownTab(const KTabBar& bar) const;
     bool showsModal() const { return m_modalScreenID.has_value(); }
     // The name of the project's screen with that id.
     std::optional<QString> screenName(const std::optional<QUuid>& screenID) const;

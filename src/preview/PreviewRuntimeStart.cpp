@@ -68,6 +68,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
 
     setProject(project);
     setStepsSpent(0);
+    screenID = startingScreen(*project, screenID);
     setNavigationStack({screenID});
     setModalScreenID(std::nullopt);
     setAlertMessage(std::nullopt);

@@ -10,6 +10,7 @@
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/AppPreference.h"
@@ -21,6 +22,7 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
+#include "generator/SwiftEmitters.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -363,6 +365,75 @@ TEST(CanvasPreview, TheConfirmationCardCancelsWithoutRunningAndTheAlertCloses)
     ASSERT_TRUE(find(CanvasHit::Action::alertOK));
     p.stage().clickAt(find(CanvasHit::Action::alertOK)->rect.center());
     EXPECT_FALSE(p.f.runtime->alertMessage());
+}
+
+// One tab bar on the start screen, its tabs leading to three screens of their own without a bar: the
+// play comes up at the first tab, not at the empty start screen with the designer's hint; the app's
+// bar stays on every tab, lit at the tab on show, and leads back.
+TEST(CanvasPreview, TheAppsTabBarStaysOnEveryTabAndLightsTheTabOnShow)
+{
+    Played p;
+    QList<KScreenPtr> tabs;
+    QList<std::shared_ptr<KTabItem>> items;
+    for (const QString& name : {u"Members"_qs, u"Events"_qs, u"Fees"_qs}) {
+        auto screen = KScreen::make(name, name);
+        screen->showTabBar = false;
+        auto item = std::make_shared<KTabItem>(u"Tab"_qs + name, name);
+        item->linkedScreenID = screen->id;
+        items.append(item);
+        tabs.append(screen);
+        p.f.project->screens.append(screen);
+    }
+    p.f.screen->showTabBar = true;
+    p.f.screen->tabBar = std::make_shared<KTabBar>(u"Tabs"_qs, 0, items);
+    const auto bar = p.f.screen->tabBar;
+    p.start();
+    const auto texts = [&] {
+        p.stage().refresh();
+        QStringList out;
+        for (const PaintedText& text : p.stage().paintedTexts()) out.append(text.text);
+        return out;
+    };
+    EXPECT_EQ(p.f.runtime->currentScreenID(), tabs[0]->id);
+    EXPECT_TRUE(swiftgen::appModelFile(SwiftGenerator(*p.f.project)).contains(u"var selectedTab: Route = .members\n"_qs))
+        << "the exported app comes up at the same tab";
+    EXPECT_FALSE(texts().contains(u"Drag controls in from the palette"_qs));
+    for (const QString& caption : {u"Members"_qs, u"Events"_qs, u"Fees"_qs}) EXPECT_TRUE(texts().contains(caption));
+    EXPECT_EQ(p.f.runtime->shownTab(*bar), 0);
+
+    p.tap(CanvasHit::Action::tab, bar, 1);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentScreenID() == tabs[1]->id; }));
+    EXPECT_TRUE(p.hit(CanvasHit::Action::tab, bar, 0)) << "the bar stays on the tab's screen";
+    EXPECT_EQ(p.f.runtime->shownTab(*bar), 1);
+    p.tap(CanvasHit::Action::tab, bar, 0);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentScreenID() == tabs[0]->id; }));
+    EXPECT_EQ(p.f.runtime->shownTab(*bar), 0);
+}
+
+// A bar on each screen: Members, then Events, then Members again lights Members, not the Events
+// the first bar was left by.
+TEST(CanvasPreview, ComingBackByAnotherScreensBarLightsTheTabOnShow)
+{
+    Played p;
+    auto events = KScreen::make(u"Events"_qs, u"Events"_qs);
+    p.f.project->screens.append(events);
+    const auto barOn = [&](const KScreenPtr& owner) {
+        auto toMembers = std::make_shared<KTabItem>(u"Members"_qs + owner->name, u"Members"_qs);
+        toMembers->linkedScreenID = p.f.screen->id;
+        auto toEvents = std::make_shared<KTabItem>(u"Events"_qs + owner->name, u"Events"_qs);
+        toEvents->linkedScreenID = events->id;
+        owner->showTabBar = true;
+        owner->tabBar = std::make_shared<KTabBar>(u"Bar"_qs + owner->name, 0, QList<std::shared_ptr<KTabItem>>{toMembers, toEvents});
+    };
+    barOn(p.f.screen);
+    barOn(events);
+    p.start();
+    p.tap(CanvasHit::Action::tab, p.f.screen->tabBar, 1);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentScreenID() == events->id; }));
+    p.tap(CanvasHit::Action::tab, p.f.screen->tabBar, 0);
+    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentScreenID() == p.f.screen->id; }));
+    EXPECT_EQ(p.f.runtime->shownTab(*p.f.screen->tabBar), 0) << "Members is lit";
+    EXPECT_EQ(p.f.runtime->tabSelection().value(p.f.screen->tabBar->id), 0);
 }
 
 TEST(CanvasPreview, TabsAreasAndSettingsActThroughTheRuntime)
