@@ -113,7 +113,8 @@ struct Build
                 if (const auto trigger = planTrigger(*made))
                     pending.append({made, *trigger, *field.steps});
                 else
-                    notes.append(u"Left out the steps of %1: nothing a person does to it starts them."_qs.arg(made->name));
+                    notes.append(
+                        u"Left out the steps of %1: nothing a person does to it starts them."_qs.arg(made->name));
             }
         }
 

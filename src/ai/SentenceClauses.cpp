@@ -40,7 +40,9 @@ const QRegularExpression& splitterQuote()
 const QRegularExpression& clauseQuote()
 {
     static const QRegularExpression pattern(
-        u"[\u201e\"\u201c]([^\"\u201c\u201d]+)[\u201c\u201d\"]|(?<![\\p{L}\\p{N}])'(.+?)'(?![\\p{L}\\p{N}])"_qs, unicode);
+        u"[\u201e\"\u201c]([^\"\u201c\u201d]+)[\u201c\u201d\"]|"
+        u"(?<![\\p{L}\\p{N}])'(.+?)'(?![\\p{L}\\p{N}])"_qs,
+        unicode);
     return pattern;
 }
 

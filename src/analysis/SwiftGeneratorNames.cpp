@@ -126,7 +126,8 @@ const QSet<QString>& reservedTypeNames()
         u"CameraCaptures", u"CameraDetection", u"CameraEngine", u"CameraFind", u"CameraPreview",
         u"CameraRecordReadable", u"CameraShutters", u"Canvas", u"CanvasBoard", u"CanvasGeometry",
         u"CanvasMath", u"CanvasPainter", u"CanvasPress", u"CanvasShape", u"Capsule", u"CaseIterable",
-        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartCount", u"ChartValue", u"Charts", u"CheckedContinuation",
+        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartCount", u"ChartValue", u"Charts",
+        u"CheckedContinuation",
         u"CheckingType", u"Circle", u"Clock", u"ClockHost", u"CloudKit", u"CloudStore", u"Codable",
         u"CodingKey", u"Collection", u"CollisionComponent", u"Color", u"ColorPicker", u"ColumnValue",
         u"Combine", u"Comparable", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",
@@ -215,7 +216,8 @@ const QSet<QString>& reservedTypeNames()
 const QSet<QString>& modelMembers()
 {
     static constexpr std::u16string_view list[] = {
-        u"alert",          u"alerts",            u"runScheduled",       u"allCases",          u"areaPath",           u"areaStack",      u"areaTab",
+        u"alert",          u"alerts",            u"runScheduled",
+        u"allCases",          u"areaPath",           u"areaStack",      u"areaTab",
         u"chooseTab",      u"clockTicked",       u"colourSchemeIsDark", u"confirmation",   u"contactHandler",
         u"currentArea",    u"currentScreenName", u"database",           u"enter",          u"hashValue",
         u"hubPath",        u"leaveArea",         u"modal",              u"notice",         u"path",

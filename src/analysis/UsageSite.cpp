@@ -178,7 +178,8 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
 {
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
-        if (step.valueRef && step.valueRef->preferenceName == preferenceName) return rawText(step.verb) + u" reads it"_qs;
+        if (step.valueRef && step.valueRef->preferenceName == preferenceName)
+            return rawText(step.verb) + u" reads it"_qs;
         if (step.condition && step.condition->preferenceName == preferenceName)
             return rawText(step.verb) + u" asks about it"_qs;
         return std::nullopt;

@@ -204,7 +204,8 @@ QString appModelFile(const SwiftGenerator& analysis)
     code.line(u"/// alerts raised one after the other are both seen; setting nil shows the next."_qs);
     code.open(u"var alert: String? {"_qs);
     code.line(u"get { alerts.first }"_qs);
-    code.line(u"set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs);
+    code.line(
+        u"set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs);
     code.close(u"}"_qs);
     code.line(u"var notice: String?"_qs);
     if (analysis.usesProgress) {

@@ -173,7 +173,8 @@ QCoro::Task<std::optional<QString>> AppTestRunner::playStep(TestStep step,
         if (!message) co_return u"No alert is up."_qs;
         // An alert waiting behind the one on show is up too: the person sees it next.
         if (step.text.isEmpty() || holds(*message, step.text) ||
-            std::ranges::any_of(rt.alertsWaiting(), [&](const QString& waiting) { return holds(waiting, step.text); }))
+            std::ranges::any_of(rt.alertsWaiting(),
+                                [&](const QString& waiting) { return holds(waiting, step.text); }))
             co_return std::nullopt;
         co_return u"The alert says "_qs + quoted(*message) + u" and does not mention "_qs +
             quoted(step.text) + u"."_qs;

@@ -148,7 +148,8 @@ QUuid PreviewRuntime::startingScreen(const KelvasterProject& project, const QUui
     if (!holder || holder->id != screenID) return screenID;
     const auto& items = holder->tabBar->items;
     const auto leadsTo = [&](const std::optional<QUuid>& id) {
-        return std::ranges::any_of(items, [&](const auto& item) { return item->linkedScreenID && item->linkedScreenID == id; });
+        return std::ranges::any_of(
+            items, [&](const auto& item) { return item->linkedScreenID && item->linkedScreenID == id; });
     };
     if (leadsTo(holder->id)) return screenID;
     // As the exported app comes up: at the tab of the start screen, else at the first tab.

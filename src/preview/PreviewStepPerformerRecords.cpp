@@ -250,7 +250,8 @@ void showUpdatedRecord(PreviewRuntime& rt, const KelvasterProject& project, cons
     for (auto it = editing.begin(); it != editing.end(); ++it) {
         if (it->table != tableName) continue;
         Record shown;
-        for (auto cell = it->values.begin(); cell != it->values.end(); ++cell) shown.insert(cell.key(), cell.value());
+        for (auto cell = it->values.begin(); cell != it->values.end(); ++cell)
+            shown.insert(cell.key(), cell.value());
         if (!indexOfShownRecord({was}, shown)) continue;
         const auto screen = project.screen(it.key());
         if (!screen) continue;

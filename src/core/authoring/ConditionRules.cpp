@@ -102,7 +102,8 @@ QList<ConditionSubject> ConditionRules::subjects(const KelvasterProject& project
     for (const QString& input : moduleInputs(project, module))
         subjects.append({conditionInputPrefix.toString() + input, input, {}, u"shippingbox"_qs});
     for (const AppPreference& preference : project.preferences)
-        subjects.append({conditionSettingPrefix.toString() + preference.name, preference.name, {}, u"gearshape"_qs});
+        subjects.append(
+            {conditionSettingPrefix.toString() + preference.name, preference.name, {}, u"gearshape"_qs});
     return subjects;
 }
 

@@ -291,10 +291,12 @@ FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& scre
     if (project) {
         if (const KelvaModulePtr owner = project->module(module))
             for (const ModuleParameterPtr& parameter : owner->parameters) known.append(parameter->name);
-        for (const ProjectVariable& variable : visibleVariables(*project, screen, module)) known.append(variable.name);
+        for (const ProjectVariable& variable : visibleVariables(*project, screen, module))
+            known.append(variable.name);
     }
     const auto isKnown = [&](const QString& name) {
-        return std::ranges::any_of(known, [&](const QString& k) { return k.compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+        return std::ranges::any_of(
+            known, [&](const QString& k) { return k.compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
     };
     for (const QString& name : names)
         if (!Formula::resolveReference(name, fields) && !isKnown(name))
@@ -368,7 +370,8 @@ QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const S
             cell.property = ValueRef::Property::cell;
             for (const QString& column : columns) {
                 cell.column = column;
-                choices.append({u"On this screen"_qs, field->name + u" \u00B7 selected row"_qs, column, {}, {}, cell});
+                choices.append(
+                    {u"On this screen"_qs, field->name + u" \u00B7 selected row"_qs, column, {}, {}, cell});
             }
         };
         if (ref.property == ValueRef::Property::cell) {

@@ -162,7 +162,8 @@ QList<ChartPoint> ControlValues::chartPoints(const KChart& chart, const CanvasCo
     if (chart.countsRows()) {
         // Without a column for their height the bars count the rows of each name.
         QStringList labels;
-        for (const QStringList& row : std::as_const(rows)) labels.append(labelAt < row.size() ? row[labelAt] : QString());
+        for (const QStringList& row : std::as_const(rows))
+            labels.append(labelAt < row.size() ? row[labelAt] : QString());
         const auto bars = KChart::rowCounts(labels);
         for (qsizetype i = 0; i < bars.size(); ++i) points.append({i, bars[i].first, double(bars[i].second)});
         return points;

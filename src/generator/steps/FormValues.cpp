@@ -27,7 +27,9 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
         // A picture no step changes shows its designed image all along: the record takes its name,
         // as the preview's does.
         if (!analysis.photoImageViews.contains(control.id))
-            return Entry{{}, control.name, SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName)};
+            return Entry{{},
+                         control.name,
+                         SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName)};
         return Entry{{},
                      control.name,
                      SwiftGenerator::routeCase(screen) + u'.' + SwiftGenerator::lowerCamel(control.name) +

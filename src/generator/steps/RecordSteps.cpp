@@ -79,8 +79,9 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     const QStringList filled = recordColumns(analysis, screen, table->columnNames());
     const bool byEditing = editsRecordsOf(analysis, screen, *table);
     const bool byKey = !table->columns.isEmpty() && filled.contains(table->columns.first().name);
-    const QString nothing = u"alert = "_qs + SwiftGenerator::literal(u"Nothing was updated: this screen shows no record of "_qs +
-                                                                  table->name + u'.');
+    const QString nothing =
+        u"alert = "_qs +
+        SwiftGenerator::literal(u"Nothing was updated: this screen shows no record of "_qs + table->name + u'.');
     if (!byEditing && !byKey) {
         code.line(nothing);
         return code;
