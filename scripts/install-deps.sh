@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kelvaster builds and tests with, and only those that are missing.
+# Installs the Debian packages Kelvaster builds and tests with, and only those that are missing, and
+# OpenUSD from PyPI into the checkout's own virtual environment (.venv).
 # Runs `apt-get update` only when something has to be installed. Works as root and through sudo.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcld2-dev clang-16 libclang-rt-16-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-liberation2 qpdf poppler-utils zbar-tools desktop-file-utils
+  python3 python3-venv
 )
 
 missing=()
@@ -40,6 +42,30 @@ install_swift_check() {
   (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
   cp "$dir/package-lock.json" "$stamp"
 }
+# OpenUSD (Pixar's usd-core, from PyPI) reads the USDZ part files of the 3D model board. It goes into a
+# virtual environment of the checkout's own (.venv, where the build looks for it); the system's Python
+# is left as it is. The pinned version is installed again only when the pin changes. Where PyPI cannot
+# be reached nothing fails: the board then says that OpenUSD is not installed, and the tests that
+# read USDZ files say they are skipped.
+openusd="usd-core==26.11"
+install_openusd() {
+  local venv
+  venv="$(cd "$(dirname "$0")/.." && pwd)/.venv"
+  local stamp="$venv/.installed-openusd"
+  if [ -x "$venv/bin/python3" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$openusd" ]; then
+    return 0
+  fi
+  echo "Installing OpenUSD ($openusd) into $venv"
+  if { [ -x "$venv/bin/python3" ] || python3 -m venv "$venv"; } &&
+    "$venv/bin/python3" -m pip install --quiet --disable-pip-version-check --no-input --retries 1 --timeout 20 \
+      "$openusd"; then
+    echo "$openusd" >"$stamp"
+  else
+    echo "OpenUSD could not be installed (PyPI may be out of reach): USDZ part files stay unread, and their" \
+      "tests are skipped." >&2
+  fi
+}
+
 # Node and npm run the grammar check; a node installed otherwise than from Debian (one that brings
 # its own npm) serves as well.
 if ! have_swift; then
@@ -49,6 +75,7 @@ fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   install_swift_check
+  install_openusd
   exit 0
 fi
 
@@ -68,3 +95,4 @@ lock=(-o DPkg::Lock::Timeout=600)
 "${sudo_cmd[@]}" apt-get "${lock[@]}" update -q
 "${sudo_cmd[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 install_swift_check
+install_openusd

@@ -2,7 +2,7 @@
 // the last quit come back, or else the first project window opens on the new-project sheet.
 
 #include "app/KelvasterZoruriApp.h"
-#include "app/WebModule.h"
+#include "app/ProgramStart.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -32,15 +32,18 @@ extern "C" const char* __asan_default_options()
 {
     return "new_delete_type_mismatch=0";
 }
+// Blocks of the libraries, not of ours, that a sanitized program would otherwise end on: Chromium
+// keeps its process-wide parts until the process ends, the font library some of its patterns, and
+// Qt's PDF view its page renderer and scroller.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libQt6Pdf.so\nleak:QScroller::grabGesture\n";
+}
 #endif
 
 int main(int argc, char** argv)
 {
-    // The document board shows web pages through Qt WebEngine, whose module is opened with the first
-    // page. The engine draws in software (no graphics card's contexts to share), so the program does not
-    // ask for shared OpenGL contexts: that would make one at start and load the system's software
-    // OpenGL renderer (some 60 MB of mapped libraries) that nothing here draws with.
-    kv::WebModule::install();
+    kv::ProgramStart::beforeApplication();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"Kelvaster Zoruri"_qs);
     QApplication::setApplicationName(u"Kelvaster Zoruri"_qs);

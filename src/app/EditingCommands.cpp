@@ -38,6 +38,10 @@ bool sendToText(QWidget* widget, EditingCommands::Item item)
             line->cut();
             return true;
         case Item::copy:
+            // A field with nothing chosen in it has nothing to copy: the key copies what is
+            // selected in the project (or says why it cannot). Cut stays the field's, so that it
+            // never takes a control away while a field has the keyboard.
+            if (!line->hasSelectedText()) return false;
             line->copy();
             return true;
         case Item::paste:
@@ -67,6 +71,7 @@ bool sendToText(QWidget* widget, EditingCommands::Item item)
             text->cut();
             return true;
         case Item::copy:
+            if (!text->textCursor().hasSelection()) return false;
             text->copy();
             return true;
         case Item::paste:

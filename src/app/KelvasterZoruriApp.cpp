@@ -28,12 +28,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSet>
 #include <QShortcutEvent>
+#include <QTimer>
 
 namespace kv {
 
@@ -64,6 +68,56 @@ protected:
 
 private:
     std::function<void()> m_byKey;
+};
+
+// Escape in a menu opened from the menu bar closes the menu and hands the keyboard back to the
+// window, where it was before: Qt leaves the bar holding the keyboard, unmarked, so that the next
+// Tab and every key after it went nowhere until a second Escape.
+class MenuEscape final : public QObject
+{
+public:
+    MenuEscape(QMenuBar& bar, QMenu& menu) : QObject(&menu), m_bar(&bar) { menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            // After the menu has closed and left the bar holding the keyboard.
+            QTimer::singleShot(0, m_bar.data(), [bar = m_bar] {
+                if (!bar || !bar->hasFocus()) return;
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar.data(), &leave);
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMenuBar> m_bar;
+};
+
+// Calls `pressed` once, at the first key or mouse button pressed anywhere in the program, and goes.
+class FirstPress final : public QObject
+{
+public:
+    FirstPress(QObject* parent, std::function<void()> pressed) : QObject(parent), m_pressed(std::move(pressed))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) &&
+            m_pressed) {
+            std::exchange(m_pressed, nullptr)();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_pressed;
 };
 
 } // namespace
@@ -370,6 +424,8 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
             });
     }
 
+    for (QMenu* menu : menus) new MenuEscape(*bar, *menu);
+
     // F10 opens the menu bar at its first menu, for a person working without the mouse; the
     // underlined letters then lead on (Alt with a letter opens a menu directly).
     auto* menuKey = new QAction(&window);
@@ -576,6 +632,26 @@ bool KelvasterZoruriApp::restoreWindows()
     if (!m_services.windowState) return false;
     QSettings& state = *m_services.windowState;
     state.beginGroup(windowStateGroup.toString());
+    if (state.value(restoringKey.toString()).toBool()) {
+        // The last start ended while it opened these windows, before anything was done in them.
+        const Prompter::Question question{
+            u"Open the windows of the last session again?"_qs,
+            u"Kelvaster Zoruri ended while it was opening them, before anything was done in them. "
+            u"Opening them again may end it again."_qs,
+            {u"Start Without Them"_qs, u"Open Them Again"_qs}};
+        const auto answer = m_services.prompter ? m_services.prompter->ask(question)
+                                                : DialogPrompter(nullptr).ask(question);
+        if (answer != 1) {
+            state.endGroup();
+            state.remove(windowStateGroup.toString());
+            state.sync();
+            qInfo().noquote() << u"Windows at relaunch: the windows of the last session were not opened "
+                                 u"again: the program had ended while opening them."_qs;
+            return false;
+        }
+    }
+    state.setValue(restoringKey.toString(), true);
+    state.sync();
     QHash<int, QUuid> sessions; // the restored project windows' sessions, by remembered position
     QSet<QString> folders;      // one window per project folder
     qsizetype repeated = 0, beyond = 0;
@@ -631,7 +707,18 @@ bool KelvasterZoruriApp::restoreWindows()
     }
     state.endArray();
     state.endGroup();
-    return !projectWindows().isEmpty();
+    delete m_restoreWatch;
+    if (projectWindows().isEmpty()) {
+        state.remove(windowStateGroup.toString() + u'/' + restoringKey.toString());
+        state.sync();
+        return false;
+    }
+    m_restoreWatch = new FirstPress(this, [this] {
+        QSettings& state = *m_services.windowState;
+        state.remove(windowStateGroup.toString() + u'/' + restoringKey.toString());
+        state.sync();
+    });
+    return true;
 }
 
 bool KelvasterZoruriApp::quit()
@@ -643,17 +730,9 @@ bool KelvasterZoruriApp::quit()
 
 bool KelvasterZoruriApp::quitOnRequest()
 {
-    const auto unsaved = AppDataFolders::ensure(AppDataFolders::Folder::unsaved);
     bool kept = true;
-    for (auto* store : m_sessions.storesInWindowOrder()) {
-        if (!store->hasUnsavedChanges()) continue;
-        if (!unsaved && !store->documentURL()) {
-            store->setStatusMessage(unsaved.error().description(), ProjectStore::StatusKind::warning);
-            kept = false;
-            continue;
-        }
-        if (!keepChangesUnasked(*store, unsaved.value_or(QString()))) kept = false;
-    }
+    for (auto* store : m_sessions.storesInWindowOrder())
+        if (store->hasUnsavedChanges() && !keepChangesUnasked(*store)) kept = false;
     if (!kept) return false;
     // A dialog open meanwhile (a question, a file panel) is cancelled: a window that will not close
     // would keep the program from ending.
@@ -663,23 +742,61 @@ bool KelvasterZoruriApp::quitOnRequest()
     return true;
 }
 
-bool KelvasterZoruriApp::keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder)
+bool KelvasterZoruriApp::keepChangesUnasked(ProjectStore& store)
 {
-    if (store.documentURL()) return store.save();
+    const QString name = store.project()->name;
+    QStringList failures;
+    if (const auto folder = store.documentURL()) {
+        store.setStatusMessage(std::nullopt);
+        if (store.save()) return true;
+        failures << u"%1 (%2)"_qs.arg(*folder, store.statusMessage().value_or(u"it could not be written"_qs));
+    }
+    // Never saved, or its folder cannot take it: a copy in a new folder where one can be written.
+    QStringList places;
+    if (const auto unsaved = AppDataFolders::ensure(AppDataFolders::Folder::unsaved))
+        places << *unsaved;
+    else
+        failures << unsaved.error().description();
+    if (const auto temporary = AppDataFolders::privateTemporaryFolder())
+        places << QDir(*temporary).filePath(u"Unsaved"_qs);
+    else
+        failures << temporary.error().description();
+    for (const QString& place : std::as_const(places)) {
+        const auto kept = keepCopyIn(store, place);
+        if (!kept) {
+            failures << kept.error();
+            continue;
+        }
+        if (!failures.isEmpty())
+            qWarning().noquote() << u"The changes of “%1” could not be kept where they belong: %2. They were kept "
+                                    u"in %3, which opens with its window at the next start."_qs
+                                        .arg(name, failures.join(u"; "_qs), *kept);
+        return true;
+    }
+    const QString said = u"The changes of “%1” could be kept nowhere: %2."_qs.arg(name, failures.join(u"; "_qs));
+    qWarning().noquote() << said;
+    store.setStatusMessage(said);
+    return false;
+}
+
+std::expected<QString, QString> KelvasterZoruriApp::keepCopyIn(ProjectStore& store, const QString& parent)
+{
+    if (!AppDataFolders::makePrivate(parent)) return std::unexpected(parent + u" could not be made"_qs);
     const QString stamp = store.clock()->now().toUTC().toString(u"yyyy-MM-dd HH.mm.ss"_qs);
     const auto named = PathSafety::component(store.project()->name, u"The project"_qs);
-    // Room for the time and a count behind the name within one path component.
-    const QString name = (named ? *named : u"Untitled"_qs).left(160) + u' ' + stamp;
-    QString folder = QDir(unsavedFolder).filePath(name + u".kelvaster"_qs);
+    // Room for the time, a count and ".kelvaster" within one file name (255 bytes).
+    QString name = named ? *named : u"Untitled"_qs;
+    while (name.toUtf8().size() > 180)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    name = name.trimmed() + u' ' + stamp;
+    QString folder = QDir(parent).filePath(name + u".kelvaster"_qs);
     for (int count = 2; QFileInfo::exists(folder); ++count)
-        folder = QDir(unsavedFolder).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
-    if (auto saved = ProjectIO::save(*store.project(), folder); !saved) {
-        store.setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
-        return false;
-    }
+        folder = QDir(parent).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
+    if (auto saved = ProjectIO::save(*store.project(), folder); !saved)
+        return std::unexpected(u"%1 (%2)"_qs.arg(folder, saved.error().sentence()));
     store.setDocumentURL(folder);
     store.markSaved();
-    return true;
+    return folder;
 }
 
 void KelvasterZoruriApp::closeAllAndQuit()

@@ -17,6 +17,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <expected>
 #include <memory>
 
 class QMenuBar;
@@ -97,8 +98,12 @@ public:
     // Opens the windows remembered at the last quit, each with its project, size and place: one window
     // per project folder and at most `restoredWindowLimit` of them; the rest are left out with a line
     // in the log. False when no project window came back (the caller opens the start window).
+    // The windows count as being opened until the person first presses a key or a mouse button in
+    // the program (or it quits): when the program ended before that, the next start asks before it
+    // opens them again, so that windows whose opening ends the program do not end every start.
     bool restoreWindows();
     static constexpr QStringView windowStateGroup = u"OpenWindows";
+    static constexpr QStringView restoringKey = u"restoring";
     static constexpr qsizetype restoredWindowLimit = 12;
 
     // Asks about every project with unsaved changes in window order; false cancels quitting.
@@ -108,9 +113,9 @@ public:
     bool quit();
     // Quits on a termination request (a session logging out, a system shutting down), where no
     // dialog would ever be answered: nobody is asked, every project's unsaved changes are kept
-    // (keepChangesUnasked, never-saved projects in the "Unsaved" folder) and the windows close; a
-    // dialog open meanwhile is cancelled. False, the program running on, when a project's changes
-    // could not be written: ending then would lose them.
+    // (keepChangesUnasked) and the windows close; a dialog open meanwhile is cancelled. False, the
+    // program running on, when a project's changes could be written nowhere: ending then would lose
+    // them.
     bool quitOnRequest();
 
     static QString refusedWhileRemoteRuns();
@@ -120,10 +125,14 @@ private:
     // Remembers the open windows, closes them without asking and ends the event loop.
     void closeAllAndQuit();
     // Keeps the store's unsaved changes without asking: a project with a folder is saved there; one
-    // never saved goes into a new folder inside `unsavedFolder`, named after the project and the
-    // time, which is its folder from then on (so its window comes back at the next launch). False,
-    // with the failure on the status line, when the project could not be written.
-    static bool keepChangesUnasked(ProjectStore& store, const QString& unsavedFolder);
+    // never saved, or one whose folder cannot take it (read-only, full, replaced), goes into a new
+    // folder inside the "Unsaved" folder, else inside the private temporary folder, named after the
+    // project and the time, which is its folder from then on (so its window comes back with it at the
+    // next launch). A copy kept elsewhere than its own folder is said in the log with the place. False,
+    // with the failure on the status line and in the log, when the project could be written nowhere.
+    static bool keepChangesUnasked(ProjectStore& store);
+    // Writes the project into a new folder inside `parent`; the folder, or why it could not be.
+    static std::expected<QString, QString> keepCopyIn(ProjectStore& store, const QString& parent);
     // The flow the project window asks for now, with its session; none when it asks for none.
     // What a menu item does: on the project `store` gives as it runs; Close closes the window in
     // front, else `window`.
@@ -143,6 +152,7 @@ private:
     std::unique_ptr<RemoteControl> m_remote;
     std::unique_ptr<ScreenKeeper> m_screenKeeper;
     bool m_remembered = false; // the open windows were remembered by quitting
+    QPointer<QObject> m_restoreWatch; // ends the restore's mark at the first key or button pressed
 };
 
 } // namespace kv

@@ -44,6 +44,19 @@ int belowMenus(const QWidget& owner)
     return owner.mapToGlobal(QPoint(0, 0)).y();
 }
 
+// Whether margins can be a window manager's frame: a title bar and borders, none of them negative
+// or larger than any frame is. A window resized while its old frame is still reported (a frame
+// that seems to reach far below a window just made smaller) gives margins that are not a frame.
+bool isPlausibleFrame(QMargins frame)
+{
+    // A title bar is at most about a hundred points tall, a border a few points wide.
+    constexpr int mostTop = 120;
+    constexpr int mostSide = 48;
+    return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+           frame.top() <= mostTop && frame.left() <= mostSide && frame.right() <= mostSide &&
+           frame.bottom() <= mostSide;
+}
+
 } // namespace
 
 QMargins ScreenKeeper::systemFrame(const QWidget& window)
@@ -117,8 +130,10 @@ void ScreenKeeper::refitWhenFramed(QWidget& window)
     const auto fitted = m_fitted.find(&window);
     if (fitted == m_fitted.end() || !isKeptWindow(window)) return;
     const QMargins frame = m_frameOf(window);
-    // No frame yet is no news: the window keeps the frame it was fitted with.
-    if (frame.isNull() || *fitted == frame) return;
+    // No frame yet is no news: the window keeps the frame it was fitted with. Nor is a frame no
+    // window manager draws (the old frame of a window just resized): fitted with it, a window, and
+    // every window shown after it, shrank to a strip.
+    if (frame.isNull() || *fitted == frame || !isPlausibleFrame(frame)) return;
     *fitted = frame;
     m_lastFrame = frame;
     fit(window, frame);
@@ -127,7 +142,8 @@ void ScreenKeeper::refitWhenFramed(QWidget& window)
 QMargins ScreenKeeper::expectedFrame(const QWidget& window) const
 {
     const QMargins frame = m_frameOf(window);
-    if (!frame.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+    if (!frame.isNull() && isPlausibleFrame(frame)) return frame;
     // Not framed yet: the window manager frames it as it framed the others.
     return m_lastFrame;
 }
@@ -173,7 +189,8 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
     }
     if (!isKeptWindow(*window)) return false;
     const QMargins frame = expectedFrame(*window);
-    if (frame == m_frameOf(*window) && !frame.isNull()) m_lastFrame = frame;
+    if (frame == m_frameOf(*window) && !frame.isNull() && isPlausibleFrame(frame))
+        m_lastFrame = frame;
     // Shown the first time without a place of its own: over the window it belongs to, rather than
     // wherever its geometry happened to start (the screen's corner, over the menus).
     if (!window->testAttribute(Qt::WA_Moved)) placeOverOwner(*window, frame);

@@ -20,11 +20,11 @@ std::expected<WebPageView::Maker, QString> open(const QStringList& folders)
     return WebPageView::Maker([make = kelvaster_make_web_page_view](QWidget* parent) { return make(parent); });
 }
 
-void install()
+void install(const QStringList& folders)
 {
-    WebPageView::setMaker([](QWidget* parent) -> WebPageView* {
-        static const std::expected<WebPageView::Maker, QString> maker = [] {
-            auto opened = open();
+    WebPageView::setMaker([folders](QWidget* parent) -> WebPageView* {
+        static const std::expected<WebPageView::Maker, QString> maker = [&folders] {
+            auto opened = open(folders.isEmpty() ? ProgramModule::folders() : folders);
             if (!opened)
                 std::fprintf(stderr, "Web pages on the document board show their addresses: %s\n",
                              qPrintable(opened.error()));

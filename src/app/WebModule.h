@@ -18,7 +18,8 @@ namespace kv::WebModule {
 // Opens the module from the first of `folders` that holds it, with every symbol it needs found; its
 // maker of web page views, or a sentence saying why there is none.
 std::expected<WebPageView::Maker, QString> open(const QStringList& folders = ProgramModule::folders());
-// Installs, for the whole program, a maker that opens the module on the first web page.
-void install();
+// Installs, for the whole program, a maker that opens the module on the first web page, from the first
+// of `folders` that holds it (none: the program's own, found then).
+void install(const QStringList& folders = {});
 
 } // namespace kv::WebModule

@@ -209,7 +209,7 @@ FileList fileList(const SwiftGenerator& analysis)
         fixed(u"RowGroup.swift"_qs);
     if (needsColumnValue(analysis)) {
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
-        addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, currency}});
+        addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, SwiftGenerator::literal(currency)}});
     }
     if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);

@@ -2,6 +2,7 @@
 
 #include "platform/LongWork.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringDecoder>
 
@@ -25,7 +26,8 @@ QString ProcessRunner::Result::outputText() const
 }
 
 ProcessRunner::Result ProcessRunner::run(const QString& executable, const QStringList& arguments,
-                                         std::optional<std::chrono::milliseconds> timeLimit)
+                                         std::optional<std::chrono::milliseconds> timeLimit,
+                                         std::optional<qint64> outputLimit)
 {
     // The program may take minutes, or never end when no time limit is given.
     const LongWorkWait waiting;
@@ -40,17 +42,40 @@ ProcessRunner::Result ProcessRunner::run(const QString& executable, const QStrin
         result.errorText = process.errorString();
         return result;
     }
-    const int limit = timeLimit ? int(std::max<qint64>(timeLimit->count(), 1)) : -1;
-    if (!process.waitForFinished(limit) && process.state() != QProcess::NotRunning) {
+    const QDeadlineTimer deadline = timeLimit ? QDeadlineTimer(std::max<qint64>(timeLimit->count(), 1))
+                                              : QDeadlineTimer(QDeadlineTimer::Forever);
+    const auto stop = [&](QString why) {
         process.kill();
         process.waitForFinished(-1);
+        result.output.clear();
+        result.errorText = std::move(why);
+        return result;
+    };
+    const auto stopForOutput = [&] {
+        result.outputTooLong = true;
+        return stop(executable + u" wrote more than "_qs + QString::number(*outputLimit) +
+                    u" bytes and was stopped."_qs);
+    };
+    if (outputLimit) {
+        // Read as it comes, a slice of time at a time, so that the output is never held much past
+        // the limit. (A program that has closed its output only waits for its end.)
+        while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            const int slice = deadline.isForever() ? 20 : int(std::min<qint64>(deadline.remainingTime(), 20));
+            if (!process.waitForReadyRead(slice) && process.state() != QProcess::NotRunning)
+                process.waitForFinished(slice);
+            result.output += process.readAllStandardOutput();
+            if (result.output.size() > *outputLimit) return stopForOutput();
+        }
+    }
+    if (!process.waitForFinished(deadline.isForever() ? -1 : int(deadline.remainingTime())) &&
+        process.state() != QProcess::NotRunning) {
         result.timedOut = true;
         const qint64 seconds = (timeLimit->count() + 999) / 1000;
-        result.errorText = executable + u" did not end within "_qs + QString::number(seconds) +
-                           (seconds == 1 ? u" second"_qs : u" seconds"_qs) + u" and was stopped."_qs;
-        return result;
+        return stop(executable + u" did not end within "_qs + QString::number(seconds) +
+                    (seconds == 1 ? u" second"_qs : u" seconds"_qs) + u" and was stopped."_qs);
     }
-    result.output = process.readAllStandardOutput();
+    result.output += process.readAllStandardOutput();
+    if (outputLimit && result.output.size() > *outputLimit) return stopForOutput();
     result.errorText = strictUtf8(process.readAllStandardError());
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     if (process.exitStatus() == QProcess::CrashExit && result.errorText.isEmpty())

@@ -87,7 +87,8 @@ bool writePrivately(const QString& folder, const QString& name, const QByteArray
 RemoteControl::RemoteControl(Host host, Options options, QObject* parent)
     : QObject(parent), m_host(std::move(host)),
       m_folder(options.folder.isEmpty() ? folderURL() : options.folder),
-      m_user(options.user.value_or(uint(::getuid())))
+      m_user(options.user.value_or(uint(::getuid()))),
+      m_startedAt(options.startedAt.value_or(QDateTime::currentDateTimeUtc()).toMSecsSinceEpoch() * 1'000'000)
 {
 }
 
@@ -307,6 +308,10 @@ QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unread
         const QString name = answerName(fileName);
         const QByteArray path = folder + '/' + fileName;
         const auto signature = takenSignature(path, name);
+        if (signature && signature->modified < m_startedAt - startSlackMilliseconds * 1'000'000) {
+            setAside(fileName, signature->modified);
+            continue;
+        }
         std::optional<QJsonObject> command;
         QString refusal = u"Could not read "_qs + name;
         const auto opened = openCommandFile(path);
@@ -335,6 +340,30 @@ QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unread
         if (::unlink(path.constData()) != 0 && signature) m_taken.insert(*signature);
     }
     m_taking = false;
+}
+
+void RemoteControl::setAside(const QByteArray& fileName, qint64 modified)
+{
+    // A command left from an earlier run of the designer (written before this one started, never
+    // answered) is not run now, hours later perhaps and on another project: it is moved aside unread,
+    // and its answer says so.
+    const QString name = answerName(fileName);
+    const QString aside = QDir(m_folder).filePath(setAsideFolder.toString());
+    if (!QFileInfo(aside).isDir()) ::mkdir(QFile::encodeName(aside).constData(), 0700);
+    QByteArray target = QFile::encodeName(aside) + '/' + fileName;
+    for (int n = 2; QFileInfo::exists(QFile::decodeName(target)); ++n)
+        target = QFile::encodeName(aside) + '/' + fileName.chopped(5) + ' ' + QByteArray::number(n) + ".json";
+    const QByteArray from = QFile::encodeName(QDir(m_folder).filePath(u"in"_qs)) + '/' + fileName;
+    const bool moved = !untrustedFolder(aside) && ::rename(from.constData(), target.constData()) == 0;
+    if (!moved) ::unlink(from.constData());
+    const QString written =
+        QDateTime::fromMSecsSinceEpoch(modified / 1'000'000).toUTC().toString(Qt::ISODate);
+    const QString sentence =
+        u"Not run: the command was written at %1, before the designer started; "_qs.arg(written) +
+        (moved ? u"it was moved to %1/%2."_qs.arg(setAsideFolder.toString(), QFile::decodeName(target).section(u'/', -1))
+               : u"it was removed."_qs);
+    qCWarning(remoteLog).noquote() << name + u": "_qs + sentence;
+    answer(errorAnswer(sentence), name);
 }
 
 QCoro::Task<> RemoteControl::perform(QJsonObject command, QString name)

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFileSystemWatcher>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -61,7 +62,15 @@ public:
     {
         QString folder;           // empty: folderURL()
         std::optional<uint> user; // who must own the folders and command files; none: this process's user
+        // Command files last written before this are set aside unread (left from an earlier run of the
+        // designer); none: when the remote control is made, as the program starts.
+        std::optional<QDateTime> startedAt;
     };
+    // How long before the start a command file may have been written and still be run: file times
+    // come from a clock that runs a little behind the one the start is read from.
+    static constexpr qint64 startSlackMilliseconds = 2000;
+    // Where the command files written before the start are moved, inside the remote-control folder.
+    static constexpr QStringView setAsideFolder = u"old";
 
     explicit RemoteControl(Host host, Options options = {}, QObject* parent = nullptr);
     ~RemoteControl() override;
@@ -105,6 +114,8 @@ public:
     // written as "%XX" otherwise, shortened before its ".json" to fit 255 bytes.
     static QString answerName(const QByteArray& fileName);
     void answer(QJsonObject answer, const QString& name) const;
+    // Moves a command file written before the start into the set-aside folder, unread, and answers it.
+    void setAside(const QByteArray& fileName, qint64 modified);
     static QJsonObject okAnswer(const QJsonValue& value);
     static QJsonObject errorAnswer(const QString& text);
     // The answer to a command whose family this version of the designer does not have.
@@ -185,6 +196,7 @@ private:
     Host m_host;
     QString m_folder;
     uint m_user = 0;
+    qint64 m_startedAt = 0; // nanoseconds since the epoch, as file times are given
     bool m_isRunning = false;
     qint64 m_commandCount = 0;
     std::optional<QString> m_lastCommand;

@@ -158,6 +158,11 @@ QJsonObject RemoteControl::Commands::sheet(RemoteControl& remote, const QJsonObj
         remote.m_host.openDesignWindow();
         return okAnswer(u"ai"_qs);
     } else if (sheet == u"none"_qs || sheet.isEmpty()) {
+        // The start window without a project goes away when its sheet is dismissed, and with the last
+        // window the program: a script would end the designer it drives.
+        if (store.isPlaceholder() && !store.hasUnsavedChanges())
+            return errorAnswer(u"The start window has no project yet, and dismissing its sheet would close it: "
+                               u"choose a starter (\"starter\") or open a project first."_qs);
         store.setActiveSheet(std::nullopt);
     } else {
         return errorAnswer(u"No sheet called that"_qs);

@@ -578,21 +578,32 @@ FolderEntries::Result<> keep(SaveSwap& swap, const QString& relative)
 }
 
 // What of the folder outlives the save although the project in memory does not hold it: files set
-// aside as damaged, links (which were never read), and screens whose screen.json cannot be read.
+// aside as damaged, links (which were never read), screens whose screen.json cannot be read, and
+// whatever a person put beside the project's own files (a note in a screen's folder, a folder of
+// pictures beside the modules): a save replaces only the files it writes.
 FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
 {
     using FolderEntries::Kind;
-    const auto kept = [](const QString& name, Kind kind) {
-        return kind == Kind::link || name.endsWith(kDamagedSuffix);
+    const auto kept = [](const QString& name, Kind kind, auto&& written) {
+        return kind == Kind::link || name.endsWith(kDamagedSuffix) || !written(name);
     };
-    for (const QString& item : {u"modules"_qs, u"papers"_qs}) {
+    const struct
+    {
+        QString item;
+        QString suffix; // of the files the save writes there
+    } items[] = {{u"modules"_qs, u".module.json"_qs}, {u"papers"_qs, u".paper.json"_qs}};
+    for (const auto& [item, suffix] : items) {
         if (FolderEntries::kindOf(folder + u'/' + item) != Kind::folder) continue;
         auto found = FolderEntries::entries(folder + u'/' + item);
         if (!found) return std::unexpected(found.error());
+        const auto written = [&suffix](const QString& name) { return name.endsWith(suffix); };
         for (const auto& [name, kind] : *found)
-            if (kept(name, kind))
+            if (kept(name, kind, written))
                 if (auto ok = keep(swap, item + u'/' + name); !ok) return ok;
     }
+    const auto writtenInScreen = [](const QString& name) {
+        return name == u"screen.json"_qs || name.endsWith(u".action.json"_qs);
+    };
     if (FolderEntries::kindOf(folder + u"/screens"_qs) != Kind::folder) return {};
     auto screens = FolderEntries::entries(folder + u"/screens"_qs);
     if (!screens) return std::unexpected(screens.error());
@@ -611,7 +622,7 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
         looks.append({entry, false, {}, std::nullopt});
     eachSideBySide(looks, [&](Look& look) {
         const auto& [name, kind] = look.entry;
-        if (kept(name, kind)) {
+        if (kind == Kind::link || name.endsWith(kDamagedSuffix)) {
             look.whole = true;
             return;
         }
@@ -627,7 +638,7 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
             return;
         }
         for (const auto& [entry, entryKind] : *inner)
-            if (kept(entry, entryKind)) look.inner.append(entry);
+            if (kept(entry, entryKind, writtenInScreen)) look.inner.append(entry);
     });
     for (const Look& look : std::as_const(looks)) {
         if (look.failure) return std::unexpected(*look.failure);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -107,6 +109,21 @@ void setUnlessSet(const char* name, const QByteArray& value)
     if (qEnvironmentVariableIsEmpty(name)) qputenv(name, value);
 }
 
+QLoggingCategory::CategoryFilter otherLogFilter = nullptr;
+
+// As it starts, the engine writes an account of the OpenGL context it shares with the program, read
+// from the program's shared context without asking whether there is one. The designer makes none (the
+// engine draws in software, and a shared context would load the system's OpenGL renderer for nothing),
+// so that account would end the program: it is left unwritten whatever the logging rules say.
+void withoutEngineContextAccount(QLoggingCategory* category)
+{
+    if (otherLogFilter) otherLogFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0 && !QOpenGLContext::globalShareContext()) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
+
 } // namespace
 
 void WebEnginePageView::prepareEngine()
@@ -117,7 +134,17 @@ void WebEnginePageView::prepareEngine()
     // Wayland) that widget shows its picture only on the screen and paints nothing into the board's
     // picture, which stayed white; drawn in software, the picture is painted like any widget's.
     setUnlessSet("QT_QUICK_BACKEND", "software");
+    // Under X11 the engine asks the windowing system's OpenGL integration what it offers, which loads
+    // the system's OpenGL renderer (Mesa with LLVM, some 60 MB) although nothing draws with it. Nothing
+    // of the designer draws through Qt's OpenGL (the 3D board has a context of its own), so the
+    // integration is left unloaded; it is read when first asked for, which is here.
+    setUnlessSet("QT_XCB_GL_INTEGRATION", "none");
     if (::geteuid() == 0) setUnlessSet("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    static const bool filtered = [] {
+        otherLogFilter = QLoggingCategory::installFilter(withoutEngineContextAccount);
+        return true;
+    }();
+    Q_UNUSED(filtered);
 }
 
 void WebEnginePageView::setPageMemoryLimit(qint64 bytes)

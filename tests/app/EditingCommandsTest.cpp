@@ -3,8 +3,12 @@
 #include "designer/DesignerFixtures.h"
 #include "designer/ShellDoubles.h"
 #include "designer/sessions/ProjectSessions.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -210,4 +214,37 @@ TEST(EditingCommandsTest, DeleteByKeyAsksBeforeAScreenOrSeveralControlsGo)
         const bool removed = c.screensAfter < 2 || c.controlsAfter < 2;
         EXPECT_EQ(store.undoCount(), undos + (removed ? 1 : 0)) << label.toStdString();
     }
+}
+
+// Copy while a field with nothing chosen in it has the keyboard copies what is selected in the
+// project, or says why it cannot (a bar is no control); with text chosen the field copies it.
+TEST(EditingCommandsTest, CopyInAFieldWithNothingChosenCopiesTheSelectionOrSaysWhyNot)
+{
+    Fixture f;
+    f.show(u"Shop"_qs);
+    f.store.addTabBar();
+    const auto bar = f.store.project()->screens.first()->tabBar;
+    ASSERT_NE(bar, nullptr);
+    f.typeInTheField(u"Price"_qs);
+    f.field->deselect();
+    ASSERT_TRUE(f.field->hasFocus());
+    for (const auto& object : QList<KelvasterObjectPtr>{bar, bar->items.first()}) {
+        SCOPED_TRACE(object->name.toStdString());
+        f.store.select(object);
+        f.store.setStatusMessage(std::nullopt);
+        f.commands.perform(Item::copy);
+        EXPECT_EQ(f.store.statusMessage(), u"Only controls can be copied."_qs);
+    }
+    f.selectTheButton();
+    f.commands.perform(Item::copy);
+    EXPECT_EQ(f.store.statusMessage(), u"Copied Save"_qs);
+
+    // Text chosen in the field: the field copies it, and the project's selection stays uncopied.
+    QApplication::clipboard()->clear();
+    f.store.select(bar);
+    f.store.setStatusMessage(std::nullopt);
+    f.field->selectAll();
+    f.commands.perform(Item::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Price"_qs);
+    EXPECT_EQ(f.store.statusMessage(), std::nullopt);
 }

@@ -1,7 +1,11 @@
 // The built program starts offscreen, opens its first window and quits cleanly when asked to.
 
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KScreen.h"
 #include "storage/ProjectIO.h"
+#include "support/Eventually.h"
+#include "support/ProjectFixtures.h"
+#include "web/WebBoardSupport.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -12,10 +16,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -26,8 +33,10 @@ struct RunningProgram
     QProcess program;
     QByteArray said;
 
-    RunningProgram()
+    // `prepare` readies the home before the program starts (a settings file of its own).
+    explicit RunningProgram(const std::function<void(const QTemporaryDir& home)>& prepare = {})
     {
+        if (prepare) prepare(home);
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
         environment.insert(u"XDG_DATA_HOME"_qs, home.filePath(u"data"_qs));
@@ -35,8 +44,11 @@ struct RunningProgram
         program.setProcessEnvironment(environment);
         program.start(QString::fromUtf8(KV_PROGRAM), {});
         if (!program.waitForStarted(30000)) return;
-        while (!said.contains('\n') && program.waitForReadyRead(60000))
+        while (!said.contains('\n') && program.state() == QProcess::Running) {
+            // The event loop turns meanwhile: the program may ask this process for something (a page).
+            test::turnEventLoop();
             said += program.readAllStandardOutput();
+        }
     }
     QString designerFolder(const QString& name) const
     {
@@ -124,4 +136,53 @@ TEST(RunTest, ATerminationRequestEndsTheProgramAfterAnEditAndAnExportKeepingTheC
         ASSERT_FALSE(project->project->screens.isEmpty());
         EXPECT_EQ(project->project->screens[0]->title, u"Kept at the end"_qs);
     }
+}
+
+// A remembered window whose screen shows a web page on a document board comes back at the start: the
+// program loads its web engine as it always does (a module opened with the first page) and shows the
+// page, rather than ending at every start.
+TEST(RunTest, ARememberedWindowShowingAWebPageComesBackAndThePageIsShown)
+{
+    kv::test::LoopbackServer served({{u"/red.html"_qs, [](QTcpSocket& socket) {
+                                          kv::test::LoopbackServer::page(
+                                              socket, "<html><body style='margin:0;height:100vh;"
+                                                      "background:#ff0000'></body></html>");
+                                      }}});
+    RunningProgram run([&](const QTemporaryDir& home) {
+        const QString folder = home.filePath(u"Web.kelvaster"_qs);
+        const auto start = kv::test::screen(u"Home"_qs);
+        kv::test::place<kv::KDocument>(start, u"DocumentPage"_qs, kv::KDocument::Source::web, QString(),
+                                       served.url(u"/red.html"_qs).toString());
+        kv::KelvasterProject::Parts parts;
+        parts.screens = {start};
+        ASSERT_TRUE(kv::ProjectIO::save(*kv::KelvasterProject::make(u"Web"_qs, u"com.example.web"_qs, parts), folder)
+                        .has_value());
+        QSettings state(home.filePath(u"config/Kelvaster Zoruri/Kelvaster Zoruri.conf"_qs), QSettings::IniFormat);
+        state.setValue(u"OpenWindows/projects/1/folder"_qs, folder);
+        state.setValue(u"OpenWindows/projects/size"_qs, 1);
+    });
+    ASSERT_EQ(run.program.state(), QProcess::Running) << run.program.readAllStandardError().toStdString();
+    EXPECT_EQ(run.said, QByteArray("Kelvaster Zoruri is open: Web\n"));
+    ASSERT_TRUE(kv::test::eventuallyEq([&] { return served.asked; }, QStringList{u"/red.html"_qs}))
+        << run.program.readAllStandardError().toStdString();
+    // The page is painted once the engine has drawn it: the designer's picture is taken until it shows.
+    int taken = 0;
+    QString lastPicture;
+    const auto showsPage = [&] {
+        const QString name = u"picture"_qs + QString::number(++taken);
+        const auto picture = run.command(name, {{u"cmd"_qs, u"screenshot"_qs}, {u"name"_qs, name + u".png"_qs}});
+        if (!picture) return false;
+        lastPicture = QString::fromUtf8(QJsonDocument(*picture).toJson());
+        const QImage shown(picture->value(u"result"_qs).toObject().value(u"path"_qs).toString());
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2)
+                if (shown.pixelColor(x, y) == QColor(0xFF, 0, 0)) return true;
+        return false;
+    };
+    const bool red = kv::test::eventually(showsPage);
+    ASSERT_EQ(run.program.state(), QProcess::Running) << run.program.readAllStandardError().toStdString();
+    EXPECT_TRUE(red) << "the page on the phone in the designer's picture: " << lastPicture.toStdString();
+    run.program.terminate();
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    EXPECT_EQ(run.program.exitCode(), 0) << run.program.readAllStandardError().toStdString();
 }

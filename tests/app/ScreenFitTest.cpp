@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -462,4 +463,51 @@ TEST_F(ScreenFit, TwoWindowsRememberedAtOnePlaceComeBackAStepApart)
     ASSERT_EQ(windows.size(), 2);
     EXPECT_NE(windows[0]->frameGeometry().topLeft(), windows[1]->frameGeometry().topLeft());
     EXPECT_EQ(test::lines(windowsOutside()), "");
+}
+
+// A frame no window manager draws (the old frame of a window just made smaller, reported a moment
+// longer: it seems to reach far below the window) is no frame: neither that window nor a sheet
+// shown after it is fitted with it. The app settings had opened as a strip 45 points high.
+TEST_F(ScreenFit, AFrameNoWindowManagerDrawsShrinksNoWindow)
+{
+    const QMargins titleBar(1, 24, 1, 1);
+    QHash<const QWidget*, QMargins> frames;
+    const auto frameOf = [&](const QWidget& window) { return frames.value(&window); };
+    const ScreenKeeper keeper(nullptr, frameOf);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow owner;
+    owner.menuBar()->addMenu(u"File"_qs);
+    owner.setCentralWidget(new QWidget);
+    owner.setGeometry(QRect(available.topLeft() + QPoint(0, 24), QSize(available.width() - 2, 300)));
+    owner.show();
+    test::settleApp();
+    frames.insert(&owner, titleBar);
+
+    // A side window made smaller while the window manager still reports its old, larger frame.
+    QWidget side;
+    side.resize(available.width() - 100, available.height() - 60);
+    side.show();
+    test::settleApp();
+    const QSize before = side.size();
+    frames.insert(&side, QMargins(1, 24, 1, available.height() - 60));
+    ASSERT_NE(side.windowHandle(), nullptr);
+    QExposeEvent drawn{QRegion(QRect(QPoint(), side.size()))};
+    QCoreApplication::sendEvent(side.windowHandle(), &drawn);
+    test::settleApp();
+    EXPECT_EQ(side.size(), before);
+
+    // A sheet as tall as the screen holds opens whole, its content in sight.
+    QDialog sheet(&owner);
+    auto* content = new QWidget(&sheet);
+    const QSize wanted(620, std::min(760, available.height() - 100));
+    content->setFixedSize(wanted);
+    auto* box = new QVBoxLayout(&sheet);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(content);
+    sheet.show();
+    test::settleApp();
+    EXPECT_EQ(sheet.size(), wanted) << shown(sheet.geometry()).toStdString();
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_TRUE(available.contains(sheet.frameGeometry()))
+        << shown(sheet.frameGeometry()).toStdString() << " on " << shown(available).toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
@@ -343,6 +344,115 @@ TEST(ShellTest, ATerminationRequestKeepsEveryProjectsChangesUnasked)
     ASSERT_FALSE(never.isNull());
     EXPECT_EQ(never->store().documentURL(), unsaved.filePath(kept[0]));
     EXPECT_FALSE(never->store().hasUnsavedChanges());
+}
+
+namespace {
+
+QStringList g_keptLog;
+void captureKeptLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_keptLog << message;
+}
+
+// Replaces a folder (and whatever it held) by a plain file, so nothing can be written into it.
+void blockWithFile(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile blocker(path);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+} // namespace
+
+// A termination request whose projects cannot be written where they belong (the project's folder
+// replaced, the "Unsaved" folder not writable) keeps them elsewhere rather than leaving the program
+// running with the changes kept nowhere: a saved project's copy goes into "Unsaved", a never-saved one
+// into the private temporary folder when "Unsaved" cannot take it; each becomes its project's folder
+// (its window comes back with it at the next start) and the log says where. Only when nothing can be
+// written anywhere does the program go on running, saying so.
+TEST(ShellTest, ATerminationRequestThatCannotSaveWhereItShouldKeepsTheChangesElsewhere)
+{
+    for (const bool nowhere : {false, true}) {
+        SCOPED_TRACE(nowhere ? "nowhere to write" : "written elsewhere");
+        ShellFixture f;
+        test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(f.folder.filePath(u"data"_qs)));
+        test::ScopedEnv temporary("TMPDIR", QFile::encodeName(f.folder.filePath(u"tmp"_qs)));
+        ASSERT_TRUE(QDir().mkpath(f.folder.filePath(u"tmp"_qs)));
+        QPointer<ProjectWindow> saved = f.withProject(u"Second"_qs);
+        const QString savedFolder = f.folder.filePath(u"Second.kelvaster"_qs);
+        f.seams[0]->picker->answers = {savedFolder};
+        ASSERT_TRUE(saved->store().save());
+        saved->store().addScreen();
+        QPointer<ProjectWindow> never = f.withProject(u"First"_qs);
+        never->store().addScreen();
+        blockWithFile(savedFolder);
+        g_keptLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureKeptLog);
+        if (nowhere) {
+            blockWithFile(AppDataFolders::path(AppDataFolders::Folder::unsaved));
+            blockWithFile(f.folder.filePath(u"tmp"_qs));
+            EXPECT_FALSE(f.app->quitOnRequest());
+            qInstallMessageHandler(previous);
+            ASSERT_FALSE(never.isNull());
+            EXPECT_TRUE(never->store().hasUnsavedChanges());
+            EXPECT_TRUE(saved->store().hasUnsavedChanges());
+            EXPECT_EQ(saved->store().documentURL(), savedFolder);
+            ASSERT_EQ(g_keptLog.size(), 2) << g_keptLog.join(u'\n').toStdString();
+            EXPECT_TRUE(g_keptLog[0].startsWith(u"The changes of “Second” could be kept nowhere: "_qs + savedFolder))
+                << g_keptLog[0].toStdString();
+            EXPECT_EQ(never->store().statusMessage(), g_keptLog[1]);
+            continue;
+        }
+        EXPECT_TRUE(f.app->quitOnRequest());
+        qInstallMessageHandler(previous);
+        ASSERT_FALSE(saved.isNull());
+        ASSERT_FALSE(never.isNull());
+        const QString unsaved = AppDataFolders::path(AppDataFolders::Folder::unsaved);
+        const auto savedCopy = saved->store().documentURL();
+        ASSERT_TRUE(savedCopy.has_value());
+        EXPECT_TRUE(savedCopy->startsWith(unsaved + u"/Second 20"_qs)) << savedCopy->toStdString();
+        EXPECT_FALSE(saved->store().hasUnsavedChanges());
+        const auto second = ProjectIO::load(*savedCopy);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(second->project->screens.size(), 2);
+        const auto neverCopy = never->store().documentURL();
+        ASSERT_TRUE(neverCopy.has_value());
+        EXPECT_TRUE(neverCopy->startsWith(unsaved + u"/First 20"_qs)) << neverCopy->toStdString();
+        ASSERT_EQ(g_keptLog.size(), 1) << g_keptLog.join(u'\n').toStdString();
+        EXPECT_TRUE(g_keptLog[0].startsWith(u"The changes of “Second” could not be kept where they belong: "_qs +
+                                            savedFolder))
+            << g_keptLog[0].toStdString();
+        EXPECT_TRUE(g_keptLog[0].endsWith(u"They were kept in "_qs + *savedCopy +
+                                          u", which opens with its window at the next start."_qs))
+            << g_keptLog[0].toStdString();
+    }
+}
+
+// With "Unsaved" taken by a file, a never-saved project goes into the private temporary folder.
+TEST(ShellTest, ANeverSavedProjectGoesIntoThePrivateTemporaryFolderWhenUnsavedCannotTakeIt)
+{
+    ShellFixture f;
+    test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(f.folder.filePath(u"data"_qs)));
+    test::ScopedEnv temporary("TMPDIR", QFile::encodeName(f.folder.filePath(u"tmp"_qs)));
+    ASSERT_TRUE(QDir().mkpath(f.folder.filePath(u"tmp"_qs)));
+    blockWithFile(AppDataFolders::path(AppDataFolders::Folder::unsaved));
+    QPointer<ProjectWindow> never = f.withProject(u"First"_qs);
+    never->store().addScreen();
+    g_keptLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureKeptLog);
+    EXPECT_TRUE(f.app->quitOnRequest());
+    qInstallMessageHandler(previous);
+    ASSERT_FALSE(never.isNull());
+    const auto kept = never->store().documentURL();
+    ASSERT_TRUE(kept.has_value());
+    const QString expectedPlace = AppDataFolders::privateTemporaryFolder().value_or(QString()) + u"/Unsaved/First 20"_qs;
+    EXPECT_TRUE(kept->startsWith(expectedPlace)) << kept->toStdString();
+    const auto first = ProjectIO::load(*kept);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->project->screens.size(), 2);
+    ASSERT_EQ(g_keptLog.size(), 1);
+    EXPECT_TRUE(g_keptLog[0].contains(u"They were kept in "_qs + *kept)) << g_keptLog[0].toStdString();
 }
 
 TEST(ShellTest, QuittingIsRefusedWhileARemoteCommandRuns)

@@ -18,6 +18,8 @@
 #include "designer/data/DataSheetView.h"
 #include "designer/data/DataWindow.h"
 #include "designer/flow/FlowWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/steps/StepPickerView.h"
 #include "designer/inspector/InspectorView.h"
 #include "designer/inspector/PropertyRow.h"
 #include "designer/kit/ChromeButton.h"
@@ -708,4 +710,146 @@ TEST(WindowKeysTest, CtrlZInEverySideWindowUndoesAndRedoesTheProject)
         press(side, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(store.project()->screens.size(), screens);
     }
+}
+
+// Escape out of a menu the keys opened (Alt with its letter, or F10) gives the keyboard back to
+// what had it in the window: the next Tab moves on from there instead of along the menu bar.
+TEST(WindowKeysTest, EscapeOutOfAMenuGivesTheKeyboardBackToTheWindow)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(bringToFront(project));
+    auto* navigator = project->findChild<NavigatorView*>();
+    ASSERT_NE(navigator, nullptr);
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString menu;
+    };
+    const Case cases[] = {{"Alt+E", Qt::Key_E, Qt::AltModifier, u"&Edit"_qs},
+                          {"Alt+F", Qt::Key_F, Qt::AltModifier, u"&File"_qs},
+                          {"F10", Qt::Key_F10, Qt::NoModifier, u"&File"_qs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator->setFocus(Qt::TabFocusReason);
+        test::AppWindowsFixture::settle();
+        ASSERT_EQ(QApplication::focusWidget(), navigator);
+        press(project, c.key, c.modifiers);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->title(), c.menu);
+        QTest::keyClick(open, Qt::Key_Escape);
+        test::AppWindowsFixture::settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), navigator);
+        press(project, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), navigator);
+        EXPECT_EQ(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+        EXPECT_TRUE(project->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+// Every window beside a project window closes on Escape, as the settings do, once nothing in it
+// takes the key for itself; the wiring board first puts away what is chosen on it.
+TEST(WindowKeysTest, EverySideWindowClosesOnEscape)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    const QUuid session = project->sessionID();
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    auto side = [&](Shell::SideWindow kind) {
+        return [&, kind]() -> QWidget* {
+            w.f.app->openSideWindow(kind, session);
+            return w.f.app->sideWindow(kind, session);
+        };
+    };
+    const Case cases[] = {
+        {"Wire", [&]() -> QWidget* { return w.wiringBoardOfANewButton(*project); }},
+        {"Data", side(Shell::SideWindow::data)},
+        {"Modules", side(Shell::SideWindow::modules)},
+        {"Variables", side(Shell::SideWindow::variables)},
+        {"Sheets", side(Shell::SideWindow::sheets)},
+        {"Tests", side(Shell::SideWindow::tests)},
+    };
+    for (const auto& window : cases) {
+        SCOPED_TRACE(window.name);
+        QPointer<QWidget> shown = window.open();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(bringToFront(shown));
+        // The keyboard where the window puts it first, and then where Tab takes it.
+        for (const bool tabbed : {false, true}) {
+            SCOPED_TRACE(tabbed ? "after Tab" : "as it opened");
+            if (!shown || !shown->isVisible()) shown = window.open();
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(bringToFront(shown));
+            if (tabbed) press(shown, Qt::Key_Tab);
+            for (int i = 0; i < 2 && shown && shown->isVisible(); ++i) press(shown, Qt::Key_Escape);
+            EXPECT_TRUE(!shown || !shown->isVisible());
+        }
+    }
+}
+
+// Wherever Tab takes the keyboard in the project window it is seen: every stop looks otherwise
+// with the keyboard than without it, and no stop is a page that only scrolls, unmarked.
+TEST(WindowKeysTest, EveryStopOfTabInTheProjectWindowShowsTheKeyboard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    project->store().addObject(ObjectKind::label);
+    test::AppWindowsFixture::settle();
+    ASSERT_TRUE(bringToFront(project));
+    press(project, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    QStringList unmarked;
+    int stops = 0;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (i > 0 && focus == first) break;
+        ++stops;
+        // The stop and what is around it, as the window shows them, with and without the keyboard.
+        QWidget* around = focus->parentWidget() ? focus->parentWidget() : focus;
+        const QImage with = around->grab().toImage();
+        focus->clearFocus();
+        test::AppWindowsFixture::settle();
+        const QImage without = around->grab().toImage();
+        focus->setFocus(Qt::TabFocusReason);
+        test::AppWindowsFixture::settle();
+        if (with == without)
+            unmarked << QString::fromUtf8(focus->metaObject()->className()) + u'/' + focus->objectName() + u' ' +
+                            focus->toolTip().section(u'\n', 0, 0).left(40);
+        press(project, Qt::Key_Tab);
+    }
+    EXPECT_GT(stops, 15);
+    EXPECT_EQ(unmarked, QStringList());
+}
+
+// A flow's window opens with its board holding the keyboard: Return opens the step catalogue at
+// once, not the first button of the window's header.
+TEST(WindowKeysTest, AFlowsWindowOpensWithTheBoardHoldingTheKeyboard)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    auto* wire = w.wiringBoardOfANewButton(*project);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_TRUE(bringToFront(wire));
+    auto* board = wire->findChild<WireBoardView*>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), board);
+    press(wire, Qt::Key_Return);
+    EXPECT_TRUE(board->dropPoint().has_value());
+    ASSERT_NE(board->dropCatalogue(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), board->dropCatalogue()->searchField());
+    board->closeDrop();
 }

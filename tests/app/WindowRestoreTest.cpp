@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +250,84 @@ TEST(WindowRestoreTest, HugeCountsInTheSettingsAreBoundedByTheEntriesThere)
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0]->store().project()->name, u"Shop"_qs);
     EXPECT_EQ(relaunch.app->sideWindow(Shell::SideWindow::variables, windows[0]->sessionID()), nullptr);
+}
+
+// A start that ended while it opened the remembered windows (a window whose opening ends the
+// program) does not end every later start: the next one asks first, and opens them only when told
+// to. Once a key or a button is pressed in the restored windows, they count as opened.
+TEST(WindowRestoreTest, WindowsWhoseOpeningEndedTheProgramAreOpenedAgainOnlyWhenThePersonSays)
+{
+    QTemporaryDir projects;
+    const QString shop = savedProject(projects, u"Shop"_qs);
+    const QString stateFile = projects.filePath(u"state.ini"_qs);
+    const auto state = [&] { return std::make_shared<QSettings>(stateFile, QSettings::IniFormat); };
+    {
+        AppWindowsFixture first(state());
+        ASSERT_NE(openFolder(first, shop), nullptr);
+        ASSERT_TRUE(first.app->quit());
+    }
+    const auto relaunch = [&](std::optional<qsizetype> answer, const std::shared_ptr<ScriptedPrompter>& prompter) {
+        prompter->answers = {answer};
+        return std::make_unique<AppWindowsFixture>(
+            [&](KelvasterZoruriApp::Services& services) { services.prompter = prompter; }, state());
+    };
+    const Prompter::Question question{
+        u"Open the windows of the last session again?"_qs,
+        u"Kelvaster Zoruri ended while it was opening them, before anything was done in them. Opening them "
+        u"again may end it again."_qs,
+        {u"Start Without Them"_qs, u"Open Them Again"_qs}};
+
+    // The second start opens the window and ends before anything is pressed: no question yet.
+    auto prompter = std::make_shared<ScriptedPrompter>();
+    {
+        auto ended = relaunch(std::nullopt, prompter);
+        ASSERT_TRUE(ended->app->restoreWindows());
+        ASSERT_EQ(ended->app->projectWindows().size(), 1);
+        EXPECT_TRUE(prompter->asked.isEmpty());
+    }
+    // The third asks; told to open them, it does.
+    {
+        auto again = relaunch(1, prompter);
+        ASSERT_TRUE(again->app->restoreWindows());
+        ASSERT_EQ(prompter->asked.size(), 1);
+        EXPECT_EQ(prompter->asked[0].message, question.message);
+        EXPECT_EQ(prompter->asked[0].informativeText, question.informativeText);
+        EXPECT_EQ(prompter->asked[0].buttons, question.buttons);
+        ASSERT_EQ(again->app->projectWindows().size(), 1);
+    }
+    // The fourth asks again (the third ended before a press too); told to start without them, it
+    // opens none and forgets them.
+    prompter->asked.clear();
+    {
+        auto without = relaunch(0, prompter);
+        EXPECT_FALSE(without->app->restoreWindows());
+        EXPECT_EQ(prompter->asked.size(), 1);
+        EXPECT_TRUE(without->app->projectWindows().isEmpty());
+    }
+    prompter->asked.clear();
+    {
+        auto forgotten = relaunch(std::nullopt, prompter);
+        EXPECT_FALSE(forgotten->app->restoreWindows());
+        EXPECT_TRUE(prompter->asked.isEmpty());
+    }
+
+    // A window opened again and pressed in counts as opened: the next start asks nothing.
+    {
+        AppWindowsFixture first(state());
+        ASSERT_NE(openFolder(first, shop), nullptr);
+        ASSERT_TRUE(first.app->quit());
+    }
+    {
+        auto restored = relaunch(std::nullopt, prompter);
+        ASSERT_TRUE(restored->app->restoreWindows());
+        restored->settle();
+        ProjectWindow* window = restored->app->projectWindows().value(0);
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window, Qt::Key_Shift);
+    }
+    {
+        auto next = relaunch(std::nullopt, prompter);
+        EXPECT_TRUE(next->app->restoreWindows());
+        EXPECT_TRUE(prompter->asked.isEmpty());
+    }
 }

@@ -6,6 +6,7 @@
 #include "generator/Templates.h"
 #include "generator/steps/StepEmitters.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KCanvas.h"
@@ -305,4 +306,14 @@ TEST(DeviceSteps, SharedPicturesOfBoards)
     sketch->keepsAspect = false;
     EXPECT_EQ(frameOf(*sketch),
               (QStringList{u"        .frame(width: 1000, height: 700)"_qs, u").uiImage)"_qs}));
+
+    // Both pictures shared from a button: the export, the image renderer among it, type-checks.
+    v.app->schema.tables.append(table(u"Tasks"_qs, {u"Title"_qs, u"Start"_qs, u"End"_qs}));
+    v.app->schema.tables.append(table(u"Shapes"_qs, {u"Kind"_qs, u"X"_qs, u"Y"_qs}));
+    plan->boundTable = u"Tasks"_qs;
+    sketch->boundTable = u"Shapes"_qs;
+    const auto share = place<KButton>(v.home, u"Share"_qs, u"Share"_qs);
+    handle(*share, ActionTrigger::tapped,
+           {step(ActionVerb::shareImage, deviceOn(*plan)), step(ActionVerb::shareImage, deviceOn(*sketch))});
+    EXPECT_EQ(exportFaultsOf(*v.app), QStringList());
 }

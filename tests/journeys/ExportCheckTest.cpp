@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -118,6 +120,187 @@ TEST(SwiftCompile, EachKindOfFaultFailsTheTypeCheckAtItsLine)
             << exportCheckJoined(faults).toStdString();
     }
 }
+
+// The interface modules say what Apple's documentation says. For each framework, the fixtures of
+// tests/fixtures/swift-sdk/<Framework> are type-checked as one module: each top-level declaration
+// of Accepts.swift is a documented form and type-checks; each one of Refuses.swift named below is
+// code Xcode refuses and fails with the named error, inside that declaration or in the expansion of
+// a macro attached to it; no other declaration fails.
+namespace {
+
+struct InterfaceFixtures
+{
+    const char* folder;
+    SwiftMode mode;
+    std::vector<std::pair<QString, QString>> refusals; // the declaration, the start of the compiler's sentence
+};
+// The framework names a failure of the table's row.
+[[maybe_unused]] void PrintTo(const InterfaceFixtures& fixtures, std::ostream* out)
+{
+    *out << fixtures.folder;
+}
+
+const std::vector<InterfaceFixtures>& interfaceFixtures()
+{
+    static const std::vector<InterfaceFixtures> table{
+        {"AVFoundation",
+         SwiftMode::swift5,
+         {{u"inputWithoutTry"_qs, u"call can throw, but it is not marked with 'try' and the error is not handled"_qs},
+          {u"photoWithoutADelegate"_qs, u"missing argument for parameter 'delegate' in call"_qs}}},
+        {"Charts",
+         SwiftMode::swift5,
+         {{u"PlottableWithoutPrimitive"_qs, u"type 'PlottableWithoutPrimitive' does not conform to protocol 'Plottable'"_qs},
+          {u"LineMarkWithAWrongLabel"_qs, u"incorrect argument label in call (have 'x:y:group:', expected 'x:y:series:')"_qs},
+          {u"BarOfAURL"_qs, u"initializer 'init(x:y:width:stacking:)' requires that 'URL' conform to 'Plottable'"_qs}}},
+        {"Combine",
+         SwiftMode::swift5,
+         {{u"SchedulerWithoutScheduling"_qs, u"type 'SchedulerWithoutScheduling' does not conform to protocol 'Scheduler'"_qs},
+          {u"SubjectWithoutSubscription"_qs, u"type 'SubjectWithoutSubscription' does not conform to protocol 'Subject'"_qs}}},
+        {"CoreLocation",
+         SwiftMode::swift5,
+         {{u"locationWithoutLabels"_qs, u"missing argument labels 'latitude:longitude:' in call"_qs},
+          {u"ValueDelegate"_qs, u"non-class type 'ValueDelegate' cannot conform to class protocol 'CLLocationManagerDelegate'"_qs}}},
+        {"EventKit",
+         SwiftMode::swift5,
+         {{u"eventWithAWrongLabel"_qs, u"incorrect argument label in call (have 'store:', expected 'eventStore:')"_qs},
+          {u"saveWithoutASpan"_qs, u"missing argument for parameter 'span' in call"_qs}}},
+        {"FoundationModels",
+         SwiftMode::swift5,
+         {{u"HandWrittenGenerable"_qs, u"type 'HandWrittenGenerable' does not conform to protocol 'Generable'"_qs},
+          {u"GenerableWithADate"_qs, u"type 'Date' does not conform to protocol 'Generable'"_qs},
+          {u"ToolWithoutCall"_qs, u"type 'ToolWithoutCall' does not conform to protocol 'Tool'"_qs},
+          {u"switchOverThreeGenerationErrors"_qs, u"switch must be exhaustive"_qs},
+          {u"GuideWithANumberForItsDescription"_qs, u"cannot convert value of type 'Int' to expected argument type 'String'"_qs},
+          {u"sessionWithAWrongLabel"_qs, u"extra argument 'prompt' in call"_qs}}},
+        {"LocalAuthentication",
+         SwiftMode::swift5,
+         {{u"evaluationWithoutAReason"_qs, u"missing argument for parameter 'localizedReason' in call"_qs},
+          {u"policyOfAPassword"_qs, u"type 'LAPolicy' has no member 'deviceOwnerAuthenticationWithPassword'"_qs}}},
+        {"MapKit",
+         SwiftMode::swift5,
+         {{u"MarkerAtAText"_qs, u"cannot convert value of type 'String' to expected argument type 'CLLocationCoordinate2D'"_qs},
+          {u"MapOfAView"_qs, u"static method 'buildExpression' requires that 'Text' conform to 'MapContent'"_qs}}},
+        {"PhotosUI",
+         SwiftMode::swift5,
+         {{u"PickerWithATextCount"_qs, u"cannot convert value of type 'String' to expected argument type 'Int'"_qs},
+          {u"PickerOfOneWithACount"_qs,
+           u"cannot convert value of type 'Binding<PhotosPickerItem?>' to expected argument type 'Binding<[PhotosPickerItem]>'"_qs}}},
+        {"SwiftUI",
+         SwiftMode::swift5,
+         {{u"ToggleStyleWithoutBody"_qs, u"type 'ToggleStyleWithoutBody' does not conform to protocol 'ToggleStyle'"_qs},
+          {u"LabelStyleWithTheWrongConfiguration"_qs,
+           u"type 'LabelStyleWithTheWrongConfiguration' does not conform to protocol 'LabelStyle'"_qs},
+          {u"HomemadeTextFieldStyle"_qs, u"type 'HomemadeTextFieldStyle' does not conform to protocol 'TextFieldStyle'"_qs},
+          {u"TransferableWithoutRepresentation"_qs,
+           u"type 'TransferableWithoutRepresentation' does not conform to protocol 'Transferable'"_qs},
+          {u"NavigationLinkWithAWrongLabel"_qs, u"incorrect argument label in call (have 'target:_:', expected 'destination:_:')"_qs},
+          {u"ListRowsOfTheWrongType"_qs, u"cannot convert value of type '(String) -> Text' to expected argument type '(Int) -> Text'"_qs},
+          {u"DatePickerWithARangeOfNumbers"_qs, u"no exact matches in call to initializer"_qs},
+          {u"BadgeOfADouble"_qs, u"cannot convert value of type 'Double' to expected argument type 'Int'"_qs},
+          {u"TabOfAnotherValueType"_qs, u"cannot convert value of type 'String' to expected argument type 'Int'"_qs},
+          {u"rendererPictureAsData"_qs, u"value of type 'ImageRenderer<Text>' has no member 'pngData'"_qs},
+          {u"ShapeWithoutPath"_qs, u"type 'ShapeWithoutPath' does not conform to protocol 'Shape'"_qs},
+          {u"LayoutWithoutPlacement"_qs, u"type 'LayoutWithoutPlacement' does not conform to protocol 'Layout'"_qs},
+          {u"ShareOfANoteWithoutPreview"_qs, u"no exact matches in call to initializer"_qs}}},
+        {"UserNotifications",
+         SwiftMode::swift5,
+         {{u"titleOnImmutableContent"_qs, u"cannot assign to property: 'title' is a get-only property"_qs},
+          {u"requestWithoutATrigger"_qs, u"missing argument for parameter 'trigger' in call"_qs}}},
+        {"SwiftUI-Swift6",
+         SwiftMode::swift6Clean,
+         {{u"rendererMadeAnywhere"_qs, u"call to main actor-isolated initializer 'init(content:)' in a synchronous nonisolated context"_qs}}},
+    };
+    return table;
+}
+
+// A top-level declaration of a fixture file: its name and its lines, from the attributes above it
+// to the line before the next declaration.
+struct SwiftDeclaration
+{
+    QString name;
+    int first = 0;
+    int last = 0;
+};
+
+QList<SwiftDeclaration> topLevelDeclarations(const QString& path)
+{
+    static const QRegularExpression head(
+        u"^(?:@\\w+(?:\\([^)]*\\))?\\s+)*(?:(?:nonisolated|public|final|private|fileprivate|indirect)\\s+)*"
+        u"(?:struct|class|enum|actor|protocol|func|extension|let|var)\\s+(\\w+)"_qs);
+    const QStringList lines = QString::fromUtf8(readFile(path)).split(u'\n');
+    QList<SwiftDeclaration> found;
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto match = head.match(lines.at(i));
+        if (!match.hasMatch()) continue;
+        int first = i;
+        while (first > 0 && lines.at(first - 1).startsWith(u'@')) --first;
+        if (!found.isEmpty()) found.last().last = first;
+        found.append({match.captured(1), first + 1, int(lines.size())});
+    }
+    return found;
+}
+
+// The declaration a fault of the type check belongs to: by its line in its file, or, in a macro's
+// expansion, by the declaration's name in the expansion's name ("…@__swiftmacro_4main18GenerableWithADate…").
+QString faultOwner(const QString& fault, const QMap<QString, QList<SwiftDeclaration>>& files)
+{
+    static const QRegularExpression placed(u"^(.+):(\\d+): "_qs);
+    const auto match = placed.match(fault);
+    if (!match.hasMatch()) return {};
+    const QString file = match.captured(1);
+    if (file.contains(u"@__swiftmacro_"_qs)) {
+        for (const auto& declarations : files)
+            for (const SwiftDeclaration& declaration : declarations)
+                if (file.contains(QString::number(declaration.name.size()) + declaration.name)) return declaration.name;
+        return {};
+    }
+    const int line = match.captured(2).toInt();
+    for (const SwiftDeclaration& declaration : files.value(file))
+        if (line >= declaration.first && line <= declaration.last) return declaration.name;
+    return {};
+}
+
+class InterfaceModules : public testing::TestWithParam<InterfaceFixtures>
+{
+};
+
+} // namespace
+
+TEST_P(InterfaceModules, AcceptTheDocumentedFormsAndRefuseWrongCodeWithTheNamedError)
+{
+    if (!swiftCompilerFound()) GTEST_SKIP() << swiftCompilerAbsence().toStdString();
+    const InterfaceFixtures& fixtures = GetParam();
+    const QString folder = kv::test::fixtures() + u"/swift-sdk/"_qs + QString::fromLatin1(fixtures.folder);
+    const QMap<QString, QList<SwiftDeclaration>> files{
+        {u"Accepts.swift"_qs, topLevelDeclarations(folder + u"/Accepts.swift"_qs)},
+        {u"Refuses.swift"_qs, topLevelDeclarations(folder + u"/Refuses.swift"_qs)}};
+    ASSERT_FALSE(files.value(u"Accepts.swift"_qs).isEmpty());
+    ASSERT_FALSE(files.value(u"Refuses.swift"_qs).isEmpty());
+    const QStringList faults = swiftTypeFaults(folder, fixtures.mode);
+
+    QMap<QString, QStringList> faultsOf;
+    for (const QString& fault : faults) faultsOf[faultOwner(fault, files)] << fault;
+    QSet<QString> refused;
+    for (const auto& [name, sentence] : fixtures.refusals) {
+        refused.insert(name);
+        EXPECT_TRUE(std::ranges::any_of(files.value(u"Refuses.swift"_qs), [&](const SwiftDeclaration& d) { return d.name == name; }))
+            << name.toStdString() << " is not a declaration of Refuses.swift";
+        const QStringList own = faultsOf.value(name);
+        EXPECT_TRUE(std::ranges::any_of(own, [&](const QString& f) { return f.section(u": "_qs, 1).startsWith(sentence); }))
+            << name.toStdString() << " does not fail with “" << sentence.toStdString() << "”: " << exportCheckJoined(own).toStdString();
+    }
+    // A documented form that fails, a declaration that fails with no error named for it, or an
+    // error outside every declaration.
+    for (auto it = faultsOf.cbegin(); it != faultsOf.cend(); ++it)
+        EXPECT_TRUE(refused.contains(it.key()))
+            << (it.key().isEmpty() ? std::string("outside every declaration") : it.key().toStdString()) << " fails: "
+            << exportCheckJoined(it.value()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFramework, InterfaceModules, testing::ValuesIn(interfaceFixtures()),
+                         [](const testing::TestParamInfo<InterfaceFixtures>& info) {
+                             return QString::fromLatin1(info.param.folder).replace(u'-', u'_').toStdString();
+                         });
 
 TEST(SwiftCheck, FindsACommaAfterTheLastArgumentOfACall)
 {

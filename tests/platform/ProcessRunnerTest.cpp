@@ -64,6 +64,27 @@ TEST(ProcessRunnerTest, AProgramPastItsTimeLimitIsStopped)
     EXPECT_EQ(quick.output, "x\n");
 }
 
+TEST(ProcessRunnerTest, AProgramWritingPastItsOutputLimitIsStopped)
+{
+    // `yes` writes for ever; what it wrote is not kept.
+    const ProcessRunner::Result endless =
+        ProcessRunner::run(u"/usr/bin/yes"_qs, {}, std::chrono::seconds(20), 1'000'000);
+    EXPECT_TRUE(endless.outputTooLong);
+    EXPECT_FALSE(endless.timedOut);
+    EXPECT_EQ(endless.status, -1);
+    EXPECT_TRUE(endless.output.isEmpty());
+    EXPECT_EQ(endless.errorText, u"/usr/bin/yes wrote more than 1000000 bytes and was stopped."_qs);
+
+    // Output up to the limit comes whole, with or without a time limit.
+    for (const auto limit : {std::optional<std::chrono::milliseconds>(std::chrono::seconds(20)),
+                             std::optional<std::chrono::milliseconds>()}) {
+        const ProcessRunner::Result within = ProcessRunner::run(u"/bin/echo"_qs, {u"1234"_qs}, limit, 5);
+        EXPECT_FALSE(within.outputTooLong);
+        EXPECT_EQ(within.status, 0);
+        EXPECT_EQ(within.output, "1234\n");
+    }
+}
+
 TEST(ProcessRunnerTest, OutputThatIsNotUtf8ReadsAsNoText)
 {
     EXPECT_EQ((ProcessRunner::Result{0, "caf\xc3\xa9", {}, false}.outputText()), u"café"_qs);

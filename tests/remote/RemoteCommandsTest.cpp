@@ -585,6 +585,25 @@ TEST(RemoteCommandsTest, DesignerState)
     });
 }
 
+// Dismissing the sheet of a start window that holds no project would close the window, and with the
+// last window the program a script drives: it is refused; with a project the sheet goes.
+TEST(RemoteCommandsTest, SheetNoneOnAnUntouchedStartWindowIsRefused)
+{
+    RemoteFixture f;
+    f.store->setIsPlaceholder(true);
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    ASSERT_FALSE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.send(R"({"cmd": "sheet", "value": "none"})"),
+              parse(R"({"ok": false, "error": "The start window has no project yet, and dismissing its sheet would )"
+                    R"(close it: choose a starter (\"starter\") or open a project first."})"));
+    EXPECT_EQ(f.store->activeSheet(), ProjectStore::ActiveSheet::newProject);
+    EXPECT_TRUE(f.store->isPlaceholder());
+
+    f.store->setIsPlaceholder(false);
+    EXPECT_EQ(f.send(R"({"cmd": "sheet", "value": "none"})"), parse(R"({"ok": true, "result": "none"})"));
+    EXPECT_EQ(f.store->activeSheet(), std::nullopt);
+}
+
 TEST(RemoteCommandsTest, ListsOfScreensObjectsAndModules)
 {
     RemoteFixture f;

@@ -356,3 +356,46 @@ TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)
     second.reset();
     EXPECT_FALSE(RemoteControl::commandRunning());
 }
+
+// A command file left in the folder from before the designer started (a ping written two hours ago, a
+// save queued before the last designer ended) is not run: it is moved aside unread and answered with
+// the sentence that says so. Commands written since the start run as ever.
+TEST(RemoteProtocolTest, CommandsWrittenBeforeTheStartAreSetAsideUnread)
+{
+    RemoteFixture f(std::nullopt, false);
+    ASSERT_TRUE(QDir().mkpath(f.folder() + u"/in"_qs));
+    ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
+    ::chmod(QFile::encodeName(f.folder() + u"/in"_qs).constData(), 0700);
+    const QDateTime twoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    for (const QString& name : {u"ping.json"_qs, u"save.json"_qs}) {
+        f.drop(name, name == u"ping.json"_qs ? R"({"cmd":"ping"})" : R"({"cmd":"save"})");
+        QFile old(f.inPath(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+    }
+    // One already there from before: the one set aside later gets a name of its own.
+    ASSERT_TRUE(QDir().mkpath(f.folder() + u"/old"_qs));
+    ::chmod(QFile::encodeName(f.folder() + u"/old"_qs).constData(), 0700);
+    {
+        QFile earlier(f.folder() + u"/old/save.json"_qs);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    }
+    f.remote->start();
+    ASSERT_TRUE(f.remote->isRunning());
+    const QJsonObject fresh = f.send(R"({"cmd":"ping"})", u"now.json"_qs);
+    EXPECT_EQ(fresh.value(u"ok"_qs), true) << compact(fresh);
+
+    const QString written = twoHoursAgo.toString(Qt::ISODate);
+    const QJsonObject ping = f.answerOf(u"ping.json"_qs);
+    EXPECT_EQ(ping, parse(u"{\"ok\":false,\"error\":\"Not run: the command was written at %1, before the designer "
+                          u"started; it was moved to old/ping.json.\"}"_qs.arg(written).toUtf8()));
+    const QJsonObject save = f.answerOf(u"save.json"_qs);
+    EXPECT_EQ(save.value(u"error"_qs).toString(),
+              u"Not run: the command was written at %1, before the designer started; it was moved to "
+              u"old/save 2.json."_qs.arg(written));
+    EXPECT_EQ(entries(f.folder() + u"/in"_qs), QStringList());
+    EXPECT_EQ(entries(f.folder() + u"/old"_qs), (QStringList{u"ping.json"_qs, u"save 2.json"_qs, u"save.json"_qs}));
+    EXPECT_EQ(readFile(f.folder() + u"/old/ping.json"_qs), QByteArray(R"({"cmd":"ping"})"));
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
+    EXPECT_EQ(f.remote->commandCount(), 1) << "only the command written since the start ran";
+}

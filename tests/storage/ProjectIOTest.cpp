@@ -287,6 +287,39 @@ TEST(ProjectIO, DamagedFilesAreReportedKeptAndSurviveTheNextSave)
     EXPECT_EQ(readFile(folder + "/modules/Archive.module.json.damaged"), QByteArray("{ not json"));
 }
 
+// What a person puts beside the project's own files (a note in a screen's folder, a folder of
+// pictures in it, a file beside the modules and the papers) outlives saves that write those files
+// anew; the save's own files that the project no longer holds (the steps of a button that has none)
+// go.
+TEST(ProjectIO, WhatAPersonPutBesideTheProjectsFilesSurvivesASave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    ASSERT_TRUE(QFileInfo::exists(folder + "/screens/Home/saveButton.action.json"));
+    const QStringList strays{u"/screens/Home/notes.txt"_qs, u"/screens/Home/pictures/one.png"_qs,
+                             u"/modules/README"_qs, u"/papers/draft.odt"_qs};
+    for (const QString& stray : strays) {
+        QDir().mkpath(QFileInfo(folder + stray).absolutePath());
+        writeFile(folder + stray, stray.toUtf8());
+    }
+    // The screen changes, so its folder is written anew; the button's steps go.
+    project->screens[0]->title = u"Home again"_qs;
+    project->screens[0]->scrollForm->fields[1]->handlers.clear();
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    for (const QString& stray : strays)
+        EXPECT_EQ(readFile(folder + stray), stray.toUtf8()) << stray.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/screens/Home/saveButton.action.json"));
+    auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->project->screens[0]->title, u"Home again"_qs);
+    EXPECT_TRUE(loaded->project->screens[0]->scrollForm->fields[1]->handlers.isEmpty());
+    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+    for (const QString& stray : strays)
+        EXPECT_EQ(readFile(folder + stray), stray.toUtf8()) << stray.toStdString();
+}
+
 // Names and texts longer than the designer shows, written into the folder by hand: each file that
 // holds one is set aside with a sentence that says so, as a damaged file is, and the rest opens; a
 // cell of a table's rows is no such text. A save, an open and a save again write the same folder.

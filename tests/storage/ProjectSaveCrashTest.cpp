@@ -377,7 +377,8 @@ TEST(ProjectSaveCrash, ARecordThatLeadsElsewhereIsNotFollowed)
 }
 
 // A screen whose folder already holds exactly what the save would write is carried over as it is;
-// a folder that holds anything else (a stray file, a file changed on the disk) is written anew.
+// a folder that holds anything else (a stray file, a file changed on the disk) is written anew, what
+// a person put there kept beside the files written.
 TEST(ProjectSaveCrash, AnUnchangedScreenIsCarriedOverAndAnyOtherWrittenAnew)
 {
     const Versions& v = versions();
@@ -401,8 +402,9 @@ TEST(ProjectSaveCrash, AnUnchangedScreenIsCarriedOverAndAnyOtherWrittenAnew)
     const QString stray = folder + u"/screens/Kept/stray.txt"_qs;
     writeFile(stray, "stray");
     ASSERT_TRUE(ProjectIO::save(*v.b, folder));
-    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_EQ(readFile(stray), QByteArray("stray"));
     EXPECT_NE(inodeOf(kept), keptInode);
+    ASSERT_TRUE(QFile::remove(stray));
     EXPECT_EQ(v.opened(folder), 'B');
 
     const QByteArray saved = readFile(kept);

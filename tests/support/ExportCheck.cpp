@@ -392,7 +392,7 @@ QStringList compilerParseFaults(const QString& folder)
 
 } // namespace
 
-QStringList swiftTypeFaults(const QString& folder)
+QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
 {
     if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
     const QStringList files = swiftFilesUnder(folder);
@@ -400,13 +400,15 @@ QStringList swiftTypeFaults(const QString& folder)
     // Swift 5 mode, as the exported project file sets it. What Apple's Foundation holds beyond the
     // Linux one (URL loading among it) comes from an interface module every file sees.
     const QString interfaces = QStringLiteral(KV_SWIFT_INTERFACES);
-    QStringList arguments{u"-typecheck"_qs, u"-parse-as-library"_qs, u"-swift-version"_qs, u"5"_qs, u"-I"_qs, interfaces,
+    QStringList arguments{u"-typecheck"_qs, u"-parse-as-library"_qs, u"-swift-version"_qs,
+                          mode == SwiftMode::swift5 ? u"5"_qs : u"6"_qs, u"-I"_qs, interfaces,
                           u"-Xfrontend"_qs, u"-import-module"_qs, u"-Xfrontend"_qs, u"FoundationOnApple"_qs,
                           u"-diagnostic-style"_qs, u"llvm"_qs, u"-continue-building-after-errors"_qs,
                           // One frontend for the whole module: split into batches, each frontend checks the
                           // declarations of every file again, which cost six times the CPU for the
                           // trading example.
                           u"-wmo"_qs};
+    if (mode == SwiftMode::swift6Clean) arguments << u"-warnings-as-errors"_qs;
     // The frameworks' macros expand through plugins built beside the interface modules.
     for (const QFileInfo& plugin : QDir(interfaces).entryInfoList({u"lib*.so"_qs}, QDir::Files))
         arguments << u"-load-plugin-library"_qs << plugin.filePath();

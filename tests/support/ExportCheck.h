@@ -28,9 +28,12 @@ QString swiftCompilerAbsence();
 // The Swift faults of the folders, "<file>:<line>: <sentence>" with the file relative to its folder:
 // the compiler's parse where it is found, else the grammar's.
 QStringList swiftFaults(const QStringList& folders);
+// The language mode of a type check: the export's own, Swift 5, or Swift 6 with every warning an
+// error (code that is to move to Swift 6 compiles clean there, isolation included).
+enum class SwiftMode { swift5, swift6Clean };
 // The compiler's type check of every Swift file under the folder as one module; the same form. The
 // compiler must have been found.
-QStringList swiftTypeFaults(const QString& folder);
+QStringList swiftTypeFaults(const QString& folder, SwiftMode mode = SwiftMode::swift5);
 
 // A program built by the compiler, with Foundation, from every Swift file under the folder: the parts
 // of an export that need no user interface, with a driver of the test's own. The path of the

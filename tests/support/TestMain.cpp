@@ -35,6 +35,10 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+// A test program whose tests need the application made as the designer program makes it defines this;
+// it runs before the application object is made.
+extern "C" void kv_before_test_application() __attribute__((weak));
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -71,6 +75,7 @@ int main(int argc, char** argv)
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (kv_before_test_application) kv_before_test_application();
     TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);

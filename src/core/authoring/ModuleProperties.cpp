@@ -40,7 +40,7 @@ const QList<ModuleInputProperty>& inputRows()
         kind.label = u"Kind"_qs;
         kind.field = PropertyField::choice;
         for (const auto each : allCases<ModuleParameter::Kind>())
-            kind.choices << PropertyChoice{rawText(each), rawText(each), {}};
+            kind.choices << PropertyChoice{rawText(each), title(each), {}};
         kind.read = [](const ModuleParameter& input) -> PropertyValue { return rawText(input.kind); };
         kind.write = [](KelvasterProject&, ModuleParameter& input, const PropertyValue& value) -> Written {
             const auto chosen = enumFromRaw<ModuleParameter::Kind>(propertyText(value).value_or(QString()));

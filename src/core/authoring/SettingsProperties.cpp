@@ -59,6 +59,29 @@ template <class Member> SettingsProperty settingsText(QString key, QString label
     return row;
 }
 
+// The currency of the app's amounts: a three-letter code, or nothing for the currency of the phone's
+// region (any other text would be the region's currency too, without a word).
+SettingsProperty currencyRow()
+{
+    auto row = settingsText(u"currency"_qs, u"Currency"_qs, u"EUR"_qs, [](auto& p) -> auto& { return p.appSettings.currency; });
+    row.help = u"The currency of every amount, as a three-letter code such as EUR, USD or CHF; empty for the "
+               u"currency of the phone's region."_qs;
+    const auto write = row.write;
+    row.write = [write](KelvasterProject& root, KelvasterProject& project, const PropertyValue& value) -> Written {
+        const auto text = rowkit::propertyText(value);
+        if (!text) return std::unexpected(text.error());
+        const QString code = text->trimmed();
+        const bool letters = std::all_of(code.begin(), code.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
+        if (!code.isEmpty() && (code.size() != 3 || !letters))
+            return std::unexpected(u"A currency is a three-letter code such as EUR, USD or CHF, or nothing for the "
+                                   u"currency of the phone's region."_qs);
+        return write(root, project, PropertyValue(code.toUpper()));
+    };
+    return row;
+}
+
 template <class Member> SettingsProperty settingsFlag(QString key, QString label, QString caption, Member member)
 {
     return rowkit::flagRow<KelvasterProject>(std::move(key), std::move(label), std::move(caption), member);
@@ -77,7 +100,7 @@ QList<SettingsProperty> makeSettingsRows()
     rows << settingsText(u"build"_qs, u"Build"_qs, u"1"_qs, [](auto& p) -> auto& { return p.appSettings.build; });
     rows << settingsText(u"deploymentTarget"_qs, u"iOS"_qs, u"17.0"_qs,
                          [](auto& p) -> auto& { return p.appSettings.deploymentTarget; });
-    rows << settingsText(u"currency"_qs, u"Currency"_qs, {}, [](auto& p) -> auto& { return p.appSettings.currency; });
+    rows << currencyRow();
     rows << rowkit::enumRow<KelvasterProject, ScreenAnimation>(u"animation"_qs, u"Animation"_qs,
                                                              [](auto& p) -> auto& { return p.appSettings.animation; });
     rows << settingsFlag(u"supportsPortrait"_qs, u"Portrait"_qs, {},

@@ -2,7 +2,6 @@
 
 #include "designer/apptests/TestsView.h"
 
-#include <QShortcut>
 
 namespace kv {
 
@@ -12,9 +11,6 @@ TestWindow::TestWindow(std::optional<SideWindowTarget> target, ProjectSessions& 
     setObjectName(u"testWindow"_qs);
     resize(defaultSize);
     addCloseRow();
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     follow();
 }
 

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <limits>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
@@ -156,6 +158,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_field->setObjectName(u"sentenceField"_qs);
     m_field->setFont(Theme::font(Theme::Font::body));
     m_field->setPlaceholderText(u"Say a test \u2014 \u201Ctap Save and the list shows Anna\u201D"_qs);
+    // A paste is taken whole (the field's own bound would cut it), so that a sentence too long to be a
+    // test is refused with its real length.
+    m_field->setMaxLength(std::numeric_limits<int>::max());
     connect(m_field, &QLineEdit::returnPressed, this, &TestsView::addTest);
     connect(m_field, &QLineEdit::textChanged, this, &TestsView::refreshStates);
     row->addWidget(m_field, 1);

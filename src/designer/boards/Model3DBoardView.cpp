@@ -179,7 +179,9 @@ QString ModelBoardView::partsKey() const
     for (const ModelPart& p : m_in.parts) parts.append(model3DPartKey(p));
     QStringList files = m_meshes.keys();
     std::sort(files.begin(), files.end());
-    return parts.join(u'|') + u'|' + files.join(u',') + u'|';
+    QStringList scenes = m_scenes.keys();
+    std::sort(scenes.begin(), scenes.end());
+    return parts.join(u'|') + u'|' + files.join(u',') + u'|' + scenes.join(u',');
 }
 
 void ModelBoardView::place()
@@ -337,6 +339,14 @@ QString ModelBoardView::notice() const
     return tr("%1 parts are not shown — this model is larger than a phone will hold.").arg(m_dropped.size());
 }
 
+QString ModelBoardView::readerNotice() const
+{
+    if (!m_openUSDMissing) return {};
+    for (const ModelPart& part : m_in.parts)
+        if (part.file.toLower().endsWith(u".usdz")) return USDZReader::missingSentence();
+    return {};
+}
+
 QImage ModelBoardView::sceneImage()
 {
     const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
@@ -378,21 +388,27 @@ void ModelBoardView::paintBoard(QPainter& painter, const QRectF& rect)
         painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
                          tr("This system cannot draw 3D scenes: %1").arg(Model3DRenderer::shared().failure()));
     }
-    const QString text = notice();
-    if (!text.isEmpty()) {
+    // The notices sit on capsules over the bottom edge, the size notice lowest.
+    double bottom = rect.bottom() - 6;
+    for (const QString& text : {notice(), readerNotice()}) {
+        if (text.isEmpty()) continue;
         QFont font = painter.font();
         font.setPixelSize(11);
         painter.setFont(font);
         const QFontMetricsF metrics(font);
-        const double w = std::min(metrics.horizontalAdvance(text) + 16, rect.width() - 12);
-        const double h = metrics.height() + 8;
-        const QRectF capsule(rect.center().x() - w / 2, rect.bottom() - 6 - h, w, h);
+        // A text wider than the board goes on over more lines.
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, std::max(rect.width() - 28, 1.0), rect.height()),
+                                                  Qt::AlignCenter | Qt::TextWordWrap, text);
+        const double w = std::min(lines.width() + 16, rect.width() - 12);
+        const double h = lines.height() + 8;
+        const double round = std::min(h, metrics.height() + 8) / 2;
+        const QRectF capsule(rect.center().x() - w / 2, bottom - h, w, h);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 200));
-        painter.drawRoundedRect(capsule, h / 2, h / 2);
+        painter.drawRoundedRect(capsule, round, round);
         painter.setPen(QColor(0x1C, 0x1C, 0x1E));
-        painter.drawText(capsule.adjusted(8, 4, -8, -4), Qt::AlignCenter,
-                         metrics.elidedText(text, Qt::ElideMiddle, capsule.width() - 16));
+        painter.drawText(capsule.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
+        bottom = capsule.top() - 4;
     }
     painter.restore();
 }

@@ -12,6 +12,7 @@
 #include "designer/boards/BoardSpring.h"
 #include "designer/boards/Model3DEntity.h"
 #include "import/PartMeshBudget.h"
+#include "import/USDZReader.h"
 
 #include <QColor>
 #include <QImage>
@@ -40,6 +41,9 @@ struct ModelBoardInputs
     std::function<void(qint64)> onTap;
     std::function<void(qint64)> onHold;
     std::function<void()> onMoved;
+    // Told a sentence for the log when a part file is not drawn (a USDZ package that is too large,
+    // is no package, holds too many triangles or took too long to read); its part keeps its shape.
+    std::function<void(const QString&)> onFileProblem;
 };
 
 class ModelBoardView final : public QWidget
@@ -88,9 +92,16 @@ public:
     Model3DEntity* stage() const;
     Model3DEntity* cameraEntity() const;
     const QMap<QString, CachedMesh>& meshes() const { return m_meshes; }
+    // The loaded USDZ models: never placed on the stage themselves, each part gets its own copy.
+    const QMap<QString, std::shared_ptr<const Model3DEntity>>& scenes() const { return m_scenes; }
     const QStringList& dropped() const { return m_dropped; }
     // The size notice; empty while nothing was refused.
     QString notice() const;
+    // The sentence shown while a part names a USDZ file and OpenUSD, which reads them, is missing.
+    QString readerNotice() const;
+    // Where OpenUSD is and how long a USDZ file may take to read: as scripts/install-deps.sh
+    // installed it unless a test gives its own.
+    void setSceneReading(USDZReader::Setup setup) { m_sceneReading = std::move(setup); }
     // Whether no file is being read now.
     bool isIdle() const { return !m_loading; }
 
@@ -137,6 +148,14 @@ public:
         qint64 triangles = 0;
     };
     static QMap<QString, ReadFile> readMeshes(const QMap<QString, QString>& locations, qint64 allowance);
+    // A USDZ file read off the main thread: its pieces made into meshes, each with its colour.
+    struct ReadScene
+    {
+        std::vector<std::pair<std::optional<QColor>, std::shared_ptr<const Model3DMeshResource>>> pieces;
+        qint64 triangles = 0;
+    };
+    static std::expected<ReadScene, USDZReader::Failure> readScene(const QString& location, qint64 allowance,
+                                                                   const USDZReader::Setup& setup);
 
 signals:
     // The board changed by itself (a place found, a file read, the flash ended).
@@ -159,7 +178,12 @@ private:
     QVector3D eyeAt(float yaw, float pitch, float zoom) const;
     // Moves the shown camera to the angles, along the spring or at once.
     void showAngles(bool animated);
-    void admit(const QStringList& names, const QMap<QString, ReadFile>& read);
+    // Whether a mesh was added.
+    bool admit(const QStringList& names, const QMap<QString, ReadFile>& read);
+    void loadScenes(const QStringList& names);
+    void admitScene(const QString& name, const QString& location, std::expected<ReadScene, USDZReader::Failure> read);
+    void refreshDropped(const QStringList& names);
+    void recolour(Model3DEntity& entity, const ModelPart& part) const;
     void held();
 
     ModelBoardInputs m_in;
@@ -171,8 +195,21 @@ private:
     std::optional<std::pair<float, float>> m_turnAtStart;
     std::optional<float> m_zoomAtStart;
     QMap<QString, CachedMesh> m_meshes;
+    QMap<QString, std::shared_ptr<const Model3DEntity>> m_scenes;
     PartMeshBudget m_budget;
-    QStringList m_dropped;
+    // The files refused for size by the last STL pass, and all refused files.
+    QStringList m_droppedMeshes, m_dropped;
+    // USDZ files that could not be drawn, with the size and time of the file then: they are read
+    // again once the file has changed.
+    struct SceneFailure
+    {
+        USDZReader::Failure failure;
+        qint64 size = 0;
+        QDateTime modified;
+    };
+    QMap<QString, SceneFailure> m_sceneFailures;
+    USDZReader::Setup m_sceneReading = USDZReader::installed();
+    bool m_openUSDMissing = false;
     struct Drawn
     {
         QString key;

@@ -57,6 +57,21 @@ void Model3DEntity::removeAllChildren()
     m_children.clear();
 }
 
+std::unique_ptr<Model3DEntity> Model3DEntity::clone() const
+{
+    auto copy = std::make_unique<Model3DEntity>();
+    copy->name = name;
+    copy->position = position;
+    copy->scale = scale;
+    copy->orientation = orientation;
+    copy->mesh = mesh;
+    copy->materials = materials;
+    copy->collision = collision;
+    copy->isInputTarget = isInputTarget;
+    for (const auto& child : m_children) copy->addChild(child->clone());
+    return copy;
+}
+
 Model3DEntity* Model3DEntity::findDescendant(const QString& wanted) const
 {
     for (const auto& child : m_children) {

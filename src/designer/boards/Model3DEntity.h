@@ -56,6 +56,8 @@ public:
     Model3DEntity* addChild(std::unique_ptr<Model3DEntity> child);
     std::unique_ptr<Model3DEntity> removeChild(Model3DEntity* child);
     void removeAllChildren();
+    // A copy of the entity and all its descendants (sharing their meshes), without a parent.
+    std::unique_ptr<Model3DEntity> clone() const;
     // The first descendant (depth first) with the name.
     Model3DEntity* findDescendant(const QString& name) const;
 

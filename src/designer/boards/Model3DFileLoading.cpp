@@ -3,6 +3,7 @@
 #include "platform/LongWork.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QSet>
@@ -14,6 +15,11 @@ namespace {
 bool model3DIsSTL(const QString& name)
 {
     return name.toLower().endsWith(u".stl");
+}
+
+bool model3DIsUSDZ(const QString& name)
+{
+    return name.toLower().endsWith(u".usdz");
 }
 } // namespace
 
@@ -38,6 +44,17 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
     return read;
 }
 
+std::expected<ModelBoardView::ReadScene, USDZReader::Failure>
+ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZReader::Setup& setup)
+{
+    auto scene = USDZReader::readFile(location, allowance, setup);
+    if (!scene) return std::unexpected(scene.error());
+    ReadScene read{{}, scene->triangles};
+    for (const USDZReader::Piece& piece : scene->pieces)
+        read.pieces.emplace_back(piece.colour, resource(piece.positions));
+    return read;
+}
+
 void ModelBoardView::loadFiles()
 {
     if (m_loading) {
@@ -54,25 +71,24 @@ void ModelBoardView::loadFiles()
         if (m_in.fileURL)
             if (const auto where = m_in.fileURL(name)) locations.insert(name, *where);
     }
-    // Scene files (".usdz") are not read here: no library of this system decodes them, so their
-    // parts keep their shapes.
-    if (!anyMissing) return;
+    if (!anyMissing) return loadScenes(names);
     m_loading = true;
     auto* watcher = new QFutureWatcher<QMap<QString, ReadFile>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, names] {
         watcher->deleteLater();
         m_loading = false;
-        admit(names, watcher->result());
-        if (m_loadAgain) {
-            m_loadAgain = false;
+        const bool again = std::exchange(m_loadAgain, false);
+        // A new mesh changed the key, as new inputs may have: a new run loads what is still missing.
+        if (admit(names, watcher->result()) || again)
             loadFiles();
-        }
+        else
+            loadScenes(names);
     });
     watcher->setFuture(
         QtConcurrent::run(longWork(), &ModelBoardView::readMeshes, locations, m_budget.allowance()));
 }
 
-void ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFile>& read)
+bool ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFile>& read)
 {
     QMap<QString, qint64> counts;
     for (auto it = read.constBegin(); it != read.constEnd(); ++it) counts.insert(it.key(), it->triangles);
@@ -84,11 +100,95 @@ void ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFil
         m_meshes.insert(name, CachedMesh{resource(mesh.positions), mesh.extent, counts.value(name)});
         added = true;
     }
-    m_dropped = refused;
+    m_droppedMeshes = refused;
+    refreshDropped(names);
     if (added) updateScene();
     update();
     emit changed();
-    if (added) loadFiles();
+    return added;
+}
+
+void ModelBoardView::loadScenes(const QStringList& names)
+{
+    refreshDropped(names);
+    // Without OpenUSD nothing is read: the board says so while a part names a USDZ file.
+    if (m_openUSDMissing || !m_sceneReading.python) {
+        m_openUSDMissing = true;
+        return;
+    }
+    for (const QString& name : names) {
+        if (!model3DIsUSDZ(name) || m_scenes.contains(name) || !m_in.fileURL) continue;
+        const auto location = m_in.fileURL(name);
+        if (!location) continue;
+        if (const auto failed = m_sceneFailures.constFind(name); failed != m_sceneFailures.constEnd()) {
+            const QFileInfo file(*location);
+            if (file.size() == failed->size && file.lastModified() == failed->modified) continue;
+            m_sceneFailures.erase(failed);
+        }
+        // One file at a time: the next is read once this one is in (a new run) or has failed.
+        m_loading = true;
+        auto* watcher = new QFutureWatcher<std::expected<ReadScene, USDZReader::Failure>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, location = *location] {
+            watcher->deleteLater();
+            m_loading = false;
+            admitScene(name, location, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run(longWork(), &ModelBoardView::readScene, *location,
+                                             m_budget.allowance(), m_sceneReading));
+        return;
+    }
+}
+
+void ModelBoardView::admitScene(const QString& name, const QString& location,
+                                std::expected<ReadScene, USDZReader::Failure> read)
+{
+    if (read && m_budget.admit({name}, {{name, read->triangles}}).isEmpty()) {
+        auto scene = std::make_shared<Model3DEntity>();
+        for (auto& [colour, mesh] : read->pieces) {
+            auto piece = std::make_unique<Model3DEntity>();
+            piece->mesh = std::move(mesh);
+            piece->materials = {Model3DMaterial{colour.value_or(QColor::fromRgbF(0.58f, 0.6f, 0.64f))}};
+            scene->addChild(std::move(piece));
+        }
+        m_scenes.insert(name, std::move(scene));
+        m_loadAgain = false;
+        updateScene();
+        update();
+        emit changed();
+        // The key changed: a new run loads what is still missing.
+        return loadFiles();
+    }
+    // The part keeps its shape; the file is read again once it has changed.
+    USDZReader::Failure failure = read ? USDZReader::Failure{USDZReader::Failure::Reason::overBudget, name,
+                                                             read->triangles, m_budget.allowance()}
+                                       : read.error();
+    failure.fileName = name;
+    if (failure.reason == USDZReader::Failure::Reason::notInstalled) {
+        m_openUSDMissing = true;
+    } else {
+        const QFileInfo file(location);
+        m_sceneFailures.insert(name, SceneFailure{failure, file.size(), file.lastModified()});
+        if (m_in.onFileProblem) m_in.onFileProblem(failure.description());
+    }
+    update();
+    emit changed();
+    if (m_loadAgain) {
+        m_loadAgain = false;
+        return loadFiles();
+    }
+    QStringList names;
+    for (const ModelPart& part : m_in.parts) names.append(part.file);
+    loadScenes(names);
+}
+
+void ModelBoardView::refreshDropped(const QStringList& names)
+{
+    m_dropped = m_droppedMeshes;
+    for (const QString& name : names) {
+        const auto failed = m_sceneFailures.constFind(name);
+        if (failed != m_sceneFailures.constEnd() && failed->failure.reason == USDZReader::Failure::Reason::overBudget)
+            m_dropped.append(name);
+    }
 }
 
 } // namespace kv

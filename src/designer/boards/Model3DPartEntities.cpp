@@ -63,12 +63,35 @@ void ModelBoardView::relight(Model3DEntity& stage, qint64 previouslyLit)
 
 std::unique_ptr<Model3DEntity> ModelBoardView::partEntity(const ModelPart& part) const
 {
-    // Loaded scene files would be cloned here; no scene file format is read on this system, so
-    // every part is a mesh: the file's or the part's own shape.
+    if (const auto scene = m_scenes.constFind(part.file); scene != m_scenes.constEnd()) {
+        // A loaded model: a copy of its own, fitted into the part's box without distortion and
+        // centred on the holder, which the stage places, turns and scales like any part.
+        auto copy = (*scene)->clone();
+        auto holder = std::make_unique<Model3DEntity>();
+        if (const auto bounds = copy->visualBounds();
+            bounds && bounds->size.x() > 0 && bounds->size.y() > 0 && bounds->size.z() > 0) {
+            const auto side = [](double units) { return float(units / 1000.0 * ModelGeometry::board); };
+            const float fit = std::min({side(part.w) / bounds->size.x(), side(part.h) / bounds->size.y(),
+                                        side(part.d) / bounds->size.z()}) *
+                              float(std::max(part.size, 0.01));
+            copy->scale = fit;
+            copy->position = -bounds->centre * fit;
+        }
+        if (!part.color.isEmpty() || (m_in.selected && *m_in.selected == part.index)) recolour(*copy, part);
+        holder->addChild(std::move(copy));
+        return holder;
+    }
     auto entity = std::make_unique<Model3DEntity>();
     entity->mesh = partMesh(part);
     entity->materials = {material(part)};
     return entity;
+}
+
+void ModelBoardView::recolour(Model3DEntity& entity, const ModelPart& part) const
+{
+    if (entity.mesh)
+        for (Model3DMaterial& m : entity.materials) m = material(part);
+    for (const auto& child : entity.children()) recolour(*child, part);
 }
 
 std::shared_ptr<const Model3DMeshResource> ModelBoardView::partMesh(const ModelPart& part) const

@@ -45,10 +45,11 @@ bool isEffectivelyEnabled(const KelvasterObject& object, const CanvasContext& co
 void selectOnCanvas(const KelvasterObjectPtr& object, const CanvasContext& context, bool commandHeld)
 {
     if (!context.store || !object) return;
-    if (commandHeld && isFormKind(object->kind()))
-        context.store->toggleSelection(object);
-    else
-        context.store->select(object);
+    if (commandHeld && isFormKind(object->kind())) return context.store->toggleSelection(object);
+    if (object->kind() == ObjectKind::tabItem && context.screen && context.screen->tabBar &&
+        context.store->selectedObjectID() == object->id && context.store->selectionIDs().size() <= 1)
+        return context.store->select(context.screen->tabBar);
+    context.store->select(object);
 }
 
 void fireInRunMode(ActionTrigger trigger, const KelvasterObjectPtr& object, std::optional<qint64> value,

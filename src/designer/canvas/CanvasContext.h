@@ -37,7 +37,8 @@ bool isEffectivelyVisible(const KelvasterObject& object, const CanvasContext& co
 bool isEffectivelyEnabled(const KelvasterObject& object, const CanvasContext& context);
 
 // A click on the canvas in design mode: with the Command key a form control is toggled in the
-// multi-selection, anything else is selected alone.
+// multi-selection, anything else is selected alone. A tab bar's items fill the bar, so a click on
+// the tab item already selected selects its tab bar (and the next click the item again).
 void selectOnCanvas(const KelvasterObjectPtr& object, const CanvasContext& context, bool commandHeld = false);
 
 // Starts the trigger's handlers for the object in the runtime after the caller has returned;

@@ -3,6 +3,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/canvas/PhonePainter.h"
 #include "designer/kit/Symbol.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Theme.h"
 #include "store/ProjectStore.h"
 
@@ -224,6 +225,7 @@ void DevicePicker::paintEvent(QPaintEvent*)
         painter.setBrush(Theme::failure());
         painter.drawEllipse(QRectF(end + 5, height() / 2.0 - 3, 6, 6));
     }
+    if (hasFocus()) FocusRing::paint(painter, rect(), 5);
 }
 
 } // namespace kv

@@ -122,6 +122,8 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
     m_scroll = new QScrollArea(m_well);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
+    // The phone takes the keyboard itself in preview; the well around it is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_stage = new PhoneStage(store, m_scroll);
     m_scroll->setWidget(m_stage);
     m_banners = new PreviewBanners(store, m_well);

@@ -25,6 +25,7 @@
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneRenderer.h"
 #include "designer/canvas/SettingsListRenderer.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Theme.h"
 #include "preview/PostTask.h"
 #include "preview/PreviewRuntime.h"
@@ -66,6 +67,26 @@ template <class Work> void startTask(PreviewRuntime* runtime, Work work)
 }
 
 std::optional<bool> animationSwitch;
+
+// The places of the played phone a key can reach: what a tap there does, not the scrolling parts,
+// the live boards (which take the pointer themselves) or what only design mode draws.
+bool isKeyAction(Hit action)
+{
+    switch (action) {
+    case Hit::select:
+    case Hit::flowBadge:
+    case Hit::listScroll:
+    case Hit::liveBoard:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool isAnswer(Hit action)
+{
+    return action == Hit::alertOK || action == Hit::cardConfirm || action == Hit::cardCancel;
+}
 
 // The area dive's spring: a response of 0.44 s at a damping fraction of 0.82, as the share of the
 // way covered at a share of its 0.65 s (by then it rests within a thousandth of its end).
@@ -191,6 +212,8 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     });
     connect(&store, &ProjectStore::projectChanged, this, repaint);
     connect(&store, &ProjectStore::modeChanged, this, repaint);
+    connect(&store, &ProjectStore::modeChanged, this, &PhoneStage::followMode);
+    followMode();
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
     connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
     connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
@@ -208,6 +231,7 @@ PhoneStage::~PhoneStage()
     // What is typed is kept, said while the stage is whole. Qt takes the child widgets down only
     // after the stage's own parts are gone, and a focus change on the way (an editor's last word)
     // changes the play: nothing of that may reach the stage any more.
+    m_ending = true;
     closeEditors();
     if (const auto runtime = runtimeOf(m_store)) disconnect(runtime.get(), nullptr, this, nullptr);
     disconnect(&m_store, nullptr, this, nullptr);
@@ -568,6 +592,111 @@ void PhoneStage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     render(painter, event->rect());
+    if (holdsKeyboard())
+        if (const auto place = keyPlace()) FocusRing::paint(painter, place->rect.adjusted(-3, -3, 3, 3), 6);
+}
+
+void PhoneStage::followMode()
+{
+    // The played phone takes the keyboard (Tab, or a click on it); the designed one leaves it to
+    // the inspector and the palette.
+    const bool preview = m_store.mode() == DesignerMode::preview;
+    setFocusPolicy(preview ? Qt::StrongFocus : Qt::NoFocus);
+    if (!preview) m_key.reset();
+}
+
+bool PhoneStage::holdsKeyboard() const
+{
+    if (hasFocus()) return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == m_lineEditor.data() || focus == m_areaEditor.data() || focus == m_dateEditor.data());
+}
+
+QList<CanvasHit> PhoneStage::keyPlaces() const
+{
+    QList<CanvasHit> places;
+    if (m_store.mode() != DesignerMode::preview) return places;
+    const bool answering = std::any_of(m_hits.begin(), m_hits.end(), [](const CanvasHit& hit) { return isAnswer(hit.action); });
+    for (const CanvasHit& hit : m_hits)
+        if (isKeyAction(hit.action) && (!answering || isAnswer(hit.action)) && !hit.rect.isEmpty()) places << hit;
+    std::stable_sort(places.begin(), places.end(), [](const CanvasHit& a, const CanvasHit& b) {
+        const int top = int(std::round(a.rect.top())), otherTop = int(std::round(b.rect.top()));
+        return top != otherTop ? top < otherTop : a.rect.left() < b.rect.left();
+    });
+    return places;
+}
+
+std::optional<CanvasHit> PhoneStage::keyPlace() const
+{
+    if (!m_key) return std::nullopt;
+    for (const CanvasHit& hit : keyPlaces())
+        if (KeyMark{hit.action, hit.object ? hit.object->id : QUuid(), hit.index, hit.text} == *m_key) return hit;
+    return std::nullopt;
+}
+
+void PhoneStage::keyTo(const CanvasHit& place)
+{
+    m_key = KeyMark{place.action, place.object ? place.object->id : QUuid(), place.index, place.text};
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
+    update();
+}
+
+void PhoneStage::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_store.mode() != DesignerMode::preview) return;
+    const auto places = keyPlaces();
+    const bool forward = event->reason() == Qt::TabFocusReason;
+    if ((forward || event->reason() == Qt::BacktabFocusReason) && !places.isEmpty())
+        return keyTo(forward ? places.first() : places.last());
+    update();
+}
+
+void PhoneStage::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool PhoneStage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab in a one-line editor of the phone leaves the field as a click elsewhere leaves it, and
+    // the keyboard goes on to the phone's next place.
+    if (event->type() == QEvent::KeyPress && watched == m_lineEditor.data()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            setFocus(Qt::OtherFocusReason);
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PhoneStage::focusNextPrevChild(bool next)
+{
+    // Only a Tab on the phone itself moves over its places; an editor that goes while it has the
+    // keyboard asks here too, and is left to the window.
+    if (m_store.mode() != DesignerMode::preview || !hasFocus()) return QWidget::focusNextPrevChild(next);
+    closeEditors();
+    const auto places = keyPlaces();
+    qsizetype at = -1;
+    if (const auto place = keyPlace())
+        for (qsizetype i = 0; i < places.size(); ++i)
+            if (places[i].action == place->action && places[i].object == place->object &&
+                places[i].index == place->index && places[i].text == place->text)
+                at = i;
+    const qsizetype to = at < 0 ? (next ? 0 : places.size() - 1) : at + (next ? 1 : -1);
+    if (to >= 0 && to < places.size()) {
+        keyTo(places[to]);
+        return true;
+    }
+    // Past the phone's last place (or before its first): on through the window.
+    m_key.reset();
+    update();
+    return QWidget::focusNextPrevChild(next);
 }
 
 QPointF PhoneStage::toGlass(const QPointF& point) const
@@ -808,6 +937,7 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     editor->setStyleSheet(u"background: transparent; color: black;"_qs);
     editor->setText(start);
     editor->setPlaceholderText(field->placeholder);
+    editor->installEventFilter(this);
     const double inset = (field->isSearch ? 34 : 12) * m_scale;
     editor->setGeometry(hit.rect.adjusted(inset, 2, -12 * m_scale, -2).toRect());
     connect(editor, &QLineEdit::textEdited, this, keystroke);
@@ -864,6 +994,11 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
 
 void PhoneStage::dropEditors()
 {
+    // An editor with the keyboard hands it to the phone before it goes, which else would pass it
+    // on down the window; what it holds is not stored on the way.
+    for (QWidget* editor : {static_cast<QWidget*>(m_lineEditor.data()), static_cast<QWidget*>(m_areaEditor.data())})
+        if (editor) disconnect(editor, nullptr, this, nullptr);
+    if (!m_ending && holdsKeyboard() && !hasFocus()) setFocus(Qt::OtherFocusReason);
     m_viewState.typing.reset();
     if (m_lineEditor) std::exchange(m_lineEditor, nullptr)->deleteLater();
     if (m_areaEditor) std::exchange(m_areaEditor, nullptr)->deleteLater();
@@ -872,6 +1007,7 @@ void PhoneStage::dropEditors()
 
 void PhoneStage::closeEditors()
 {
+    if (!m_ending && holdsKeyboard() && !hasFocus()) setFocus(Qt::OtherFocusReason);
     if (m_viewState.typing) {
         m_viewState.typing.reset();
         update();
@@ -1122,6 +1258,50 @@ void PhoneStage::mouseDoubleClickEvent(QMouseEvent* event)
 void PhoneStage::keyPressEvent(QKeyEvent* event)
 {
     if (m_viewState.boards->key(*event)) return update();
+    const auto place = m_store.mode() == DesignerMode::preview ? keyPlace() : std::nullopt;
+    if (place) {
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const int key = event->key();
+        if (FocusRing::presses(*event)) {
+            actInPreview(*place);
+            return event->accept();
+        }
+        const bool typing = place->action == Hit::textField || place->action == Hit::textArea;
+        if (typing && plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            // The first key typed on a field opens it and is the first letter in it.
+            openTextEditor(*place);
+            QWidget* editor = m_lineEditor ? static_cast<QWidget*>(m_lineEditor.data()) : m_areaEditor.data();
+            if (editor) {
+                QKeyEvent again(event->type(), key, event->modifiers(), event->text());
+                QCoreApplication::sendEvent(editor, &again);
+            }
+            return event->accept();
+        }
+        if (place->action == Hit::slider && plain &&
+            (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const CanvasContext context{&m_store, m_shown, m_store.revision()};
+            auto* runtime = context.runtime();
+            const auto* slider = dynamic_cast<const KSlider*>(place->object.get());
+            if (runtime && slider && isEffectivelyEnabled(*slider, context)) {
+                const double step = (key == Qt::Key_Right || key == Qt::Key_Up) ? slider->step : -slider->step;
+                const double value = std::clamp(ControlValues::shownNumber(*slider, context) + step, slider->minimum,
+                                                std::max(slider->minimum, slider->maximum));
+                runtime->setNumberValue(value, *slider);
+                fireInRunMode(ActionTrigger::valueChanged, place->object, std::nullopt, context);
+            }
+            return event->accept();
+        }
+        if (plain && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            focusNextPrevChild(key == Qt::Key_Down);
+            return event->accept();
+        }
+    }
+    if (event->key() == Qt::Key_Escape && (m_lineEditor || m_areaEditor || m_dateEditor)) {
+        // Escape leaves the field as a click elsewhere does; the keyboard stays on it.
+        setFocus(Qt::OtherFocusReason);
+        closeEditors();
+        return event->accept();
+    }
     QWidget::keyPressEvent(event);
 }
 

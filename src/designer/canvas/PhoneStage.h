@@ -2,7 +2,10 @@
 
 // The phone drawn at its scale inside the canvas well, and everything a person does to it: in
 // design mode clicks select, form rows are dragged and controls dropped into the form; in preview
-// mode taps, typing, switches, sliders, pickers and rows become runtime events.
+// mode taps, typing, switches, sliders, pickers and rows become runtime events. In preview the
+// keyboard works the phone too: Tab moves from one of its places to the next (a field opens to the
+// keys as Tab reaches it), Return or Space taps the place, the arrows step a slider, and past the
+// phone's last place Tab goes on through the window.
 
 #include "core/models/objects/KScreen.h"
 #include "designer/canvas/CanvasHit.h"
@@ -80,6 +83,11 @@ public:
     // The editor open over a text field in preview, if any.
     QLineEdit* lineEditor() const { return m_lineEditor; }
     QPlainTextEdit* areaEditor() const { return m_areaEditor; }
+    // The places the keyboard moves over in preview, in reading order: only an alert's or a
+    // confirmation's buttons while one is up.
+    QList<CanvasHit> keyPlaces() const;
+    // The place the keyboard is on; none before Tab reached the phone or after its place went.
+    std::optional<CanvasHit> keyPlace() const;
 
     QSize sizeHint() const override;
 
@@ -107,6 +115,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -121,6 +133,11 @@ private:
     void openDateEditor(const CanvasHit& hit);
     void openPickerMenu(const CanvasHit& hit);
     void closeEditors();
+    // Puts the keyboard on the place: the phone takes it, and a field opens its editor.
+    void keyTo(const CanvasHit& place);
+    // Whether the phone or an editor of it has the keyboard.
+    bool holdsKeyboard() const;
+    void followMode();
     QPointF toGlass(const QPointF& point) const;
     void noteRevision();
     StageSnapshot takeSnapshot() const;
@@ -155,6 +172,17 @@ private:
     QPointer<QDateTimeEdit> m_dateEditor;
     // The draft the field being typed into last handed to the play.
     QString m_storedDraft;
+    // The place the keyboard is on in preview, told by what it does and what it belongs to.
+    struct KeyMark
+    {
+        CanvasHit::Action action;
+        QUuid object;
+        qint64 index = 0;
+        QString text;
+        bool operator==(const KeyMark&) const = default;
+    };
+    std::optional<KeyMark> m_key;
+    bool m_ending = false; // the stage is being taken down: nothing takes the keyboard any more
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.
     KelvasterObjectPtr m_pullList;

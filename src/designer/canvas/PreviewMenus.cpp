@@ -4,6 +4,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/canvas/CanvasContext.h"
 #include "designer/canvas/PhonePainter.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "preview/PostTask.h"
@@ -137,9 +138,10 @@ void BarMenuButton::paintEvent(QPaintEvent*)
     const QColor ink = m_highlighted ? Theme::accent() : Theme::colour(Theme::Colour::inkSecondary, this);
     const double glyph = PhonePainter::textWidth(Symbol::phoneGlyph(m_symbol), PhonePainter::font(11));
     p.symbol(QRectF(2, 0, glyph, height()), m_symbol, 11, ink);
-    if (m_compact) return;
-    p.text(QRectF(2 + glyph + 5, 0, width() - glyph - 7, height()), m_word,
-           PhonePainter::font(12, PhonePainter::Weight::medium), ink);
+    if (!m_compact)
+        p.text(QRectF(2 + glyph + 5, 0, width() - glyph - 7, height()), m_word,
+               PhonePainter::font(12, PhonePainter::Weight::medium), ink);
+    if (hasFocus()) FocusRing::paint(painter, rect(), 5);
 }
 
 } // namespace kv

@@ -14,6 +14,7 @@
 #include "store/ProjectStore.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -272,6 +273,9 @@ void RichBoardControls::paintModel(PhonePainter& p, const std::shared_ptr<KModel
         fireInRunMode(ActionTrigger::rowHeld, model, i, context);
     };
     in.onMoved = [model, context] { fireInRunMode(ActionTrigger::regionChanged, model, std::nullopt, context); };
+    in.onFileProblem = [store = QPointer<ProjectStore>(store)](const QString& sentence) {
+        if (store) store->log().add(ActivityLog::Kind::failure, sentence);
+    };
     ModelBoardView* board = nullptr;
     const auto own = richBoardOf(p, model->id, board);
     board->resize(box.size().toSize().expandedTo(QSize(1, 1)));

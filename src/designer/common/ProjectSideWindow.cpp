@@ -4,6 +4,7 @@
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Theme.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
@@ -45,6 +46,7 @@ ProjectSideWindow::ProjectSideWindow(QString name, std::optional<SideWindowTarge
 {
     Theme::paintAsWindow(this);
     setMinimumSize(minimum);
+    closeOnEscape(*this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/ClickableRow.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
@@ -127,6 +128,9 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     mic->setObjectName(u"microphone"_qs);
     mic->setFlat(true);
     mic->setFixedSize(24, 24);
+    // A flat button shows no focus of its own: the keyboard's ring is drawn round it.
+    mic->setStyleSheet(u"QPushButton { border: none; background: transparent; }"
+                       u" QPushButton:focus { border: 2px solid %1; border-radius: 5px; }"_qs.arg(Theme::accent().name()));
     mic->setToolTip(u"Ask the running app — English or German"_qs);
     connect(mic, &QPushButton::clicked, this, &ConsoleView::dictate);
     boxRow->addWidget(mic);
@@ -157,6 +161,8 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The log is read by keys too: Tab stops on it, ringed, and the arrows scroll it.
+    FocusRing::ringWhileFocused(*scroll);
     m_rows = new QWidget(scroll);
     m_rows->setObjectName(u"rows"_qs);
     new QVBoxLayout(m_rows);

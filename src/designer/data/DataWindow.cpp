@@ -1,6 +1,7 @@
 #include "designer/data/DataWindow.h"
 
 #include "designer/data/DataSheetView.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Theme.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
@@ -36,6 +37,7 @@ DataWindow::DataWindow(std::optional<Target> target, ProjectSessions& sessions,
 {
     Theme::paintAsWindow(this);
     resize(defaultSize);
+    closeOnEscape(*this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_noProject = Theme::label(u"No project is open."_qs, Theme::Font::body, Theme::Colour::inkSecondary, this);

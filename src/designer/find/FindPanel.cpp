@@ -1,6 +1,8 @@
 #include "designer/find/FindPanel.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "core/authoring/StepsByKind.h"
+#include "core/authoring/TriggerPhrase.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ElidedLabel.h"
@@ -10,6 +12,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +32,16 @@ class MatchRow final : public QWidget
 {
 public:
     std::function<void()> clicked;
+    bool isCurrent = false;
     using QWidget::QWidget;
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isCurrent) return;
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::colour(Theme::Colour::field, this));
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
@@ -49,8 +59,22 @@ QList<FindPanel::Match> FindPanel::results(const KelvasterProject& project, cons
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects()) {
             if (object->name.isEmpty() || !object->name.contains(wanted, Qt::CaseInsensitive)) continue;
-            matches.append({screen, object});
+            matches.append({screen, object, std::nullopt});
             if (matches.size() == shownMatches) return matches;
+        }
+    // An event is found by its title, or by the object's name and its title together; a text the
+    // name alone holds found the object above, not each of its events.
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects()) {
+            if (object->name.contains(wanted, Qt::CaseInsensitive) && !object->name.isEmpty()) continue;
+            for (const auto trigger : object->offeredTriggers()) {
+                const QString title = titleForKind(trigger, object->kind());
+                if (!title.contains(wanted, Qt::CaseInsensitive) &&
+                    !(object->name + u' ' + title).contains(wanted, Qt::CaseInsensitive))
+                    continue;
+                matches.append({screen, object, trigger});
+                if (matches.size() == shownMatches) return matches;
+            }
         }
     return matches;
 }
@@ -94,6 +118,7 @@ FindPanel::FindPanel(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
     connect(escape, &QShortcut::activated, this, &FindPanel::close);
     connect(m_field, &QLineEdit::textChanged, this, &FindPanel::refresh);
     connect(m_field, &QLineEdit::returnPressed, this, &FindPanel::goToFirst);
+    m_field->installEventFilter(this);
     connect(&m_store, &ProjectStore::revisionChanged, this, &FindPanel::refresh);
     refresh();
     QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
@@ -111,6 +136,8 @@ void FindPanel::refresh()
         }
         delete item;
     }
+    m_rows.clear();
+    m_current = 0;
     const QString text = m_field->text();
     if (text.isEmpty()) {
         fitToContent();
@@ -139,7 +166,9 @@ void FindPanel::refresh()
         auto* row = new MatchRow(rows);
         row->setObjectName(u"match"_qs);
         row->setFixedHeight(26);
+        row->isCurrent = m_rows.isEmpty();
         row->clicked = [this, match] { goTo(match); };
+        m_rows << row;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 0, 12, 0);
         line->setSpacing(8);
@@ -150,7 +179,13 @@ void FindPanel::refresh()
         line->addWidget(symbol);
         // A long name or screen name is shortened, whole in its tooltip: the rows never grow wider
         // than the panel, which has no sideways scroll bar.
-        auto* name = new ElidedLabel(match.object->name, Theme::font(Theme::Font::body),
+        QString shown = match.object->name;
+        if (match.trigger) {
+            shown += u" · "_qs + titleForKind(*match.trigger, kind);
+            row->setToolTip(u"Open the flow — what happens when "_qs + match.object->name + u' ' +
+                            phrase(*match.trigger, kind));
+        }
+        auto* name = new ElidedLabel(shown, Theme::font(Theme::Font::body),
                                      Theme::colour(Theme::Colour::ink, this), row);
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         line->addWidget(name, 2);
@@ -197,13 +232,37 @@ void FindPanel::paintEvent(QPaintEvent*)
 void FindPanel::goToFirst()
 {
     const auto matches = results(*m_store.project(), m_field->text());
-    if (!matches.isEmpty()) goTo(matches.first());
+    if (!matches.isEmpty()) goTo(matches.value(m_current, matches.first()));
 }
 
 void FindPanel::goTo(const Match& match)
 {
     m_store.selectObjectByID(match.object, match.screen);
     m_store.setIsFinding(false);
+    if (match.trigger) m_store.showFlow(match.object, match.trigger);
+}
+
+void FindPanel::setCurrent(qsizetype index)
+{
+    if (m_rows.isEmpty()) return;
+    m_current = std::clamp<qsizetype>(index, 0, m_rows.size() - 1);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        static_cast<MatchRow*>(m_rows[i])->isCurrent = i == m_current;
+        m_rows[i]->update();
+    }
+    if (auto* scroll = m_below->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(m_rows[m_current], 0, 0);
+}
+
+bool FindPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            setCurrent(m_current + (key == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindPanel::close()

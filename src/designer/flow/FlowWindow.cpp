@@ -4,6 +4,7 @@
 
 #include "core/authoring/StepsByKind.h"
 #include "core/models/project/KelvasterProject.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Theme.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "store/ProjectStore.h"
@@ -19,6 +20,7 @@ WireWindow::WireWindow(ProjectSessions& sessions, std::optional<StoreFlowTarget>
 {
     setMinimumSize(smallestSize);
     resize(defaultSize);
+    closeOnEscape(*this);
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));

@@ -12,13 +12,16 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/flow/WireCanvas.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/steps/StepPickerView.h"
 #include "platform/WindowPlacement.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 #include "store/StorePreview.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -53,6 +56,7 @@ WireBoardView::WireBoardView(ProjectStore& store, WireBoardScope scope, QWidget*
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_canvas = new WireCanvas(*this);
     setWidget(m_canvas);
+    FocusRing::ringWhileFocused(*this);
 
     QObject::connect(&m_store, &ProjectStore::revisionChanged, this, [this] { relayout(); });
     QObject::connect(&m_store, &ProjectStore::projectChanged, this, [this] { followProject(); });
@@ -172,6 +176,14 @@ void WireBoardView::takeFocus()
     setFocus(Qt::MouseFocusReason);
 }
 
+void WireBoardView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // The board takes the keyboard as it comes on screen, so its keys work at once: a window that
+    // opens on a flow has Return open the catalogue there, not the first button of its header.
+    if (!event->spontaneous()) takeFocus();
+}
+
 void WireBoardView::focusInEvent(QFocusEvent* event)
 {
     m_focused = true;
@@ -221,6 +233,11 @@ void WireBoardView::keyPressEvent(QKeyEvent* event)
 {
     const auto mods = event->modifiers();
     const bool command = mods.testFlag(Qt::ControlModifier);
+    if (FocusRing::presses(*event) || (event->key() == Qt::Key_Menu && !command)) {
+        openFromKeyboard();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
@@ -232,13 +249,27 @@ void WireBoardView::keyPressEvent(QKeyEvent* event)
         }
         event->accept();
         return;
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
         if (m_dropPoint) {
             closeDrop();
-        } else {
-            m_store.selectStep(std::nullopt, false);
-            if (m_store.selectedCableID()) m_store.setSelectedCableID(std::nullopt);
+            event->accept();
+            return;
         }
+        // With nothing chosen on the board, Escape is the window's: it closes, as a dialog does.
+        const bool chosen = holdsSelection() && (!m_store.selectedStepIDs().isEmpty() ||
+                                                 m_store.selectedStepID() || m_store.selectedCableID());
+        if (!chosen) break;
+        m_store.selectStep(std::nullopt, false);
+        if (m_store.selectedCableID()) m_store.setSelectedCableID(std::nullopt);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (command || mods.testFlag(Qt::AltModifier)) break;
+        chooseNextStep(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
         event->accept();
         return;
     case Qt::Key_D:
@@ -258,6 +289,50 @@ void WireBoardView::keyPressEvent(QKeyEvent* event)
         break;
     }
     event->ignore();
+}
+
+void WireBoardView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key, where the platform turns it into a context-menu request.
+    if (event->reason() != QContextMenuEvent::Keyboard) return QScrollArea::contextMenuEvent(event);
+    openFromKeyboard();
+    event->accept();
+}
+
+void WireBoardView::openFromKeyboard()
+{
+    if (startSpot()) return openFromStart();
+    if (holdsSelection())
+        if (const auto id = m_store.selectedStepID())
+            if (const auto step = nodeStep(WireNode::stepID(*id))) {
+                const WirePort out = WirePort::of(WireNode::stepID(step->id), Slot::flowOut);
+                if (const auto anchor = layout().ports.anchor(out))
+                    return openDrop(QPointF(anchor->x() + 60 + 104, anchor->y()), out);
+            }
+    if (nextSpot()) return openAfterStep();
+    const QPoint middle = m_canvas->mapFrom(viewport(), viewport()->rect().center());
+    openDrop(boardPoint(middle), std::nullopt);
+}
+
+void WireBoardView::chooseNextStep(bool forward)
+{
+    QList<ActionRulePtr> steps;
+    flattenSteps(m_store.ownerSteps(m_scope.owner), steps);
+    if (steps.isEmpty()) return;
+    qsizetype at = -1;
+    if (const auto id = m_store.selectedStepID(); id && holdsSelection())
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            if (steps[i]->id == *id) at = i;
+    const qsizetype next = at < 0 ? (forward ? 0 : steps.size() - 1)
+                                  : std::clamp<qsizetype>(at + (forward ? 1 : -1), 0, steps.size() - 1);
+    m_store.selectStep(steps[next]->id, false);
+    // The chosen step's card comes into sight.
+    const auto& nodes = layout().nodes;
+    for (const auto& node : nodes)
+        if (node.id == WireNode::stepID(steps[next]->id)) {
+            const QRect shown(canvasPoint(node.frame.topLeft()), canvasPoint(node.frame.bottomRight()));
+            ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 20, shown.height() / 2 + 20);
+        }
 }
 
 void WireBoardView::backgroundClick()

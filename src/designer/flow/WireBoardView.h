@@ -118,6 +118,12 @@ public:
     void openFromStart();
     void takeOffer();
     void openAfterStep();
+    // Return, Space and the Menu key: the catalogue opens at the start card of an empty flow, after
+    // the chosen step, after the flow's last step, or else in the middle of what is in sight.
+    void openFromKeyboard();
+    // Left and Up choose the step before the chosen one, Right and Down the one after it, in the
+    // order the board's own flow runs; with none chosen, the first or the last.
+    void chooseNextStep(bool forward);
 
     // --- Cards and ports
 
@@ -144,8 +150,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -186,18 +186,23 @@ void InspectorView::commitPendingEdits()
 void InspectorView::build(const KelvasterObjectPtr& object)
 {
     ++m_builds;
-    // Where the caret was, to put it back into the same row of the same object.
+    // Where the keyboard was (a field's caret, a box, a menu, an event), to put it back into the
+    // same row of the same object.
     QString focusedKey;
     int caret = -1;
     const QUuid focusedObject = m_object ? m_object->id : QUuid();
-    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        focused && m_content && m_content->isAncestorOf(focused)) {
-        caret = focused->cursorPosition();
-        for (QWidget* up = focused; up && up != m_content; up = up->parentWidget())
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_content && m_content->isAncestorOf(focused)) {
+        if (auto* line = qobject_cast<QLineEdit*>(focused)) caret = line->cursorPosition();
+        for (QWidget* up = focused; up && up != m_content; up = up->parentWidget()) {
             if (auto* row = qobject_cast<PropertyRow*>(up)) {
                 focusedKey = row->property().key;
                 break;
             }
+            if (auto* event = qobject_cast<TriggerRow*>(up)) {
+                focusedKey = u"event:"_qs + rawText(event->trigger());
+                break;
+            }
+        }
         if (m_nameField && m_nameField->isAncestorOf(focused)) focusedKey = u"name"_qs;
     }
     // A name handed over with Return comes back whole and chosen, so typing on replaces it.
@@ -244,6 +249,8 @@ void InspectorView::build(const KelvasterObjectPtr& object)
 
     auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(u"inspectorScroll"_qs);
+    // Tab goes from row to row, the rows scrolling into sight; the page is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -276,14 +283,25 @@ void InspectorView::build(const KelvasterObjectPtr& object)
     m_content->show();
 
     if (focusedKey.isEmpty() || focusedObject != object->id) return;
-    QLineEdit* edit = nullptr;
+    QWidget* target = nullptr;
     if (focusedKey == u"name") {
-        edit = m_nameField->edit();
+        target = m_nameField->edit();
+    } else if (focusedKey.startsWith(u"event:"_qs)) {
+        for (auto* event : m_content->findChildren<TriggerRow*>())
+            if (u"event:"_qs + rawText(event->trigger()) == focusedKey) target = event;
     } else if (auto* row = this->row(focusedKey)) {
-        edit = row->findChild<QLineEdit*>();
+        if (caret >= 0) target = row->findChild<QLineEdit*>();
+        else
+            for (auto* part : row->findChildren<QWidget*>())
+                if ((part->focusPolicy() & Qt::TabFocus) && part->isVisibleTo(row)) {
+                    target = part;
+                    break;
+                }
     }
+    if (!target) return;
+    target->setFocus(Qt::OtherFocusReason);
+    auto* edit = qobject_cast<QLineEdit*>(target);
     if (!edit) return;
-    edit->setFocus(Qt::OtherFocusReason);
     if (nameHandedOver)
         edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
     else

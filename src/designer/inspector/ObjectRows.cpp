@@ -11,6 +11,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KTabItem.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -18,6 +19,7 @@
 #include "store/ProjectStore.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -174,13 +176,19 @@ TriggerRow::TriggerRow(ProjectStore& store, KelvasterObjectPtr object, ActionTri
     setText(m_title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every event (a click leaves the keyboard where it was); Return or Space opens its flow.
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(u"Open the flow — what happens when "_qs + object->name + u" "_qs +
                phrase(trigger, object->kind()));
     const std::weak_ptr<KelvasterObject> held = object;
     connect(this, &QAbstractButton::clicked, this, [&store, held, trigger] {
         if (const auto object = held.lock()) store.showFlow(object, trigger);
     });
+}
+
+void TriggerRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 QSize TriggerRow::sizeHint() const
@@ -214,6 +222,7 @@ void TriggerRow::paintEvent(QPaintEvent*)
     const QRect summary(17 + titleWidth + 10, 0, width() - (17 + titleWidth + 10) - 22, height());
     painter.drawText(summary, Qt::AlignVCenter | Qt::AlignRight,
                      painter.fontMetrics().elidedText(m_summary, Qt::ElideRight, summary.width()));
+    if (hasFocus()) FocusRing::paint(painter, rect(), 5);
 }
 
 } // namespace kv

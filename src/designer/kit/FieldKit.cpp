@@ -1,6 +1,7 @@
 #include "designer/kit/FieldKit.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
@@ -370,7 +371,7 @@ InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [write = std::move(write)](bool on) {
         if (write) write(on);
@@ -483,6 +484,13 @@ void InspectorToggle::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
         painter.drawPath(shape);
     }
+    // The keyboard's mark lies on the box, whose place the caption's layout keeps: an accent edge
+    // round an empty box, a white ring inside a ticked one.
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(isChecked() ? QColor(Qt::white) : Theme::accent(), isChecked() ? 1.5 : 2));
+        painter.drawRoundedRect(isChecked() ? box.adjusted(2, 2, -2, -2) : box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
     if (lines.isEmpty()) return;
     painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
     painter.setFont(Theme::font(Theme::Font::body));
@@ -501,9 +509,38 @@ InspectorMenu::InspectorMenu(QList<Item> items, QString placeholder,
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_menu = new QMenu(this);
     fillMenu();
-    setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { open(false); });
+}
+
+void InspectorMenu::open(bool atChoice)
+{
+    // Opened by a key, the menu stands at the chosen value, so Return keeps it and the arrows move on from it.
+    QAction* chosen = nullptr;
+    if (atChoice)
+        for (QAction* action : m_menu->actions())
+            if (action->data().toString() == m_selection) chosen = action;
+    m_menu->popup(mapToGlobal(QPoint(0, height())));
+    if (chosen) m_menu->setActiveAction(chosen);
+}
+
+void InspectorMenu::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            open(true);
+            return event->accept();
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void InspectorMenu::setItems(QList<Item> items, QString placeholder)
@@ -583,6 +620,7 @@ void InspectorMenu::paintEvent(QPaintEvent*)
     painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
     painter.setPen(QPen(Theme::colour(Theme::Colour::hairline, this), 1));
     painter.drawPath(shape);
+    if (hasFocus()) FocusRing::paint(painter, rect(), 5);
     painter.setFont(Theme::font(Theme::Font::tag));
     painter.setPen(Theme::colour(Theme::Colour::inkTertiary, this));
     painter.drawText(QRect(width() - 19, 0, 12, height()), Qt::AlignCenter,

@@ -132,8 +132,8 @@ private:
     std::function<void(double)> m_write;
 };
 
-// A check box with an optional caption; a click anywhere on it flips it. It takes no focus. A
-// caption wider than the room wraps onto more lines rather than widening the form; only a single
+// A check box with an optional caption; a click anywhere on it flips it. Tab reaches it (a click
+// leaves the keyboard where it was) and Space flips it. A caption wider than the room wraps onto more lines rather than widening the form; only a single
 // word too wide for a line of its own is shortened.
 class InspectorToggle final : public QAbstractButton
 {
@@ -176,7 +176,8 @@ private:
 };
 
 // A pull-down over a list of values, each with a key, a title and optionally a symbol; its label
-// shows the chosen value or, when the choice is none of the values, the placeholder.
+// shows the chosen value or, when the choice is none of the values, the placeholder. Tab reaches it
+// (a click leaves the keyboard where it was); Space, Return and the arrows open it at the chosen value.
 class InspectorMenu final : public QAbstractButton
 {
     Q_OBJECT
@@ -214,9 +215,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillMenu();
+    void open(bool atChoice);
 
     QList<Item> m_items;
     QString m_placeholder;

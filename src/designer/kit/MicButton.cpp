@@ -59,6 +59,11 @@ void MicButton::paintEvent(QPaintEvent*)
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter, Symbol::glyph(property("systemImage").toString()));
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(m_listening ? QColor(Qt::white) : Theme::accent(), 2));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace kv

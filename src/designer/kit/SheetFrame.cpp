@@ -22,6 +22,9 @@ SheetFrame::SheetFrame(QWidget* sheet, const QString& symbol, const QString& tit
     m_scroll = new QScrollArea(sheet);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from one part of the sheet to the next, the page scrolling to it; the page itself is
+    // no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_body = new QWidget(m_scroll);
     m_items = new QVBoxLayout(m_body);
     m_items->setContentsMargins(16, 16, 16, 16);

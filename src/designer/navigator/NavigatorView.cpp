@@ -5,6 +5,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <utility>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -56,26 +58,35 @@ public:
     std::function<QMimeData*()> drag;
     std::function<void(bool)> hovering;
     std::function<bool(const QMimeData*)> dropped;
+    std::function<bool()> keyed; // whether the keyboard's mark is on the row
     bool highlighted = false;
     QColor highlight;
     bool roundedHighlight = false;
 
     explicit Row(QWidget* parent) : QWidget(parent) {}
     void takeDrops() { setAcceptDrops(true); }
+    // The row's menu where the keyboard asks for it.
+    void openMenu()
+    {
+        if (!menu) return;
+        QMenu popup(this);
+        menu(popup);
+        popup.exec(mapToGlobal(QPoint(12, height())));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!highlighted) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (roundedHighlight) {
+        if (highlighted && roundedHighlight) {
             QPainterPath shape;
             shape.addRoundedRect(QRectF(rect()).adjusted(6, 0, -6, 0), 5, 5);
             painter.fillPath(shape, highlight);
-        } else {
+        } else if (highlighted) {
             painter.fillRect(rect(), highlight);
         }
+        if (keyed && keyed()) FocusRing::paint(painter, QRectF(rect()).adjusted(4, 0, -4, 0), 5);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -206,6 +217,8 @@ QString NavigatorView::appDetail(const KelvasterProject& project)
 NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(u"navigator"_qs);
+    // Tab reaches the column; a click on a row leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
@@ -234,6 +247,8 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The column itself takes the keys (the arrows move its mark); its page is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_list = new QWidget(m_scroll);
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
@@ -272,6 +287,7 @@ void NavigatorView::rebuild()
         delete old;
     }
     m_waiting.clear();
+    m_keyRows.clear();
     m_bottom = 0;
     auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 10);
@@ -286,6 +302,8 @@ void NavigatorView::rebuild()
         addGroup(column, name, screens);
     column->addStretch(1);
     fillSight();
+    // A row that went (a screen deleted, a group closed) hands the mark to the current screen's.
+    if (!m_keyRow.isEmpty() && !m_keyRows.contains(m_keyRow)) m_keyRow.clear();
 }
 
 void NavigatorView::addRow(QVBoxLayout* column, QWidget* row)
@@ -353,6 +371,77 @@ bool NavigatorView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void NavigatorView::setKeyRow(const QString& name)
+{
+    const QString before = std::exchange(m_keyRow, name);
+    for (const QString& each : {before, name})
+        if (!each.isEmpty())
+            if (QWidget* row = each == name ? revealRow(each) : m_list->findChild<QWidget*>(each)) row->update();
+}
+
+void NavigatorView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_keyRow.isEmpty() || !m_keyRows.contains(m_keyRow)) {
+        const QString current = u"screen:"_qs + m_store.currentScreenID().toString(QUuid::WithoutBraces);
+        m_keyRow.clear();
+        setKeyRow(m_keyRows.contains(current) ? current : m_keyRows.value(0));
+    } else {
+        setKeyRow(m_keyRow);
+    }
+}
+
+void NavigatorView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (QWidget* row = m_list->findChild<QWidget*>(m_keyRow)) row->update();
+}
+
+void NavigatorView::keyPressEvent(QKeyEvent* event)
+{
+    const qsizetype at = m_keyRows.indexOf(m_keyRow);
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    auto* row = static_cast<Row*>(m_list->findChild<QWidget*>(m_keyRow));
+    if (!row && !m_keyRow.isEmpty()) row = static_cast<Row*>(revealRow(m_keyRow));
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (plain || menuKey) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (!m_keyRows.isEmpty()) {
+                const qsizetype next = at < 0 ? 0 : at + (event->key() == Qt::Key_Down ? 1 : -1);
+                setKeyRow(m_keyRows.at(std::clamp<qsizetype>(next, 0, m_keyRows.size() - 1)));
+            }
+            return event->accept();
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!m_keyRows.isEmpty()) setKeyRow(event->key() == Qt::Key_Home ? m_keyRows.first() : m_keyRows.last());
+            return event->accept();
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (m_keyRow.startsWith(u"group:"_qs)) {
+                const QString group = m_keyRow.mid(6);
+                if (m_collapsed.contains(group) == (event->key() == Qt::Key_Right)) toggleCollapsed(group);
+                return event->accept();
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (row && row->clicked) row->clicked();
+            return event->accept();
+        case Qt::Key_Menu:
+        case Qt::Key_F10:
+            if (row) row->openMenu();
+            return event->accept();
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void NavigatorView::addProjectRows(QVBoxLayout* column)
 {
     const auto& project = *m_store.project();
@@ -381,6 +470,8 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
         row->setObjectName(u"project:"_qs + entry.title);
         row->setFixedHeight(26);
         row->clicked = entry.click;
+        row->keyed = [this, row] { return hasFocus() && m_keyRow == row->objectName(); };
+        m_keyRows << row->objectName();
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 0, 12, 0);
         line->setSpacing(7);
@@ -408,9 +499,11 @@ void NavigatorView::addProjectRows(QVBoxLayout* column)
 void NavigatorView::addGroup(QVBoxLayout* column, const QString& name, const QList<KScreenPtr>& screens)
 {
     const auto addScreens = [&](bool inGroup) {
-        for (const auto& screen : screens)
+        for (const auto& screen : screens) {
+            m_keyRows << u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces);
             addWhenSeen(column, u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces), screenRowHeight,
                         [this, screen, inGroup] { return screenRow(screen, inGroup); });
+        }
     };
     const auto addStrip = [&](const QString& hint) {
         addWhenSeen(column, u"strip:"_qs + name, stripHeight, [this, name, hint] { return dropStrip(name, hint); });
@@ -425,6 +518,8 @@ void NavigatorView::addGroup(QVBoxLayout* column, const QString& name, const QLi
     if (m_renaming == name)
         addRow(column, groupHeader(name, count));
     else
+        m_keyRows << u"group:"_qs + name;
+    if (m_renaming != name)
         addWhenSeen(column, u"group:"_qs + name, groupHeaderHeight,
                     [this, name, count] { return groupHeader(name, count); });
     if (m_collapsed.contains(name)) return;
@@ -450,6 +545,7 @@ QWidget* NavigatorView::screenRow(const KScreenPtr& screen, bool inGroup)
     auto* row = new Row(m_list);
     row->setObjectName(u"screen:"_qs + screen->id.toString(QUuid::WithoutBraces));
     row->setFixedHeight(screenRowHeight);
+    row->keyed = [this, row] { return hasFocus() && m_keyRow == row->objectName(); };
     row->highlighted = isCurrent;
     row->roundedHighlight = true;
     row->highlight = Theme::colour(Theme::Colour::field, this);
@@ -523,6 +619,7 @@ QWidget* NavigatorView::groupHeader(const QString& name, qsizetype count)
     auto* row = new Row(m_list);
     row->setObjectName(u"group:"_qs + name);
     row->setFixedHeight(groupHeaderHeight);
+    row->keyed = [this, row] { return hasFocus() && m_keyRow == row->objectName(); };
     row->highlighted = m_dropTarget == name;
     row->highlight = QColor(0x3D, 0x8B, 0xFF, 41);
     auto* line = new QHBoxLayout(row);

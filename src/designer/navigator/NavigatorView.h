@@ -4,6 +4,9 @@
 // windows, then the screens in their named groups. Screens are chosen, made, duplicated, grouped,
 // made the start screen and deleted here; groups are collapsed, renamed, reordered and removed.
 // A dragged screen carries its id, so of two screens with one name the dragged one moves.
+// Tab reaches the column; Up and Down move the keyboard's mark from row to row, Return or Space
+// does what a click on the marked row does, the Menu key (or Shift+F10) opens its menu, and Left
+// and Right close and open a group.
 
 #include "store/ProjectStore.h"
 
@@ -59,9 +62,14 @@ public:
     // The row of that object name ("project:Data", "screen:<id>", "group:<name>"), scrolled into
     // sight first when it is out of it; null when the column has no such row.
     QWidget* revealRow(const QString& name);
+    // The name of the row the keyboard's mark is on; empty before the column has had the keyboard.
+    const QString& keyRow() const { return m_keyRow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // A row that holds its place in the column until it comes into sight.
@@ -85,6 +93,7 @@ private:
     QWidget* screenRow(const KScreenPtr& screen, bool inGroup);
     QWidget* groupHeader(const QString& name, qsizetype count);
     QWidget* dropStrip(const QString& folder, const QString& hint);
+    void setKeyRow(const QString& name);
 
     ProjectStore& m_store;
     std::optional<QString> m_renaming;
@@ -94,6 +103,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_list = nullptr;
     QList<Waiting> m_waiting;
+    QStringList m_keyRows; // the rows the keyboard's mark moves over, top to bottom
+    QString m_keyRow;
     int m_bottom = 0; // the top of the next row added while rebuilding
 };
 

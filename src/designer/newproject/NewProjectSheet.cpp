@@ -4,6 +4,7 @@
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/SheetFrame.h"
 #include "designer/kit/Symbol.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -83,6 +85,12 @@ protected:
         painter.setPen(QPen(edge, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawPath(shape);
         if (!isEnabled()) painter.fillPath(shape, QColor(128, 128, 128, 60));
+        if (hasFocus()) FocusRing::paint(painter, rect(), 8);
+    }
+    // Return opens the card that has the keyboard, as Space does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -160,6 +168,11 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
             [this](const QString& typed) { m_name = typed; });
     items->addWidget(new InspectorRow(u"Name"_qs, m_nameField, body));
 
+    // Made in the order they stand, which is the order Tab takes them in.
+    auto* ai = makeCard(u"sparkles"_qs, true, u"Design with AI"_qs,
+                        u"Opens the design window. Needs your own Anthropic key; the rounds are yours to look "
+                        u"at before anything is made."_qs,
+                        [this] { designWithAI(); });
     auto* paper =
         makeCard(u"doc.viewfinder"_qs, false, paperCardTitle, paperCardDetail, [this] { photographPaper(); });
     m_paperCard = static_cast<Card*>(paper);
@@ -169,12 +182,7 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
         u"form, "
         u"and hands you an ordinary project — screens, tables and steps you can see and change, not code you "
         u"cannot read."_qs,
-        {makeCard(
-             u"sparkles"_qs, true, u"Design with AI"_qs,
-             u"Opens the design window. Needs your own Anthropic key; the rounds are yours to look at before "
-             u"anything is made."_qs,
-             [this] { designWithAI(); }),
-         paper});
+        {ai, paper});
 
     auto starterCard = [this](ProjectStarter starter) {
         const auto& row = enumRow(starter);

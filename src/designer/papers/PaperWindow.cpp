@@ -4,6 +4,7 @@
 #include "core/models/project/KelvasterProject.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Theme.h"
 #include "designer/papers/PaperEditor.h"
 #include "designer/sessions/ProjectSessions.h"
@@ -34,6 +35,7 @@ PaperWindow::PaperWindow(ProjectSessions& sessions, std::optional<Target> target
 {
     setMinimumSize(880, 560);
     resize(defaultSize);
+    closeOnEscape(*this);
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Theme::colour(Theme::Colour::window, this));

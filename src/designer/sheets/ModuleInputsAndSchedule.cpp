@@ -183,6 +183,9 @@ void ModuleInputsStrip::refresh()
             }, chip.chip);
             line->addWidget(chip.remove);
             m_stripLayout->addWidget(chip.chip);
+            // Shown now, not at the next turn of the event loop: a chip still hidden counts for
+            // nothing in the strip's height, which shrank to a sliver when an input was added.
+            chip.chip->show();
             m_chips << chip;
         }
         m_stripLayout->addStretch(1);

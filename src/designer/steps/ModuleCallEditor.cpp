@@ -53,7 +53,7 @@ QLabel* moduleCallRowLabel(const QString& text, QWidget* parent)
 
 QString moduleCallKindWord(ModuleParameter::Kind kind)
 {
-    return rawText(kind);
+    return title(kind);
 }
 
 } // namespace

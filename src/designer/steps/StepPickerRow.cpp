@@ -1,9 +1,11 @@
 #include "designer/steps/StepPickerRow.h"
 
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/WrappedLines.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -150,6 +152,11 @@ int StepPickerRow::heightForWidth(int width) const
     return pickerRowPadding + std::max(22, title + why) + pickerRowPadding;
 }
 
+void StepPickerRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnPress(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
 void StepPickerRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -168,6 +175,7 @@ void StepPickerRow::paintEvent(QPaintEvent*)
         painter.setBrush(hover);
         painter.drawRoundedRect(whole, 8, 8);
     }
+    if (hasFocus()) FocusRing::paint(painter, whole, 8);
     const int badge = badgeSize();
     if (m_style == Style::tile) {
         const QRectF square((width() - badge) / 2.0, 8, badge, badge);

@@ -48,6 +48,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return picks the row that has the keyboard, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int badgeSize() const;

@@ -114,6 +114,8 @@ StepPickerView::StepPickerView(ProjectStore& store, StepOwner owner, KScreenPtr 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes from the search field straight to the first row it found.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -266,17 +268,30 @@ QWidget* StepPickerView::everyStep(const KelvasterProject& project)
         if (open)
             for (const auto verb : members) layout->addWidget(verbRow(verb, title(verb), nullptr, 28));
     }
-    for (const auto& module : project.modules) {
-        auto* row = new StepPickerRow(StepPickerRow::Style::module, ActionVerbGroup::modules,
-                                      QStringLiteral("Run ") + module->name, QString(), body);
-        connect(row, &StepPickerRow::clicked, this, [this, id = module->id] {
-            auto step = ActionRule::make(ActionVerb::callModule);
-            step->moduleID = id;
-            pick({step});
-        });
-        layout->addWidget(row);
-    }
+    for (const auto& module : project.modules) layout->addWidget(moduleRow(*module, body));
     return body;
+}
+
+StepPickerRow* StepPickerView::moduleRow(const KelvaModule& module, QWidget* parent)
+{
+    auto* row = new StepPickerRow(StepPickerRow::Style::module, ActionVerbGroup::modules,
+                                  QStringLiteral("Run ") + module.name, QString(), parent);
+    connect(row, &StepPickerRow::clicked, this, [this, id = module.id] {
+        auto step = ActionRule::make(ActionVerb::callModule);
+        step->moduleID = id;
+        pick({step});
+    });
+    return row;
+}
+
+QList<KelvaModulePtr> StepPickerView::foundModules(const QString& query, const KelvasterProject& project)
+{
+    const QString text = query.trimmed();
+    QList<KelvaModulePtr> found;
+    if (text.isEmpty()) return found;
+    for (const auto& module : project.modules)
+        if (module->name.contains(text, Qt::CaseInsensitive)) found.append(module);
+    return found;
 }
 
 void StepPickerView::refresh()
@@ -295,7 +310,8 @@ void StepPickerView::refresh()
     const QString typed = m_search->text().trimmed();
     if (!typed.isEmpty()) {
         const auto found = foundVerbs(m_search->text(), m_verbKind);
-        if (found.isEmpty()) {
+        const auto modules = foundModules(m_search->text(), project);
+        if (found.isEmpty() && modules.isEmpty()) {
             auto* none = new QLabel(QStringLiteral("Nothing by that word — the families below have everything."));
             QFont font = none->font();
             font.setPointSizeF(11);
@@ -310,6 +326,8 @@ void StepPickerView::refresh()
             layout->setSpacing(2);
             for (const auto verb : found.mid(0, pickerFoundLimit))
                 layout->addWidget(verbRow(verb, title(verb), nullptr, 0));
+            // A module is found by its name, after the steps the words find.
+            for (const auto& module : modules) layout->addWidget(moduleRow(*module, body));
             addSection(column, QStringLiteral("Found"), body);
         }
     } else {

@@ -24,6 +24,7 @@ namespace kv {
 
 class KelvasterProject;
 class KelvaModule;
+using KelvaModulePtr = std::shared_ptr<KelvaModule>;
 class ProjectStore;
 class StepPickerRow;
 
@@ -42,6 +43,9 @@ public:
     static QList<StepOffer> recipes(const StepOwner& owner, const KScreenPtr& screen, const KelvasterProject& project);
     // The verbs the typed text finds among the kind's verbs, in catalogue order, all of them.
     static QList<ActionVerb> foundVerbs(const QString& query, ObjectKind verbKind);
+    // The project's modules whose names hold the typed text, in project order; the Found section
+    // lists them after the verbs.
+    static QList<KelvaModulePtr> foundModules(const QString& query, const KelvasterProject& project);
     // The heading of the Likely section, before it is upper-cased.
     QString likelyTitle() const;
 
@@ -67,6 +71,7 @@ private:
     // A step of the verb as the catalogue adds it.
     ActionRulePtr catalogueStep(ActionVerb verb) const;
     QWidget* everyStep(const KelvasterProject& project);
+    StepPickerRow* moduleRow(const KelvaModule& module, QWidget* parent);
     void pick(const QList<ActionRulePtr>& steps);
 
     ProjectStore& m_store;

@@ -18,7 +18,7 @@ enum ColumnValue {
     private static let negatives: Set<String> = ["no", "n", "false", "0", "off", "nein", "falsch", "—", "-"]
 
     /// The app's currency code, from the design.
-    static let currency = "{{currency}}"
+    static let currency = {{currency}}
     /// The most decimal places a value is kept or shown with.
     static let mostPlaces = 6
 

@@ -7,6 +7,8 @@
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -100,6 +102,24 @@ TEST(TestsViewTest, ASentenceTheReaderRefusesAddsNothingAndSaysWhy)
     EXPECT_TRUE(t.view->problemLabel()->isVisible());
     EXPECT_EQ(t.view->problemLabel()->text(), u"The model is busy."_qs);
     EXPECT_EQ(t.view->field()->text(), u"It opens"_qs) << "the sentence stays for another try";
+}
+
+// A sentence pasted whole, however long, is refused with its own length: the field had cut a paste at
+// 32,767 characters and the refusal then gave that as the sentence's length.
+TEST(TestsViewTest, ALongPastedSentenceIsRefusedWithItsWholeLength)
+{
+    Tab t;
+    const QString pasted = u"tap Save and the list shows Anna "_qs.repeated(1250) + u'.'; // 41,251 characters
+    QApplication::clipboard()->setText(pasted);
+    t.view->field()->setFocus();
+    QTest::keyClick(t.view->field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t.view->field()->text().size(), pasted.size());
+    QTest::keyClick(t.view->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::eventually([&] { return !t.view->isReading(); }));
+    EXPECT_TRUE(t.store->project()->tests.isEmpty());
+    EXPECT_EQ(t.view->problemLabel()->text(),
+              u"A test is said in at most 2,000 characters, and this sentence has 41,251. Say it in fewer words, "
+              u"or as two tests."_qs);
 }
 
 TEST(TestsViewTest, DictationAddsASpokenTestOrSaysWhyItHeardNothing)

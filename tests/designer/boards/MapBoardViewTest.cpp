@@ -336,6 +336,9 @@ QImage mapTestPicture(MapBoardView& board)
 {
     QImage picture(board.size() * 2, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(2);
+    // Filled first: a new picture holds whatever its memory held, which would decide the comparison
+    // wherever the board leaves the picture alone.
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
     board.paintBoard(painter, QRectF(QPointF(0, 0), QSizeF(board.size())));
     return picture;

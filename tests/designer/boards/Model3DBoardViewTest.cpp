@@ -1,4 +1,5 @@
 #include "designer/boards/Model3DBoardView.h"
+#include "designer/boards/Model3DSupport.h"
 #include "support/Fixtures.h"
 
 #include "core/models/rich/ModelShapes.h"
@@ -12,21 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::model3DTestPart;
 
 namespace {
-
-ModelPart model3DTestPart(qint64 index, double x, const QString& colour, const QString& file = {})
-{
-    ModelPart p;
-    p.index = index;
-    p.shape = ModelPart::Shape::box;
-    p.shapeText = QStringLiteral("box");
-    p.x = x;
-    p.w = p.h = p.d = 160;
-    p.color = colour;
-    p.file = file;
-    return p;
-}
 
 struct Model3DBoardFixture
 {

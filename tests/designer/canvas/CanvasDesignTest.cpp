@@ -3,7 +3,10 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 #include "designer/canvas/DragChip.h"
 #include "designer/canvas/PaletteView.h"
 #include "designer/canvas/PhoneCanvasView.h"
@@ -472,6 +475,56 @@ TEST(CanvasDesign, TheDragChipNamesTheControlOrItsKind)
     const QImage image = chip.toImage();
     const QRgb middle = image.pixel(2 + 8, image.height() / 2);
     EXPECT_EQ(QColor(middle).name(), u"#3d8bff");
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// A tab bar whose tabs fill it is selected on the canvas: a click on the tab already selected
+// selects its bar, and the next click the tab again.
+TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
+{
+    Canvas c;
+    c.f.store->addTabBar();
+    c.f.store->addTabItem();
+    c.show();
+    const auto bar = c.f.screen->tabBar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->items.size(), 2);
+    const auto second = bar->items[1];
+    c.stage().refresh();
+    // The tab's own place, not its flow badge in a corner of it.
+    std::optional<QRectF> tab;
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == second && hit.action == CanvasHit::Action::select) tab = hit.rect;
+    ASSERT_TRUE(tab.has_value());
+    // The bar has no spot of its own beside its tabs.
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == bar) {
+            double covered = 0;
+            for (const auto& item : bar->items)
+                for (const CanvasHit& each : c.stage().hits())
+                    if (each.object == item && each.action == CanvasHit::Action::select) covered += each.rect.width();
+            EXPECT_GE(covered, hit.rect.width() - 1);
+        }
+    c.f.store->select(c.f.screen);
+    const QList<QUuid> expected{second->id, bar->id, second->id};
+    for (const QUuid& id : expected) {
+        c.stage().clickAt(tab->center());
+        EXPECT_EQ(c.f.store->selectedObjectID(), id);
+    }
+    // Another tab is selected at once, whatever is selected.
+    c.stage().clickAt(tab->center());
+    ASSERT_EQ(c.f.store->selectedObjectID(), bar->id);
+    std::optional<QRectF> first;
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == bar->items[0] && hit.action == CanvasHit::Action::select) first = hit.rect;
+    ASSERT_TRUE(first.has_value());
+    c.stage().clickAt(first->center());
+    EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[0]->id);
 }
 
 } // namespace

@@ -23,8 +23,12 @@
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
 #include "generator/SwiftEmitters.h"
+#include "support/FocusMarks.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -645,4 +649,98 @@ TEST(CanvasPreview, DraggedShapesAndBarsAreWrittenBackThroughTheRuntime)
 }
 
 } // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// Whether the stage's picture holds the accent's ring round the rectangle.
+bool stageRingsAround(PhoneStage& stage, const QRectF& rect)
+{
+    return test::accentPixels(stage.grab().toImage(), rect.adjusted(-4, -4, 4, 4).toAlignedRect(),
+                              rect.adjusted(1, 1, -1, -1).toAlignedRect()) > 0;
+}
+
+} // namespace
+
+// In the preview Tab reaches the phone's places in reading order: a field opens to the keys as
+// Tab reaches it and what is typed reaches the play, Return taps a button, Space flips a switch,
+// and past the last place Tab goes on through the window.
+TEST(CanvasPreview, TabWorksThePhonesFieldsButtonsAndSwitchesByKeys)
+{
+    QWidget window; // before the canvas, which goes first
+    Played p;
+    auto field = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    CanvasFixture::wire(*field, ActionTrigger::textChanged, ActionVerb::playSound);
+    auto button = p.f.add(ObjectKind::button);
+    CanvasFixture::wire(*button, ActionTrigger::tapped, ActionVerb::showAlert);
+    auto toggle = std::static_pointer_cast<KSwitch>(p.f.add(ObjectKind::switchControl));
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    column->addWidget(before);
+    p.view = std::make_unique<PhoneCanvasView>(*p.f.store, &window);
+    column->addWidget(p.view.get(), 1);
+    window.resize(600, 1040);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool started = false;
+    auto switching = p.f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(runUntil([&] { return started; }));
+    settle();
+    p.stage().refresh();
+    const auto places = p.stage().keyPlaces();
+    ASSERT_GE(places.size(), 3);
+    const auto tab = [](bool forward = true) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        settle();
+    };
+
+    before->setFocus();
+    for (int i = 0; i < 20 && !p.stage().keyPlace(); ++i) tab();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->object, field);
+    ASSERT_NE(p.stage().lineEditor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), p.stage().lineEditor());
+    QTest::keyClicks(QApplication::focusWidget(), u"Hello"_qs);
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"Hello"_qs);
+
+    tab();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->object, button);
+    EXPECT_EQ(p.stage().lineEditor(), nullptr);
+    EXPECT_EQ(p.f.runtime->textValues().value(field->id), u"Hello"_qs) << "leaving the field keeps its text";
+    EXPECT_TRUE(stageRingsAround(p.stage(), p.stage().keyPlace()->rect));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
+    settle();
+    // An alert's OK is all the keys reach while it is up; Space closes it.
+    p.f.runtime->setAlertMessage(u"Saved"_qs);
+    settle();
+    p.stage().refresh();
+    tab();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->action, CanvasHit::Action::alertOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(p.f.runtime->alertMessage().has_value());
+
+    // On to the switch, which Space flips.
+    p.stage().refresh();
+    for (int i = 0; i < 10 && !(p.stage().keyPlace() && p.stage().keyPlace()->object == toggle); ++i) tab();
+    ASSERT_TRUE(p.stage().keyPlace() && p.stage().keyPlace()->object == toggle);
+    const bool was = ControlValues::switchState(*toggle, {p.f.store.get(), p.f.screen, p.f.store->revision()});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_NE(ControlValues::switchState(*toggle, {p.f.store.get(), p.f.screen, p.f.store->revision()}), was);
+
+    // Back over the places, then past the first and out of the phone.
+    tab(false);
+    EXPECT_EQ(p.stage().keyPlace()->object, button);
+    for (int i = 0; i < 10 && p.stage().keyPlace(); ++i) tab(false);
+    EXPECT_FALSE(p.stage().keyPlace().has_value());
+    EXPECT_FALSE(p.stage().hasFocus());
+    EXPECT_EQ(p.stage().lineEditor(), nullptr);
+}
+
 } // namespace kv::test

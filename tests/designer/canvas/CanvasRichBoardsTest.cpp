@@ -2,12 +2,16 @@
 
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KMap.h"
+#include "core/models/objects/KModel.h"
 #include "designer/boards/CameraStageView.h"
 #include "designer/boards/MapBoardView.h"
+#include "designer/boards/Model3DBoardView.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/RichBoardControls.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,33 @@ TEST(CanvasRichBoards, RecogniseInPreviewRevealsTheNextFind)
     ASSERT_TRUE(stage->recogniseRect());
     QTest::mouseClick(&c.stage(), Qt::LeftButton, {}, c.onStage(*hit, stage->recogniseRect()->center()));
     EXPECT_EQ(stage->revealed(), 1);
+}
+
+TEST(CanvasRichBoards, APartFileThe3DBoardCannotDrawIsToldInTheLog)
+{
+    if (!USDZReader::installedPython())
+        GTEST_SKIP() << "OpenUSD (usd-core) is not installed in the checkout's .venv; ./scripts/install-deps.sh "
+                        "installs it where PyPI can be reached";
+    RichBoardsCanvas c;
+    c.f.store->setDocumentURL(c.f.dir.filePath(u"Shop.kelvaster"_qs));
+    ASSERT_TRUE(QDir().mkpath(c.f.dir.filePath(u"Shop.kelvaster/assets"_qs)));
+    QFile file(c.f.dir.filePath(u"Shop.kelvaster/assets/engine.usdz"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#usda 1.0\n");
+    file.close();
+    auto model = std::dynamic_pointer_cast<KModel>(c.f.add(ObjectKind::model));
+    model->boundTable.reset();
+    model->file = u"engine.usdz"_qs;
+    c.stage().refresh();
+    auto* board = c.board<ModelBoardView>(model);
+    ASSERT_TRUE(board);
+    const QString sentence = u"engine.usdz is not a USD package; its part keeps its shape."_qs;
+    EXPECT_TRUE(runUntil([&] {
+        const auto& entries = c.f.store->log().entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const ActivityLog::Entry& e) {
+            return e.message == sentence && e.kind == ActivityLog::Kind::failure;
+        });
+    }));
 }
 
 } // namespace kv::test

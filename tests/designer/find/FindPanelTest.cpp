@@ -1,6 +1,7 @@
 #include "designer/find/FindPanel.h"
 
 #include "designer/DesignerFixtures.h"
+#include "core/authoring/StepsByKind.h"
 #include "support/WidgetFit.h"
 
 #include <QApplication>
@@ -108,4 +109,68 @@ TEST(FindPanelTest, LongNamesAreShortenedInsideThePanelWithoutASidewaysScrollBar
     ASSERT_NE(rows, nullptr);
     EXPECT_LE(rows->width(), scroll->viewport()->width());
     EXPECT_EQ(test::lines(test::WidgetFit{}.faults(panel)), "");
+}
+
+namespace {
+
+QStringList findPanelEvents(const QList<FindPanel::Match>& matches)
+{
+    QStringList result;
+    for (const auto& match : matches)
+        result << match.object->name + u'/' + (match.trigger ? rawText(*match.trigger) : u"-"_qs);
+    return result;
+}
+
+} // namespace
+
+// An event is found by its title, or by its object's name and title; what the name alone finds is
+// the object, not each of its events.
+TEST(FindPanelTest, EventsAreFoundByTheirTitleAndByTheirObjectsNameAndTitle)
+{
+    auto project = test::projectWith({{u"Home"_qs,
+                                       {{ObjectKind::button, u"Save"_qs},
+                                        {ObjectKind::button, u"Cancel"_qs},
+                                        {ObjectKind::label, u"Note"_qs}}}});
+    const QString tapped = titleForKind(ActionTrigger::tapped, ObjectKind::button);
+    ASSERT_EQ(tapped, u"Tapped"_qs);
+    // Every object offering an event of that title, in walk order.
+    QStringList expected;
+    for (const auto& object : project->screens[0]->allObjects())
+        for (const auto trigger : object->offeredTriggers())
+            if (titleForKind(trigger, object->kind()).contains(tapped, Qt::CaseInsensitive))
+                expected << object->name + u'/' + rawText(trigger);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(findPanelEvents(FindPanel::results(*project, u"tapped"_qs)), expected);
+    EXPECT_EQ(findPanelEvents(FindPanel::results(*project, u"save tap"_qs)),
+              QStringList{u"Save/"_qs + rawText(ActionTrigger::tapped)});
+    EXPECT_EQ(findPanelEvents(FindPanel::results(*project, u"Save"_qs)), QStringList{u"Save/-"_qs});
+}
+
+// Return on an event's match selects its object and opens the event's flow; Down and Up choose
+// the match Return goes to.
+TEST(FindPanelTest, ReturnOnAnEventOpensItsFlowAndTheArrowsChooseTheMatch)
+{
+    auto project = test::projectWith(
+        {{u"Home"_qs, {}}, {u"Detail"_qs, {{ObjectKind::button, u"Save"_qs}, {ObjectKind::button, u"Cancel"_qs}}}});
+    const auto& detail = project->screens[1];
+    const auto cancel = detail->scrollForm->fields[1];
+    ProjectStore store(project, std::nullopt);
+    store.setIsFinding(true);
+    {
+        FindPanel panel(store);
+        QTest::keyClicks(panel.field(), u"tapped"_qs);
+        ASSERT_EQ(FindPanel::results(*project, u"tapped"_qs).size(), 2);
+        QTest::keyClick(panel.field(), Qt::Key_Down);
+        QTest::keyClick(panel.field(), Qt::Key_Down); // stays on the last
+        QTest::keyClick(panel.field(), Qt::Key_Up);
+        QTest::keyClick(panel.field(), Qt::Key_Down);
+        EXPECT_EQ(panel.current(), 1);
+        QTest::keyClick(panel.field(), Qt::Key_Return);
+    }
+    EXPECT_FALSE(store.isFinding());
+    EXPECT_EQ(store.currentScreenID(), detail->id);
+    EXPECT_EQ(store.selectedObjectID(), cancel->id);
+    ASSERT_TRUE(store.flowTarget().has_value());
+    EXPECT_EQ(store.flowTarget()->objectID, cancel->id);
+    EXPECT_EQ(store.flowTarget()->trigger, ActionTrigger::tapped);
 }

@@ -4,9 +4,11 @@
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/models/project/ModuleParameter.h"
+#include "core/authoring/StepsByKind.h"
 #include "core/values/JsonWriter.h"
 #include "platform/Clock.h"
 #include "designer/flow/WireCanvas.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/steps/StepPickerRow.h"
 #include "designer/steps/StepPickerView.h"
 #include "store/ProjectStore.h"
@@ -21,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -549,3 +552,90 @@ TEST(WireBoardView, CardsShowSelectionAndGapsInThePicture)
 }
 
 } // namespace kv
+
+// Return, Space and the Menu key open the catalogue where the keyboard is: at the start card of
+// an empty flow, after the chosen step, else after the flow's last step; the arrows choose steps.
+TEST(WireBoardView, ReturnSpaceAndTheMenuKeyOpenTheCatalogueWhereTheKeyboardIs)
+{
+    WireFixture f;
+    f.board->activateWindow();
+    f.board->setFocus();
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Menu}) {
+        SCOPED_TRACE(key);
+        // A step chosen: right after it.
+        f.store->selectStep(f.alert->id, false);
+        f.key(key);
+        ASSERT_TRUE(f.board->dropPoint().has_value());
+        EXPECT_EQ(f.board->dropFrom(), WirePort::of(f.node(f.alert), Slot::flowOut));
+        ASSERT_NE(f.board->dropCatalogue(), nullptr);
+        f.board->closeDrop();
+        // None chosen: after the last step, where the next-step card stands.
+        f.store->selectStep(std::nullopt, false);
+        ASSERT_TRUE(f.board->nextSpot().has_value());
+        f.key(key);
+        EXPECT_EQ(f.board->dropPoint(), f.board->nextSpot()->centre);
+        EXPECT_EQ(f.board->dropFrom(), WirePort::of(f.node(f.setText), Slot::flowOut));
+        f.board->closeDrop();
+    }
+
+    // The arrows choose the steps of the flow in turn, the first and the last staying put.
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.store->selectedStepID(), f.alert->id);
+    f.key(Qt::Key_Down);
+    EXPECT_EQ(f.store->selectedStepID(), f.calculate->id);
+    f.key(Qt::Key_Right);
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.store->selectedStepID(), f.setText->id);
+    f.key(Qt::Key_Left);
+    EXPECT_EQ(f.store->selectedStepID(), f.calculate->id);
+
+    // An empty flow: at the start card, from the event's port; a step picked by keys lands there.
+    f.store->selectStep(std::nullopt, false);
+    const auto ended = ActionTrigger::editingEnded;
+    f.board->setScope({{f.go, f.name}, f.name, nullptr, StepOwner::handler(f.name->id, ended), f.main});
+    f.store->setSelectedTrigger(ended);
+    ASSERT_TRUE(f.board->startSpot().has_value());
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.board->dropPoint(), f.board->startSpot());
+    EXPECT_EQ(f.board->dropFrom(), WirePort::event(WireNode::objectID(f.name->id), ended));
+    StepPickerView* catalogue = f.board->dropCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    auto* search = catalogue->findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    const QString wanted = title(V::goBack);
+    QTest::keyClicks(search, wanted);
+    QTest::keyClick(search, Qt::Key_Tab);
+    auto* row = qobject_cast<StepPickerRow*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->title(), wanted);
+    QTest::keyClick(row, Qt::Key_Space);
+    const auto added = f.store->ownerSteps(StepOwner::handler(f.name->id, ended));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first()->verb, V::goBack);
+    EXPECT_FALSE(f.board->dropPoint().has_value());
+}
+
+// Escape with nothing chosen on the board and no catalogue open is the window's: it closes.
+TEST(WireBoardView, EscapeWithNothingChosenClosesTheWindow)
+{
+    WireFixture f;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    f.board->setParent(&window);
+    column->addWidget(f.board.get());
+    closeOnEscape(window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    f.board->setFocus();
+    f.store->selectStep(f.alert->id, false);
+    f.board->openDrop({600, 300}, std::nullopt);
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.board->dropPoint().has_value());
+    f.key(Qt::Key_Escape);
+    EXPECT_TRUE(f.store->selectedStepIDs().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    f.board->setParent(nullptr);
+}

@@ -1,6 +1,7 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/ChromeButton.h"
+#include "support/FocusMarks.h"
 #include "support/QStringPrinting.h"
 
 #include <QApplication>
@@ -264,3 +265,71 @@ TEST(FieldKit, AToggleWrapsItsCaptionAtItsWidthAndFollowsANewCaption)
 } // namespace
 } // namespace kv
 
+
+namespace kv {
+namespace {
+
+// Whether the picture holds the accent of a focus ring.
+bool fieldKitShowsRing(QWidget& widget)
+{
+    return test::accentPixels(widget.grab().toImage()) > 0;
+}
+
+} // namespace
+
+// Tab reaches a toggle and a menu, each shows a ring while it has the keyboard, Space flips the
+// toggle, and the menu opens by key at its chosen value, from which the arrows and Return choose.
+TEST(FieldKit, TabReachesTheToggleAndTheMenuWhichTheKeysWork)
+{
+    QList<bool> flips;
+    QStringList chosen;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    auto* first = new QLineEdit(box);
+    auto* toggle = new InspectorToggle(QString(), [&](bool on) { flips.append(on); }, box);
+    auto* menu = new InspectorMenu({{u"body"_qs, u"Body"_qs, {}, {}}, {u"title"_qs, u"Title"_qs, {}, {}},
+                                    {u"caption"_qs, u"Caption"_qs, {}, {}}},
+                                   u"—"_qs, [&](const QString& key) { chosen.append(key); }, box);
+    menu->setSelection(u"title"_qs);
+    for (QWidget* part : {static_cast<QWidget*>(first), static_cast<QWidget*>(toggle), static_cast<QWidget*>(menu)})
+        column->addWidget(part);
+    FieldKitWindow w(box);
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(fieldKitShowsRing(*toggle));
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_TRUE(fieldKitShowsRing(*toggle));
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_EQ(flips, QList<bool>{true});
+    EXPECT_TRUE(toggle->isOn());
+
+    EXPECT_FALSE(fieldKitShowsRing(*menu));
+    const QImage tickedWithKeyboard = toggle->grab().toImage();
+    QTest::keyClick(toggle, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), menu);
+    EXPECT_NE(toggle->grab().toImage(), tickedWithKeyboard) << "the ticked box keeps its mark";
+    EXPECT_TRUE(fieldKitShowsRing(*menu));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down}) {
+        SCOPED_TRACE(key);
+        chosen.clear();
+        QTest::keyClick(menu, key);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(open, menu->menu());
+        ASSERT_NE(open->activeAction(), nullptr);
+        EXPECT_EQ(open->activeAction()->text(), u"Title"_qs);
+        QTest::keyClick(open, Qt::Key_Down);
+        QTest::keyClick(open, Qt::Key_Return);
+        EXPECT_EQ(chosen, QStringList{u"caption"_qs});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        menu->setSelection(u"title"_qs);
+    }
+    // A click leaves the keyboard where it was.
+    first->setFocus();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(7, toggle->height() / 2));
+    EXPECT_EQ(flips, (QList<bool>{true, false}));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+} // namespace kv

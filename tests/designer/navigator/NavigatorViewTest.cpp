@@ -3,16 +3,21 @@
 #include "designer/DesignerFixtures.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/PaneLayout.h"
+#include "designer/kit/Theme.h"
 #include "designer/shell/DesignerWindow.h"
+#include "support/FocusMarks.h"
 #include "support/PlatformDoubleClick.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -384,4 +389,129 @@ TEST(NavigatorViewTest, AnAddedTestLeavesTheRowsAsTheyAreAndUndoShowsThemAgain)
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), screen->name);
     }
+}
+
+namespace {
+
+struct NavigatorKeysWindow
+{
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    NavigatorView* navigator;
+
+    explicit NavigatorKeysWindow(ProjectStore& store) : navigator(new NavigatorView(store, &window))
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(before);
+        column->addWidget(navigator, 1);
+        window.resize(260, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : navigator, key, modifiers);
+        QApplication::processEvents();
+    }
+    // Moves the mark with the arrows to the row of that name; false when they never come to it.
+    bool markRow(const QString& name)
+    {
+        for (const auto direction : {Qt::Key_Home, Qt::Key_Down})
+            for (int i = 0; i < 40 && navigator->keyRow() != name; ++i) key(direction);
+        return navigator->keyRow() == name;
+    }
+};
+
+// Whether the row's left edge, left of its symbol, is drawn in the accent of the ring.
+bool navigatorRowShowsRing(QWidget* row)
+{
+    const QImage picture = row->grab().toImage();
+    return test::accentPixels(picture, QRect(2, picture.height() / 4, 6, picture.height() / 2)) > 0;
+}
+
+} // namespace
+
+// Tab reaches the column at the current screen's row, the arrows move the marked row, and Return
+// or Space does what a click on it does: each project row asks for its window or sheet.
+TEST(NavigatorViewTest, TheArrowsMarkARowAndReturnOrSpaceOpensWhatItStandsFor)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorKeysWindow w(store);
+    store.setCurrentScreenID(project->screens[1]->id);
+    w.before->setFocus();
+    w.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.navigator);
+    const QString detail = u"screen:"_qs + project->screens[1]->id.toString(QUuid::WithoutBraces);
+    EXPECT_EQ(w.navigator->keyRow(), detail);
+    EXPECT_TRUE(navigatorRowShowsRing(w.navigator->revealRow(detail)));
+    EXPECT_FALSE(navigatorRowShowsRing(w.navigator->revealRow(u"project:App"_qs)));
+
+    struct Case
+    {
+        const char* row;
+        std::function<bool()> asked;
+        std::function<void()> reset;
+    };
+    const Case cases[] = {
+        {"App", [&] { return store.activeSheet() == ProjectStore::ActiveSheet::app; },
+         [&] { store.setActiveSheet(std::nullopt); }},
+        {"Modules", [&] { return store.wantsModuleWindow(); }, [&] { store.setWantsModuleWindow(false); }},
+        {"Variables", [&] { return store.wantsVariableWindow(); }, [&] { store.setWantsVariableWindow(false); }},
+        {"Data", [&] { return store.wantsDataWindow(); }, [&] { store.setWantsDataWindow(false); }},
+        {"Sheets", [&] { return store.wantsPaperWindow(); }, [&] { store.setWantsPaperWindow(false); }},
+    };
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.row) + (key == Qt::Key_Return ? " by Return" : " by Space"));
+            ASSERT_TRUE(w.markRow(u"project:"_qs + QString::fromUtf8(c.row)));
+            ASSERT_FALSE(c.asked());
+            w.key(key);
+            EXPECT_TRUE(c.asked());
+            c.reset();
+        }
+
+    // A screen's row shows the screen; the mark stays on it as the column is made again.
+    const QString home = u"screen:"_qs + project->screens[0]->id.toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(w.markRow(home));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(store.currentScreenID(), project->screens[0]->id);
+    EXPECT_EQ(w.navigator->keyRow(), home);
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(w.navigator->keyRow(), detail);
+}
+
+// The Menu key opens the marked screen's menu; Left and Right close and open a group.
+TEST(NavigatorViewTest, TheMenuKeyOpensTheRowsMenuAndTheSideArrowsFoldAGroup)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    store.addScreenFolder(u"Orders"_qs);
+    store.moveScreenToFolder(project->screens[1], u"Orders"_qs);
+    NavigatorKeysWindow w(store);
+    w.navigator->setFocus(Qt::TabFocusReason);
+    const QString home = u"screen:"_qs + project->screens[0]->id.toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(w.markRow(home));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (auto* action : menu->actions())
+                if (!action->isSeparator()) offered << action->text();
+            menu->close();
+        }
+    });
+    w.key(Qt::Key_Menu);
+    EXPECT_EQ(offered, (QStringList{u"Show"_qs, u"Duplicate"_qs, u"Make Start Screen"_qs, u"Move to Group"_qs,
+                                    u"Delete"_qs}));
+
+    ASSERT_TRUE(w.markRow(u"group:Orders"_qs));
+    w.key(Qt::Key_Left);
+    EXPECT_TRUE(w.navigator->collapsed().contains(u"Orders"_qs));
+    w.key(Qt::Key_Left);
+    EXPECT_TRUE(w.navigator->collapsed().contains(u"Orders"_qs));
+    w.key(Qt::Key_Right);
+    EXPECT_FALSE(w.navigator->collapsed().contains(u"Orders"_qs));
+    EXPECT_EQ(w.navigator->keyRow(), u"group:Orders"_qs);
 }

@@ -4,6 +4,7 @@
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/WrappedLabel.h"
+#include "support/FocusMarks.h"
 #include "support/FormPicture.h"
 #include "support/TaskResult.h"
 
@@ -359,4 +360,55 @@ TEST(NewProjectSheetTest, ThePaperCardShowsWhyAReadingFailed)
     QStringList told;
     for (const auto& entry : opening.log().entries()) told << entry.message;
     EXPECT_TRUE(told.contains(u"Read order.png: Order — 1 field"_qs)) << told.join(u" | "_qs).toStdString();
+}
+
+namespace {
+
+int newProjectAccentPixels(QWidget* widget)
+{
+    return test::accentPixels(widget->grab().toImage());
+}
+
+} // namespace
+
+// Tab walks every card; the card with the keyboard wears a ring, and Return opens it as Space does.
+TEST(NewProjectSheetTest, TabMarksEveryCardAndReturnOpensTheOneMarked)
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams(folder.path());
+    ProjectStore store(seams.services());
+    store.setIsPlaceholder(true);
+    store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
+    ProjectSessions sessions;
+    NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
+    sheet.resize(620, 620);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+
+    QStringList reached;
+    QAbstractButton* empty = sheet.card(u"Empty"_qs);
+    ASSERT_NE(empty, nullptr);
+    const int plain = newProjectAccentPixels(empty);
+    for (int i = 0; i < 60 && reached.size() < sheet.cardTitles().size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Tab);
+        if (auto* card = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            card && sheet.cardTitles().contains(card->text()) && !reached.contains(card->text()))
+            reached << card->text();
+        if (QApplication::focusWidget() == empty) {
+            EXPECT_GT(newProjectAccentPixels(empty), plain + 40);
+        }
+    }
+    // In the order the cards stand, top to bottom.
+    QStringList standing = sheet.cardTitles();
+    std::stable_sort(standing.begin(), standing.end(), [&](const QString& a, const QString& b) {
+        return sheet.card(a)->mapTo(&sheet, QPoint(0, 0)).y() < sheet.card(b)->mapTo(&sheet, QPoint(0, 0)).y();
+    });
+    EXPECT_EQ(reached, standing);
+
+    empty->setFocus(Qt::TabFocusReason);
+    sheet.setName(u"Field Log"_qs);
+    QTest::keyClick(empty, Qt::Key_Return);
+    EXPECT_FALSE(store.isPlaceholder());
+    EXPECT_EQ(store.project()->name, u"Field Log"_qs);
 }

@@ -4,6 +4,7 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
 #include "core/models/project/ModuleParameter.h"
+#include "core/values/ColumnType.h"
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/WireBoardView.h"
 #include "designer/kit/ChromeButton.h"
@@ -21,6 +22,7 @@
 #include "support/QStringPrinting.h"
 #include "support/StoreMarks.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -469,4 +471,43 @@ TEST(ModuleSheetViewTest, TheModulesFlowIsOnTheWiringBoardWithItsInspector)
     EXPECT_EQ(editor->board()->scope().module, f.project().modules[1]);
 }
 
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// An input added to a module shows whole in the inputs row, its name field and its kind menu at
+// their full height, and the kinds read as a table's columns read them.
+TEST(ModuleSheetViewTest, AnAddedInputShowsWholeAndItsKindsReadAsColumnTypesDo)
+{
+    SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    editor->window()->resize(1280, 800);
+    test::click(editor->addButton());
+    QApplication::processEvents();
+    for (int added = 1; added <= 2; ++added) {
+        SCOPED_TRACE(added);
+        test::click(editor->inputButton());
+        QApplication::processEvents();
+        auto* strip = editor->inputsStrip();
+        ASSERT_EQ(strip->chips().size(), added);
+        for (const auto& chip : strip->chips()) {
+            ASSERT_TRUE(chip.chip->isVisible());
+            EXPECT_GE(chip.chip->height(), chip.chip->sizeHint().height());
+            EXPECT_GE(chip.name->height(), chip.name->minimumSizeHint().height());
+            EXPECT_GE(chip.kind->height(), chip.kind->sizeHint().height());
+            // The chip lies inside the strip's row, nothing of it cut off below.
+            const QRect inStrip(chip.chip->mapTo(strip, QPoint(0, 0)), chip.chip->size());
+            EXPECT_TRUE(strip->rect().contains(inStrip)) << inStrip.height() << " in " << strip->height();
+        }
+    }
+    // Text, a number, and the yes-or-no a column calls Yes/No.
+    QStringList kinds;
+    for (const auto& item : editor->inputsStrip()->chips()[0].kind->items()) kinds << item.title;
+    EXPECT_EQ(kinds, (QStringList{title(ColumnType::text), u"Number"_qs, title(ColumnType::boolean)}));
+    EXPECT_EQ(kinds.last(), u"Yes/No"_qs);
+}
+
+} // namespace
 } // namespace kv

@@ -83,7 +83,7 @@ TEST(ModuleCallEditor, ChoosesAModuleAndShowsOneRowPerInput)
     EXPECT_EQ(f.editor->inputNames(), (QStringList{u"Who"_qs, u"Times"_qs, u"Loud"_qs}));
     EXPECT_EQ(f.editor->literalField(u"Who"_qs)->edit()->placeholderText(), u"Text"_qs);
     EXPECT_EQ(f.editor->literalField(u"Times"_qs)->edit()->placeholderText(), u"1"_qs);
-    EXPECT_EQ(f.editor->literalField(u"Loud"_qs)->edit()->placeholderText(), u"Boolean"_qs);
+    EXPECT_EQ(f.editor->literalField(u"Loud"_qs)->edit()->placeholderText(), u"Yes/No"_qs);
 
     QTest::mouseClick(f.editor->moduleButton(), Qt::LeftButton);
     EXPECT_EQ(f.store->editingModuleID(), f.greet->id);

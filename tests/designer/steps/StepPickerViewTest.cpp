@@ -191,7 +191,10 @@ TEST(StepPicker, FoundShowsAtMostEightInCatalogueOrder)
     EXPECT_TRUE(std::ranges::is_sorted(found));
     PickerFixture f;
     QTest::keyClicks(f.picker->searchField(), u"e"_qs);
-    EXPECT_EQ(f.rowTitles(u"Found"_qs).size(), 8);
+    // The verbs, that is: a module the word finds by its name comes after them.
+    QStringList verbs = f.rowTitles(u"Found"_qs);
+    verbs.removeIf([](const QString& row) { return row.startsWith(u"Run "_qs); });
+    EXPECT_EQ(verbs.size(), 8);
     EXPECT_EQ(f.rowTitles(u"Found"_qs).first(), title(found.first()));
 }
 
@@ -300,6 +303,37 @@ TEST(StepPicker, ARowPaintsItsFamilyBadge)
     // The data family's green fills the badge's middle, left of the words.
     const QColor middle = picture.pixelColor(8 + 11, 8 + 3);
     EXPECT_EQ(middle, QColor(0x1C, 0x7C, 0x4A));
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// The search finds a module by its name, after the steps its words find, and its row hands on a
+// call of that module.
+TEST(StepPicker, TheSearchFindsAModuleByItsName)
+{
+    PickerFixture f;
+    const auto greet = f.store->project()->modules.first();
+    for (const QString& typed : {u"greet"_qs, u" GRE "_qs}) {
+        SCOPED_TRACE(typed.toStdString());
+        f.picker->searchField()->clear();
+        QTest::keyClicks(f.picker->searchField(), typed);
+        EXPECT_EQ(f.picker->sectionTitles(), QStringList{u"FOUND"_qs});
+        const QStringList found = f.rowTitles(u"Found"_qs);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.last(), u"Run Greet"_qs);
+    }
+    f.click(u"Run Greet"_qs, u"Found"_qs);
+    ASSERT_EQ(f.picks.size(), 1);
+    EXPECT_EQ(f.picks.last().first()->verb, V::callModule);
+    EXPECT_EQ(f.picks.last().first()->moduleID, greet->id);
+    // A word no module and no step holds finds nothing.
+    f.picker->searchField()->clear();
+    QTest::keyClicks(f.picker->searchField(), u"zzqq"_qs);
+    EXPECT_TRUE(f.rowTitles(u"Found"_qs).isEmpty());
 }
 
 } // namespace

@@ -27,13 +27,37 @@ extension ForEach: ChartContent where Content: ChartContent {
     public init(_ data: Data, id: KeyPath<Data.Element, ID>, @ChartContentBuilder content: @escaping (Data.Element) -> Content) { fatalError() }
 }
 
-public protocol Plottable {}
-extension String: Plottable {}
-extension Int: Plottable {}
-extension Double: Plottable {}
-extension Float: Plottable {}
-extension CGFloat: Plottable {}
-extension Date: Plottable {}
+// A value a chart plots: it stands for a primitive plottable value (a number, a date or a text).
+public protocol Plottable {
+    associatedtype PrimitivePlottable: PrimitivePlottableProtocol
+    var primitivePlottable: Self.PrimitivePlottable { get }
+    init?(primitivePlottable: Self.PrimitivePlottable)
+}
+public protocol PrimitivePlottableProtocol: Plottable where Self == Self.PrimitivePlottable {}
+extension PrimitivePlottableProtocol {
+    public var primitivePlottable: Self { self }
+    public init?(primitivePlottable: Self.PrimitivePlottable) { self = primitivePlottable }
+}
+extension Plottable where Self: RawRepresentable, Self.RawValue == String {
+    public var primitivePlottable: String { fatalError() }
+    public init?(primitivePlottable: Self.RawValue) { self.init(rawValue: primitivePlottable) }
+}
+extension String: PrimitivePlottableProtocol {}
+extension Int: PrimitivePlottableProtocol {}
+extension Int8: PrimitivePlottableProtocol {}
+extension Int16: PrimitivePlottableProtocol {}
+extension Int32: PrimitivePlottableProtocol {}
+extension Int64: PrimitivePlottableProtocol {}
+extension UInt: PrimitivePlottableProtocol {}
+extension UInt8: PrimitivePlottableProtocol {}
+extension UInt16: PrimitivePlottableProtocol {}
+extension UInt32: PrimitivePlottableProtocol {}
+extension UInt64: PrimitivePlottableProtocol {}
+extension Double: PrimitivePlottableProtocol {}
+extension Float: PrimitivePlottableProtocol {}
+extension CGFloat: PrimitivePlottableProtocol {}
+extension Decimal: PrimitivePlottableProtocol {}
+extension Date: PrimitivePlottableProtocol {}
 
 public struct PlottableValue<Value: Plottable> {
     public static func value(_ label: Text, _ value: Value) -> PlottableValue<Value> { fatalError() }
@@ -50,7 +74,8 @@ public struct BarMark: ChartContent {
 }
 public struct LineMark: ChartContent {
     public var body: Never { fatalError() }
-    public init<X: Plottable, Y: Plottable>(x: PlottableValue<X>, y: PlottableValue<Y>) { fatalError() }
+    nonisolated public init<X: Plottable, Y: Plottable>(x: PlottableValue<X>, y: PlottableValue<Y>) { fatalError() }
+    nonisolated public init<X: Plottable, Y: Plottable, S: Plottable>(x: PlottableValue<X>, y: PlottableValue<Y>, series: PlottableValue<S>) { fatalError() }
 }
 public struct PointMark: ChartContent {
     public var body: Never { fatalError() }
@@ -100,7 +125,10 @@ public struct InterpolationMethod: Sendable {
     public static let monotone = InterpolationMethod()
     init() { fatalError() }
 }
-public protocol ChartSymbolShape: Shape {}
+// A shape a chart draws its points with; its perceptual unit rectangle sizes it beside the others.
+public protocol ChartSymbolShape: Shape {
+    var perceptualUnitRect: CGRect { get }
+}
 public struct AnnotationPosition: Sendable {
     public static let automatic = AnnotationPosition()
     public static let top = AnnotationPosition()
@@ -125,7 +153,7 @@ public struct ChartContentView<Content: ChartContent>: View {
     public var body: Never { fatalError() }
 }
 extension View {
-    public func chartXAxis(_ visibility: Visibility) -> some View { self }
-    public func chartYAxis(_ visibility: Visibility) -> some View { self }
-    public func chartLegend(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartXAxis(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartYAxis(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartLegend(_ visibility: Visibility) -> some View { self }
 }

@@ -26,10 +26,21 @@ public enum Subscribers {
         public static func max(_ value: Int) -> Demand { fatalError() }
     }
 }
-public protocol Subscription: Cancellable {
+public protocol CustomCombineIdentifierConvertible {
+    var combineIdentifier: CombineIdentifier { get }
+}
+extension CustomCombineIdentifierConvertible where Self: AnyObject {
+    public var combineIdentifier: CombineIdentifier { fatalError() }
+}
+public struct CombineIdentifier: Hashable, CustomStringConvertible, Sendable {
+    public init() { fatalError() }
+    public init(_ obj: AnyObject) { fatalError() }
+    public var description: String { fatalError() }
+}
+public protocol Subscription: Cancellable, CustomCombineIdentifierConvertible {
     func request(_ demand: Subscribers.Demand)
 }
-public protocol Subscriber<Input, Failure> {
+public protocol Subscriber<Input, Failure>: CustomCombineIdentifierConvertible {
     associatedtype Input
     associatedtype Failure: Error
     func receive(subscription: Subscription)
@@ -91,17 +102,20 @@ public enum Publishers {
 public protocol Subject<Output, Failure>: AnyObject, Publisher {
     func send(_ value: Self.Output)
     func send(completion: Subscribers.Completion<Self.Failure>)
+    func send(subscription: any Subscription)
 }
 extension Subject where Self.Output == Void {
     public func send() { fatalError() }
 }
 public final class PassthroughSubject<Output, Failure: Error>: Subject {
+    public func send(subscription: any Subscription) { fatalError() }
     public init() { fatalError() }
     public func send(_ input: Output) { fatalError() }
     public func send(completion: Subscribers.Completion<Failure>) { fatalError() }
     public func receive<S: Subscriber>(subscriber: S) where Output == S.Input, Failure == S.Failure { fatalError() }
 }
 public final class CurrentValueSubject<Output, Failure: Error>: Subject {
+    public func send(subscription: any Subscription) { fatalError() }
     public init(_ value: Output) { fatalError() }
     public var value: Output { get { fatalError() } set { fatalError() } }
     public func send(_ input: Output) { fatalError() }
@@ -115,7 +129,7 @@ public struct Just<Output>: Publisher {
 }
 
 public protocol ConnectablePublisher: Publisher {
-    func connect() -> Cancellable
+    func connect() -> any Cancellable
 }
 extension ConnectablePublisher {
     public func autoconnect() -> Publishers.Autoconnect<Self> { fatalError() }
@@ -132,12 +146,36 @@ public protocol SchedulerTimeIntervalConvertible {
     static func seconds(_ s: Int) -> Self
     static func seconds(_ s: Double) -> Self
     static func milliseconds(_ ms: Int) -> Self
+    static func microseconds(_ us: Int) -> Self
+    static func nanoseconds(_ ns: Int) -> Self
 }
 public protocol Scheduler<SchedulerTimeType> {
     associatedtype SchedulerTimeType: Strideable where SchedulerTimeType.Stride: SchedulerTimeIntervalConvertible
     associatedtype SchedulerOptions
+    var now: Self.SchedulerTimeType { get }
+    var minimumTolerance: Self.SchedulerTimeType.Stride { get }
+    func schedule(options: Self.SchedulerOptions?, _ action: @escaping () -> Void)
+    func schedule(after date: Self.SchedulerTimeType, tolerance: Self.SchedulerTimeType.Stride, options: Self.SchedulerOptions?,
+                  _ action: @escaping () -> Void)
+    func schedule(after date: Self.SchedulerTimeType, interval: Self.SchedulerTimeType.Stride, tolerance: Self.SchedulerTimeType.Stride,
+                  options: Self.SchedulerOptions?, _ action: @escaping () -> Void) -> any Cancellable
+}
+extension Scheduler {
+    public func schedule(_ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: Self.SchedulerTimeType, _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: Self.SchedulerTimeType, tolerance: Self.SchedulerTimeType.Stride, _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: Self.SchedulerTimeType, interval: Self.SchedulerTimeType.Stride, _ action: @escaping () -> Void) -> any Cancellable { fatalError() }
+    public func schedule(after date: Self.SchedulerTimeType, interval: Self.SchedulerTimeType.Stride, tolerance: Self.SchedulerTimeType.Stride,
+                         _ action: @escaping () -> Void) -> any Cancellable { fatalError() }
 }
 extension DispatchQueue: Scheduler {
+    public var now: DispatchQueue.SchedulerTimeType { fatalError() }
+    public var minimumTolerance: DispatchQueue.SchedulerTimeType.Stride { fatalError() }
+    public func schedule(options: DispatchQueue.SchedulerOptions?, _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: DispatchQueue.SchedulerTimeType, tolerance: DispatchQueue.SchedulerTimeType.Stride, options: DispatchQueue.SchedulerOptions?,
+                         _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: DispatchQueue.SchedulerTimeType, interval: DispatchQueue.SchedulerTimeType.Stride, tolerance: DispatchQueue.SchedulerTimeType.Stride,
+                         options: DispatchQueue.SchedulerOptions?, _ action: @escaping () -> Void) -> any Cancellable { fatalError() }
     public struct SchedulerTimeType: Strideable, Hashable, Sendable {
         public struct Stride: SchedulerTimeIntervalConvertible, Comparable, SignedNumeric, ExpressibleByFloatLiteral, Hashable, Sendable {
             public init(floatLiteral value: Double) { fatalError() }
@@ -147,6 +185,8 @@ extension DispatchQueue: Scheduler {
             public static func seconds(_ s: Int) -> Stride { fatalError() }
             public static func seconds(_ s: Double) -> Stride { fatalError() }
             public static func milliseconds(_ ms: Int) -> Stride { fatalError() }
+            public static func microseconds(_ us: Int) -> Stride { fatalError() }
+            public static func nanoseconds(_ ns: Int) -> Stride { fatalError() }
             public static func < (lhs: Stride, rhs: Stride) -> Bool { fatalError() }
             public static func + (lhs: Stride, rhs: Stride) -> Stride { fatalError() }
             public static func - (lhs: Stride, rhs: Stride) -> Stride { fatalError() }
@@ -159,6 +199,13 @@ extension DispatchQueue: Scheduler {
     public struct SchedulerOptions {}
 }
 extension RunLoop: Scheduler {
+    public var now: RunLoop.SchedulerTimeType { fatalError() }
+    public var minimumTolerance: RunLoop.SchedulerTimeType.Stride { fatalError() }
+    public func schedule(options: RunLoop.SchedulerOptions?, _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: RunLoop.SchedulerTimeType, tolerance: RunLoop.SchedulerTimeType.Stride, options: RunLoop.SchedulerOptions?,
+                         _ action: @escaping () -> Void) { fatalError() }
+    public func schedule(after date: RunLoop.SchedulerTimeType, interval: RunLoop.SchedulerTimeType.Stride, tolerance: RunLoop.SchedulerTimeType.Stride,
+                         options: RunLoop.SchedulerOptions?, _ action: @escaping () -> Void) -> any Cancellable { fatalError() }
     public struct SchedulerTimeType: Strideable, Hashable, Sendable {
         public struct Stride: SchedulerTimeIntervalConvertible, Comparable, SignedNumeric, ExpressibleByFloatLiteral, Hashable, Sendable {
             public init(floatLiteral value: Double) { fatalError() }
@@ -168,6 +215,8 @@ extension RunLoop: Scheduler {
             public static func seconds(_ s: Int) -> Stride { fatalError() }
             public static func seconds(_ s: Double) -> Stride { fatalError() }
             public static func milliseconds(_ ms: Int) -> Stride { fatalError() }
+            public static func microseconds(_ us: Int) -> Stride { fatalError() }
+            public static func nanoseconds(_ ns: Int) -> Stride { fatalError() }
             public static func < (lhs: Stride, rhs: Stride) -> Bool { fatalError() }
             public static func + (lhs: Stride, rhs: Stride) -> Stride { fatalError() }
             public static func - (lhs: Stride, rhs: Stride) -> Stride { fatalError() }
@@ -231,7 +280,7 @@ extension Timer {
         public typealias Failure = Never
         public init(interval: TimeInterval, tolerance: TimeInterval? = nil, runLoop: RunLoop, mode: RunLoop.Mode,
                     options: RunLoop.SchedulerOptions? = nil) { fatalError() }
-        public func connect() -> Cancellable { fatalError() }
+        public func connect() -> any Cancellable { fatalError() }
         public func receive<S: Subscriber>(subscriber: S) where S.Input == Date, S.Failure == Never { fatalError() }
     }
     public static func publish(every interval: TimeInterval, tolerance: TimeInterval? = nil, on runLoop: RunLoop,

@@ -27,6 +27,13 @@ open class CNPostalAddress: NSObject, NSCopying, NSSecureCoding, @unchecked Send
 }
 public protocol CNKeyDescriptor: NSObjectProtocol {}
 extension NSString: CNKeyDescriptor {}
+open class CNContactProperty: NSObject, @unchecked Sendable {
+    open var contact: CNContact { fatalError() }
+    open var key: String { fatalError() }
+    open var value: Any? { fatalError() }
+    open var identifier: String? { fatalError() }
+    open var label: String? { fatalError() }
+}
 open class CNContact: NSObject, @unchecked Sendable {
     open var identifier: String { fatalError() }
     open var givenName: String { fatalError() }

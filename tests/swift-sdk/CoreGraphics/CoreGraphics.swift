@@ -88,7 +88,11 @@ public enum CGLineJoin: Int32, Sendable { case miter, round, bevel }
 public enum CGPathFillRule: Int, Sendable { case winding, evenOdd }
 public enum CGInterpolationQuality: Int32, Sendable { case `default`, none, low, medium, high }
 public enum CGTextDrawingMode: Int32, Sendable { case fill, stroke, fillStroke, invisible, fillClip, strokeClip, fillStrokeClip, clip }
-public enum CGBlendMode: Int32, Sendable { case normal, multiply, screen, overlay, clear, copy }
+public enum CGBlendMode: Int32, Sendable {
+    case normal, multiply, screen, overlay, darken, lighten, colorDodge, colorBurn, softLight, hardLight, difference, exclusion,
+         hue, saturation, color, luminosity, clear, copy, sourceIn, sourceOut, sourceAtop, destinationOver, destinationIn,
+         destinationOut, destinationAtop, xor, plusDarker, plusLighter
+}
 
 public class CGPath {
     public func copy() -> CGPath? { fatalError() }

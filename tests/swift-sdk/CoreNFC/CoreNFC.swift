@@ -41,28 +41,59 @@ open class NFCTagReaderSession: NFCReaderSession {
     open func restartPolling() { fatalError() }
 }
 
+public enum NFCTagType: UInt, Sendable { case feliCa = 1, iso7816Compatible, iso15693, miFare }
 public protocol NFCTagProtocol: NSObjectProtocol {
+    var type: NFCTagType { get }
+    var session: (any NFCReaderSessionProtocol)? { get }
     var isAvailable: Bool { get }
+    func asNFCISO15693Tag() -> (any NFCISO15693Tag)?
+    func asNFCISO7816Tag() -> (any NFCISO7816Tag)?
+    func asNFCFeliCaTag() -> (any NFCFeliCaTag)?
+    func asNFCMiFareTag() -> (any NFCMiFareTag)?
 }
 public enum NFCNDEFStatus: UInt, Sendable { case notSupported = 1, readWrite, readOnly }
 public protocol NFCNDEFTag: NSObjectProtocol {
     var isAvailable: Bool { get }
     func queryNDEFStatus(completionHandler: @escaping @Sendable (NFCNDEFStatus, Int, (any Error)?) -> Void)
+    func queryNDEFStatus() async throws -> (NFCNDEFStatus, Int)
     func readNDEF(completionHandler: @escaping @Sendable (NFCNDEFMessage?, (any Error)?) -> Void)
+    func readNDEF() async throws -> NFCNDEFMessage
     func writeNDEF(_ ndefMessage: NFCNDEFMessage, completionHandler: @escaping @Sendable ((any Error)?) -> Void)
+    func writeNDEF(_ ndefMessage: NFCNDEFMessage) async throws
+    func writeLock(completionHandler: @escaping @Sendable ((any Error)?) -> Void)
+    func writeLock() async throws
 }
+public struct NFCISO7816APDU: Sendable {
+    public init(instructionClass: UInt8, instructionCode: UInt8, p1Parameter: UInt8, p2Parameter: UInt8, data: Data, expectedResponseLength: Int) { fatalError() }
+    public init?(data: Data) { fatalError() }
+}
+public enum NFCMiFareFamily: UInt, Sendable { case unknown = 1, ultralight, plus, desfire }
 public protocol NFCMiFareTag: NFCTagProtocol, NFCNDEFTag {
+    var mifareFamily: NFCMiFareFamily { get }
     var identifier: Data { get }
+    var historicalBytes: Data? { get }
+    func sendMiFareCommand(commandPacket command: Data, completionHandler: @escaping @Sendable (Data, (any Error)?) -> Void)
+    func sendMiFareCommand(commandPacket command: Data) async throws -> Data
+    func sendMiFareISO7816Command(_ apdu: NFCISO7816APDU, completionHandler: @escaping @Sendable (Data, UInt8, UInt8, (any Error)?) -> Void)
+    func sendMiFareISO7816Command(_ apdu: NFCISO7816APDU) async throws -> (Data, UInt8, UInt8)
 }
 public protocol NFCISO7816Tag: NFCTagProtocol, NFCNDEFTag {
+    var initialSelectedAID: String { get }
     var identifier: Data { get }
+    var historicalBytes: Data? { get }
+    var applicationData: Data? { get }
+    var proprietaryApplicationDataCoding: Bool { get }
+    func sendCommand(apdu: NFCISO7816APDU, completionHandler: @escaping @Sendable (Data, UInt8, UInt8, (any Error)?) -> Void)
+    func sendCommand(apdu: NFCISO7816APDU) async throws -> (Data, UInt8, UInt8)
 }
 public protocol NFCISO15693Tag: NFCTagProtocol, NFCNDEFTag {
     var identifier: Data { get }
+    var icManufacturerCode: Int { get }
+    var icSerialNumber: Data { get }
 }
 public protocol NFCFeliCaTag: NFCTagProtocol, NFCNDEFTag {
-    var currentIDm: Data { get }
     var currentSystemCode: Data { get }
+    var currentIDm: Data { get }
 }
 public enum NFCTag {
     case feliCa(any NFCFeliCaTag)

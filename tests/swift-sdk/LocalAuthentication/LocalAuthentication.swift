@@ -4,6 +4,8 @@
 public enum LAPolicy: Int, Sendable {
     case deviceOwnerAuthenticationWithBiometrics = 1
     case deviceOwnerAuthentication = 2
+    case deviceOwnerAuthenticationWithCompanion = 3
+    case deviceOwnerAuthenticationWithBiometricsOrCompanion = 4
 }
 public enum LABiometryType: Int, Sendable { case none, touchID, faceID, opticID }
 open class LAContext: NSObject {

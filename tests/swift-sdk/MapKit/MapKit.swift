@@ -142,11 +142,20 @@ extension Annotation where Label == Text {
 }
 public struct Marker<Label: View>: MapContent {
     public var body: Never { fatalError() }
+    public init(coordinate: CLLocationCoordinate2D, @ViewBuilder label: () -> Label) { fatalError() }
 }
 extension Marker where Label == Text {
     public init(_ titleKey: LocalizedStringKey, coordinate: CLLocationCoordinate2D) { fatalError() }
     @_disfavoredOverload public init<S: StringProtocol>(_ title: S, coordinate: CLLocationCoordinate2D) { fatalError() }
+    public init(_ title: Text, coordinate: CLLocationCoordinate2D) { fatalError() }
     public init(_ titleKey: LocalizedStringKey, systemImage: String, coordinate: CLLocationCoordinate2D) { fatalError() }
+    @_disfavoredOverload public init<S: StringProtocol>(_ title: S, systemImage: String, coordinate: CLLocationCoordinate2D) { fatalError() }
+    public init(_ title: Text, systemImage: String, coordinate: CLLocationCoordinate2D) { fatalError() }
+    public init(_ titleKey: LocalizedStringKey, image: String, coordinate: CLLocationCoordinate2D) { fatalError() }
+    @_disfavoredOverload public init<S: StringProtocol>(_ title: S, image: String, coordinate: CLLocationCoordinate2D) { fatalError() }
+    public init(_ titleKey: LocalizedStringKey, monogram: Text, coordinate: CLLocationCoordinate2D) { fatalError() }
+    @_disfavoredOverload public init<S: StringProtocol>(_ title: S, monogram: Text, coordinate: CLLocationCoordinate2D) { fatalError() }
+    public init(item: MKMapItem) { fatalError() }
 }
 public struct UserAnnotation<Content: View>: MapContent {
     public var body: Never { fatalError() }
@@ -238,12 +247,28 @@ public struct Map<Content: View>: View {
     public var body: Never { fatalError() }
 }
 extension Map {
+    @MainActor @preconcurrency
+    public init<C: MapContent>(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil,
+                               @MapContentBuilder content: () -> C) where Content == MapContentView<Never, C> { fatalError() }
+    @MainActor @preconcurrency
+    public init<SelectedValue: Hashable, C: MapContent>(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil,
+                                                        interactionModes: MapInteractionModes = .all, selection: Binding<SelectedValue?>,
+                                                        scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C)
+        where Content == MapContentView<SelectedValue, C> { fatalError() }
+    @MainActor @preconcurrency
+    public init<SelectedValue: Hashable, C: MapContent>(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil,
+                                                        interactionModes: MapInteractionModes = .all, selection: Binding<SelectedValue?>,
+                                                        scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C)
+        where Content == MapContentView<SelectedValue, C> { fatalError() }
+    @MainActor @preconcurrency
     public init<C: MapContent>(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
                                scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C) where Content == MapContentView<Never, C> { fatalError() }
     public init<C: MapContent>(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
                                scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C) where Content == MapContentView<Never, C> { fatalError() }
 }
 extension Map where Content == MapContentView<Never, EmptyMapContent> {
+    @MainActor @preconcurrency
+    public init(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
     public init(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
     public init(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
 }
@@ -280,11 +305,11 @@ public struct MapUserLocationButton: View {
     public init(scope: Namespace.ID? = nil) { fatalError() }
 }
 extension View {
-    public func mapStyle(_ mapStyle: MapStyle) -> some View { self }
-    public func mapControls<Content: View>(@ViewBuilder _ content: () -> Content) -> some View { self }
-    public func mapControlVisibility(_ visibility: Visibility) -> some View { self }
-    public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping () -> Void) -> some View { self }
-    public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping (MapCameraUpdateContext) -> Void) -> some View { self }
+    nonisolated public func mapStyle(_ mapStyle: MapStyle) -> some View { self }
+    nonisolated public func mapControls<Content: View>(@ViewBuilder _ content: () -> Content) -> some View { self }
+    nonisolated public func mapControlVisibility(_ visibility: Visibility) -> some View { self }
+    nonisolated public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping () -> Void) -> some View { self }
+    nonisolated public func onMapCameraChange(frequency: MapCameraUpdateFrequency = .onEnd, _ action: @escaping (MapCameraUpdateContext) -> Void) -> some View { self }
 }
 // The older annotation marker MapKit still declares, which an app's own type of that name shadows.
 public struct MapMarker {

@@ -18,16 +18,51 @@ public struct PHPickerFilter: Equatable, Hashable, Sendable {
     public static func not(_ filter: PHPickerFilter) -> PHPickerFilter { fatalError() }
     init() { fatalError() }
 }
-public struct PhotosPicker<Label: View>: View {
+public struct PhotosPickerSelectionBehavior: Equatable, Hashable, Sendable {
+    public static let `default` = PhotosPickerSelectionBehavior()
+    public static let ordered = PhotosPickerSelectionBehavior()
+    public static let continuous = PhotosPickerSelectionBehavior()
+    public static let continuousAndOrdered = PhotosPickerSelectionBehavior()
+    init() { fatalError() }
+}
+extension PhotosPickerItem {
+    public struct EncodingDisambiguationPolicy: Equatable, Hashable, Sendable {
+        public static let automatic = EncodingDisambiguationPolicy()
+        public static let current = EncodingDisambiguationPolicy()
+        public static let compatible = EncodingDisambiguationPolicy()
+        init() { fatalError() }
+    }
+}
+// A picker of one item or of several.
+nonisolated public struct PhotosPicker<Label: View>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
-    public init(selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil, @ViewBuilder label: () -> Label) { fatalError() }
+    @preconcurrency
+    public init(selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil,
+                preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic, @ViewBuilder label: @Sendable () -> Label) { fatalError() }
+    @preconcurrency
+    public init(selection: Binding<[PhotosPickerItem]>, maxSelectionCount: Int? = nil, selectionBehavior: PhotosPickerSelectionBehavior = .default,
+                matching filter: PHPickerFilter? = nil, preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic,
+                @ViewBuilder label: @Sendable () -> Label) { fatalError() }
 }
 extension PhotosPicker where Label == Text {
-    public init(_ titleKey: LocalizedStringKey, selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil) { fatalError() }
+    nonisolated public init(_ titleKey: LocalizedStringKey, selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil,
+                            preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) { fatalError() }
+    @_disfavoredOverload
+    nonisolated public init<S: StringProtocol>(_ title: S, selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil,
+                                               preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) { fatalError() }
+    nonisolated public init(_ titleKey: LocalizedStringKey, selection: Binding<[PhotosPickerItem]>, maxSelectionCount: Int? = nil,
+                            selectionBehavior: PhotosPickerSelectionBehavior = .default, matching filter: PHPickerFilter? = nil,
+                            preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) { fatalError() }
+    @_disfavoredOverload
+    nonisolated public init<S: StringProtocol>(_ title: S, selection: Binding<[PhotosPickerItem]>, maxSelectionCount: Int? = nil,
+                                               selectionBehavior: PhotosPickerSelectionBehavior = .default, matching filter: PHPickerFilter? = nil,
+                                               preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) { fatalError() }
 }
 extension View {
-    public func photosPicker(isPresented: Binding<Bool>, selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil) -> some View { self }
-    public func photosPicker(isPresented: Binding<Bool>, selection: Binding<[PhotosPickerItem]>, maxSelectionCount: Int? = nil,
-                             matching filter: PHPickerFilter? = nil) -> some View { self }
+    nonisolated public func photosPicker(isPresented: Binding<Bool>, selection: Binding<PhotosPickerItem?>, matching filter: PHPickerFilter? = nil,
+                                         preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) -> some View { self }
+    nonisolated public func photosPicker(isPresented: Binding<Bool>, selection: Binding<[PhotosPickerItem]>, maxSelectionCount: Int? = nil,
+                                         selectionBehavior: PhotosPickerSelectionBehavior = .default, matching filter: PHPickerFilter? = nil,
+                                         preferredItemEncoding: PhotosPickerItem.EncodingDisambiguationPolicy = .automatic) -> some View { self }
 }

@@ -16,7 +16,28 @@ extension NSURL: QLPreviewItem {
     func numberOfPreviewItems(in controller: QLPreviewController) -> Int
     func previewController(_ controller: QLPreviewController, previewItemAt index: Int) -> any QLPreviewItem
 }
-@MainActor @preconcurrency public protocol QLPreviewControllerDelegate: NSObjectProtocol {}
+public enum QLPreviewItemEditingMode: Int, Sendable { case disabled, updateContents, createCopy }
+// The preview controller delegate's methods are optional: each has an implementation.
+@MainActor @preconcurrency public protocol QLPreviewControllerDelegate: NSObjectProtocol {
+    func previewControllerWillDismiss(_ controller: QLPreviewController)
+    func previewControllerDidDismiss(_ controller: QLPreviewController)
+    func previewController(_ controller: QLPreviewController, shouldOpen url: URL, for item: any QLPreviewItem) -> Bool
+    func previewController(_ controller: QLPreviewController, transitionImageFor item: any QLPreviewItem, contentRect: UnsafeMutablePointer<CGRect>) -> UIImage?
+    func previewController(_ controller: QLPreviewController, transitionViewFor item: any QLPreviewItem) -> UIView?
+    func previewController(_ controller: QLPreviewController, editingModeFor previewItem: any QLPreviewItem) -> QLPreviewItemEditingMode
+    func previewController(_ controller: QLPreviewController, didUpdateContentsOf previewItem: any QLPreviewItem)
+    func previewController(_ controller: QLPreviewController, didSaveEditedCopyOf previewItem: any QLPreviewItem, at modifiedContentsURL: URL)
+}
+extension QLPreviewControllerDelegate {
+    public func previewControllerWillDismiss(_ controller: QLPreviewController) {}
+    public func previewControllerDidDismiss(_ controller: QLPreviewController) {}
+    public func previewController(_ controller: QLPreviewController, shouldOpen url: URL, for item: any QLPreviewItem) -> Bool { fatalError() }
+    public func previewController(_ controller: QLPreviewController, transitionImageFor item: any QLPreviewItem, contentRect: UnsafeMutablePointer<CGRect>) -> UIImage? { fatalError() }
+    public func previewController(_ controller: QLPreviewController, transitionViewFor item: any QLPreviewItem) -> UIView? { fatalError() }
+    public func previewController(_ controller: QLPreviewController, editingModeFor previewItem: any QLPreviewItem) -> QLPreviewItemEditingMode { fatalError() }
+    public func previewController(_ controller: QLPreviewController, didUpdateContentsOf previewItem: any QLPreviewItem) {}
+    public func previewController(_ controller: QLPreviewController, didSaveEditedCopyOf previewItem: any QLPreviewItem, at modifiedContentsURL: URL) {}
+}
 @MainActor @preconcurrency open class QLPreviewController: UIViewController {
     public init() { fatalError() }
     open weak var dataSource: (any QLPreviewControllerDataSource)? { get { fatalError() } set { fatalError() } }

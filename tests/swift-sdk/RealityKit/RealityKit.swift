@@ -250,6 +250,8 @@ public struct PhysicallyBasedMaterial: Material {
 @MainActor @preconcurrency
 public protocol RealityViewContentProtocol {
     var entities: RealityViewEntityCollection { get nonmutating set }
+    func add(_ entity: Entity)
+    func remove(_ entity: Entity)
 }
 @MainActor @preconcurrency
 public struct RealityViewEntityCollection: Collection {

@@ -36,8 +36,7 @@ public struct NavigationPath: Equatable {
     public mutating func append<V: Hashable>(_ value: V) { fatalError() }
     public mutating func removeLast(_ k: Int = 1) { fatalError() }
 }
-@MainActor @preconcurrency
-public struct NavigationStack<Data, Root: View>: View {
+nonisolated public struct NavigationStack<Data, Root: View>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
     public init(@ViewBuilder root: () -> Root) where Data == NavigationPath { fatalError() }
@@ -45,28 +44,113 @@ public struct NavigationStack<Data, Root: View>: View {
     public init(path: Binding<Data>, @ViewBuilder root: () -> Root) where Data: MutableCollection, Data: RandomAccessCollection,
         Data: RangeReplaceableCollection, Data.Element: Hashable { fatalError() }
 }
-@MainActor @preconcurrency
-public struct NavigationLink<Label: View, Destination: View>: View {
+nonisolated public struct NavigationLink<Label: View, Destination: View>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
     public init(@ViewBuilder destination: () -> Destination, @ViewBuilder label: () -> Label) { fatalError() }
+    public init(destination: Destination, @ViewBuilder label: () -> Label) { fatalError() }
     public init<P: Hashable>(value: P?, @ViewBuilder label: () -> Label) where Destination == Never { fatalError() }
 }
 extension NavigationLink where Label == Text {
-    public init(_ titleKey: LocalizedStringKey, @ViewBuilder destination: () -> Destination) { fatalError() }
-    @_disfavoredOverload public init<S: StringProtocol>(_ title: S, @ViewBuilder destination: () -> Destination) { fatalError() }
-    public init<P: Hashable>(_ titleKey: LocalizedStringKey, value: P?) where Destination == Never { fatalError() }
-    @_disfavoredOverload public init<S: StringProtocol, P: Hashable>(_ title: S, value: P?) where Destination == Never { fatalError() }
+    nonisolated public init(_ titleKey: LocalizedStringKey, @ViewBuilder destination: () -> Destination) { fatalError() }
+    @_disfavoredOverload nonisolated public init<S: StringProtocol>(_ title: S, @ViewBuilder destination: () -> Destination) { fatalError() }
+    nonisolated public init(_ titleKey: LocalizedStringKey, destination: Destination) { fatalError() }
+    @_disfavoredOverload nonisolated public init<S: StringProtocol>(_ title: S, destination: Destination) { fatalError() }
+    nonisolated public init<P: Hashable>(_ titleKey: LocalizedStringKey, value: P?) where Destination == Never { fatalError() }
+    @_disfavoredOverload nonisolated public init<S: StringProtocol, P: Hashable>(_ title: S, value: P?) where Destination == Never { fatalError() }
 }
 
-@MainActor @preconcurrency
-public struct TabView<SelectionValue: Hashable, Content: View>: View {
+nonisolated public struct TabView<SelectionValue: Hashable, Content: View>: View {
     public typealias Body = Never
     public var body: Never { fatalError() }
     public init(selection: Binding<SelectionValue>?, @ViewBuilder content: () -> Content) { fatalError() }
+    public init<C: TabContent>(selection: Binding<SelectionValue>, @TabContentBuilder<SelectionValue> content: () -> C)
+        where Content == TabContentBuilder<SelectionValue>.Content<C> { fatalError() }
 }
 extension TabView where SelectionValue == Int {
-    public init(@ViewBuilder content: () -> Content) { fatalError() }
+    nonisolated public init(@ViewBuilder content: () -> Content) { fatalError() }
+}
+extension TabView where SelectionValue == Never {
+    nonisolated public init<C: TabContent>(@TabContentBuilder<Never> content: () -> C) where Content == TabContentBuilder<Never>.Content<C> { fatalError() }
+}
+
+// The tabs of a tab view built from `Tab`s.
+@MainActor @preconcurrency
+public protocol TabContent<TabValue> {
+    associatedtype TabValue: Hashable
+    associatedtype Body: TabContent
+    @TabContentBuilder<Self.TabValue> @MainActor @preconcurrency var body: Self.Body { get }
+}
+extension TabContent {
+    nonisolated public func badge(_ count: Int) -> some TabContent<Self.TabValue> { self }
+    nonisolated public func badge(_ label: Text?) -> some TabContent<Self.TabValue> { self }
+    nonisolated public func badge(_ key: LocalizedStringKey) -> some TabContent<Self.TabValue> { self }
+    @_disfavoredOverload nonisolated public func badge<S: StringProtocol>(_ label: S) -> some TabContent<Self.TabValue> { self }
+}
+extension Never: TabContent {
+    public typealias TabValue = Never
+}
+@resultBuilder
+public struct TabContentBuilder<SelectionValue: Hashable> {
+    public struct Content<C: TabContent>: View {
+        public typealias Body = Never
+        public var body: Never { fatalError() }
+    }
+    public static func buildExpression<C: TabContent>(_ content: C) -> C where C.TabValue == SelectionValue { fatalError() }
+    public static func buildBlock<C: TabContent>(_ content: C) -> C where C.TabValue == SelectionValue { fatalError() }
+    public static func buildBlock<each C: TabContent>(_ content: repeat each C) -> TupleTabContent<SelectionValue, (repeat each C)> { fatalError() }
+    public static func buildIf<C: TabContent>(_ content: C?) -> _OptionalTabContent<C> where C.TabValue == SelectionValue { fatalError() }
+    public static func buildEither<T: TabContent, F: TabContent>(first: T) -> _ConditionalTabContent<T, F> where T.TabValue == SelectionValue { fatalError() }
+    public static func buildEither<T: TabContent, F: TabContent>(second: F) -> _ConditionalTabContent<T, F> where F.TabValue == SelectionValue { fatalError() }
+}
+public struct _OptionalTabContent<Wrapped: TabContent>: TabContent {
+    public typealias TabValue = Wrapped.TabValue
+}
+public struct _ConditionalTabContent<TrueContent: TabContent, FalseContent: TabContent>: TabContent {
+    public typealias TabValue = TrueContent.TabValue
+}
+public struct TupleTabContent<TabValue: Hashable, T>: TabContent {
+}
+extension ForEach: TabContent where Content: TabContent {
+    public typealias TabValue = Content.TabValue
+    nonisolated public init(_ data: Data, @TabContentBuilder<Content.TabValue> content: @escaping (Data.Element) -> Content)
+        where ID == Data.Element.ID, Data.Element: Identifiable { fatalError() }
+    nonisolated public init(_ data: Data, id: KeyPath<Data.Element, ID>, @TabContentBuilder<Content.TabValue> content: @escaping (Data.Element) -> Content) { fatalError() }
+}
+// The bodies of the tab contents, apart from their conformances so that they are not built.
+extension _OptionalTabContent { public var body: Never { fatalError() } }
+extension _ConditionalTabContent { public var body: Never { fatalError() } }
+extension TupleTabContent { public var body: Never { fatalError() } }
+extension ForEach where Content: TabContent { public var body: Never { fatalError() } }
+extension Tab where Value: Hashable, Content: View, Label: View { public var body: Never { fatalError() } }
+public struct DefaultTabLabel: View {
+    public typealias Body = Never
+    public var body: Never { fatalError() }
+}
+public struct TabRole: Hashable, Sendable {
+    public static var search: TabRole { fatalError() }
+}
+nonisolated public struct Tab<Value, Content, Label> {}
+extension Tab: TabContent where Value: Hashable, Content: View, Label: View {
+    public typealias TabValue = Value
+    public init(value: Value, @ViewBuilder content: () -> Content, @ViewBuilder label: () -> Label) { fatalError() }
+    public init(value: Value, @ViewBuilder content: () -> Content) where Label == EmptyView { fatalError() }
+    public init<V: Hashable>(value: V, @ViewBuilder content: () -> Content) where Value == V?, Label == EmptyView { fatalError() }
+    public init(@ViewBuilder content: () -> Content, @ViewBuilder label: () -> Label) where Value == Never { fatalError() }
+    public init(@ViewBuilder content: () -> Content) where Value == Never, Label == EmptyView { fatalError() }
+    public init(role: TabRole, @ViewBuilder content: () -> Content) where Value == Never, Label == DefaultTabLabel { fatalError() }
+    public init(value: Value, role: TabRole, @ViewBuilder content: () -> Content) where Label == DefaultTabLabel { fatalError() }
+    public init(_ titleKey: LocalizedStringKey, systemImage: String, value: Value, @ViewBuilder content: () -> Content) where Label == DefaultTabLabel { fatalError() }
+    @_disfavoredOverload
+    public init<S: StringProtocol>(_ title: S, systemImage: String, value: Value, @ViewBuilder content: () -> Content) where Label == DefaultTabLabel { fatalError() }
+    public init(_ titleKey: LocalizedStringKey, image: String, value: Value, @ViewBuilder content: () -> Content) where Label == DefaultTabLabel { fatalError() }
+    @_disfavoredOverload
+    public init<S: StringProtocol>(_ title: S, image: String, value: Value, @ViewBuilder content: () -> Content) where Label == DefaultTabLabel { fatalError() }
+    public init<T: Hashable>(_ titleKey: LocalizedStringKey, systemImage: String, value: T, @ViewBuilder content: () -> Content)
+        where Value == T?, Label == DefaultTabLabel { fatalError() }
+    public init(_ titleKey: LocalizedStringKey, systemImage: String, @ViewBuilder content: () -> Content) where Value == Never, Label == DefaultTabLabel { fatalError() }
+    @_disfavoredOverload
+    public init<S: StringProtocol>(_ title: S, systemImage: String, @ViewBuilder content: () -> Content) where Value == Never, Label == DefaultTabLabel { fatalError() }
 }
 
 public enum NavigationBarItem {

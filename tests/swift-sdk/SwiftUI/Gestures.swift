@@ -146,9 +146,11 @@ public protocol UIViewControllerRepresentable: View where Self.Body == Never {
     @MainActor @preconcurrency func updateUIViewController(_ uiViewController: Self.UIViewControllerType, context: Self.Context)
     @MainActor @preconcurrency static func dismantleUIViewController(_ uiViewController: Self.UIViewControllerType, coordinator: Self.Coordinator)
     @MainActor @preconcurrency func makeCoordinator() -> Self.Coordinator
+    @MainActor @preconcurrency func sizeThatFits(_ proposal: ProposedViewSize, uiViewController: Self.UIViewControllerType, context: Self.Context) -> CGSize?
 }
 extension UIViewControllerRepresentable {
     public static func dismantleUIViewController(_ uiViewController: Self.UIViewControllerType, coordinator: Self.Coordinator) {}
+    public func sizeThatFits(_ proposal: ProposedViewSize, uiViewController: Self.UIViewControllerType, context: Self.Context) -> CGSize? { nil }
     public var body: Never { fatalError() }
 }
 extension UIViewControllerRepresentable where Self.Coordinator == Void {
@@ -195,5 +197,5 @@ public struct UIGestureRecognizerRepresentableCoordinateSpaceConverter {
     public func velocity(in coordinateSpace: some CoordinateSpaceProtocol = .local) -> CGPoint? { fatalError() }
 }
 extension View {
-    public func gesture(_ representable: some UIGestureRecognizerRepresentable) -> some View { self }
+    nonisolated public func gesture(_ representable: some UIGestureRecognizerRepresentable) -> some View { self }
 }

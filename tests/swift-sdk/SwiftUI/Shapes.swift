@@ -1,13 +1,67 @@
 // Shapes and paths, the canvas's graphics context, and the geometry a view is given.
 
-public protocol Animatable {}
+// What animates: a type's animatable data, a vector the animation interpolates.
+public protocol VectorArithmetic: AdditiveArithmetic {
+    mutating func scale(by rhs: Double)
+    var magnitudeSquared: Double { get }
+}
+extension Double: VectorArithmetic {
+    public mutating func scale(by rhs: Double) { fatalError() }
+    public var magnitudeSquared: Double { fatalError() }
+}
+extension Float: VectorArithmetic {
+    public mutating func scale(by rhs: Double) { fatalError() }
+    public var magnitudeSquared: Double { fatalError() }
+}
+extension CGFloat: VectorArithmetic {
+    public mutating func scale(by rhs: Double) { fatalError() }
+    public var magnitudeSquared: Double { fatalError() }
+}
+public struct EmptyAnimatableData: VectorArithmetic, Sendable {
+    public init() { fatalError() }
+    public static var zero: EmptyAnimatableData { fatalError() }
+    public static func + (lhs: EmptyAnimatableData, rhs: EmptyAnimatableData) -> EmptyAnimatableData { fatalError() }
+    public static func - (lhs: EmptyAnimatableData, rhs: EmptyAnimatableData) -> EmptyAnimatableData { fatalError() }
+    public mutating func scale(by rhs: Double) { fatalError() }
+    public var magnitudeSquared: Double { fatalError() }
+    public static func == (a: EmptyAnimatableData, b: EmptyAnimatableData) -> Bool { fatalError() }
+}
+public struct AnimatablePair<First: VectorArithmetic, Second: VectorArithmetic>: VectorArithmetic {
+    public var first: First
+    public var second: Second
+    public init(_ first: First, _ second: Second) { fatalError() }
+    public static var zero: AnimatablePair<First, Second> { fatalError() }
+    public static func + (lhs: AnimatablePair<First, Second>, rhs: AnimatablePair<First, Second>) -> AnimatablePair<First, Second> { fatalError() }
+    public static func - (lhs: AnimatablePair<First, Second>, rhs: AnimatablePair<First, Second>) -> AnimatablePair<First, Second> { fatalError() }
+    public mutating func scale(by rhs: Double) { fatalError() }
+    public var magnitudeSquared: Double { fatalError() }
+    public static func == (a: AnimatablePair<First, Second>, b: AnimatablePair<First, Second>) -> Bool { fatalError() }
+}
+public protocol Animatable {
+    associatedtype AnimatableData: VectorArithmetic
+    var animatableData: Self.AnimatableData { get set }
+}
+extension Animatable where Self.AnimatableData == EmptyAnimatableData {
+    public var animatableData: EmptyAnimatableData { get { fatalError() } set { fatalError() } }
+}
+extension Animatable where Self: VectorArithmetic {
+    public var animatableData: Self { get { fatalError() } set { fatalError() } }
+}
 public protocol Shape: Animatable, View, Sendable {
     func path(in rect: CGRect) -> Path
     nonisolated static var role: ShapeRole { get }
+    nonisolated var layoutDirectionBehavior: LayoutDirectionBehavior { get }
     nonisolated func sizeThatFits(_ proposal: ProposedViewSize) -> CGSize
 }
+public enum LayoutDirectionBehavior: Hashable, Sendable {
+    case fixed
+    case mirrors(in: LayoutDirection)
+    public static var mirrors: LayoutDirectionBehavior { fatalError() }
+}
+public enum LayoutDirection: Hashable, CaseIterable, Sendable { case leftToRight, rightToLeft }
 extension Shape {
     public static var role: ShapeRole { fatalError() }
+    public var layoutDirectionBehavior: LayoutDirectionBehavior { fatalError() }
     public func sizeThatFits(_ proposal: ProposedViewSize) -> CGSize { fatalError() }
     public var body: _ShapeView<Self, ForegroundStyle> { fatalError() }
     public func fill<S: ShapeStyle>(_ content: S = .foreground, style: FillStyle = FillStyle()) -> _ShapeView<Self, S> { fatalError() }
@@ -304,9 +358,29 @@ extension CoordinateSpaceProtocol where Self == GlobalCoordinateSpace {
 public protocol Layout: Animatable {
     associatedtype Cache = Void
     typealias Subviews = LayoutSubviews
+    static var layoutProperties: LayoutProperties { get }
     func sizeThatFits(proposal: ProposedViewSize, subviews: Self.Subviews, cache: inout Self.Cache) -> CGSize
     func placeSubviews(in bounds: CGRect, proposal: ProposedViewSize, subviews: Self.Subviews, cache: inout Self.Cache)
+    func explicitAlignment(of guide: HorizontalAlignment, in bounds: CGRect, proposal: ProposedViewSize, subviews: Self.Subviews,
+                           cache: inout Self.Cache) -> CGFloat?
+    func explicitAlignment(of guide: VerticalAlignment, in bounds: CGRect, proposal: ProposedViewSize, subviews: Self.Subviews,
+                           cache: inout Self.Cache) -> CGFloat?
+    func spacing(subviews: Self.Subviews, cache: inout Self.Cache) -> ViewSpacing
     func makeCache(subviews: Self.Subviews) -> Self.Cache
+    func updateCache(_ cache: inout Self.Cache, subviews: Self.Subviews)
+}
+public struct LayoutProperties: Sendable {
+    public init() { fatalError() }
+    public var stackOrientation: Axis?
+}
+extension Layout {
+    public static var layoutProperties: LayoutProperties { fatalError() }
+    public func explicitAlignment(of guide: HorizontalAlignment, in bounds: CGRect, proposal: ProposedViewSize, subviews: Self.Subviews,
+                                  cache: inout Self.Cache) -> CGFloat? { fatalError() }
+    public func explicitAlignment(of guide: VerticalAlignment, in bounds: CGRect, proposal: ProposedViewSize, subviews: Self.Subviews,
+                                  cache: inout Self.Cache) -> CGFloat? { fatalError() }
+    public func spacing(subviews: Self.Subviews, cache: inout Self.Cache) -> ViewSpacing { fatalError() }
+    public func updateCache(_ cache: inout Self.Cache, subviews: Self.Subviews) { fatalError() }
 }
 extension Layout where Self.Cache == () {
     public func makeCache(subviews: Self.Subviews) -> Self.Cache { fatalError() }

@@ -72,7 +72,7 @@ public struct ObservedObject<ObjectType: ObservableObject>: DynamicProperty {
     public var wrappedValue: ObjectType
     @MainActor @preconcurrency public var projectedValue: ObservedObject<ObjectType>.Wrapper { fatalError() }
 }
-@frozen @propertyWrapper
+@MainActor @frozen @propertyWrapper @preconcurrency
 public struct EnvironmentObject<ObjectType: ObservableObject>: DynamicProperty {
     @dynamicMemberLookup @frozen
     public struct Wrapper {
@@ -97,12 +97,14 @@ public struct Bindable<Value> {
 public struct Environment<Value>: DynamicProperty {
     public init(_ keyPath: KeyPath<EnvironmentValues, Value>) { fatalError() }
     public init(_ objectType: Value.Type) where Value: AnyObject, Value: Observable { fatalError() }
+    public init<T: AnyObject & Observable>(_ objectType: T.Type) where Value == T? { fatalError() }
     @inlinable public var wrappedValue: Value { fatalError() }
 }
 public struct EnvironmentValues: CustomStringConvertible {
     public init() { fatalError() }
     public var description: String { fatalError() }
     public subscript<K: EnvironmentKey>(key: K.Type) -> K.Value { get { fatalError() } set { fatalError() } }
+    public subscript<T: AnyObject & Observable>(objectType: T.Type) -> T? { get { fatalError() } set { fatalError() } }
     public var dismiss: DismissAction { fatalError() }
     public var openURL: OpenURLAction { get { fatalError() } set { fatalError() } }
     public var scenePhase: ScenePhase { get { fatalError() } set { fatalError() } }
@@ -148,9 +150,9 @@ public struct OpenURLAction {
 }
 
 extension View {
-    public func environment<V>(_ keyPath: WritableKeyPath<EnvironmentValues, V>, _ value: V) -> some View { self }
-    public func environment<T: AnyObject & Observable>(_ object: T?) -> some View { self }
-    public func environmentObject<T: ObservableObject>(_ object: T) -> some View { self }
+    nonisolated public func environment<V>(_ keyPath: WritableKeyPath<EnvironmentValues, V>, _ value: V) -> some View { self }
+    nonisolated public func environment<T: AnyObject & Observable>(_ object: T?) -> some View { self }
+    nonisolated public func environmentObject<T: ObservableObject>(_ object: T) -> some View { self }
 }
 
 @frozen @propertyWrapper
@@ -166,8 +168,8 @@ public struct FocusState<Value: Hashable>: DynamicProperty {
     public init<T: Hashable>() where Value == T? { fatalError() }
 }
 extension View {
-    public func focused<Value: Hashable>(_ binding: FocusState<Value>.Binding, equals value: Value) -> some View { self }
-    public func focused(_ condition: FocusState<Bool>.Binding) -> some View { self }
+    nonisolated public func focused<Value: Hashable>(_ binding: FocusState<Value>.Binding, equals value: Value) -> some View { self }
+    nonisolated public func focused(_ condition: FocusState<Bool>.Binding) -> some View { self }
 }
 
 @frozen @propertyWrapper

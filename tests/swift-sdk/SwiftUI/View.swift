@@ -5,6 +5,8 @@
 @_exported import Combine
 @_exported import Observation
 @_exported import UIKit
+@_exported import UniformTypeIdentifiers
+@_exported import CoreTransferable
 
 @MainActor @preconcurrency
 public protocol View {
@@ -72,7 +74,7 @@ extension ModifiedContent: View where Content: View, Modifier: ViewModifier {
     public var body: Never { fatalError() }
 }
 extension View {
-    public func modifier<T>(_ modifier: T) -> ModifiedContent<Self, T> { fatalError() }
+    nonisolated public func modifier<T>(_ modifier: T) -> ModifiedContent<Self, T> { fatalError() }
 }
 
 public struct Group<Content> {
@@ -109,4 +111,25 @@ extension ForEach where Data == Range<Int>, ID == Int, Content: View {
 extension DynamicViewContent {
     public func onDelete(perform action: ((IndexSet) -> Void)?) -> some DynamicViewContent { self }
     public func onMove(perform action: ((IndexSet, Int) -> Void)?) -> some DynamicViewContent { self }
+}
+
+// Removing and moving the rows a list's delete and move actions name by their offsets.
+extension RangeReplaceableCollection where Self: MutableCollection {
+    public mutating func remove(atOffsets offsets: IndexSet) { fatalError() }
+}
+extension MutableCollection {
+    public mutating func move(fromOffsets source: IndexSet, toOffset destination: Int) { fatalError() }
+}
+
+// A view drawn once into a picture.
+public final class ImageRenderer<Content: View>: ObservableObject {
+    public let objectWillChange = PassthroughSubject<Void, Never>()
+    @MainActor public init(content view: Content) { fatalError() }
+    @MainActor public final var content: Content { get { fatalError() } set { fatalError() } }
+    @MainActor public final var uiImage: UIImage? { fatalError() }
+    @MainActor public final var cgImage: CGImage? { fatalError() }
+    @MainActor public final var scale: CGFloat { get { fatalError() } set { fatalError() } }
+    @MainActor public final var proposedSize: ProposedViewSize { get { fatalError() } set { fatalError() } }
+    @MainActor public final var isOpaque: Bool { get { fatalError() } set { fatalError() } }
+    @MainActor public final func render(rasterizationScale: CGFloat = 1, renderer: (CGSize, (CGContext) -> Void) -> Void) { fatalError() }
 }

@@ -68,7 +68,7 @@ open class VNCoreMLRequest: VNImageBasedRequest, @unchecked Sendable {
     public init(model: VNCoreMLModel, completionHandler: VNRequestCompletionHandler? = nil) { fatalError() }
     open var imageCropAndScaleOption: VNImageCropAndScaleOption { get { fatalError() } set { fatalError() } }
 }
-public enum VNImageCropAndScaleOption: UInt, Sendable { case centerCrop, scaleFit, scaleFill }
+public enum VNImageCropAndScaleOption: UInt, Sendable { case centerCrop, scaleFit, scaleFill, scaleFitRotate90CCW = 0x101, scaleFillRotate90CCW = 0x102 }
 public enum CGImagePropertyOrientation: UInt32, Sendable { case up = 1, upMirrored, down, downMirrored, leftMirrored, right, rightMirrored, left }
 open class VNImageRequestHandler: NSObject {
     public init(cvPixelBuffer pixelBuffer: CVPixelBuffer, orientation: CGImagePropertyOrientation, options: [VNImageOption: Any] = [:]) { fatalError() }

@@ -26,13 +26,28 @@ public:
 
 using ModuleParameterPtr = std::shared_ptr<ModuleParameter>;
 
+// The raw text is what a module file and the remote control carry; the title is what the designer
+// shows, in the words a column of a table uses for the same kind of value.
+struct ModuleParameterKindRow
+{
+    ModuleParameter::Kind value;
+    std::u16string_view raw;
+    std::u16string_view title;
+};
+
 template <> struct EnumTable<ModuleParameter::Kind>
 {
-    static constexpr auto rows = std::to_array<EnumRow<ModuleParameter::Kind>>({
-        {ModuleParameter::Kind::text, u"Text"},
-        {ModuleParameter::Kind::number, u"Number"},
-        {ModuleParameter::Kind::boolean, u"Boolean"},
+    static constexpr auto rows = std::to_array<ModuleParameterKindRow>({
+        {ModuleParameter::Kind::text, u"Text", u"Text"},
+        {ModuleParameter::Kind::number, u"Number", u"Number"},
+        {ModuleParameter::Kind::boolean, u"Boolean", u"Yes/No"},
     });
 };
+static_assert(tableIsInDeclarationOrder<ModuleParameter::Kind>());
+
+inline QString title(ModuleParameter::Kind kind)
+{
+    return staticText(enumRow(kind).title);
+}
 
 } // namespace kv

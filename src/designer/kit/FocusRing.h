@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the keyboard is, for a person moving through a window with Tab and the arrows: the accent
+// ring every part that takes the keyboard draws round itself, and the keys that press it.
+
+#include <QRectF>
+
+class QAbstractButton;
+class QAbstractScrollArea;
+class QKeyEvent;
+class QPainter;
+
+namespace kv {
+
+namespace FocusRing {
+
+// The ring, two points wide, just inside `around`.
+void paint(QPainter& painter, const QRectF& around, double radius);
+// Return, Enter or Space without Ctrl or Alt: the keys that press a button, a card or a row.
+bool presses(const QKeyEvent& event);
+// Clicks the button when the key presses it (Return as well as Space); whether it did.
+bool clickOnPress(QAbstractButton& button, QKeyEvent& event);
+// Rings a scroll area while it has the keyboard, over what it shows, whatever is scrolled beneath.
+void ringWhileFocused(QAbstractScrollArea& area);
+
+} // namespace FocusRing
+
+} // namespace kv
