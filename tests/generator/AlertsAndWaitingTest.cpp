@@ -14,11 +14,8 @@
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvaModule.h"
-#include "platform/Clock.h"
-#include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
 #include "preview/PreviewScheduler.h"
-#include "preview/PreviewStepPerformer.h"
 #include "support/Eventually.h"
 #include "support/TaskResult.h"
 
@@ -51,12 +48,7 @@ struct Desk
     }
     void play()
     {
-        PreviewRuntime::Services services;
-        services.performer = PreviewStepPerformer::make();
-        services.defaults = std::make_shared<MemoryPreviewDefaults>();
-        services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
-        runtime = PreviewRuntime::make(std::move(services));
-        finish(runtime->start(app, home->id));
+        runtime = playing(app, home->id);
     }
     bool run(const QList<ActionRulePtr>& steps)
     {

@@ -10,10 +10,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
-#include "platform/Clock.h"
-#include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
-#include "preview/PreviewStepPerformer.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +67,7 @@ struct Club
 
     void play()
     {
-        PreviewRuntime::Services services;
-        services.performer = PreviewStepPerformer::make();
-        services.defaults = std::make_shared<MemoryPreviewDefaults>();
-        services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
-        runtime = PreviewRuntime::make(std::move(services));
-        finish(runtime->start(app, members->id));
+        runtime = playing(app, members->id);
     }
     void tap(const KelvasterObjectPtr& object, const KScreenPtr& on) { finish(runtime->fire(ActionTrigger::tapped, object, on)); }
     void pick(qint64 row)

@@ -10,10 +10,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
-#include "platform/Clock.h"
-#include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
-#include "preview/PreviewStepPerformer.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
@@ -69,12 +66,7 @@ TEST(ModulesCompute, AModuleComputesFromItsInputsAndEachCallerGetsItsOwnResult)
     handle(*member, ActionTrigger::tapped, {calling(u"yes"_qs)});
     handle(*guest, ActionTrigger::tapped, {calling(u"no"_qs)});
 
-    PreviewRuntime::Services services;
-    services.performer = PreviewStepPerformer::make();
-    services.defaults = std::make_shared<MemoryPreviewDefaults>();
-    services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
-    const auto runtime = PreviewRuntime::make(std::move(services));
-    finish(runtime->start(app, desk->id));
+    const auto runtime = playing(app, desk->id);
     const auto tapped = [&](const std::shared_ptr<KButton>& button) {
         finish(runtime->fire(ActionTrigger::tapped, button, desk));
         const QString shown = runtime->alertMessage().value_or(QString());

@@ -21,10 +21,7 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
 #include "core/models/records/FormColumns.h"
-#include "platform/Clock.h"
-#include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
-#include "preview/PreviewStepPerformer.h"
 #include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
@@ -192,12 +189,7 @@ struct Yard
 
     void play()
     {
-        PreviewRuntime::Services services;
-        services.performer = PreviewStepPerformer::make();
-        services.defaults = std::make_shared<MemoryPreviewDefaults>();
-        services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
-        runtime = PreviewRuntime::make(std::move(services));
-        finish(runtime->start(app, home->id));
+        runtime = playing(app, home->id);
         runtime->setTextValue(holds(Source::control), *typed);
         runtime->setVariable(u"Note"_qs, holds(Source::variable));
         runtime->setPreference(u"HomeTown"_qs, holds(Source::setting));
