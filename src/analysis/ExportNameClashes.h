@@ -4,11 +4,11 @@
 
 namespace kv {
 
-// Names of the design that the naming rules would turn into one identifier of the exported code,
-// where the compiler would refuse the second: screens' routes, tables and their row types,
-// modules, variables, areas and the methods of handlers. Each later one of a clashing pair is a
-// problem naming the earlier one. Screens' types and the controls of one screen are checked
-// where the project checks walk the screens.
-QList<ExportProblem> nameClashes(const KelvasterProject& project, const SwiftGenerator& analysis);
+// Names of the design that say the same thing twice where the design is read by name: two tables of
+// one name (every step, list and paper names its table), and two inputs of one module with one name
+// (a call hands its values on by the input's name). Each later one of such a pair is a problem
+// naming the earlier one. Names that only meet in one identifier of the exported code are none: the
+// name table gives each its own (SwiftGenerator).
+QList<ExportProblem> nameClashes(const KelvasterProject& project);
 
 } // namespace kv

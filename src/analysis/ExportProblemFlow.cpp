@@ -69,8 +69,7 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
         return;
     }
     // A module's step sees the app's variables and the module's own, as it does where it plays.
-    const std::optional<QUuid> module =
-        analysis.stepModules.contains(step.id) ? std::optional(analysis.stepModules.value(step.id)) : std::nullopt;
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
     const auto visible = ProjectVariable::visible(screen ? std::optional(screen->id) : std::nullopt, module,
                                                   analysis.project.variables);
     const bool found = std::ranges::any_of(visible, [&](const ProjectVariable& variable) {

@@ -242,20 +242,6 @@ void frameworkCheck(const KelvasterProject& project, QList<ExportProblem>& probl
                 u"” clashes with a system framework the code imports. Rename it in App Settings."_qs);
 }
 
-void screenTypeCheck(const KelvasterProject& project, const SwiftGenerator& analysis,
-                     QList<ExportProblem>& problems)
-{
-    QHash<QString, QString> screenByBase;
-    for (const auto& screen : project.screens) {
-        const QString base = analysis.screenBaseByID.value(screen->id, screen->name);
-        const auto earlier = screenByBase.constFind(base);
-        if (earlier != screenByBase.cend())
-            ExportProblem::add(problems, screen->name,
-                u"Would generate the same type as "_qs + *earlier + u". Rename one of them."_qs);
-        screenByBase.insert(base, screen->name);
-    }
-}
-
 void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
                         const SwiftGenerator& analysis, QList<ExportProblem>& problems)
 {
@@ -349,26 +335,12 @@ void boundControlChecks(const KelvasterProject& project, const KScreen& screen,
 
 void objectChecks(const KScreen& screen, const SwiftGenerator& analysis, QList<ExportProblem>& problems)
 {
-    QHash<QString, QString> objectByProperty;
-    for (const auto& object : screen.allObjects()) {
-        // The screen's own handlers hold steps like any control's; only its name is no property.
-        if (object.get() == &screen) {
-            problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
-            continue;
-        }
-        const QString property = SwiftGenerator::lowerCamel(object->name);
-        const auto earlier = objectByProperty.constFind(property);
-        if (earlier != objectByProperty.cend())
-            ExportProblem::add(problems, screen.name + u" · "_qs + object->name,
-                u"Would generate the same name as "_qs + *earlier + u". Rename one of them."_qs);
-        objectByProperty.insert(property, object->name);
-        problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
-    }
+    for (const auto& object : screen.allObjects()) problems.append(ExportProblem::objectStepProblems(*object, screen, analysis));
 }
 
 } // namespace
 
-QList<ExportProblem> ExportCheckSections::beforeScreens(const KelvasterProject& project, const SwiftGenerator& analysis)
+QList<ExportProblem> ExportCheckSections::beforeScreens(const KelvasterProject& project, const SwiftGenerator&)
 {
     QList<ExportProblem> problems;
     if (project.screens.isEmpty()) ExportProblem::add(problems, project.name, u"The app has no screens."_qs);
@@ -390,8 +362,7 @@ QList<ExportProblem> ExportCheckSections::beforeScreens(const KelvasterProject& 
         ExportProblem::add(problems, u"App ▸ Cloud"_qs, *problem);
 
     frameworkCheck(project, problems);
-    screenTypeCheck(project, analysis, problems);
-    problems.append(nameClashes(project, analysis));
+    problems.append(nameClashes(project));
     return problems;
 }
 

@@ -8,62 +8,10 @@ namespace kv {
 
 SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(project)
 {
-    for (const auto& screen : project.screens) {
-        screenBaseByID.insert(screen->id, screenBase(screen->name));
+    for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects())
             objectsByID.insert(object->id, Placed{object, screen});
-    }
-
-    // The types the app declares for the design itself, which a table's row type must not meet: a
-    // table "Home States" would otherwise declare a second HomeState beside the screen's.
-    QSet<QString> designTypes{upperCamel(project.name) + u"App"_qs};
-    for (const auto& screen : project.screens) {
-        const QString base = screenBase(screen->name);
-        designTypes.unite({base + u"Screen"_qs, base + u"State"_qs});
-        QString extraction = screen->name;
-        if (extraction.startsWith(u"Screen"_qs)) extraction = extraction.mid(6);
-        designTypes.insert(upperCamel(extraction) + u"Extraction"_qs);
-    }
-    for (const auto& table : project.schema.tables) {
-        QString row = rowTypeName(table.name);
-        if (designTypes.contains(row)) row += u"Row"_qs;
-        rowTypes.insert(table.name, row);
-        tableProperties.insert(table.name, lowerCamel(table.name));
-        const QStringList names = table.columnNames();
-        QStringList properties;
-        properties.reserve(names.size());
-        for (const auto& name : names)
-            properties.append(lowerCamel(name));
-        // Two columns whose names meet in one identifier are told apart by a number.
-        properties = uniqued(properties);
-        QHash<QString, QString> columns;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            columns.insert(names.at(i), properties.at(i));
-        columnProperties.insert(table.name, columns);
-    }
-
-    // A module's method is a member of the app model beside the model's own members, the screens'
-    // states, the required-field checks and the handlers' methods.
-    QSet<QString> members;
-    for (const auto& screen : project.screens) {
-        members.unite({routeCase(*screen), u"require"_qs + screenBase(screen->name)});
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                members.insert(lowerCamel(object->name) + upperCamel(rawText(handler->trigger)));
-    }
-    if (project.app)
-        for (const auto& handler : project.app->handlers)
-            members.insert(lowerCamel(project.app->name) + upperCamel(rawText(handler->trigger)));
-    for (const auto& module : project.modules) {
-        QString method = lowerCamel(module->name);
-        if (isModelMember(method) || members.contains(method)) {
-            method += u"Flow"_qs;
-            for (qint64 number = 2; isModelMember(method) || members.contains(method); ++number)
-                method = lowerCamel(module->name) + u"Flow"_qs + QString::number(number);
-        }
-        moduleNames.insert(module->id, method);
-    }
-
+    nameEverything();
     findModuleScreens();
     scanSteps();
     findFillSources();
@@ -176,22 +124,34 @@ void appendFlattened(const QList<ActionRulePtr>& steps, const KScreen* screen, Q
 
 void SwiftGenerator::scanSteps()
 {
-    // The verb scan: modules first, then every handler of every screen; the app object's own
-    // handlers are not part of it.
+    // The verb scan: modules first, then every handler of every screen, then the app object's own
+    // handlers, read on the screen whose file carries them (the start screen, else the first).
     QList<ScopedStep> verbScope;
     for (const auto& module : project.modules) {
-        for (const auto& step : flattenSteps(module->steps)) stepModules.insert(step->id, module->id);
         const QList<KScreenPtr> scopes = moduleScopes(*module);
         if (scopes.isEmpty()) appendFlattened(module->steps, nullptr, verbScope);
         for (const auto& scope : scopes) appendFlattened(module->steps, scope.get(), verbScope);
     }
     walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
         appendFlattened(handler->steps, screen.get(), verbScope);
-        for (const auto& step : flattenSteps(handler->steps)) handlerTriggers.insert(step->id, handler->trigger);
+        for (const auto& step : flattenSteps(handler->steps)) {
+            handlerTriggers.insert(step->id, handler->trigger);
+            stepPlaces.insert(step->id, StepPlace{screen->id, std::nullopt});
+        }
     });
-    if (project.app)
-        for (const auto& handler : project.app->handlers)
+    for (const auto& module : project.modules) {
+        const KScreenPtr played = moduleScreen(*module);
+        for (const auto& step : flattenSteps(module->steps))
+            stepPlaces.insert(step->id, StepPlace{played ? std::optional<QUuid>(played->id) : std::nullopt, module->id});
+    }
+    if (project.app) {
+        KScreenPtr context = project.screen(project.startScreenID);
+        if (!context && !project.screens.isEmpty()) context = project.screens.first();
+        for (const auto& handler : project.app->handlers) {
+            appendFlattened(handler->steps, context.get(), verbScope);
             for (const auto& step : flattenSteps(handler->steps)) handlerTriggers.insert(step->id, handler->trigger);
+        }
+    }
 
     bool needsCalc = false;
     bool namesPaper = false;
@@ -295,7 +255,14 @@ void SwiftGenerator::scanSteps()
             if (target) writtenLabels.insert(*target);
             usesNFC = true;
             break;
-        case ActionVerb::extract:
+        case ActionVerb::extract: {
+            // The form it fills: the screen it names, else the one it runs on, as the preview fills.
+            const KScreenPtr named = project.screen(step->sourceObjectID);
+            if (named) extractedForms.insert(named->id);
+            else if (screen) extractedForms.insert(screen->id);
+            usesIntelligence = true;
+            break;
+        }
         case ActionVerb::classify:
         case ActionVerb::findSimilar:
         case ActionVerb::dictate:

@@ -22,6 +22,21 @@ namespace kv {
 
 class KPicker;
 
+// The scopes of the exported code in which the name table claims names.
+enum class SwiftScope {
+    types,       // the file level: every type of the app, and those of the frameworks it uses
+    appModel,    // the app model's members, and the names its methods declare inside
+    routes,      // the route enumeration's members beside its cases
+    database,    // the database's members, and the names its methods declare inside
+    row,         // a row type's members beside its columns
+    screenState, // a screen's state beside its controls' members
+    variables,
+    settings,
+    areas,       // the area enumeration's members beside its cases
+    screenFiles, // the screens' file names, letter case aside
+    inputs       // a module's parameters beside the app model's names
+};
+
 class SwiftGenerator
 {
 public:
@@ -34,11 +49,38 @@ public:
 
     const KelvasterProject& project;
     QHash<QUuid, Placed> objectsByID;
-    QHash<QUuid, QString> screenBaseByID;
+
+    // ---- The name table ----
+    //
+    // Every identifier the exported code declares for the design, and every one it declares of its
+    // own beside them, is claimed once in the scope where Swift would see both: the file level (the
+    // types), the app model with its route enumeration, the database, each row type, each screen's
+    // state, the variables, the settings, the areas and the modules' inputs. A name whose claim finds
+    // it taken gets the naming rules' next form and then a number, the same in every file; every
+    // emitter and the export checks read the names from here, so nothing that clashes is written.
+    // Filled once, before anything is written; a name looked up for something the analysis never saw
+    // falls back to the plain naming rule.
+    QString appTypeName;                     // the app's entry type ("ShopApp")
+    QHash<QUuid, QString> screenBaseByID;    // the base of each screen's types and file ("Home")
+    QHash<QUuid, QString> routeByID;         // each screen's route case and state property ("home")
+    QHash<QUuid, QString> extractionTypes;   // the form type an Extract step fills on each screen
+    QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
+    QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;
+    QHash<QString, QString> tableSuffixes;   // the table's part of its loaders' names ("Orders")
     QHash<QString, QHash<QString, QString>> columnProperties;
     QHash<QUuid, QString> moduleNames;
+    QHash<QUuid, QString> moduleStarts;      // the Variables function a module's start calls
+    QHash<QString, QString> inputNames;      // each module input's parameter, by the input's name
+    QHash<QUuid, QString> variableNames;     // each variable's property of Variables, by its id
+    QStringList preferenceNames;             // each preference's property of Settings, in order
+    QHash<QUuid, QString> areaCases;         // each area's case of AppArea
+    QHash<QUuid, QString> requireFunctions;  // the app model's check of a screen's required fields
+    QHash<QUuid, QString> clearFunctions;    // the Variables function that resets a screen's own
+    QHash<QUuid, QString> pickerTexts;       // a table-filled picker's chosen text on the app model
+    QHash<QUuid, QString> pickerOptions;     // ... and its options
+    QHash<QUuid, QString> ganttHeights;      // a Gantt chart's grown height on the app model
     // The screen each module's steps play on, by module id: as the preview plays them, the screen
     // whose handlers call it (through other modules too) when they are all on one; otherwise, as
     // a run on its own schedule, its home screen, else the first screen. A Fill Form From Row of the
@@ -53,14 +95,20 @@ public:
     // any depth, by step id; none for a module's steps. What an event gave (the tapped row, a fact
     // it turned) is in the exported handler's sight only when that trigger carries it.
     QHash<QUuid, ActionTrigger> handlerTriggers;
-    // The module whose steps hold each step, at any depth, by step id: its own variables are in the
-    // step's sight there.
-    QHash<QUuid, QUuid> stepModules;
+    // Where each step runs, at any depth, by step id: the screen whose object's handler holds it, or
+    // the module whose steps hold it (with the screen it plays on); neither for the app's own.
+    struct StepPlace
+    {
+        std::optional<QUuid> screen;
+        std::optional<QUuid> module;
+    };
+    QHash<QUuid, StepPlace> stepPlaces;
     // Ids taken from steps, recorded whether or not they name an object.
     QSet<QUuid> writtenLabels;   // controls some step writes a text into
     QSet<QUuid> toggledEnabled;  // targets of Set Enabled
     QSet<QUuid> toggledVisible;  // targets of Set Visible
     QSet<QUuid> photoImageViews; // image views that receive a picture
+    QSet<QUuid> extractedForms;  // screens an Extract step fills, wherever the step stands
     // Which optional parts the generated app needs.
     bool usesSystemAccess = false; // picks photos or contacts, or reads and writes the calendar
     bool usesFeedback = false;     // shares, plays a haptic or a sound
@@ -110,13 +158,46 @@ public:
     static QString uniqueName(const QString& name, QSet<QString>& taken);
     static QStringList uniqued(const QStringList& names);
 
+    // What the generator declares of its own in the scope, which the design's names keep clear of.
+    static const QStringList& ownNames(SwiftScope scope);
+
     static bool isReservedWord(const QString& word);
     static bool isReservedTypeName(const QString& name);
     // A member of the generated app model or of its route enumeration, which neither a screen's
     // state nor a module's method may take.
     static bool isModelMember(const QString& name);
 
-    // ---- Look-ups through the analysis's maps, falling back to the pure rules ----
+    // The members a screen's state holds for a control of the kind, each the control's stem
+    // followed by one of these ("" for the stem itself).
+    static const QStringList& stateSuffixes(ObjectKind kind);
+
+    // ---- Look-ups through the name table, falling back to the pure rules ----
+
+    QString screenBaseOf(const KScreen& screen) const;
+    QString route(const KScreen& screen) const;
+    QString extractionType(const KScreen& screen) const;
+    // The stem of a control's members in its screen's state.
+    QString objectName(const KelvasterObject& object) const;
+    // The app model's method of the handler; of the object's first handler of the trigger.
+    QString handlerMethod(const KelvasterObject& object, const EventHandler& handler) const;
+    QString handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const;
+    QString moduleMethod(const KelvaModule& module) const;
+    QString moduleStart(const KelvaModule& module) const;
+    QString inputName(const QString& parameterName) const;
+    QString variableProperty(const ProjectVariable& variable) const;
+    // The property of the variable a step names: the one in sight where the step runs (its screen's,
+    // its module's or the app's, as the preview finds it), else the first of exactly that name.
+    QString variableNamed(const QString& name, const std::optional<QUuid>& stepID) const;
+    // The Settings property of the app's preference of that name (letter case ignored, as steps
+    // find it); the plain rule for a name no preference has.
+    QString preferenceProperty(const QString& preferenceName) const;
+    // The Settings property of one of the app's preferences.
+    QString preferenceProperty(const AppPreference& preference) const;
+    QString areaCase(const AppArea& area) const;
+    QString requireFunction(const KScreen& screen) const;
+    QString clearFunction(const KScreen& screen) const;
+    QString tableSuffix(const QString& tableName) const;
+    QString ganttHeight(const KelvasterObject& gantt) const;
 
     QString rowType(const QString& tableName) const;
     QString tableProperty(const QString& tableName) const;
@@ -158,6 +239,8 @@ private:
     // since every screen's code asks for its own, many times.
     QHash<QUuid, QString> fillSources;
 
+    // Fills the name table.
+    void nameEverything();
     void findModuleScreens();
     void findFillSources();
     // The screens a module's steps are written for: the screen it plays on first, then every screen

@@ -1,5 +1,6 @@
 #include "analysis/SwiftGenerator.h"
 
+#include "core/models/behaviour/ActionTrigger.h"
 #include "core/models/objects/KPicker.h"
 #include "core/values/TextRules.h"
 
@@ -211,20 +212,37 @@ const QSet<QString>& reservedTypeNames()
     return names;
 }
 
-// The app model's own members, and the members every Route has: a screen's state and a module's
-// method are members of the same model, and a screen's route a case of Route.
-const QSet<QString>& modelMembers()
+// The app model's own members, and the names its methods declare inside them: the handlers' and
+// modules' steps name the screens' states, the modules and the model's own members without a
+// prefix, so a local or a parameter of the same name would hide them.
+const QStringList& appModelNames()
 {
-    static constexpr std::u16string_view list[] = {
-        u"alert",          u"alerts",            u"runScheduled",
-        u"allCases",          u"areaPath",           u"areaStack",      u"areaTab",
-        u"chooseTab",      u"clockTicked",       u"colourSchemeIsDark", u"confirmation",   u"contactHandler",
-        u"currentArea",    u"currentScreenName", u"database",           u"enter",          u"hashValue",
-        u"hubPath",        u"leaveArea",         u"modal",              u"notice",         u"path",
-        u"photoHandler",   u"pickedPhotoItem",   u"preferences",        u"progress",       u"rawValue",
-        u"selectedTab",    u"showContactPicker", u"showPhotoPicker",    u"stack",          u"variables",
-    };
-    static const QSet<QString> names = textSet(list);
+    static const QStringList names = [] {
+        QStringList list{
+            // Its members, and the members every Route has.
+            u"alert"_qs, u"alerts"_qs, u"allCases"_qs, u"areaPath"_qs, u"areaStack"_qs, u"areaTab"_qs, u"chooseTab"_qs,
+            u"clockTicked"_qs, u"colourSchemeIsDark"_qs, u"confirmation"_qs, u"contactHandler"_qs,
+            u"currentArea"_qs, u"currentScreenName"_qs, u"database"_qs, u"enter"_qs, u"hashValue"_qs,
+            u"hubPath"_qs, u"leaveArea"_qs, u"modal"_qs, u"notice"_qs, u"path"_qs, u"photoHandler"_qs,
+            u"pickedPhotoItem"_qs, u"preferences"_qs, u"progress"_qs, u"rawValue"_qs, u"runScheduled"_qs, u"selectedTab"_qs,
+            u"showContactPicker"_qs, u"showPhotoPicker"_qs, u"stack"_qs, u"variables"_qs,
+            // What the steps, the handlers and the clock declare inside its methods.
+            u"answer"_qs, u"caller"_qs, u"center"_qs, u"chips"_qs, u"context"_qs,
+            u"coordinate"_qs, u"day"_qs, u"end"_qs, u"endText"_qs, u"event"_qs, u"events"_qs, u"file"_qs,
+            u"filled"_qs, u"fitting"_qs, u"form"_qs, u"found"_qs, u"here"_qs,
+            u"item"_qs, u"keptRows"_qs, u"keptSelection"_qs, u"made"_qs,
+            u"match"_qs, u"message"_qs, u"metres"_qs, u"missing"_qs, u"name"_qs,
+            u"now"_qs, u"options"_qs, u"ranking"_qs, u"outcome"_qs, u"paper"_qs, u"picked"_qs, u"pin"_qs,
+            u"pinTitle"_qs, u"place"_qs, u"query"_qs, u"record"_qs, u"records"_qs, u"response"_qs, u"row"_qs,
+            u"said"_qs, u"seen"_qs, u"sheet"_qs, u"showing"_qs, u"shown"_qs, u"simple"_qs,
+            u"sorted"_qs, u"sorting"_qs, u"start"_qs, u"tab"_qs, u"text"_qs,
+            u"there"_qs, u"time"_qs, u"title"_qs, u"url"_qs, u"wanted"_qs, u"when"_qs,
+        };
+        // The fact an event turns, which its handler takes as its parameter.
+        for (const ActionTrigger trigger : allCases<ActionTrigger>())
+            if (turnsFact(trigger)) list.append(SwiftGenerator::lowerCamel(turnedFact(trigger)));
+        return list;
+    }();
     return names;
 }
 
@@ -312,7 +330,94 @@ bool SwiftGenerator::isReservedTypeName(const QString& name)
 
 bool SwiftGenerator::isModelMember(const QString& name)
 {
-    return modelMembers().contains(name);
+    static const QSet<QString> names(appModelNames().cbegin(), appModelNames().cend());
+    return names.contains(name);
+}
+
+const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
+{
+    static const QStringList types(reservedTypeNames().cbegin(), reservedTypeNames().cend());
+    // The members every enumeration with raw values has.
+    static const QStringList routes{u"id"_qs, u"rawValue"_qs, u"allCases"_qs, u"hashValue"_qs};
+    // Its own instance members, and what its methods that set a table's rows declare before they do
+    // (its static functions see none of the tables).
+    static const QStringList database{u"areaCounts"_qs, u"oldValue"_qs, u"newValue"_qs, u"saved"_qs,
+                                      u"url"_qs,        u"page"_qs,     u"request"_qs,  u"bytes"_qs};
+    // What the boards and the write-back add to a row type.
+    static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
+                                 u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
+    // The record a filled form was filled from; and what the on-device model's macro adds to the
+    // extraction form, whose fields are the text fields' names.
+    static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs};
+    // What their initialiser declares, and the old and new values of a property observer. (The
+    // settings' static helpers stand beside its instance members without meeting them.)
+    static const QStringList variables{u"kept"_qs, u"oldValue"_qs, u"newValue"_qs};
+    static const QStringList settings{u"oldValue"_qs, u"newValue"_qs};
+    static const QStringList areas{u"id"_qs,     u"rawValue"_qs,   u"allCases"_qs, u"hashValue"_qs,
+                                   u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
+                                   u"badgeTable"_qs, u"tabs"_qs};
+    static const QStringList inputs{u"caller"_qs};
+    static const QStringList none;
+    switch (scope) {
+    case SwiftScope::types: return types;
+    case SwiftScope::appModel: return appModelNames();
+    case SwiftScope::routes: return routes;
+    case SwiftScope::database: return database;
+    case SwiftScope::row: return row;
+    case SwiftScope::screenState: return screenState;
+    case SwiftScope::variables: return variables;
+    case SwiftScope::settings: return settings;
+    case SwiftScope::areas: return areas;
+    case SwiftScope::screenFiles: return none;
+    case SwiftScope::inputs: return inputs;
+    }
+    return inputs;
+}
+
+const QStringList& SwiftGenerator::stateSuffixes(ObjectKind kind)
+{
+    // Every control may be enabled and shown by a step; the rest is what its kind keeps.
+    static const auto with = [](QStringList own) {
+        own.append({u"Enabled"_qs, u"Visible"_qs});
+        return own;
+    };
+    static const QStringList plain = with({QString()});
+    static const QStringList textField = with({QString(), u"Invalid"_qs});
+    static const QStringList picker = with({QString(), u"Options"_qs, u"Text"_qs});
+    static const QStringList image = with({QString(), u"Photo"_qs});
+    static const QStringList calendar = with({QString(), u"Day"_qs, u"Mode"_qs, u"Selection"_qs, u"Rows"_qs});
+    static const QStringList map =
+        with({QString(), u"Selection"_qs, u"Focus"_qs, u"Tap"_qs, u"Center"_qs, u"Pins"_qs, u"Rows"_qs});
+    static const QStringList photoGrid = with({QString(), u"Selection"_qs, u"Width"_qs, u"Rows"_qs});
+    static const QStringList model =
+        with({QString(), u"Selection"_qs, u"Explode"_qs, u"Isolated"_qs, u"Colors"_qs, u"View"_qs, u"File"_qs,
+              u"Rows"_qs});
+    static const QStringList board = with({QString(), u"Selection"_qs, u"Rows"_qs});
+    static const QStringList camera = with({QString(), u"Selection"_qs, u"Scanning"_qs, u"Rows"_qs});
+    static const QStringList timer = with({QString(), u"Running"_qs, u"Elapsed"_qs});
+    static const QStringList document =
+        with({QString(), u"Address"_qs, u"Page"_qs, u"Query"_qs, u"Link"_qs});
+    static const QStringList list =
+        with({QString(), u"Selection"_qs, u"ScrollsItself"_qs, u"Area"_qs, u"Card"_qs, u"Rows"_qs});
+    static const QStringList chart = with({QString(), u"Selection"_qs, u"Rows"_qs});
+    switch (kind) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea: return textField;
+    case ObjectKind::picker: return picker;
+    case ObjectKind::imageView: return image;
+    case ObjectKind::calendar: return calendar;
+    case ObjectKind::map: return map;
+    case ObjectKind::photoGrid: return photoGrid;
+    case ObjectKind::model: return model;
+    case ObjectKind::canvas:
+    case ObjectKind::gantt: return board;
+    case ObjectKind::camera: return camera;
+    case ObjectKind::timer: return timer;
+    case ObjectKind::document: return document;
+    case ObjectKind::listBox: return list;
+    case ObjectKind::chart: return chart;
+    default: return plain;
+    }
 }
 
 QString SwiftGenerator::literal(const QString& text)
@@ -450,7 +555,7 @@ std::optional<QString> SwiftGenerator::controlPath(const std::optional<QUuid>& i
     if (!id) return std::nullopt;
     const auto found = objectsByID.constFind(*id);
     if (found == objectsByID.cend()) return std::nullopt;
-    return routeCase(*found->screen) + u'.' + lowerCamel(found->object->name);
+    return route(*found->screen) + u'.' + objectName(*found->object);
 }
 
 QString SwiftGenerator::pickerProperty(const KPicker& picker, const KScreen& screen, bool withModel,
@@ -458,8 +563,12 @@ QString SwiftGenerator::pickerProperty(const KPicker& picker, const KScreen& scr
 {
     const QString prefix = withModel ? u"model."_qs : QString();
     // A table-filled picker's options come from the database, so the model itself holds them.
-    if (picker.takesOptionsFromTable()) return prefix + routeCase(screen) + upperCamel(picker.name) + suffix;
-    return prefix + routeCase(screen) + u'.' + lowerCamel(picker.name) + suffix;
+    if (picker.takesOptionsFromTable()) {
+        const auto& claimed = suffix == u"Text" ? pickerTexts : pickerOptions;
+        if (const auto found = claimed.constFind(picker.id); found != claimed.cend()) return prefix + *found;
+        return prefix + route(screen) + upperCamel(picker.name) + suffix;
+    }
+    return prefix + route(screen) + u'.' + objectName(picker) + suffix;
 }
 
 QString SwiftGenerator::textProperty(const KPicker& picker, const KScreen& screen, bool withModel) const

@@ -14,10 +14,11 @@ EventHandlerPtr activeHandler(const KelvasterProject& project, ActionTrigger tri
     return handler && !handler->steps.isEmpty() ? handler : nullptr;
 }
 
-QString methodName(const KelvasterProject& project, ActionTrigger trigger)
+QString methodName(const SwiftGenerator& analysis, ActionTrigger trigger)
 {
-    return SwiftGenerator::lowerCamel(project.app ? project.app->name : QString()) +
-           SwiftGenerator::upperCamel(rawText(trigger));
+    const KelvasterProject& project = analysis.project;
+    return project.app ? analysis.handlerMethod(*project.app, trigger)
+                       : SwiftGenerator::lowerCamel(QString()) + SwiftGenerator::upperCamel(rawText(trigger));
 }
 
 } // namespace
@@ -55,14 +56,14 @@ QStringList appEventModifiers(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     const auto has = [&project](ActionTrigger trigger) { return activeHandler(project, trigger) != nullptr; };
-    const auto call = [&project](ActionTrigger trigger, const QString& argument = u"()"_qs) {
-        return u"Task { @MainActor in await model."_qs + methodName(project, trigger) + argument + u" }"_qs;
+    const auto call = [&analysis](ActionTrigger trigger, const QString& argument = u"()"_qs) {
+        return u"Task { @MainActor in await model."_qs + methodName(analysis, trigger) + argument + u" }"_qs;
     };
 
     Code code;
     if (has(ActionTrigger::launched)) {
         code.line(u"// Once, before anything else the app does."_qs);
-        code.line(u".task { await model."_qs + methodName(project, ActionTrigger::launched) + u"() }"_qs);
+        code.line(u".task { await model."_qs + methodName(analysis, ActionTrigger::launched) + u"() }"_qs);
     }
     if (has(ActionTrigger::putAway) || has(ActionTrigger::cameBack) || has(ActionTrigger::ended)) {
         code.line(u"// iOS reports the end of an app only sometimes; Put Away always"_qs);

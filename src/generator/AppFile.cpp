@@ -3,15 +3,10 @@
 
 namespace kv::swiftgen {
 
-QString screenTypeBase(const KScreen& screen)
-{
-    return SwiftGenerator::screenBase(screen.name);
-}
-
 QString appFile(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
-    const QString appType = SwiftGenerator::upperCamel(project.name) + u"App"_qs;
+    const QString& appType = analysis.appTypeName;
     Code code;
     code.line(u"//"_qs);
     code.line(u"//  "_qs + appType + u".swift"_qs);
@@ -54,7 +49,7 @@ QString appFile(const SwiftGenerator& analysis)
     code.line(u"/// Every screen the app can show."_qs);
     code.open(u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs);
     for (const auto& screen : project.screens)
-        code.line(u"case "_qs + SwiftGenerator::routeCase(*screen));
+        code.line(u"case "_qs + analysis.route(*screen));
     code.line(u"var id: String { rawValue }"_qs);
     code.close(u"}"_qs);
 
@@ -64,7 +59,7 @@ QString appFile(const SwiftGenerator& analysis)
     code.line(u"switch route {"_qs);
     code.indent();
     for (const auto& screen : project.screens)
-        code.line(u"case ."_qs + SwiftGenerator::routeCase(*screen) + u": "_qs + screenTypeBase(*screen) +
+        code.line(u"case ."_qs + analysis.route(*screen) + u": "_qs + analysis.screenBaseOf(*screen) +
                   u"Screen()"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);

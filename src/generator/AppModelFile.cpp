@@ -10,15 +10,16 @@ namespace {
 
 // The tab chosen at the start: the tab of the start screen, else the first tab; without a tab
 // bar, the first screen that asks for one, else the first screen.
-QString initialTab(const KelvasterProject& project)
+QString initialTab(const SwiftGenerator& analysis)
 {
+    const KelvasterProject& project = analysis.project;
     if (const KScreenPtr holder = tabHolder(project)) {
         const std::optional<QUuid>& start = project.startScreenID;
         QString first;
         for (const auto& item : holder->tabBar->items) {
             const KScreenPtr shown = tabScreen(project, *item);
-            if (first.isEmpty()) first = SwiftGenerator::routeCase(*shown);
-            if (start && shown->id == *start) return SwiftGenerator::routeCase(*shown);
+            if (first.isEmpty()) first = analysis.route(*shown);
+            if (start && shown->id == *start) return analysis.route(*shown);
         }
         return first;
     }
@@ -28,23 +29,24 @@ QString initialTab(const KelvasterProject& project)
             tabbed = screen;
             break;
         }
-    return SwiftGenerator::routeCase(*tabbed);
+    return analysis.route(*tabbed);
 }
 
 // Calls of the handlers the tab bar on show has for a tab chosen, by the screen that shows it.
-void tabBarHandlers(const KelvasterProject& project, const KScreen& holder, Code& code)
+void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code& code)
 {
+    const KelvasterProject& project = analysis.project;
     QStringList routes;
     for (const auto& item : holder.tabBar->items)
-        routes.append((routes.isEmpty() ? u"Route."_qs : u"."_qs) + SwiftGenerator::routeCase(*tabScreen(project, *item)));
+        routes.append((routes.isEmpty() ? u"Route."_qs : u"."_qs) + analysis.route(*tabScreen(project, *item)));
     QList<std::pair<QString, QStringList>> cases;
     for (const auto& screen : project.screens) {
         if (!screen->showTabBar || !screen->tabBar) continue;
         // The model's own method of an object's tab-selected handler, when it has steps.
-        const auto call = [](const KelvasterObject& object) -> std::optional<QString> {
+        const auto call = [&analysis](const KelvasterObject& object) -> std::optional<QString> {
             const EventHandlerPtr handler = object.handler(ActionTrigger::tabSelected);
             if (!handler || handler->steps.isEmpty()) return std::nullopt;
-            return u"await "_qs + handlerName(object, ActionTrigger::tabSelected) + u"()"_qs;
+            return u"await "_qs + analysis.handlerMethod(object, ActionTrigger::tabSelected) + u"()"_qs;
         };
         QStringList calls;
         if (const auto bar = call(*screen->tabBar)) calls.append(*bar);
@@ -58,7 +60,7 @@ void tabBarHandlers(const KelvasterProject& project, const KScreen& holder, Code
             calls.append(u"default: break"_qs);
             calls.append(u"}"_qs);
         }
-        if (!calls.isEmpty()) cases.append({SwiftGenerator::routeCase(*screen), calls});
+        if (!calls.isEmpty()) cases.append({analysis.route(*screen), calls});
     }
     if (cases.isEmpty()) return;
     code.line(u"let index = ["_qs + routes.join(u", "_qs) + u"].firstIndex(of: tab) ?? -1"_qs);
@@ -140,7 +142,7 @@ QStringList navigationMembers(const SwiftGenerator& analysis)
         code.line(u"/// tab's screen comes up alone. The screen on show stays when it is the tab's."_qs);
         code.open(u"func chooseTab(_ tab: Route) async {"_qs);
         code.line(u"let shown = "_qs + own + u".last ?? selectedTab"_qs);
-        tabBarHandlers(project, *holder, code);
+        tabBarHandlers(analysis, *holder, code);
         code.line(u"guard tab != shown else { return }"_qs);
         code.line(u"selectedTab = tab"_qs);
         code.line(own + u" = []"_qs);
@@ -184,7 +186,7 @@ QString appModelFile(const SwiftGenerator& analysis)
         code.line(u"var colourSchemeIsDark = false"_qs);
         // The screen a stack starts from is on show while nothing is pushed on it.
         QString root = tabHolder(project) ? u"selectedTab"_qs
-                                          : u'.' + (start ? SwiftGenerator::routeCase(*start) : QString());
+                                          : u'.' + (start ? analysis.route(*start) : QString());
         if (analysis.usesAreas) root = u"(currentArea == nil ? "_qs + root + u" : areaTab ?? "_qs + root + u')';
         code.open(u"var currentScreenName: String {"_qs);
         code.line(u"(modal ?? path.last ?? "_qs + root + u").rawValue"_qs);
@@ -226,13 +228,13 @@ QString appModelFile(const SwiftGenerator& analysis)
         code.line(u"var showContactPicker = false"_qs);
         code.line(u"var contactHandler: (([String: String]) -> Void)?"_qs);
     }
-    if (!project.screens.isEmpty()) code.line(u"var selectedTab: Route = ."_qs + initialTab(project));
+    if (!project.screens.isEmpty()) code.line(u"var selectedTab: Route = ."_qs + initialTab(analysis));
     code.addLines(navigationMembers(analysis));
 
     code.line({});
     code.line(u"// What each screen is showing"_qs);
     for (const auto& screen : project.screens)
-        code.line(u"var "_qs + SwiftGenerator::routeCase(*screen) + u" = "_qs + screenTypeBase(*screen) +
+        code.line(u"var "_qs + analysis.route(*screen) + u" = "_qs + analysis.screenBaseOf(*screen) +
                   u"State()"_qs);
 
     QStringList assignments;
@@ -241,8 +243,8 @@ QString appModelFile(const SwiftGenerator& analysis)
             if (field->kind() != ObjectKind::listBox) continue;
             const auto& list = static_cast<const KListBox&>(*field);
             if (!list.boundTable || !project.schema.table(*list.boundTable)) continue;
-            assignments.append(SwiftGenerator::routeCase(*screen) + u'.' +
-                               SwiftGenerator::lowerCamel(list.name) + u" = database."_qs +
+            assignments.append(analysis.route(*screen) + u'.' +
+                               analysis.objectName(list) + u" = database."_qs +
                                analysis.tableProperty(*list.boundTable));
         }
     if (!assignments.isEmpty()) {

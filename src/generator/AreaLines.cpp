@@ -10,11 +10,6 @@ namespace kv::swiftgen {
 
 namespace {
 
-QString caseName(const AppArea& area)
-{
-    return SwiftGenerator::lowerCamel(area.name);
-}
-
 struct ShownTab
 {
     const AreaTab* tab;
@@ -37,13 +32,13 @@ QString threePlaces(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
-void switchProperty(Code& code, const KelvasterProject& project, const QString& head,
+void switchProperty(Code& code, const SwiftGenerator& analysis, const QString& head,
                     const std::function<QString(const AppArea&)>& value)
 {
     code.open(head);
     code.open(u"switch self {"_qs);
-    for (const auto& area : project.areas)
-        code.line(u"case ."_qs + caseName(*area) + u": return "_qs + value(*area));
+    for (const auto& area : analysis.project.areas)
+        code.line(u"case ."_qs + analysis.areaCase(*area) + u": return "_qs + value(*area));
     code.close(u"}"_qs);
     code.close(u"}"_qs);
 }
@@ -72,30 +67,30 @@ QStringList areaEnumLines(const SwiftGenerator& analysis)
     code.line(u"/// The parts of the app big enough to have their own tab bar."_qs);
     code.open(u"enum AppArea: String, CaseIterable, Identifiable, Hashable {"_qs);
     for (const auto& area : project.areas)
-        code.line(u"case "_qs + caseName(*area));
+        code.line(u"case "_qs + analysis.areaCase(*area));
     code.line({});
     code.line(u"var id: String { rawValue }"_qs);
     code.line({});
-    switchProperty(code, project, u"var title: String {"_qs,
+    switchProperty(code, analysis, u"var title: String {"_qs,
                    [](const AppArea& area) { return SwiftGenerator::literal(area.name); });
-    switchProperty(code, project, u"var subtitle: String {"_qs,
+    switchProperty(code, analysis, u"var subtitle: String {"_qs,
                    [](const AppArea& area) { return SwiftGenerator::literal(area.subtitle); });
-    switchProperty(code, project, u"var symbol: String {"_qs,
+    switchProperty(code, analysis, u"var symbol: String {"_qs,
                    [](const AppArea& area) { return SwiftGenerator::literal(area.symbol); });
-    switchProperty(code, project, u"var tint: Color {"_qs,
+    switchProperty(code, analysis, u"var tint: Color {"_qs,
                    [](const AppArea& area) { return colourLiteral(area.tint); });
     code.line(u"/// The table whose row count shows on the tile, if any."_qs);
-    switchProperty(code, project, u"var badgeTable: String? {"_qs, [](const AppArea& area) {
+    switchProperty(code, analysis, u"var badgeTable: String? {"_qs, [](const AppArea& area) {
         return area.badgeTable.isEmpty() ? u"nil"_qs : SwiftGenerator::literal(area.badgeTable);
     });
     code.line(u"/// The route each of its tabs shows."_qs);
-    switchProperty(code, project, u"var tabs: [(caption: String, symbol: String, route: Route)] {"_qs,
-                   [&project](const AppArea& area) {
+    switchProperty(code, analysis, u"var tabs: [(caption: String, symbol: String, route: Route)] {"_qs,
+                   [&project, &analysis](const AppArea& area) {
                        QStringList elements;
                        for (const auto& [tab, screen] : shownTabs(project, area))
                            elements.append(u'(' + SwiftGenerator::literal(tab->caption) + u", "_qs +
                                            SwiftGenerator::literal(tab->icon) + u", ."_qs +
-                                           SwiftGenerator::routeCase(*screen) + u')');
+                                           analysis.route(*screen) + u')');
                        return u'[' + elements.join(u", "_qs) + u']';
                    });
     code.close(u"}"_qs);
@@ -115,18 +110,18 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
     code.open(u"func areaView(_ area: AppArea, model: AppModel) -> some View {"_qs);
     code.open(u"switch area {"_qs);
     for (const auto& area : project.areas) {
-        code.open(u"case ."_qs + caseName(*area) + u':');
+        code.open(u"case ."_qs + analysis.areaCase(*area) + u':');
         const QList<ShownTab> tabs = shownTabs(project, *area);
         if (tabs.isEmpty()) {
             code.line(u"EmptyView()"_qs);
         } else {
-            const QString first = SwiftGenerator::routeCase(*tabs.first().screen);
+            const QString first = analysis.route(*tabs.first().screen);
             code.open(u"TabView(selection: Binding(get: { model.areaTab ?? ."_qs + first + u" },"_qs);
             code.line(u"                       set: { model.areaTab = $0; model.areaPath = [] })) {"_qs);
             for (const auto& [tab, screen] : tabs) {
-                const QString route = SwiftGenerator::routeCase(*screen);
+                const QString route = analysis.route(*screen);
                 code.open(u"NavigationStack(path: model.areaStack(of: ."_qs + route + u")) {"_qs);
-                code.line(screenTypeBase(*screen) + u"Screen()"_qs);
+                code.line(analysis.screenBaseOf(*screen) + u"Screen()"_qs);
                 code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
                 code.close(u"}"_qs);
                 code.line(u".tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) +
@@ -158,7 +153,7 @@ QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, 
 
     QStringList cases;
     for (const auto& area : shown)
-        cases.append(u"AppArea."_qs + caseName(*area));
+        cases.append(u"AppArea."_qs + analysis.areaCase(*area));
     code.line(u"AreaHub(areas: ["_qs + cases.join(u", "_qs) + u"],"_qs);
     code.indent();
     code.line(u"        style: ."_qs + (grid.style == KAreaGrid::Style::rows ? u"rows"_qs : u"cards"_qs) +
@@ -170,8 +165,8 @@ QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, 
     code.indent();
     // The tile's own steps run on the hub, and the area opens once they are done.
     if (picked && !picked->steps.isEmpty())
-        code.line(u"Task { @MainActor in await model."_qs + SwiftGenerator::lowerCamel(grid.name) +
-                  u"RowSelected(index); model.enter(area) }"_qs);
+        code.line(u"Task { @MainActor in await model."_qs + analysis.handlerMethod(grid, ActionTrigger::rowSelected) +
+                  u"(index); model.enter(area) }"_qs);
     else
         code.line(u"model.enter(area)"_qs);
     code.depth = 0;

@@ -53,11 +53,11 @@ QStringList clockTicked(const SwiftGenerator& analysis)
     code.open(u"func clockTicked() async {"_qs);
     code.line(u"let now = Date()"_qs);
     for (const auto& screen : project.screens) {
-        const QString state = SwiftGenerator::routeCase(*screen);
+        const QString state = analysis.route(*screen);
         for (const auto& field : screen->scrollForm->fields) {
             if (field->kind() != ObjectKind::timer) continue;
             const auto& timer = static_cast<const KTimer&>(*field);
-            const QString name = SwiftGenerator::lowerCamel(timer.name);
+            const QString name = analysis.objectName(timer);
             const QString path = state + u'.' + name;
             code.open(u"if "_qs + path + u"Running {"_qs);
             code.line(path + u"Elapsed += 1"_qs);
@@ -73,7 +73,7 @@ QStringList clockTicked(const SwiftGenerator& analysis)
     }
     for (const auto& module : project.modules) {
         if (module->schedule.kind == ModuleSchedule::Kind::never || !module->parameters.isEmpty()) continue;
-        const QString name = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
+        const QString name = analysis.moduleMethod(*module);
         const QString key = SwiftGenerator::literal(module->name);
         switch (module->schedule.kind) {
         case ModuleSchedule::Kind::everyMinute:

@@ -195,12 +195,12 @@ FileList fileList(const SwiftGenerator& analysis)
             add(name, text);
     };
 
-    add(SwiftGenerator::upperCamel(project.name) + u"App.swift"_qs, appFile(analysis));
+    add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     add(u"Database.swift"_qs, databaseFile(analysis));
     const ScreenOptions screens = compiledSteps(analysis);
     for (const auto& screen : project.screens)
-        add(u"Screens/"_qs + SwiftGenerator::screenBase(screen->name) + u"Screen.swift"_qs,
+        add(u"Screens/"_qs + analysis.screenBaseOf(*screen) + u"Screen.swift"_qs,
             screenFile(analysis, *screen, screens));
     if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {

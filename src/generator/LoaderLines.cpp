@@ -212,8 +212,8 @@ QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& tab
             code.line(u"request.setValue("_qs + SwiftGenerator::literal(header.value()) +
                       u", forHTTPHeaderField: "_qs + SwiftGenerator::literal(header.key()) + u')');
         code.open(u"do {"_qs);
-        code.line(u"let (data, _) = try await URLSession.shared.data(for: request)"_qs);
-        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(data)"_qs);
+        code.line(u"let (bytes, _) = try await URLSession.shared.data(for: request)"_qs);
+        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(bytes)"_qs);
         code.close(u"} catch {"_qs);
         code.line(u"    // Keep whatever is already on screen."_qs);
         code.line(u"}"_qs);
@@ -223,8 +223,8 @@ QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& tab
         code.line(u"/// Loads "_qs + table.name + u" from the bundled "_qs + source.fileName);
         code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
         resourceLines(code, table, u","_qs);
-        code.line(u"      let data = try? Data(contentsOf: url) else { return }"_qs);
-        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(data)"_qs);
+        code.line(u"      let bytes = try? Data(contentsOf: url) else { return }"_qs);
+        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(bytes)"_qs);
         code.close(u"}"_qs);
         break;
     case LoaderKind::cloud: {

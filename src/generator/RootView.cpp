@@ -12,9 +12,9 @@ bool appHandlersHaveSteps(const KelvasterProject& project)
                                [](const auto& handler) { return !handler->steps.isEmpty(); });
 }
 
-QString screenCall(const KScreen& screen)
+QString screenCall(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    return screenTypeBase(screen) + u"Screen()"_qs;
+    return analysis.screenBaseOf(screen) + u"Screen()"_qs;
 }
 
 } // namespace
@@ -119,9 +119,9 @@ QStringList rootNavigation(const SwiftGenerator& analysis)
         code.line(u"                       set: { tab in Task { @MainActor in await model.chooseTab(tab) } })) {"_qs);
         for (const auto& item : holder->tabBar->items) {
             const KScreenPtr shown = tabScreen(project, *item);
-            const QString route = SwiftGenerator::routeCase(*shown);
+            const QString route = analysis.route(*shown);
             code.open(u"NavigationStack(path: model.stack(of: ."_qs + route + u")) {"_qs);
-            code.line(screenCall(*shown));
+            code.line(screenCall(analysis, *shown));
             code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
             code.close(u"}"_qs);
             code.line(u".tabItem { Label("_qs + SwiftGenerator::literal(item->caption) +
@@ -136,7 +136,7 @@ QStringList rootNavigation(const SwiftGenerator& analysis)
     if (!start && !project.screens.isEmpty()) start = project.screens.first();
     // With areas the hub's stack keeps its screens while an area is open.
     code.open(analysis.usesAreas ? u"NavigationStack(path: $model.hubPath) {"_qs : u"NavigationStack(path: $model.path) {"_qs);
-    if (start) code.line(screenCall(*start));
+    if (start) code.line(screenCall(analysis, *start));
     code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
     code.close(u"}"_qs);
     return code.lines;

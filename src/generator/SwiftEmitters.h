@@ -54,8 +54,6 @@ bool formHolds(const KelvasterProject& project, ObjectKind kind);
 // ---- App entry and root view ----
 
 QString appFile(const SwiftGenerator& analysis);
-// The base of a screen's generated type names.
-QString screenTypeBase(const KScreen& screen);
 QStringList rootView(const SwiftGenerator& analysis);
 QStringList rootNavigation(const SwiftGenerator& analysis);
 // The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items.

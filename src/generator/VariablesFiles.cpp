@@ -12,11 +12,11 @@ QString rememberedKey(const ProjectVariable& variable)
 }
 
 // The assignments that put variables back to their starting texts.
-void resetLines(Code& code, const QList<ProjectVariable>& variables)
+void resetLines(const SwiftGenerator& analysis, Code& code, const QList<ProjectVariable>& variables)
 {
     code.indent();
     for (const auto& variable : variables)
-        code.line(SwiftGenerator::lowerCamel(variable.name) + u" = "_qs +
+        code.line(analysis.variableProperty(variable) + u" = "_qs +
                   SwiftGenerator::literal(variable.initialValue()));
     code.close(u"}"_qs);
 }
@@ -47,7 +47,7 @@ QString variablesFile(const SwiftGenerator& analysis)
     code.open(u"final class Variables {"_qs);
     bool anyRemembered = false;
     for (const auto& variable : project.variables) {
-        const QString head = u"var "_qs + SwiftGenerator::lowerCamel(variable.name) + u": String = "_qs +
+        const QString head = u"var "_qs + analysis.variableProperty(variable) + u": String = "_qs +
                              SwiftGenerator::literal(variable.initialValue());
         if (!variable.isRemembered) {
             code.line(head);
@@ -55,7 +55,7 @@ QString variablesFile(const SwiftGenerator& analysis)
         }
         anyRemembered = true;
         code.open(head + u" {"_qs);
-        code.line(u"didSet { UserDefaults.standard.set("_qs + SwiftGenerator::lowerCamel(variable.name) +
+        code.line(u"didSet { UserDefaults.standard.set("_qs + analysis.variableProperty(variable) +
                   u", forKey: "_qs + rememberedKey(variable) + u") }"_qs);
         code.close(u"}"_qs);
     }
@@ -65,7 +65,7 @@ QString variablesFile(const SwiftGenerator& analysis)
         for (const auto& variable : project.variables)
             if (variable.isRemembered)
                 code.line(u"if let kept = UserDefaults.standard.string(forKey: "_qs +
-                          rememberedKey(variable) + u") { "_qs + SwiftGenerator::lowerCamel(variable.name) +
+                          rememberedKey(variable) + u") { "_qs + analysis.variableProperty(variable) +
                           u" = kept }"_qs);
         code.close(u"}"_qs);
     }
@@ -74,8 +74,8 @@ QString variablesFile(const SwiftGenerator& analysis)
         if (own.isEmpty()) continue;
         code.line({});
         code.line(u"/// "_qs + module->name + u" is starting."_qs);
-        code.line(u"func start"_qs + SwiftGenerator::upperCamel(module->name) + u"() {"_qs);
-        resetLines(code, own);
+        code.line(u"func "_qs + analysis.moduleStart(*module) + u"() {"_qs);
+        resetLines(analysis, code, own);
     }
     for (const auto& screen : project.screens) {
         QList<ProjectVariable> own;
@@ -84,8 +84,8 @@ QString variablesFile(const SwiftGenerator& analysis)
         if (own.isEmpty()) continue;
         code.line({});
         code.line(u"/// "_qs + screen->name + u" has been left."_qs);
-        code.line(u"func clear"_qs + SwiftGenerator::screenBase(screen->name) + u"() {"_qs);
-        resetLines(code, own);
+        code.line(u"func "_qs + analysis.clearFunction(*screen) + u"() {"_qs);
+        resetLines(analysis, code, own);
     }
     code.close(u"}"_qs);
     code.line({});
@@ -108,8 +108,9 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Settings {"_qs);
-    for (const auto& preference : project.preferences) {
-        const QString name = SwiftGenerator::lowerCamel(preference.name);
+    for (qsizetype i = 0; i < project.preferences.size(); ++i) {
+        const AppPreference& preference = project.preferences.at(i);
+        const QString name = analysis.preferenceNames.value(i, SwiftGenerator::lowerCamel(preference.name));
         const QString key = SwiftGenerator::literal(preference.name);
         code.line(u"/// "_qs + (preference.title.isEmpty() ? preference.name : preference.title));
         code.open(u"var "_qs + name + u": String = Settings.read("_qs + key + u", or: "_qs +

@@ -143,12 +143,6 @@ TEST(ExportProblems, OneProjectPerProblem)
          [](KelvasterProject& p) { p.name = u"photos"_qs; },
          {"photos: The app name “photos” clashes with a system framework the code imports. Rename it in App "
           "Settings."}},
-        {"three screens, one type",
-         [](KelvasterProject& p) {
-             p.screens = {screen(u"Home"_qs), screen(u"HomeScreen"_qs), screen(u"ScreenHome"_qs)};
-         },
-         {"HomeScreen: Would generate the same type as Home. Rename one of them.",
-          "ScreenHome: Would generate the same type as HomeScreen. Rename one of them."}},
         {"controls bound to nothing",
          [](KelvasterProject& p) {
              p.schema.tables = {table(u"Orders"_qs, {u"Title"_qs})};
@@ -204,12 +198,6 @@ TEST(ExportProblems, OneProjectPerProblem)
          },
          {"Home · Old: None of the areas this hub was told to show still exist.",
           "Home · Hub · Sales: The Sales area has no tab pointing at a screen, so there is nowhere to go."}},
-        {"two controls, one property",
-         [](KelvasterProject& p) {
-             place<KTextField>(home(p), u"Total"_qs);
-             place<KTextField>(home(p), u"total"_qs);
-         },
-         {"Home · total: Would generate the same name as Total. Rename one of them."}},
         {"steps of controls and of modules",
          [](KelvasterProject& p) {
              auto save = place<KButton>(home(p), u"Save"_qs, u"Save"_qs);
@@ -236,67 +224,21 @@ TEST(ExportProblems, OneProjectPerProblem)
           "Home · Save · Tapped, step 3: SetText has no target object.",
           "Module Sync, step 2: OpenScreen has no screen to go to.",
           "Module Sync, step 3: If … Otherwise has no question to ask."}},
-        // Names the exported code could not hold twice.
-        {"tables of one name and of one row type",
+        // Names the design is read by, twice.
+        {"tables of one name",
          [](KelvasterProject& p) {
-             p.schema.tables = {table(u"Orders"_qs, {}), table(u"orders"_qs, {}), table(u"Customers"_qs, {}),
-                                table(u"Customer"_qs, {})};
+             p.schema.tables = {table(u"Orders"_qs, {}), table(u"Orders"_qs, {}), table(u"orders"_qs, {})};
          },
-         {"Data ▸ orders: Would generate the same name as Orders. Rename one of them.",
-          "Data ▸ Customer: Would generate the same row type as Customers. Rename one of them."}},
-        {"modules, variables and areas of one name",
-         [](KelvasterProject& p) {
-             module(p, u"Sync"_qs);
-             module(p, u"sync"_qs);
-             ProjectVariable total;
-             total.name = u"Total"_qs;
-             ProjectVariable other = total;
-             other.name = u"total"_qs;
-             other.scope = ProjectVariable::Scope::screen(home(p)->id);
-             p.variables = {total, other};
-             p.areas = {AppArea::fresh(u"Sales Team"_qs, {}), AppArea::fresh(u"sales team"_qs, {})};
-             for (const auto& area : p.areas)
-                 area->tabs = {AreaTab{.caption = "Home", .screenID = home(p)->id}};
-         },
-         {"Modules ▸ sync: Would generate the same function as Sync. Rename one of them.",
-          "Variables ▸ total: Would generate the same name as Total. Rename one of them.",
-          "App ▸ Areas ▸ sales team: Would generate the same name as Sales Team. Rename one of them."}},
-        {"settings of names that differ only in letter case",
-         [](KelvasterProject& p) {
-             AppPreference count;
-             count.name = u"Count"_qs;
-             AppPreference lower = count;
-             lower.id = QUuid::createUuid();
-             lower.name = u"count"_qs;
-             AppPreference other = count;
-             other.id = QUuid::createUuid();
-             other.name = u"Counter"_qs;
-             p.preferences = {count, lower, other};
-         },
-         {"App ▸ Settings ▸ count: Would generate the same name as Count. Rename one of them."}},
-        {"inputs of one module whose names differ only in letter case",
+         {"Data ▸ Orders: Would generate the same name as Orders. Rename one of them."}},
+        {"inputs of one module of one name",
          [](KelvasterProject& p) {
              module(p, u"Sum"_qs)->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs),
-                                                 std::make_shared<ModuleParameter>(u"count"_qs),
-                                                 std::make_shared<ModuleParameter>(u"Limit"_qs)};
+                                                 std::make_shared<ModuleParameter>(u"Count"_qs),
+                                                 std::make_shared<ModuleParameter>(u"count"_qs)};
              // Inputs of two modules are parameters of two functions.
-             module(p, u"Other"_qs)->parameters = {std::make_shared<ModuleParameter>(u"count"_qs)};
+             module(p, u"Other"_qs)->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs)};
          },
-         {"Modules ▸ Sum ▸ count: Would generate the same name as Count. Rename one of them."}},
-        {"handlers of equally named controls on two screens; routes through a reserved word",
-         [](KelvasterProject& p) {
-             auto other = screen(u"Default"_qs);
-             p.screens = {home(p), other, screen(u"DefaultField"_qs)};
-             handle(*place<KButton>(home(p), u"Save"_qs, QString()), ActionTrigger::tapped,
-                    {step(V::goBack)});
-             handle(*place<KButton>(other, u"save"_qs, QString()), ActionTrigger::tapped, {step(V::goBack)});
-             handle(*p.app, ActionTrigger::launched, {step(V::goBack)});
-             handle(*place<KButton>(other, u"App"_qs, QString()), ActionTrigger::launched, {step(V::goBack)});
-         },
-         {"DefaultField: Would generate the same route as Default. Rename one of them.",
-          "Default · save · Tapped: Would generate the same method as Home · Save · Tapped. Rename one of "
-          "them.",
-          "App · Launched: Would generate the same method as Default · App · Launched. Rename one of them."}},
+         {"Modules ▸ Sum ▸ Count: Would generate the same name as Count. Rename one of them."}},
         {"a credential in a web table's headers",
          [](KelvasterProject& p) {
              auto rates = table(u"Rates"_qs, {u"Code"_qs}, TableSource::Kind::web);

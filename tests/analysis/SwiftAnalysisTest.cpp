@@ -140,14 +140,16 @@ TEST(SwiftAnalysis, SaveRecordNeedsCalcOnlyBesideASlider)
     EXPECT_FALSE(SwiftGenerator(*without).usesCalc);
 }
 
-TEST(SwiftAnalysis, AppObjectStepsOnlyCountForConditions)
+// The app's own handlers are written like any screen's, so what their steps use is written too: a
+// share of the app's Launched needs the feedback file as much as one of a button.
+TEST(SwiftAnalysis, AppObjectStepsCountLikeAnyOthers)
 {
     const auto shop = projectOf({screen(u"Home"_qs)});
     ProjectVariable total;
     total.name = u"Total"_qs;
     shop->variables = {total};
     handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::share)});
-    EXPECT_FALSE(SwiftGenerator(*shop).usesFeedback);
+    EXPECT_TRUE(SwiftGenerator(*shop).usesFeedback);
     EXPECT_FALSE(SwiftGenerator(*shop).usesCalc);
     handle(*shop->app, ActionTrigger::cameBack, {step(ActionVerb::showAlert, [](ActionRule& s) {
         s.condition = std::make_shared<ActionCondition>(std::nullopt, ActionCondition::Test::isGreater,

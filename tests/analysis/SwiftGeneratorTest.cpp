@@ -2,6 +2,9 @@
 
 #include "AnalysisSupport.h"
 
+#include "core/models/objects/KButton.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/ModuleParameter.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -127,6 +130,75 @@ TEST(SwiftNames, AnalysisMapsAndLookUps)
     EXPECT_EQ(analysis.textProperty(*city, *home, false), "homeCityText");
     EXPECT_EQ(analysis.textProperty(*size, *home, true), "model.home.sizeText");
     EXPECT_EQ(analysis.optionsProperty(*city, *home, true), "model.homeCityOptions");
+}
+
+// Names of a design that meet in one identifier of the exported code are told apart by the name
+// table, the later one numbered, and the export takes them: screens of one type and through a
+// reserved word, controls, tables and row types, modules, variables of two scopes, areas, settings,
+// module inputs and handlers' methods of one name.
+TEST(SwiftNames, NamesThatMeetInOneIdentifierAreToldApart)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto total = place<KTextField>(home, u"Total"_qs);
+    const auto lower = place<KTextField>(home, u"total"_qs);
+    const auto save = place<KButton>(home, u"Save"_qs, QString());
+    handle(*save, ActionTrigger::tapped, {step(ActionVerb::goBack)});
+    const auto other = screen(u"Default"_qs);
+    const auto saveToo = place<KButton>(other, u"save"_qs, QString());
+    handle(*saveToo, ActionTrigger::tapped, {step(ActionVerb::goBack)});
+    const auto appButton = place<KButton>(other, u"App"_qs, QString());
+    handle(*appButton, ActionTrigger::launched, {step(ActionVerb::goBack)});
+    KelvasterProject::Parts parts;
+    parts.screens = {home, screen(u"HomeScreen"_qs), screen(u"ScreenHome"_qs), other, screen(u"DefaultField"_qs)};
+    parts.schema.tables = {table(u"Orders"_qs, {}), table(u"orders"_qs, {}), table(u"Customers"_qs, {}),
+                           table(u"Customer"_qs, {})};
+    parts.modules = {KelvaModule::make(u"Sync"_qs), KelvaModule::make(u"sync"_qs)};
+    parts.modules.first()->parameters = {std::make_shared<ModuleParameter>(u"Count"_qs),
+                                         std::make_shared<ModuleParameter>(u"count"_qs)};
+    ProjectVariable first;
+    first.name = u"Total"_qs;
+    ProjectVariable second = first;
+    second.id = QUuid::createUuid();
+    second.name = u"total"_qs;
+    second.scope = VariableScope::screen(home->id);
+    parts.variables = {first, second};
+    for (const QString& name : {u"Sales Team"_qs, u"sales team"_qs}) {
+        auto area = AppArea::fresh(name, {});
+        area->tabs = {AreaTab{.caption = u"Home"_qs, .screenID = home->id}};
+        parts.areas.append(area);
+    }
+    for (const QString& name : {u"Count"_qs, u"count"_qs}) {
+        AppPreference preference;
+        preference.id = QUuid::createUuid();
+        preference.name = name;
+        parts.preferences.append(preference);
+    }
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, parts);
+    handle(*project->app, ActionTrigger::launched, {step(ActionVerb::goBack)});
+    const SwiftGenerator analysis(*project);
+
+    EXPECT_EQ(exportTexts(*project), QStringList());
+    const auto& screens = project->screens;
+    const auto bases = [&] {
+        QStringList all;
+        for (const auto& each : screens) all.append(analysis.screenBaseOf(*each));
+        return all;
+    }();
+    EXPECT_EQ(bases, (QStringList{u"Home"_qs, u"Home2"_qs, u"Home3"_qs, u"Default"_qs, u"DefaultField"_qs}));
+    EXPECT_EQ(analysis.route(*screens.at(3)), u"defaultField"_qs);
+    EXPECT_EQ(analysis.route(*screens.at(4)), u"defaultFieldScreen"_qs);
+    EXPECT_EQ(analysis.controlPath(total->id), u"home.total"_qs);
+    EXPECT_EQ(analysis.controlPath(lower->id), u"home.total2"_qs);
+    EXPECT_EQ(analysis.tableProperty(u"orders"_qs), u"orders2"_qs);
+    EXPECT_EQ(analysis.tableSuffix(u"orders"_qs), u"Orders2"_qs);
+    EXPECT_EQ(analysis.rowType(u"Customer"_qs), u"CustomerRow"_qs);
+    EXPECT_EQ(analysis.moduleMethod(*parts.modules.at(1)), u"syncFlow"_qs);
+    EXPECT_EQ(analysis.inputName(u"count"_qs), u"countField2"_qs);
+    EXPECT_EQ(analysis.variableProperty(second), u"total2"_qs);
+    EXPECT_EQ(analysis.areaCase(*parts.areas.at(1)), u"salesTeam2"_qs);
+    EXPECT_EQ(analysis.preferenceProperty(u"count"_qs), u"countField2"_qs);
+    EXPECT_EQ(analysis.handlerMethod(*saveToo, ActionTrigger::tapped), u"saveTapped2"_qs);
+    EXPECT_EQ(analysis.handlerMethod(*project->app, ActionTrigger::launched), u"appLaunched2"_qs);
 }
 
 TEST(SwiftNames, ConditionsTheCodeCanAsk)

@@ -313,7 +313,7 @@ TEST(AppEvents, EveryFactEventIsWatchedAndPassesItsValue)
         const QString method = u"model.shop"_qs + rawText(trigger) + u'(';
         const QString fact = SwiftGenerator::lowerCamel(turnedFact(trigger));
 
-        const QStringList lines = swiftgen::handlerFunction(*shop->app, *shop->app->handler(trigger), *home);
+        const QStringList lines = swiftgen::handlerFunction(SwiftGenerator(*shop), *shop->app, *shop->app->handler(trigger), *home);
         const auto head = std::ranges::find_if(lines, [](const QString& line) { return line.contains(u"func "_qs); });
         ASSERT_NE(head, lines.end()) << rawText(trigger).toStdString();
         EXPECT_EQ(head->contains(u": Bool)"_qs), turnsFact(trigger)) << head->toStdString();

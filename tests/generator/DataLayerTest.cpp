@@ -160,8 +160,8 @@ TEST(Loaders, WebTableRequestsAndDecodes)
                   u"    request.setValue(\"application/json\", forHTTPHeaderField: \"Accept\")"_qs,
                   u"    request.setValue(\"two\", forHTTPHeaderField: \"X-B\")"_qs,
                   u"    do {"_qs,
-                  u"        let (data, _) = try await URLSession.shared.data(for: request)"_qs,
-                  u"        feed = Self.decodeFeed(data)"_qs,
+                  u"        let (bytes, _) = try await URLSession.shared.data(for: request)"_qs,
+                  u"        feed = Self.decodeFeed(bytes)"_qs,
                   u"    } catch {"_qs,
                   u"        // Keep whatever is already on screen."_qs,
                   u"    }"_qs,
@@ -198,7 +198,7 @@ TEST(Loaders, FileTablesChooseTheirLoaderByName)
         (QStringList{u"/// Loads Orders from the bundled orders.json"_qs, u"func loadOrders() async {"_qs,
                      u"    guard let url = Bundle.main.url(forResource: \"orders\","_qs,
                      u"                                    withExtension: \"json\"),"_qs,
-                     u"          let data = try? Data(contentsOf: url) else { return }"_qs}));
+                     u"          let bytes = try? Data(contentsOf: url) else { return }"_qs}));
     EXPECT_EQ(firstLines(fileTable(u"orders"_qs)).value(3),
               u"                                    withExtension: \"\"),"_qs);
     EXPECT_EQ(firstLines(fileTable(u"Orders.TSV"_qs)).value(0),

@@ -5,6 +5,7 @@
 // preview read, never the text the control was designed with.
 
 #include "GeneratorSupport.h"
+#include "WholeDesignSupport.h"
 
 #include "generator/SwiftEmitters.h"
 #include "generator/steps/StepEmitters.h"
@@ -238,6 +239,19 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
             s.runtime->setTextValue(typed, *s.typed);
         };
     };
+    // Extract of a phone number into the field, which asks for one; its source, when it has one,
+    // the screen or control of the shop.
+    using Source = std::function<KelvasterObjectPtr(const Shop&)>;
+    const auto extracting = [](std::shared_ptr<KTextField> Shop::*into, Source source) {
+        return [into, source](Shop& s) {
+            (s.*into)->caption = u"Phone"_qs;
+            return writing(ActionVerb::extract, [&](ActionRule& r) {
+                r.stringValue = u"Call 0221 555 123"_qs;
+                if (source) r.sourceObjectID = source(s)->id;
+            });
+        };
+    };
+    const auto typedText = [](Shop& s) { return s.runtime->textValue(*s.typed); };
     const QList<Row> rows{
         {"SetText from a text field", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
              r.valueRef = s.textOf(*s.typed);
@@ -356,6 +370,15 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
          },
          {}, shownText, u"north"_qs,
          {u"switch home.typed.lowercased() {"_qs, u"case \"kiel\":"_qs, u"    home.shown = \"north\""_qs}},
+        // Extract fills the screen it names, else (no screen, or a control in its place) the one it
+        // runs on; a field asks by its caption.
+        {"Extract into the screen it runs on", extracting(&Shop::typed, {}), {}, typedText, u"0221 555 123"_qs,
+         {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
+        {"Extract with a control for its source", extracting(&Shop::typed, [](const Shop& s) -> KelvasterObjectPtr { return s.people; }), {}, typedText,
+         u"0221 555 123"_qs, {u"if let value = simple[\"Phone\"] { home.typed = value }"_qs}},
+        {"Extract into another screen", extracting(&Shop::count, [](const Shop& s) -> KelvasterObjectPtr { return s.tools; }), {},
+         [](Shop& s) { return s.runtime->textValue(*s.count); }, u"0221 555 123"_qs,
+         {u"if let value = simple[\"Phone\"] { tools.countField = value }"_qs}},
         {"CopyToClipboard", readingTyped(ActionVerb::copyToClipboard),
          {}, [](Shop& s) { return s.runtime->notice().value_or(QString()); }, u"Copied to the clipboard."_qs,
          {u"UIPasteboard.general.string = home.typed"_qs}},
@@ -1248,4 +1271,85 @@ TEST(PreviewAndExport, GoBackClosesAScreenShownOverTheStackFirst)
     EXPECT_EQ(shop.runtime->navigationStack(), (QList<QUuid>{shop.home->id, shop.tools->id}));
     ASSERT_TRUE(shop.play({back}));
     EXPECT_EQ(shop.runtime->navigationStack(), QList<QUuid>{shop.home->id});
+}
+
+// A step of every verb, every gap filled in, where a person can put it: in a handler of the app's
+// own, and inside a branch of a control's handler and in a module two screens call. Each is written
+// whole wherever it stands alone (what its code names, a type, a helper file or a member, is written
+// too), and the export compiles. (An app's Launched that shared a text named a Feedback the export
+// did not write.)
+TEST(PreviewAndExport, EveryStepIsWrittenWholeWhereverItStands)
+{
+    const auto everyVerb = [](const WholeDesign& whole) {
+        QList<ActionRulePtr> steps;
+        for (const ActionVerb verb : allCases<ActionVerb>())
+            if (verb != ActionVerb::whenValue) steps.append(whole.filledStep(verb));
+        return steps;
+    };
+    {
+        SCOPED_TRACE("in the app's own handler alone");
+        const WholeDesign whole = wholeDesign();
+        whole.go->handlers.first()->steps.clear();
+        whole.app->app->handler(ActionTrigger::launched)->steps = everyVerb(whole);
+        EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
+    }
+    {
+        SCOPED_TRACE("in a branch and in a module two screens call");
+        const WholeDesign whole = wholeDesign();
+        whole.go->handlers.first()->steps = {writing(ActionVerb::branch, [&](ActionRule& r) {
+            r.condition = std::make_shared<ActionCondition>(whole.control(ObjectKind::switchControl)->id,
+                                                            ActionCondition::Test::isOn, QString());
+            r.elseSteps = everyVerb(whole);
+        })};
+        auto everything = KelvaModule::make(u"Everything"_qs);
+        everything->steps = everyVerb(whole);
+        whole.app->modules.append(everything);
+        for (const auto& screen : {whole.home, whole.detail})
+            screen->handler(ActionTrigger::appears)->steps.append(
+                writing(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = everything->id; }));
+        EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
+    }
+}
+
+// Every source a person can pick in a verb's gaps: each kind of control a control gap offers, and
+// this screen or another in a screen gap, or none where the gap says "This screen" without one; and
+// there a control where a screen is asked for, as a step an older design or a sentence can hold.
+// Each step is written whole and the export compiles.
+TEST(PreviewAndExport, EverySourceAPersonCanPickIsWrittenWhole)
+{
+    const WholeDesign whole = wholeDesign();
+    QList<ActionRulePtr> steps;
+    QSet<ActionVerb> verbs;
+    for (const ActionVerb verb : allCases<ActionVerb>()) {
+        if (verb == ActionVerb::whenValue) continue;
+        for (const VerbSlot& slot : VerbSlots::of(verb)) {
+            QList<std::optional<QUuid>> picks;
+            if (slot.gap == GapField::controlPicker) {
+                for (const ObjectKind kind : slot.kinds)
+                    if (const auto control = whole.control(kind)) picks.append(control->id);
+            } else if (slot.gap == GapField::screenPicker) {
+                picks = {whole.home->id, whole.detail->id};
+                if (slot.placeholder == u"This screen")
+                    picks += {std::nullopt, whole.control(ObjectKind::listBox)->id};
+            }
+            for (const StepField field : slot.writes) {
+                if (field != StepField::targetObjectID && field != StepField::sourceObjectID) continue;
+                for (const auto& pick : picks) {
+                    const ActionRulePtr made = whole.filledStep(verb);
+                    (field == StepField::targetObjectID ? made->targetObjectID : made->sourceObjectID) = pick;
+                    steps.append(made);
+                    verbs.insert(verb);
+                }
+            }
+        }
+    }
+    // Every verb with a gap for a control or a screen was tried.
+    EXPECT_GT(verbs.size(), 60);
+    EXPECT_TRUE(verbs.contains(ActionVerb::extract) && verbs.contains(ActionVerb::fillFormFromRow));
+    // A button of Home a score of steps, so that no one method grows long.
+    for (qsizetype start = 0; start < steps.size(); start += 20) {
+        auto button = place<KButton>(whole.home, u"Try "_qs + QString::number(start), u"Try"_qs);
+        handle(*button, ActionTrigger::tapped, steps.mid(start, 20));
+    }
+    EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
 }

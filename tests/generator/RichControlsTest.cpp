@@ -226,9 +226,9 @@ TEST(RichControls, CameraBoardAndItsFinds)
     const QStringList extension = cameraRecordExtension(analysis, *scan);
     EXPECT_EQ(extension.count(u"extension Find: CameraRecordReadable {"_qs), 1);
     EXPECT_TRUE(holdsRun(extension,
-                         {u"        switch key {"_qs, u"            case \"kind\": kind = value"_qs,
-                          u"            case \"Value\": valueField = value"_qs,
-                          u"            case \"Time\": time = value"_qs, u"            default: break"_qs}));
+                         {u"        switch key {"_qs, u"            case \"kind\": self.kind = value"_qs,
+                          u"            case \"Value\": self.valueField = value"_qs,
+                          u"            case \"Time\": self.time = value"_qs, u"            default: break"_qs}));
     EXPECT_EQ(cameraRecordExtension(analysis, *other), QStringList());
     EXPECT_EQ(cameraModelFiles(*shop), QStringList{u"Parts.mlmodel"_qs});
 }

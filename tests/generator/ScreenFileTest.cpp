@@ -399,7 +399,7 @@ TEST(ScreenFile, HandlerWithConfirmationAndRequiredFields)
     const auto shop = project(u"Shop"_qs, {form});
     const SwiftGenerator analysis(*shop);
 
-    const QStringList function = handlerFunction(*remove, *remove->handlers.first(), *form, markedSteps());
+    const QStringList function = handlerFunction(analysis, *remove, *remove->handlers.first(), *form, markedSteps());
     const qsizetype head = function.indexOf(u"/// Remove · Tapped — asks first"_qs);
     ASSERT_GT(head, 0);
     EXPECT_TRUE(
@@ -467,6 +467,7 @@ TEST(ScreenFile, ConfirmationWordsFollowTheVerbAndTheParameter)
     const auto home = screen(u"Home"_qs);
     const auto list = place<KListBox>(home, u"Items"_qs);
     const auto shop = project(u"Shop"_qs, {home});
+    const SwiftGenerator analysis(*shop);
     struct Case
     {
         ActionTrigger trigger;
@@ -493,13 +494,13 @@ TEST(ScreenFile, ConfirmationWordsFollowTheVerbAndTheParameter)
                                                     made.confirms = true;
                                                     made.stringValue = c.text;
                                                 })});
-        const QStringList lines = handlerFunction(*list, *handler, *home);
+        const QStringList lines = handlerFunction(analysis, *list, *handler, *home);
         for (const QString& line : c.expected)
             EXPECT_TRUE(lines.contains(line)) << line.toStdString();
     }
     const auto plain = EventHandler::make(ActionTrigger::pulledToRefresh, {step(ActionVerb::setText)});
     EXPECT_EQ(
-        handlerFunction(*list, *plain, *home),
+        handlerFunction(analysis, *list, *plain, *home),
         (QStringList{u"/// Items · PulledToRefresh"_qs, u"func itemsPulledToRefresh() async {"_qs, u"}"_qs}));
 }
 

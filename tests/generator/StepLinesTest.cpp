@@ -124,24 +124,24 @@ TEST(StepLines, ForEachRowMakesEachRowTheSelectionInTurn)
         return lines << u"}"_qs;
     };
     EXPECT_EQ(s.lines(loop(lines->id, u"The rows it shows"_qs, {step(ActionVerb::goBack)})),
-              block(QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
+              block(QStringList{u"let keptSelection = order.linesSelection"_qs,
                            u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
-                           back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs}));
+                           back, u"}"_qs, u"order.linesSelection = keptSelection"_qs}));
     EXPECT_EQ(s.lines(loop(lines->id, everyRow, {step(ActionVerb::goBack)})),
-              block(QStringList{u"let keptLinesSelection = order.linesSelection"_qs,
-                           u"let keptLinesRows = order.lines"_qs, u"order.lines = database.items"_qs,
+              block(QStringList{u"let keptSelection = order.linesSelection"_qs,
+                           u"let keptRows = order.lines"_qs, u"order.lines = database.items"_qs,
                            u"for index in order.lines.indices {"_qs, u"    order.linesSelection = index"_qs,
-                           back, u"}"_qs, u"order.linesSelection = keptLinesSelection"_qs,
-                           u"order.lines = keptLinesRows"_qs}));
+                           back, u"}"_qs, u"order.linesSelection = keptSelection"_qs,
+                           u"order.lines = keptRows"_qs}));
     EXPECT_EQ(s.lines(loop(sales->id, everyRow, {step(ActionVerb::goBack)})),
-              block(QStringList{u"let keptSalesSelection = order.salesSelection"_qs,
-                           u"let keptSalesRows = order.salesRows"_qs, u"order.salesRows = database.items"_qs,
+              block(QStringList{u"let keptSelection = order.salesSelection"_qs,
+                           u"let keptRows = order.salesRows"_qs, u"order.salesRows = database.items"_qs,
                            u"for index in (order.salesRows ?? database.items).indices {"_qs,
                            u"    order.salesSelection = index"_qs, back, u"}"_qs,
-                           u"order.salesSelection = keptSalesSelection"_qs,
-                           u"order.salesRows = keptSalesRows"_qs}));
+                           u"order.salesSelection = keptSelection"_qs,
+                           u"order.salesRows = keptRows"_qs}));
     EXPECT_EQ(s.lines(loop(QUuid::createUuid(), {}, {step(ActionVerb::goBack)})).value(1),
-              u"    let keptLinesSelection = order.linesSelection"_qs)
+              u"    let keptSelection = order.linesSelection"_qs)
         << "a list that is gone: the form's first list of the table";
     EXPECT_TRUE(s.lines(loop(lines->id, {}, {step(ActionVerb::openScreen)})).isEmpty())
         << "a body of nothing";

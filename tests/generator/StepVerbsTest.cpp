@@ -66,9 +66,9 @@ TEST(StepVerbs, TextGoesIntoEachControlByItsClass)
     EXPECT_EQ(assign(*f.due), QStringList{u"home.due = PickerText.date(from: v, or: home.due)"_qs});
     const QString options = analysis.optionsProperty(*f.colour, *f.home, false);
     EXPECT_EQ(assign(*f.colour),
-              (QStringList{u"let wantedColour = v"_qs, u"if let match = "_qs + options + u".firstIndex(where: {"_qs,
-                           u"        $0.compare(wantedColour, options: .caseInsensitive) == .orderedSame }) {"_qs,
-                           u"home.colour = match"_qs, u"}"_qs}));
+              (QStringList{u"do {"_qs, u"    let wanted = v"_qs, u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
+                           u"            $0.compare(wanted, options: .caseInsensitive) == .orderedSame }) {"_qs,
+                           u"    home.colour = match"_qs, u"    }"_qs, u"}"_qs}));
 
     DatabaseColumn amount;
     amount.type = ColumnType::amount;

@@ -294,6 +294,23 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
             EXPECT_TRUE(view.contains(row.swiftShows)) << view.toStdString();
             EXPECT_FALSE(view.contains(u"\"Designed\""_qs)) << view.toStdString();
         }
+
+        // Copy Value picks any control for its source and puts into "Out" what a reference to the
+        // control's text reads (a document's value is its page, which it does not copy); what was in
+        // "Out" before is replaced, on both sides, even by an empty text.
+        if (row.property == Property::text || (row.property == Property::value && control->kind() != ObjectKind::document)) {
+            SCOPED_TRACE("Copy Value");
+            const ActionRulePtr copy = stage.add(ActionVerb::copyValue, [&](ActionRule& r) {
+                r.targetObjectID = stage.out->id;
+                r.sourceObjectID = control->id;
+            });
+            stage.runtime->setTextValue(u"before"_qs, *stage.out);
+            stage.perform(copy);
+            EXPECT_EQ(stage.runtime->textValue(*stage.out), row.previewReads) << "the preview";
+            EXPECT_EQ(swiftgen::stepCode(SwiftGenerator(*stage.project), *copy, *stage.home, {}).lines,
+                      QStringList{u"home.out = "_qs + row.swiftReads})
+                << "the exported app";
+        }
     }
     // Every kind a screen's form holds has a row: a kind added to the form fails here until it has one.
     for (const ObjectKind kind : allCases<ObjectKind>())
@@ -530,7 +547,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
         const KelvasterProjectPtr& project = played.project;
         const SwiftGenerator analysis(*project);
         const QList<GeneratedFile> files = swiftgen::files(analysis);
-        const QString appPath = SwiftGenerator::upperCamel(project->name) + u"App.swift"_qs;
+        const QString appPath = analysis.appTypeName + u".swift"_qs;
         const QStringList app = trimmed(fileOf(files, appPath));
         const QStringList model = trimmed(fileOf(files, u"AppModel.swift"_qs));
         ASSERT_FALSE(app.isEmpty());
@@ -545,7 +562,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 finish(runtime->selectTab(i, shown && shown->tabBar ? shown->tabBar : holder->tabBar,
                                           shown ? shown : holder, project));
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{linked->id}) << "the preview";
-                const QString route = SwiftGenerator::routeCase(*linked);
+                const QString route = analysis.route(*linked);
                 EXPECT_TRUE(app.contains(u"NavigationStack(path: model.stack(of: ."_qs + route + u")) {"_qs)) << route.toStdString();
                 EXPECT_TRUE(app.contains(u".tag(Route."_qs + route + u')')) << route.toStdString();
                 ++tabMoves;
@@ -567,7 +584,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 finish(runtime->enterArea(area, project));
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{first->id});
                 EXPECT_TRUE(app.contains(u"NavigationStack(path: model.areaStack(of: ."_qs +
-                                         SwiftGenerator::routeCase(*first) + u")) {"_qs));
+                                         analysis.route(*first) + u")) {"_qs));
                 KelvasterObjectPtr owner;
                 if (const ActionRulePtr opening = firstOpening(*first, owner)) {
                     const KScreenPtr target = project->screen(opening->targetObjectID);
@@ -576,7 +593,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                         EXPECT_EQ(runtime->navigationStack(), (QList<QUuid>{first->id, target->id}));
                         EXPECT_EQ(runtime->currentAreaID(), area->id);
                         EXPECT_EQ(swiftgen::stepLines(analysis, *opening, *first, {}).lines,
-                                  QStringList{u"path.append(."_qs + SwiftGenerator::routeCase(*target) + u')'});
+                                  QStringList{u"path.append(."_qs + analysis.route(*target) + u')'});
                         ++areaMoves;
                     }
                 }

@@ -198,6 +198,7 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
         {"a control a step of another screen names, renamed",
          [&] { ASSERT_TRUE(store.renameObject(elsewhere, u"Checks Go"_qs)); }},
         {"a screen added", [&] { added = store.addScreen(); ASSERT_NE(added, nullptr); }},
+        // The name table numbers the second type: the checks run whole and find nothing new.
         {"a screen renamed into another's type", [&] { ASSERT_TRUE(store.renameObject(added, u"ChecksScreen"_qs)); }},
         {"a screen a step opens removed", [&] { store.deleteScreen(detail); }},
         {"a table column renamed", [&] { ASSERT_TRUE(store.renameColumn(column, column + u" Renamed"_qs, table)); }},
@@ -217,7 +218,8 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
     }
     // The edits changed what the checks find, so a check that did not follow them would show.
     EXPECT_EQ(seen[1], seen[0]);
-    for (const qsizetype changed : {2, 3, 5, 6})
+    EXPECT_EQ(seen[5], seen[4]);
+    for (const qsizetype changed : {2, 3, 6})
         EXPECT_NE(seen[changed], seen[changed - 1]) << edits[changed - 1].what;
     for (qsizetype undone = std::size(edits); undone > 0; --undone) {
         store.undo();

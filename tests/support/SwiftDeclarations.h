@@ -71,4 +71,87 @@ inline QStringList blockMembers(const QString& text, const QString& opening)
     return members;
 }
 
+// One name the code declares: a type, a member, a case, a local, a parameter or a closure's
+// parameter, with the type whose braces it stands in (a struct, class, enum, actor or extension;
+// empty at the top level) and the function whose braces it stands in, its parameters included
+// (empty outside any).
+struct DeclaredName
+{
+    QString name;
+    QString type;
+    QString function;
+};
+
+// Every name the code declares, in order, repeats kept. Read line by line: a declaration head and
+// its opening brace stand on one line, as the generator writes them.
+inline QList<DeclaredName> declaredNames(const QString& text)
+{
+    static const QRegularExpression keyword(
+        uR"(\b(var|let|func|case|struct|class|enum|protocol|typealias|actor|extension|for)\b\s*(\(?))"_qs);
+    static const QRegularExpression word(uR"([A-Za-z_]\w*)"_qs);
+    static const QRegularExpression closure(uR"(\{\s*\(?\s*([A-Za-z_]\w*(?:\s*,\s*[A-Za-z_]\w*)*)\s*\)?\s+in\b)"_qs);
+    static const QRegularExpression parameter(uR"((?:^|[(,])\s*(?:[A-Za-z_]\w*\s+)?([A-Za-z_]\w*)\s*:)"_qs);
+    struct Frame
+    {
+        QString type;
+        QString function;
+    };
+    QList<DeclaredName> names;
+    QList<Frame> frames{Frame{}};
+    for (const QString& line : swiftCode(text).split(u'\n')) {
+        const Frame outer = frames.last();
+        Frame opened = outer;
+        const auto add = [&](const QString& name, const Frame& in) {
+            if (name != u"_" && name != u"let" && name != u"var") names.append({name, in.type, in.function});
+        };
+        for (auto it = keyword.globalMatch(line); it.hasNext();) {
+            const auto found = it.next();
+            const QString what = found.captured(1);
+            const qsizetype after = found.capturedEnd();
+            if (!found.captured(2).isEmpty()) {
+                // A tuple: "let (data, _)", "for (a, b) in".
+                const qsizetype close = line.indexOf(u')', after);
+                for (auto w = word.globalMatch(line.mid(after, close - after)); w.hasNext();) add(w.next().captured(), outer);
+                continue;
+            }
+            const auto named = word.match(line, after);
+            if (!named.hasMatch() || named.capturedStart() != after) continue;
+            const QString name = named.captured();
+            if (what == u"extension") {
+                opened.type = name;
+            } else if (what == u"struct" || what == u"class" || what == u"enum" || what == u"protocol" ||
+                       what == u"actor") {
+                add(name, outer);
+                opened.type = name;
+            } else if (what == u"func") {
+                add(name, outer);
+                opened.function = name;
+                const qsizetype open = line.indexOf(u'(', named.capturedEnd());
+                qsizetype depth = 0;
+                qsizetype close = open;
+                for (; open >= 0 && close < line.size(); ++close) {
+                    depth += line.at(close) == u'(' ? 1 : line.at(close) == u')' ? -1 : 0;
+                    if (depth == 0) break;
+                }
+                if (open >= 0)
+                    for (auto p = parameter.globalMatch(line.mid(open, close - open + 1)); p.hasNext();)
+                        add(p.next().captured(1), opened);
+            } else if (what != u"case" || !name.isEmpty()) {
+                add(name, outer);
+            }
+        }
+        for (auto it = closure.globalMatch(line); it.hasNext();)
+            for (const QString& name : it.next().captured(1).split(u',')) add(name.trimmed(), opened);
+        for (const QChar c : line) {
+            if (c == u'{') {
+                frames.append(opened);
+                opened.function = frames.last().function;
+            } else if (c == u'}' && frames.size() > 1) {
+                frames.removeLast();
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace kv::test

@@ -28,7 +28,7 @@ QString modulesFile(const SwiftGenerator& analysis)
         // Every input is a text whatever its kind, as the preview hands it on: a step reads a
         // number or a yes from it as it reads one from a field.
         for (const auto& parameter : module->parameters) {
-            parameters.append(SwiftGenerator::lowerCamel(parameter->name) + u": String"_qs);
+            parameters.append(analysis.inputName(parameter->name) + u": String"_qs);
             inputs.append(parameter->name);
         }
         const auto linesOn = [&](const KScreen& played) {
@@ -40,17 +40,13 @@ QString modulesFile(const SwiftGenerator& analysis)
         // screen (its own screen when the clock runs it) and writes the steps for each screen on
         // which they read or fill something else.
         const bool perCaller = screen && analysis.writtenPerCaller(*module);
-        QString caller = u"caller"_qs;
-        if (perCaller) {
-            // The screen's parameter takes a name no input has.
-            while (std::ranges::any_of(parameters, [&](const QString& p) { return p.startsWith(caller + u": "_qs); }))
-                caller += u'_';
-            parameters.append(u"from "_qs + caller + u": Route = ."_qs + SwiftGenerator::routeCase(*screen));
-        }
-        const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
+        // The screen's parameter: no input takes its name (SwiftScope::inputs).
+        const QString caller = u"caller"_qs;
+        if (perCaller) parameters.append(u"from "_qs + caller + u": Route = ."_qs + analysis.route(*screen));
+        const QString method = analysis.moduleMethod(*module);
         code.open(u"func "_qs + method + u'(' + parameters.join(u", "_qs) + u") async {"_qs);
         if (!ProjectVariable::inModule(module->id, project.variables).isEmpty())
-            code.line(u"variables.start"_qs + SwiftGenerator::upperCamel(module->name) + u"()"_qs);
+            code.line(u"variables."_qs + analysis.moduleStart(*module) + u"()"_qs);
         if (module->steps.isEmpty()) code.line(u"// no steps"_qs);
         if (screen) {
             const QStringList own = linesOn(*screen);
@@ -59,7 +55,7 @@ QString modulesFile(const SwiftGenerator& analysis)
                 for (const auto& other : analysis.moduleCallerScreens.value(module->id))
                     if (other != screen)
                         if (QStringList lines = linesOn(*other); lines != own)
-                            cases.append({SwiftGenerator::routeCase(*other), std::move(lines)});
+                            cases.append({analysis.route(*other), std::move(lines)});
             if (cases.isEmpty()) {
                 code.addLines(own);
             } else {

@@ -11,7 +11,7 @@ std::optional<QString> rowsExpression(const SwiftGenerator& analysis, const Kelv
 {
     const auto table = boundTable(control);
     if (!table) return std::nullopt;
-    const QString own = prefix + statePath(screen, false) + u'.' + SwiftGenerator::lowerCamel(control.name);
+    const QString own = prefix + statePath(analysis, screen, false) + u'.' + analysis.objectName(control);
     switch (control.kind()) {
     case ObjectKind::listBox:
         return own;
@@ -53,9 +53,9 @@ QString heightFrame(const KelvasterObject& control, double height)
                : u".frame(height: "_qs + h + u')';
 }
 
-std::optional<QString> runLine(const KelvasterObject& control, ActionTrigger trigger, const QString& argument)
+std::optional<QString> runLine(const SwiftGenerator& analysis, const KelvasterObject& control, ActionTrigger trigger, const QString& argument)
 {
-    const auto call = handlerCall(control, trigger, argument);
+    const auto call = handlerCall(analysis, control, trigger, argument);
     if (!call) return std::nullopt;
     return u"Task { @MainActor in await "_qs + *call + u" }"_qs;
 }

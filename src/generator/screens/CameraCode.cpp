@@ -22,7 +22,7 @@ QStringList cameraView(const SwiftGenerator& analysis, const KCamera& camera, co
     const QString tableProperty = u"model.database."_qs + analysis.tableProperty(table->name);
     const QString rows = rowsExpression(analysis, camera, screen, u"model."_qs).value_or(tableProperty);
     const QString into = tableExpression(analysis, camera, u"model."_qs).value_or(rows);
-    const QString c = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(camera.name);
+    const QString c = statePath(analysis, screen) + u'.' + analysis.objectName(camera);
     const QString row = analysis.rowType(table->name);
 
     Code code;
@@ -52,11 +52,11 @@ QStringList cameraView(const SwiftGenerator& analysis, const KCamera& camera, co
               u", make: { "_qs + row + u"() }, apply: { row, key, value in row.cameraSet(key, value) })"_qs);
     code.line(u"guard outcome.isNew else { return }"_qs);
     code.line(c + u"Selection = outcome.index"_qs);
-    if (const auto run = runLine(camera, ActionTrigger::recognized, u"outcome.index"_qs)) code.line(*run);
+    if (const auto run = runLine(analysis, camera, ActionTrigger::recognized, u"outcome.index"_qs)) code.line(*run);
     code.close(u"},"_qs);
     code.open(u"onTap: { index in"_qs);
     code.line(c + u"Selection = index"_qs);
-    if (const auto run = runLine(camera, ActionTrigger::rowSelected, u"index"_qs)) code.line(*run);
+    if (const auto run = runLine(analysis, camera, ActionTrigger::rowSelected, u"index"_qs)) code.line(*run);
     code.close(u"},"_qs);
     code.open(u"onPhoto: { data in"_qs);
     code.line(u"let file = data.flatMap { kelvasterStorePickedPhoto($0) } ?? \"\""_qs);
@@ -79,7 +79,7 @@ QStringList cameraView(const SwiftGenerator& analysis, const KCamera& camera, co
     code.line(into + u".append(row)"_qs);
     code.line(u"let index = "_qs + into + u".count - 1"_qs);
     code.line(c + u"Selection = index"_qs);
-    if (const auto run = runLine(camera, ActionTrigger::photoTaken, u"index"_qs)) code.line(*run);
+    if (const auto run = runLine(analysis, camera, ActionTrigger::photoTaken, u"index"_qs)) code.line(*run);
     code.close(u"})"_qs);
     code.line(heightFrame(camera, camera.height));
     code.outdent();
@@ -102,7 +102,8 @@ QStringList cameraRecordExtension(const SwiftGenerator& analysis, const KScreen&
         code.open(u"mutating func cameraSet(_ key: String, _ value: String) {"_qs);
         code.open(u"switch key {"_qs);
         for (const auto& name : table.columnNames())
-            code.line(u"case "_qs + SwiftGenerator::literal(name) + u": "_qs +
+            // "self.": a column may be named like the parameters.
+            code.line(u"case "_qs + SwiftGenerator::literal(name) + u": self."_qs +
                       analysis.columnProperty(table.name, name) + u" = value"_qs);
         code.line(u"default: break"_qs);
         code.close(u"}"_qs);

@@ -28,7 +28,7 @@ QStringList canvasView(const SwiftGenerator& analysis, const KCanvas& canvas, co
     if (!table) return tablePlaceholder(canvas.height);
     const QString r = rowsExpression(analysis, canvas, screen, prefix)
                           .value_or(prefix + u"database."_qs + analysis.tableProperty(table->name));
-    const QString c = prefix + statePath(screen, false) + u'.' + SwiftGenerator::lowerCamel(canvas.name);
+    const QString c = prefix + statePath(analysis, screen, false) + u'.' + analysis.objectName(canvas);
     const QStringList names = table->columnNames();
     const auto column = [&](const QString& canonical) -> std::optional<QString> {
         if (const auto found = findIgnoringCase(canonical, names))
@@ -53,7 +53,7 @@ QStringList canvasView(const SwiftGenerator& analysis, const KCanvas& canvas, co
     }
     const auto selectAndRun = [&](ActionTrigger trigger, const QString& argument) {
         code.line(c + u"Selection = "_qs + argument);
-        if (const auto run = runLine(canvas, trigger, argument)) code.line(*run);
+        if (const auto run = runLine(analysis, canvas, trigger, argument)) code.line(*run);
     };
     const auto shift = [&](const QString& member, const QString& delta) {
         const QString cell = r + u"[index]."_qs + member;
@@ -116,8 +116,8 @@ QStringList canvasRecordExtension(const SwiftGenerator& analysis, const KScreen&
 QStringList documentView(const SwiftGenerator& analysis, const KDocument& document, const KScreen& screen,
                          const ScreenOptions& options)
 {
-    const QString s = statePath(screen, false);
-    const QString c = u"model."_qs + s + u'.' + SwiftGenerator::lowerCamel(document.name);
+    const QString s = statePath(analysis, screen, false);
+    const QString c = u"model."_qs + s + u'.' + analysis.objectName(document);
     QString address = c + u"Address"_qs;
     if (document.source == KDocument::Source::column && options.cellExpression)
         if (const auto source = analysis.object(document.sourceObjectID))
@@ -140,15 +140,15 @@ QStringList documentView(const SwiftGenerator& analysis, const KDocument& docume
     code.line(u"name: "_qs + SwiftGenerator::literal(document.name) + u","_qs);
     code.line(u"reads: "_qs + boolLiteral(document.fillsHeight) + u","_qs);
     code.open(u"onOpened: { pages in"_qs);
-    code.line(runLine(document, ActionTrigger::documentOpened, u"pages"_qs).value_or(u"_ = pages"_qs));
+    code.line(runLine(analysis, document, ActionTrigger::documentOpened, u"pages"_qs).value_or(u"_ = pages"_qs));
     code.close(u"},"_qs);
     code.open(u"onPageChanged: { page in"_qs);
     code.line(c + u"Page = page"_qs);
-    if (const auto run = runLine(document, ActionTrigger::pageChanged, u"page"_qs)) code.line(*run);
+    if (const auto run = runLine(analysis, document, ActionTrigger::pageChanged, u"page"_qs)) code.line(*run);
     code.close(u"},"_qs);
     code.open(u"onLink: { link in"_qs);
     code.line(c + u"Link = link"_qs);
-    if (const auto run = runLine(document, ActionTrigger::linkTapped)) code.line(*run);
+    if (const auto run = runLine(analysis, document, ActionTrigger::linkTapped)) code.line(*run);
     code.close(u"})"_qs);
     code.line(heightFrame(document, document.height));
     code.outdent();

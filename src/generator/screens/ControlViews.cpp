@@ -52,9 +52,9 @@ void caption(Code& code, const QString& text)
     code.line(u"    .font(.caption).foregroundStyle(.secondary)"_qs);
 }
 
-void valueChanged(Code& code, const KelvasterObject& control, const Names& n)
+void valueChanged(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control, const Names& n)
 {
-    if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+    if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
         code.line(u".onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
 }
 
@@ -113,7 +113,7 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
         code.line(u"    .focused($editing, equals: "_qs + key + u')');
         numberKeys(code, field.type);
     }
-    if (const auto call = handlerCall(field, ActionTrigger::editingEnded))
+    if (const auto call = handlerCall(analysis, field, ActionTrigger::editingEnded))
         code.line(u"    .onSubmit { "_qs + run(call) + u" }"_qs);
     code.close(u"}"_qs);
     code.line(u".padding(.horizontal, "_qs + (field.isSearch ? u"14"_qs : u"12"_qs) +
@@ -129,7 +129,7 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
     }
     code.close(u"}"_qs);
     const QString clear = field.isRequired ? n.member() + u"Invalid = false"_qs : QString();
-    if (const auto call = handlerCall(field, ActionTrigger::textChanged))
+    if (const auto call = handlerCall(analysis, field, ActionTrigger::textChanged))
         code.line(u".onChange(of: "_qs + n.member() + u") { "_qs +
                   (clear.isEmpty() ? QString() : clear + u"; "_qs) + run(call) + u" }"_qs);
     else if (field.isRequired)
@@ -148,14 +148,14 @@ void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, 
     if (label.style == KLabel::Style::quiet) code.line(u"    .foregroundStyle(.secondary)"_qs);
 }
 
-void buttonView(Code& code, const KButton& button)
+void buttonView(const SwiftGenerator& analysis, Code& code, const KButton& button)
 {
     static const QStringList foregrounds = {u"Color.white"_qs, u"Color.accentColor"_qs,
                                             u"Color.accentColor"_qs};
     static const QStringList backgrounds = {u"Color.accentColor"_qs, u"Color.accentColor.opacity(0.14)"_qs,
                                             u"Color.clear"_qs};
     code.open(u"Button {"_qs);
-    const auto call = handlerCall(button, ActionTrigger::tapped);
+    const auto call = handlerCall(analysis, button, ActionTrigger::tapped);
     code.line(call ? run(call) : u"// nothing wired up"_qs);
     code.close(u"} label: {"_qs);
     code.line(u"    Text("_qs + SwiftGenerator::literal(button.caption) + u')');
@@ -168,7 +168,7 @@ void buttonView(Code& code, const KButton& button)
     code.line(u".buttonStyle(.plain)"_qs);
 }
 
-void sliderView(Code& code, const KSlider& slider, const Names& n)
+void sliderView(const SwiftGenerator& analysis, Code& code, const KSlider& slider, const Names& n)
 {
     const double upper = slider.maximum >= slider.minimum + 1 ? slider.maximum : slider.minimum + 1;
     const QString range = doubleLiteral(slider.minimum) + u"..."_qs + doubleLiteral(upper);
@@ -191,7 +191,7 @@ void sliderView(Code& code, const KSlider& slider, const Names& n)
         code.line(u"Slider(value: "_qs + n.binding() + u", in: "_qs + range + u')');
         code.close(u"}"_qs);
     }
-    valueChanged(code, slider, n);
+    valueChanged(analysis, code, slider, n);
 }
 
 void pickerView(const SwiftGenerator& analysis, Code& code, const KPicker& picker, const KScreen& screen,
@@ -222,7 +222,7 @@ void pickerView(const SwiftGenerator& analysis, Code& code, const KPicker& picke
         code.close(u"}"_qs);
         code.line(u".frame(height: 40)"_qs);
     }
-    valueChanged(code, picker, n);
+    valueChanged(analysis, code, picker, n);
 }
 
 void imageView(const SwiftGenerator& analysis, Code& code, const KImageView& image, const Names& n)
@@ -281,25 +281,25 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
         labelView(analysis, code, static_cast<const KLabel&>(control), n);
         break;
     case ObjectKind::button:
-        buttonView(code, static_cast<const KButton&>(control));
+        buttonView(analysis, code, static_cast<const KButton&>(control));
         break;
     case ObjectKind::switchControl: {
         const auto& toggle = static_cast<const KSwitch&>(control);
         code.line(u"Toggle("_qs + SwiftGenerator::literal(toggle.caption) + u", isOn: "_qs + n.binding() +
                   u')');
-        if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+        if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
             code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
         break;
     }
     case ObjectKind::slider:
-        sliderView(code, static_cast<const KSlider&>(control), n);
+        sliderView(analysis, code, static_cast<const KSlider&>(control), n);
         break;
     case ObjectKind::datePicker: {
         const auto& picker = static_cast<const KDatePicker&>(control);
         static const QStringList parts = {u".date"_qs, u".hourAndMinute"_qs, u"[.date, .hourAndMinute]"_qs};
         code.line(u"DatePicker("_qs + SwiftGenerator::literal(picker.caption) + u", selection: "_qs +
                   n.binding() + u", displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')');
-        if (const auto call = handlerCall(control, ActionTrigger::valueChanged))
+        if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
             code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
         break;
     }
@@ -368,7 +368,7 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
     static const QString enabled = u"Color(.secondarySystemGroupedBackground)"_qs;
     static const QString disabled = u"Color(.secondarySystemFill)"_qs;
     if (analysis.toggledEnabled.contains(field.id))
-        return statePath(screen) + u'.' + SwiftGenerator::lowerCamel(field.name) + u"Enabled ? "_qs +
+        return statePath(analysis, screen) + u'.' + analysis.objectName(field) + u"Enabled ? "_qs +
                enabled + u" : "_qs + disabled;
     return field.isEnabled ? enabled : disabled;
 }
@@ -376,12 +376,23 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
 QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
                         const ScreenOptions& options)
 {
-    const QString s = statePath(screen);
-    const Names n{s, u'$' + s, SwiftGenerator::lowerCamel(control.name)};
+    const QString s = statePath(analysis, screen);
+    const Names n{s, u'$' + s, analysis.objectName(control)};
     const bool hides = analysis.toggledVisible.contains(control.id);
     Code code;
     if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);
-    classView(analysis, code, control, screen, n, options);
+    Code view;
+    classView(analysis, view, control, screen, n, options);
+    // A view chosen by an if (a picture a step put there, else the designed one) takes a modifier,
+    // its own or the height the screen gives a control that fills it, only as one view.
+    const bool modified = analysis.toggledEnabled.contains(control.id) || control.fillsHeight;
+    if (modified && !view.lines.isEmpty() && view.lines.first().startsWith(u"if "_qs)) {
+        code.open(u"Group {"_qs);
+        code.addLines(view.lines);
+        code.close(u"}"_qs);
+    } else {
+        code.addLines(view.lines);
+    }
     if (analysis.toggledEnabled.contains(control.id))
         code.line(u".disabled(!"_qs + n.member() + u"Enabled)"_qs);
     if (hides) {
@@ -437,9 +448,9 @@ void imageFinish(const KImageView& image, Code& code, bool circle)
               u')');
 }
 
-QStringList settingsRow(const AppPreference& preference)
+QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference)
 {
-    const QString p = u"model.preferences."_qs + SwiftGenerator::lowerCamel(preference.name);
+    const QString p = u"model.preferences."_qs + analysis.preferenceProperty(preference);
     const QString binding = u"Binding(get: { "_qs + p + u" }, set: { "_qs + p + u" = $0 })"_qs;
     Code code;
     code.open(u"HStack {"_qs);
@@ -502,7 +513,7 @@ QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsLis
         code.line(u"    VStack(spacing: 0) {"_qs);
         code.depth += 2;
         for (const auto& preference : preferences)
-            code.addLines(settingsRow(preference));
+            code.addLines(settingsRow(analysis, preference));
         code.depth -= 2;
         code.line(u"    }"_qs);
         code.line(u"    .background(Color(.secondarySystemGroupedBackground))"_qs);

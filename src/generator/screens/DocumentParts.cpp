@@ -78,7 +78,7 @@ screenDocumentParts(const SwiftGenerator& analysis, const KScreen& screen,
                                        analysis.columnProperty(table->name, table->columns.at(index).name)
                                  : u"\"\""_qs);
             parts.append(u".table(columns: ["_qs + headings.join(u", "_qs) + u"], rows: "_qs +
-                         statePath(screen, false) + u'.' + SwiftGenerator::lowerCamel(list.name) +
+                         statePath(analysis, screen, false) + u'.' + analysis.objectName(list) +
                          u".prefix(300).map { row in ["_qs + cells.join(u", "_qs) + u"] })"_qs);
             break;
         }

@@ -25,9 +25,9 @@ const KGantt* ganttOf(const KelvasterObjectPtr& field)
 
 } // namespace
 
-QString ganttHeightName(const KGantt& gantt, const KScreen& screen, bool withModel)
+QString ganttHeightName(const SwiftGenerator& analysis, const KGantt& gantt, bool withModel)
 {
-    return statePath(screen, withModel) + SwiftGenerator::upperCamel(gantt.name) + u"Height"_qs;
+    return (withModel ? u"model."_qs : QString()) + analysis.ganttHeight(gantt);
 }
 
 QStringList ganttView(const SwiftGenerator& analysis, const KGantt& gantt, const KScreen& screen,
@@ -37,7 +37,7 @@ QStringList ganttView(const SwiftGenerator& analysis, const KGantt& gantt, const
     if (!table) return tablePlaceholder(gantt.height);
     const QString rows = rowsExpression(analysis, gantt, screen, prefix)
                              .value_or(prefix + u"database."_qs + analysis.tableProperty(table->name));
-    const QString id = prefix + statePath(screen, false) + u'.' + SwiftGenerator::lowerCamel(gantt.name);
+    const QString id = prefix + statePath(analysis, screen, false) + u'.' + analysis.objectName(gantt);
     const auto property = [&](const QString& column) { return analysis.columnProperty(table->name, column); };
 
     Code code;
@@ -57,7 +57,7 @@ QStringList ganttView(const SwiftGenerator& analysis, const KGantt& gantt, const
     }
     const auto selectAndRun = [&](ActionTrigger trigger) {
         code.line(id + u"Selection = index"_qs);
-        if (const auto run = runLine(gantt, trigger, u"index"_qs)) code.line(*run);
+        if (const auto run = runLine(analysis, gantt, trigger, u"index"_qs)) code.line(*run);
     };
     code.line(u"selected: "_qs + id + u"Selection,"_qs);
     code.open(u"onTap: { index in"_qs);
@@ -88,7 +88,7 @@ QStringList ganttView(const SwiftGenerator& analysis, const KGantt& gantt, const
     const QString h = wholeNumber(gantt.height);
     code.line(gantt.fillsHeight
                   ? u".frame(minHeight: "_qs + h + u", idealHeight: "_qs + h + u", maxHeight: .infinity)"_qs
-                  : u".frame(height: "_qs + ganttHeightName(gantt, screen, true) + u')');
+                  : u".frame(height: "_qs + ganttHeightName(analysis, gantt, true) + u')');
     code.outdent();
     if (captioned) code.close(u"}"_qs);
     return code.lines;
@@ -111,7 +111,7 @@ QStringList ganttHeights(const SwiftGenerator& analysis, const KScreen& screen)
         if (i > 0) code.line({});
         code.line(u"/// "_qs + gantt.name + u": its lanes, never less than the height it was"_qs);
         code.line(u"/// designed at — so the page, and not the chart, does the scrolling."_qs);
-        code.open(u"var "_qs + ganttHeightName(gantt, screen, false) + u": CGFloat {"_qs);
+        code.open(u"var "_qs + ganttHeightName(analysis, gantt, false) + u": CGFloat {"_qs);
         code.line(u"let tasks = GanttTask.tasks(database."_qs + analysis.tableProperty(*gantt.boundTable) +
                   u".map(\\.ganttRecord),"_qs);
         code.line(QString(28, u' ') + columnsLine(gantt) + u"))"_qs);

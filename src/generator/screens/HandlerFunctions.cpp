@@ -31,17 +31,12 @@ void stepStatements(Code& code, const EventHandler& handler, const KScreen& scre
 
 } // namespace
 
-QString handlerName(const KelvasterObject& object, ActionTrigger trigger)
-{
-    return SwiftGenerator::lowerCamel(object.name) + SwiftGenerator::upperCamel(rawText(trigger));
-}
-
-std::optional<QString> handlerCall(const KelvasterObject& object, ActionTrigger trigger,
+std::optional<QString> handlerCall(const SwiftGenerator& analysis, const KelvasterObject& object, ActionTrigger trigger,
                                    const QString& argument)
 {
     const EventHandlerPtr handler = object.handler(trigger);
     if (!handler || handler->steps.isEmpty()) return std::nullopt;
-    return u"model."_qs + handlerName(object, trigger) + u'(' + argument + u')';
+    return u"model."_qs + analysis.handlerMethod(object, trigger) + u'(' + argument + u')';
 }
 
 QStringList handlerNotes(const EventHandler& handler)
@@ -53,10 +48,10 @@ QStringList handlerNotes(const EventHandler& handler)
     return lines;
 }
 
-QStringList handlerFunction(const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
+QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
                             const ScreenOptions& options)
 {
-    const QString name = handlerName(object, handler.trigger);
+    const QString name = analysis.handlerMethod(object, handler);
     const auto [parameter, argument] = parameterOf(handler.trigger);
     const QString title = u"/// "_qs + object.name + u" · "_qs + rawText(handler.trigger);
     const auto confirming =
@@ -98,12 +93,12 @@ QStringList handlerFunction(const KelvasterObject& object, const EventHandler& h
     return code.lines;
 }
 
-QStringList screenTask(const KScreen& screen)
+QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen)
 {
     QStringList calls;
-    const auto collect = [&calls](const KelvasterObject& object, ActionTrigger trigger) {
+    const auto collect = [&calls, &analysis](const KelvasterObject& object, ActionTrigger trigger) {
         if (const auto handler = object.handler(trigger); handler && !handler->steps.isEmpty())
-            calls.append(u"await model."_qs + handlerName(object, trigger) + u"()"_qs);
+            calls.append(u"await model."_qs + analysis.handlerMethod(object, trigger) + u"()"_qs);
     };
     collect(screen, ActionTrigger::opening);
     collect(screen, ActionTrigger::appears);
@@ -117,9 +112,9 @@ QStringList screenTask(const KScreen& screen)
     return code.lines;
 }
 
-QStringList requireFunction(const KScreen& screen, const QList<const KTextField*>& required)
+QStringList requireFunction(const SwiftGenerator& analysis, const KScreen& screen, const QList<const KTextField*>& required)
 {
-    const QString state = statePath(screen, false);
+    const QString state = statePath(analysis, screen, false);
     Code code;
     code.line(u"/// True when every required field on "_qs + screen.name + u" has something in it."_qs);
     code.line(u"///"_qs);
@@ -128,10 +123,10 @@ QStringList requireFunction(const KScreen& screen, const QList<const KTextField*
     code.line(u"/// Callers return straight after a false, so whatever the save was to"_qs);
     code.line(u"/// be followed by — clearing the form, closing the sheet — does not run"_qs);
     code.line(u"/// and take the values typed so far with it."_qs);
-    code.open(u"func require"_qs + SwiftGenerator::screenBase(screen.name) + u"() -> Bool {"_qs);
+    code.open(u"func "_qs + analysis.requireFunction(screen) + u"() -> Bool {"_qs);
     code.line(u"var missing: [String] = []"_qs);
     for (const auto* field : required) {
-        const QString path = state + u'.' + SwiftGenerator::lowerCamel(field->name);
+        const QString path = state + u'.' + analysis.objectName(*field);
         code.line(path + u"Invalid = "_qs + path + u".trimmingCharacters(in: .whitespaces).isEmpty"_qs);
         code.line(u"if "_qs + path + u"Invalid { missing.append("_qs +
                   SwiftGenerator::literal(field->caption.isEmpty() ? field->name : field->caption) +

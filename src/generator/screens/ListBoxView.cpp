@@ -84,7 +84,7 @@ void groupHeading(Code& code, ColumnType type)
 
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen)
 {
-    const QString l = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(list.name);
+    const QString l = statePath(analysis, screen) + u'.' + analysis.objectName(list);
     const auto table = analysis.project.schema.table(list.boundTable);
     std::optional<DatabaseColumn> groupColumn;
     if (table && list.groupByColumn && *list.groupByColumn >= 0 &&
@@ -140,7 +140,7 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
     code.line(u".font(.system(size: 15))"_qs);
     code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
     code.line(u".contentShape(Rectangle())"_qs);
-    if (const auto call = handlerCall(list, ActionTrigger::rowSelected, u"index"_qs)) {
+    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs)) {
         code.open(u".onTapGesture {"_qs);
         code.line(l + u"Selection = index"_qs);
         code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
@@ -172,7 +172,7 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
         code.line(u".frame(height: "_qs + l + u"Area)"_qs);
         code.line(u".scrollDisabled(!"_qs + l + u"ScrollsItself)"_qs);
     }
-    if (const auto call = handlerCall(list, ActionTrigger::pulledToRefresh))
+    if (const auto call = handlerCall(analysis, list, ActionTrigger::pulledToRefresh))
         code.line(u".refreshable { Task { @MainActor in await "_qs + *call + u" } }"_qs);
     code.close(u"}"_qs);
     if (list.fillsHeight)

@@ -74,11 +74,11 @@ bool mapWatchesLocation(const SwiftGenerator& analysis, const KMap& map)
 QStringList mapView(const SwiftGenerator& analysis, const KMap& map, const KScreen& screen)
 {
     const KelvasterProject& project = analysis.project;
-    const QString id = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(map.name);
+    const QString id = statePath(analysis, screen) + u'.' + analysis.objectName(map);
     const QString name = SwiftGenerator::literal(map.name);
     const auto table = existingTableName(analysis, map.boundTable);
-    const auto run = [&map](ActionTrigger trigger, const QString& argument = {}) {
-        return runLine(map, trigger, argument);
+    const auto run = [&map, &analysis](ActionTrigger trigger, const QString& argument = {}) {
+        return runLine(analysis, map, trigger, argument);
     };
 
     Code code;
@@ -148,7 +148,7 @@ QStringList mapView(const SwiftGenerator& analysis, const KMap& map, const KScre
             withRun({id + u"Tap = LocationText.text(coordinate)"_qs}, ActionTrigger::mapHeld), u"},"_qs);
     closure(u"onRegion: { center in"_qs,
             withRun({id + u"Center = LocationText.text(center)"_qs}, ActionTrigger::regionChanged), u"})"_qs);
-    const auto nearby = handlerCall(map, ActionTrigger::nearby, u"pin"_qs);
+    const auto nearby = handlerCall(analysis, map, ActionTrigger::nearby, u"pin"_qs);
     const auto moved = run(ActionTrigger::locationChanged);
     if (nearby || moved || mapWatchesLocation(analysis, map)) {
         code.open(u".onAppear {"_qs);

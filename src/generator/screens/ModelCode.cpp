@@ -67,7 +67,7 @@ QString modelBoardFile()
 
 QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model, const KScreen& screen)
 {
-    const QString m = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(model.name);
+    const QString m = statePath(analysis, screen) + u'.' + analysis.objectName(model);
     const QString scale = model.hasScale()
                               ? u", scaleLow: "_qs + SwiftGenerator::literal(model.scaleLow) +
                                     u", scaleHigh: "_qs + SwiftGenerator::literal(model.scaleHigh)
@@ -83,7 +83,7 @@ QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model
     code.line(u"isTurnable: "_qs + boolLiteral(model.isTurnable) + u","_qs);
     code.line(u"startView: "_qs + SwiftGenerator::literal(rawText(model.startView)) + u","_qs);
     code.line(u"request: "_qs + m + u"View,"_qs);
-    if (const auto run = runLine(model, ActionTrigger::rowSelected, u"row"_qs)) {
+    if (const auto run = runLine(analysis, model, ActionTrigger::rowSelected, u"row"_qs)) {
         code.open(u"onTap: { row in"_qs);
         code.line(m + u"Selection = row"_qs);
         code.line(*run);
@@ -91,13 +91,13 @@ QStringList modelControlView(const SwiftGenerator& analysis, const KModel& model
     } else {
         code.line(u"onTap: { row in "_qs + m + u"Selection = row },"_qs);
     }
-    if (const auto run = runLine(model, ActionTrigger::rowHeld, u"row"_qs)) {
+    if (const auto run = runLine(analysis, model, ActionTrigger::rowHeld, u"row"_qs)) {
         code.open(u"onHold: { row in"_qs);
         code.line(m + u"Selection = row"_qs);
         code.line(*run);
         code.close(u"},"_qs);
     }
-    if (const auto run = runLine(model, ActionTrigger::regionChanged))
+    if (const auto run = runLine(analysis, model, ActionTrigger::regionChanged))
         code.line(u"onMoved: { "_qs + *run + u" }"_qs);
     code.closeCall(u")"_qs);
     if (model.showsInSpaceButton) {

@@ -55,12 +55,11 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
 ScreenOptions compiledSteps(const SwiftGenerator& analysis);
 // The screen whose file carries the app's own event functions; none without screens.
 KScreenPtr startScreen(const KelvasterProject& project);
-// Whether an Extract step of some handler fills this screen.
+// Whether an Extract step fills this screen, which then has a form type for it.
 bool extractFills(const SwiftGenerator& analysis, const KScreen& screen);
 
 // The structured answer an Extract step asks the on-device model for, and its type's name.
 QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& screen);
-QString extractionTypeName(const KScreen& screen);
 QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen);
 QString listRowType(const SwiftGenerator& analysis, const KListBox& list);
 QString mapPinLiteral(qsizetype position, const QStringList& pin);
@@ -79,7 +78,7 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen);
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
-QStringList settingsRow(const AppPreference& preference);
+QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.
 QString colorComponents(const QString& colour);
 void imageViewBody(const KImageView& image, Code& code, const QString& frameLine, bool circle);
@@ -101,7 +100,7 @@ QStringList tablePlaceholder(double height);
 // The height of a rich control: its designed height, or at least that when it fills the height.
 QString heightFrame(const KelvasterObject& control, double height);
 // "Task { @MainActor in await <call> }" for the control's handler of the trigger; none without steps.
-std::optional<QString> runLine(const KelvasterObject& control, ActionTrigger trigger,
+std::optional<QString> runLine(const SwiftGenerator& analysis, const KelvasterObject& control, ActionTrigger trigger,
                                const QString& argument = {});
 // Whether this screen is the first of the project whose form holds a control of the kind bound to
 // the table, so that the table's row extension stands in its file alone.
@@ -143,7 +142,7 @@ QStringList ganttView(const SwiftGenerator& analysis, const KGantt& gantt, const
                       const QString& prefix, bool picture);
 QStringList ganttHeights(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList ganttRecordExtension(const SwiftGenerator& analysis, const KScreen& screen);
-QString ganttHeightName(const KGantt& gantt, const KScreen& screen, bool withModel);
+QString ganttHeightName(const SwiftGenerator& analysis, const KGantt& gantt, bool withModel);
 
 // The row members a map reads its pins from.
 struct PinColumns
@@ -187,22 +186,20 @@ screenDocumentParts(const SwiftGenerator& analysis, const KScreen& screen,
 
 // ---- Handlers ----
 
-// The method name of an object's handler: the object's lowerCamel name and the trigger's raw name.
-QString handlerName(const KelvasterObject& object, ActionTrigger trigger);
 // "model.<method>(<argument>)" for the object's first handler of the trigger; none when it has
 // no such handler or its handler has no steps.
-std::optional<QString> handlerCall(const KelvasterObject& object, ActionTrigger trigger,
+std::optional<QString> handlerCall(const SwiftGenerator& analysis, const KelvasterObject& object, ActionTrigger trigger,
                                    const QString& argument = {});
-QStringList handlerFunction(const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
+QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
                             const ScreenOptions& options = {});
 QStringList handlerNotes(const EventHandler& handler);
-QStringList screenTask(const KScreen& screen);
-QStringList requireFunction(const KScreen& screen, const QList<const KTextField*>& required);
+QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen);
+QStringList requireFunction(const SwiftGenerator& analysis, const KScreen& screen, const QList<const KTextField*>& required);
 
 // ---- Small shared texts ----
 
 // The screen's state path on the app model: "model.<screen>" or, without the prefix, "<screen>".
-QString statePath(const KScreen& screen, bool withModel = true);
+QString statePath(const SwiftGenerator& analysis, const KScreen& screen, bool withModel = true);
 // A whole number of a design value, fraction cut off; 0 for no number, clamped to the whole range.
 QString wholeNumber(double value);
 QString boolLiteral(bool value);

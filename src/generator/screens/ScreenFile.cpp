@@ -2,7 +2,6 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KTextField.h"
-#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -17,27 +16,15 @@ KScreenPtr startScreen(const KelvasterProject& project)
 
 bool extractFills(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    if (!analysis.usesIntelligence) return false;
-    // Only steps directly in a handler count: an extraction inside a branch may never run, and
-    // the form type it would need is not worth a framework import.
-    return walkScreenHandlers(analysis.project.screens, [&](const KScreenPtr& walked, const KelvasterObjectPtr&,
-                                                            const EventHandlerPtr& handler) {
-        return std::ranges::any_of(handler->steps, [&](const ActionRulePtr& step) {
-            return step->verb == ActionVerb::extract && step->sourceObjectID.value_or(walked->id) == screen.id;
-        });
-    });
-}
-
-QString extractionTypeName(const KScreen& screen)
-{
-    QString name = screen.name;
-    if (name.startsWith(u"Screen"_qs)) name = name.mid(6);
-    return SwiftGenerator::upperCamel(name) + u"Extraction"_qs;
+    // Wherever the step stands (in a branch, a module, the app's own handlers), the form type its
+    // code names is written with the screen it fills; a form without text fields has none to fill.
+    return analysis.extractedForms.contains(screen.id) && std::ranges::any_of(screen.scrollForm->fields, [](const KelvasterObjectPtr& field) {
+               return isTextEntry(field->kind());
+           });
 }
 
 QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    (void)analysis;
     QList<const KTextField*> fields;
     for (const auto& field : screen.scrollForm->fields)
         if (isTextEntry(field->kind())) fields.append(static_cast<const KTextField*>(field.get()));
@@ -46,11 +33,11 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
     code.line(u"/// What `Extract` fills on "_qs + screen.name + u": the form's own fields, as the"_qs);
     code.line(u"/// shape the model has to fill. Generated from the screen, never written."_qs);
     code.line(u"@Generable"_qs);
-    code.open(u"struct "_qs + extractionTypeName(screen) + u" {"_qs);
+    code.open(u"struct "_qs + analysis.extractionType(screen) + u" {"_qs);
     for (const auto* field : fields) {
         code.line(u"@Guide(description: "_qs +
                   SwiftGenerator::literal(field->caption.isEmpty() ? field->name : field->caption) + u')');
-        code.line(u"var "_qs + SwiftGenerator::lowerCamel(field->name) + u": String?"_qs);
+        code.line(u"var "_qs + analysis.objectName(*field) + u": String?"_qs);
     }
     code.close(u"}"_qs);
     code.line({});
@@ -65,7 +52,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
     for (const auto& object : screen.allObjects())
         for (const auto& handler : object->handlers)
             if (!handler->steps.isEmpty())
-                functions.append(handlerFunction(*object, *handler, screen, options));
+                functions.append(handlerFunction(analysis, *object, *handler, screen, options));
     QList<const KTextField*> required;
     for (const auto& field : screen.scrollForm->fields)
         if (isTextEntry(field->kind()))
@@ -78,7 +65,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
     code.line({});
     code.open(u"extension AppModel {"_qs);
     if (!required.isEmpty()) {
-        code.addLines(requireFunction(screen, required));
+        code.addLines(requireFunction(analysis, screen, required));
         if (!functions.isEmpty()) code.line({});
     }
     for (qsizetype i = 0; i < functions.size(); ++i) {
@@ -107,7 +94,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
             code.line({});
         }
         first = false;
-        code.addLines(handlerFunction(*project.app, *handler, *context, options));
+        code.addLines(handlerFunction(analysis, *project.app, *handler, *context, options));
     }
     if (first) return {};
     code.close(u"}"_qs);
@@ -116,7 +103,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
 
 QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
-    const QString base = SwiftGenerator::screenBase(screen.name);
+    const QString base = analysis.screenBaseOf(screen);
     Code code;
     code.line(u"//"_qs);
     code.line(u"//  "_qs + base + u"Screen.swift"_qs);

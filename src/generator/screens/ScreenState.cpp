@@ -66,7 +66,7 @@ void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBo
 
 void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control)
 {
-    const QString n = SwiftGenerator::lowerCamel(control.name);
+    const QString n = analysis.objectName(control);
     const auto var = [&](const QString& rest) { code.line(u"var "_qs + n + rest); };
     switch (control.kind()) {
     case ObjectKind::textField:
@@ -152,6 +152,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         break;
     case ObjectKind::canvas:
     case ObjectKind::gantt:
+    case ObjectKind::chart:
+        // A chart's row is chosen by a step (every row in turn, a search that starts over), not by a touch.
         var(u"Selection: Int?"_qs);
         break;
     case ObjectKind::camera:
@@ -188,16 +190,16 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
 
 void flags(const SwiftGenerator& analysis, Code& code, const KelvasterObject& object)
 {
-    const QString n = SwiftGenerator::lowerCamel(object.name);
+    const QString n = analysis.objectName(object);
     if (analysis.toggledEnabled.contains(object.id)) code.line(u"var "_qs + n + u"Enabled = true"_qs);
     if (analysis.toggledVisible.contains(object.id)) code.line(u"var "_qs + n + u"Visible = true"_qs);
 }
 
 } // namespace
 
-QString statePath(const KScreen& screen, bool withModel)
+QString statePath(const SwiftGenerator& analysis, const KScreen& screen, bool withModel)
 {
-    const QString name = SwiftGenerator::routeCase(screen);
+    const QString name = analysis.route(screen);
     return withModel ? u"model."_qs + name : name;
 }
 
@@ -230,7 +232,7 @@ QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
     code.line(u"///"_qs);
     code.line(u"/// One property per control that holds something. Controls that only"_qs);
     code.line(u"/// display a fixed text are not here — their text is in the view."_qs);
-    code.open(u"struct "_qs + SwiftGenerator::screenBase(screen.name) + u"State: Equatable {"_qs);
+    code.open(u"struct "_qs + analysis.screenBaseOf(screen) + u"State: Equatable {"_qs);
     if (const auto table = analysis.formFillSource(screen)) {
         code.line(u"/// The record this screen was filled from, as it was then."_qs);
         code.line(u"/// Update and Delete here mean this record and no other."_qs);
@@ -241,7 +243,7 @@ QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
         if (const auto table = analysis.project.schema.table(boundTable(*field));
             table && keepsRows(*field)) {
             code.line(u"/// The rows a step narrowed this to; nil is the whole table."_qs);
-            code.line(u"var "_qs + SwiftGenerator::lowerCamel(field->name) + u"Rows: ["_qs +
+            code.line(u"var "_qs + analysis.objectName(*field) + u"Rows: ["_qs +
                       analysis.rowType(table->name) + u"]?"_qs);
         }
         flags(analysis, code, *field);
@@ -270,7 +272,7 @@ QStringList databaseOptions(const SwiftGenerator& analysis, const KScreen& scree
         const KPicker& picker = *pickers.at(i);
         if (i > 0) code.line({});
         const QString options = analysis.optionsProperty(picker, screen, false);
-        const QString path = statePath(screen, false) + u'.' + SwiftGenerator::lowerCamel(picker.name);
+        const QString path = statePath(analysis, screen, false) + u'.' + analysis.objectName(picker);
         code.line(u"/// "_qs + picker.name + u": one entry per value of "_qs + *picker.optionsTable +
                   u"·"_qs + *picker.optionsColumn + u", in order of first appearance."_qs);
         code.open(u"var "_qs + options + u": [String] {"_qs);

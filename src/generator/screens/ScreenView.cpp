@@ -10,18 +10,18 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
 {
     const KNavigationBar& bar = *screen.navigationBar;
     if (bar.leftButtons.isEmpty() && bar.rightButtons.isEmpty()) return {};
-    const QString state = statePath(screen);
+    const QString state = statePath(analysis, screen);
     Code code;
     code.open(u".toolbar {"_qs);
     const auto group = [&](const QList<std::shared_ptr<KBarButton>>& buttons, const QString& placement) {
         if (buttons.isEmpty()) return;
         code.open(u"ToolbarItemGroup(placement: ."_qs + placement + u") {"_qs);
         for (const auto& button : buttons) {
-            const QString c = state + u'.' + SwiftGenerator::lowerCamel(button->name);
+            const QString c = state + u'.' + analysis.objectName(*button);
             const bool hides = analysis.toggledVisible.contains(button->id);
             if (hides) code.open(u"if "_qs + c + u"Visible {"_qs);
             code.open(u"Button {"_qs);
-            const auto call = handlerCall(*button, ActionTrigger::tapped);
+            const auto call = handlerCall(analysis, *button, ActionTrigger::tapped);
             code.line(call ? u"Task { @MainActor in await "_qs + *call + u" }"_qs
                            : u"// nothing wired up"_qs);
             code.close(u"} label: {"_qs);
@@ -45,8 +45,8 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
     const KelvasterProject& project = analysis.project;
-    const QString base = SwiftGenerator::screenBase(screen.name);
-    const QString state = statePath(screen);
+    const QString base = analysis.screenBaseOf(screen);
+    const QString state = statePath(analysis, screen);
     const auto& fields = screen.scrollForm->fields;
     const bool typedText = std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) {
         const ObjectKind kind = field->kind();
@@ -104,17 +104,17 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
         code.line(u".toolbar(.hidden, for: .tabBar)"_qs);
     }
     code.addLines(toolbarItems(analysis, screen));
-    code.addLines(screenTask(screen));
+    code.addLines(screenTask(analysis, screen));
     if (std::ranges::any_of(project.variables, [&screen](const ProjectVariable& variable) {
             return variable.scope == ProjectVariable::Scope::screen(screen.id);
         }))
-        code.line(u".onDisappear { model.variables.clear"_qs + base + u"() }"_qs);
+        code.line(u".onDisappear { model.variables."_qs + analysis.clearFunction(screen) + u"() }"_qs);
     QList<const KTimer*> timers;
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::timer) timers.append(static_cast<const KTimer*>(field.get()));
     if (!timers.isEmpty()) {
-        const auto running = [&state](const KTimer& timer, bool on) {
-            return state + u'.' + SwiftGenerator::lowerCamel(timer.name) + u"Running = "_qs +
+        const auto running = [&state, &analysis](const KTimer& timer, bool on) {
+            return state + u'.' + analysis.objectName(timer) + u"Running = "_qs +
                    (on ? u"true"_qs : u"false"_qs);
         };
         code.open(u".onAppear {"_qs);

@@ -88,7 +88,7 @@ QStringList photoGridView(const SwiftGenerator& analysis, const KPhotoGrid& grid
         names.contains(grid.captionColumn) ? std::optional(grid.captionColumn) : std::nullopt;
     const QString across = QString::number(std::max<qint64>(grid.columns, 1));
     const QString rows = viewRows(analysis, grid, screen, table->name);
-    const QString g = statePath(screen) + u'.' + SwiftGenerator::lowerCamel(grid.name);
+    const QString g = statePath(analysis, screen) + u'.' + analysis.objectName(grid);
     const QString h = wholeNumber(grid.height);
 
     Code code;
@@ -104,7 +104,7 @@ QStringList photoGridView(const SwiftGenerator& analysis, const KPhotoGrid& grid
                   u").font(.system(size: 12)).lineLimit(1).foregroundStyle(.secondary)"_qs);
     code.close(u"}"_qs);
     code.line(u".contentShape(Rectangle())"_qs);
-    if (const auto run = runLine(grid, ActionTrigger::rowSelected, u"index"_qs)) {
+    if (const auto run = runLine(analysis, grid, ActionTrigger::rowSelected, u"index"_qs)) {
         code.open(u".onTapGesture {"_qs);
         code.line(g + u"Selection = index"_qs);
         code.line(*run);
@@ -155,11 +155,11 @@ QStringList calendarView(const SwiftGenerator& analysis, const KCalendar& calend
     const QString title = cell(chosen(calendar.titleColumn, 1));
     const QString subtitle =
         calendar.subtitleColumn.isEmpty() ? u"\"\""_qs : cell(chosen(calendar.subtitleColumn, 0));
-    const QString c = SwiftGenerator::lowerCamel(calendar.name);
-    const QString s = statePath(screen) + u'.' + c;
+    const QString c = analysis.objectName(calendar);
+    const QString s = statePath(analysis, screen) + u'.' + c;
     const QString b = u'$' + s;
-    const auto pickDay = runLine(calendar, ActionTrigger::dateSelected);
-    const auto pickEntry = runLine(calendar, ActionTrigger::rowSelected, u"index"_qs);
+    const auto pickDay = runLine(analysis, calendar, ActionTrigger::dateSelected);
+    const auto pickEntry = runLine(analysis, calendar, ActionTrigger::rowSelected, u"index"_qs);
 
     Code code;
     code.open(u"CalendarBoard("_qs);

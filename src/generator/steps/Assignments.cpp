@@ -42,16 +42,18 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
     case ObjectKind::picker: {
         const auto placed = analysis.objectsByID.constFind(object.id);
         if (placed == analysis.objectsByID.cend() || !placed->screen) break;
-        const QString name = SwiftGenerator::upperCamel(object.name);
-        code.line(u"let wanted"_qs + name + u" = "_qs + value);
+        // In a block of its own: a form may set several pickers side by side.
+        code.open(u"do {"_qs);
+        code.line(u"let wanted = "_qs + value);
         code.line(u"if let match = "_qs +
                   analysis.optionsProperty(static_cast<const KPicker&>(object), *placed->screen, false) +
                   u".firstIndex(where: {"_qs);
         code.indent();
-        code.line(u"    $0.compare(wanted"_qs + name + u", options: .caseInsensitive) == .orderedSame }) {"_qs);
+        code.line(u"    $0.compare(wanted, options: .caseInsensitive) == .orderedSame }) {"_qs);
         code.outdent();
         code.line(p + u" = match"_qs);
         code.line(u"}"_qs);
+        code.close(u"}"_qs);
         break;
     }
     case ObjectKind::switchControl:
@@ -86,11 +88,11 @@ QString formulaName(const SwiftGenerator& analysis, const QString& name, const K
     const QString wanted = name.trimmed();
     for (const QString& input : inputs)
         if (input.compare(wanted, Qt::CaseInsensitive) == 0)
-            return u"Calc.number("_qs + SwiftGenerator::lowerCamel(input) + u')';
+            return u"Calc.number("_qs + analysis.inputName(input) + u')';
     if (const auto control = Formula::resolveReference(name, screen.scrollForm->fields))
         if (const auto text = textExpression(analysis, *control)) return u"Calc.number("_qs + *text + u')';
     if (const auto variable = ProjectVariable::named(wanted, screen.id, module, analysis.project.variables))
-        return u"Calc.number(variables."_qs + SwiftGenerator::lowerCamel(variable->name) + u')';
+        return u"Calc.number(variables."_qs + analysis.variableProperty(*variable) + u')';
     return u"0.0"_qs;
 }
 

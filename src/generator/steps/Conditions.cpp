@@ -42,7 +42,7 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
 } // namespace
 
 std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
-                                           const QStringList& inputs)
+                                           const QStringList& inputs, const std::optional<QUuid>& stepID)
 {
     const QString literal = SwiftGenerator::literal(condition.value);
     const Test test = condition.test;
@@ -54,15 +54,14 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
     if (condition.variableName &&
         std::ranges::any_of(project.variables,
                             [&](const ProjectVariable& v) { return v.name == *condition.variableName; }))
-        own = u"variables."_qs + SwiftGenerator::lowerCamel(*condition.variableName);
+        own = u"variables."_qs + analysis.variableNamed(*condition.variableName, stepID);
     else if (condition.variableName)
         own = std::nullopt;
     else if (condition.parameterName)
-        own = inputs.contains(*condition.parameterName) ? SwiftGenerator::lowerCamel(*condition.parameterName)
-                                                        : u"\"\""_qs;
+        own = inputs.contains(*condition.parameterName) ? analysis.inputName(*condition.parameterName) : u"\"\""_qs;
     else if (condition.preferenceName) {
         const auto preference = project.preference(condition.preferenceName);
-        own = preference ? u"preferences."_qs + SwiftGenerator::lowerCamel(preference->name) : u"\"\""_qs;
+        own = preference ? u"preferences."_qs + analysis.preferenceProperty(*preference) : u"\"\""_qs;
     }
     if (own) {
         const QString subject = *own;

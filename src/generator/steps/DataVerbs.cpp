@@ -71,7 +71,7 @@ void loadRecords(const SwiftGenerator& analysis, const Subject& s, Code& code)
     if (into) code.line(show);
     if (s.table->source.kind == TableSource::Kind::local) return;
     // The rows held show at once, and again once the source has answered.
-    code.line(u"await database.load"_qs + SwiftGenerator::upperCamel(s.table->name) + u"()"_qs);
+    code.line(u"await database.load"_qs + analysis.tableSuffix(s.table->name) + u"()"_qs);
     if (into) code.line(show);
 }
 
@@ -82,7 +82,7 @@ void loadRelated(const SwiftGenerator& analysis, const ActionRule& step, const S
     const QString rows = rowsMember(*s.object, *s.path);
     const QString column = matchColumn(step, *s.table);
     if (isBigCsvTable(*s.table)) {
-        code.line(rows + u" = database.related"_qs + SwiftGenerator::upperCamel(s.table->name) + u'(' +
+        code.line(rows + u" = database.related"_qs + analysis.tableSuffix(s.table->name) + u'(' +
                   SwiftGenerator::literal(column) + u", "_qs + value + u')');
     } else {
         code.open(rows + u" = database."_qs + analysis.tableProperty(s.table->name) + u".filter {"_qs);
@@ -101,12 +101,12 @@ void filterList(const SwiftGenerator& analysis, const ActionRule& step, const Su
     const QString column = matchColumn(step, *s.table);
     const QString whole = u"database."_qs + analysis.tableProperty(s.table->name);
     code.line(u"notice = nil"_qs);
-    code.open(u"if "_qs + value + u".isEmpty {"_qs);
+    code.open(u"if "_qs + operand(value) + u".isEmpty {"_qs);
     code.line(rows + u" = "_qs + whole);
     code.close(u"} else {"_qs);
     code.indent();
     if (isBigCsvTable(*s.table)) {
-        code.line(rows + u" = database.searching"_qs + SwiftGenerator::upperCamel(s.table->name) + u'(' +
+        code.line(rows + u" = database.searching"_qs + analysis.tableSuffix(s.table->name) + u'(' +
                   SwiftGenerator::literal(column) + u", "_qs + value + u')');
     } else {
         code.line(rows + u" = "_qs + whole + u".filter {"_qs);
@@ -132,7 +132,7 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
     const auto table = analysis.project.schema.table(boundTable(*s.object));
     if (table && n >= 0 && n < table->columns.size()) {
         const QString column = table->columns.at(n).name;
-        const QString upper = SwiftGenerator::upperCamel(table->name);
+        const QString upper = analysis.tableSuffix(table->name);
         if (isBigCsvTable(*table)) {
             const QString total = u"database."_qs + analysis.tableProperty(table->name) + u"Total"_qs;
             code.line(u"notice = \"Sorting all \\("_qs + total + u".formatted()) rows of "_qs +
@@ -232,9 +232,7 @@ void calculate(const SwiftGenerator& analysis, const ActionRule& step, const KSc
     if (!takesText && !keeps) return;
     const Formula formula(step.stringValue);
     if (!formula.root) return;
-    const std::optional<QUuid> module = analysis.stepModules.contains(step.id)
-                                            ? std::optional(analysis.stepModules.value(step.id))
-                                            : std::nullopt;
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
     const QString swift = Formula::code(
         *formula.root, [&](const QString& name) { return formulaName(analysis, name, screen, inputs, module); },
         [&](const QString& list, const QString& column) {
@@ -278,7 +276,7 @@ void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code
         }
     }
     if (analysis.formFillSource(screen))
-        code.line(SwiftGenerator::routeCase(screen) + u".editingRecord = nil"_qs);
+        code.line(analysis.route(screen) + u".editingRecord = nil"_qs);
 }
 
 void setVariable(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
@@ -286,12 +284,10 @@ void setVariable(const SwiftGenerator& analysis, const ActionRule& step, const K
 {
     if (!step.columnName) return;
     // The step's module's own variables are in its sight too, as in the preview.
-    const std::optional<QUuid> module = analysis.stepModules.contains(step.id)
-                                            ? std::optional(analysis.stepModules.value(step.id))
-                                            : std::nullopt;
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
     const auto variable = ProjectVariable::named(*step.columnName, screen.id, module, analysis.project.variables);
     if (!variable) return;
-    const QString into = u"variables."_qs + SwiftGenerator::lowerCamel(variable->name);
+    const QString into = u"variables."_qs + analysis.variableProperty(*variable);
     if (variable->type == ColumnType::text) {
         code.line(into + u" = "_qs + value);
         return;

@@ -22,9 +22,9 @@ namespace kv::swiftgen {
 namespace {
 
 // After a device callback wrote into the control, the control's text-changed handler runs.
-void refire(const KelvasterObject& object, Code& code)
+void refire(const SwiftGenerator& analysis, const KelvasterObject& object, Code& code)
 {
-    if (auto call = handlerCall(object, ActionTrigger::textChanged))
+    if (auto call = handlerCall(analysis, object, ActionTrigger::textChanged))
         code.line(u"await self."_qs + call->remove(u"model."_qs));
 }
 
@@ -71,7 +71,7 @@ void location(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.open(u"Task { @MainActor in"_qs);
         code.line(u"self."_qs + *path + u" = await LocationText.text(for: coordinate, as: "_qs +
                   optionLiteral(step, u"Coordinates"_qs) + u')');
-        refire(*object, code);
+        refire(analysis, *object, code);
         code.close(u"}"_qs);
         code.close(u"}"_qs);
         break;
@@ -123,7 +123,7 @@ void location(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.open(u"if let answer = await LocationText.lookUp(place, as: "_qs +
                   optionLiteral(step, u"Coordinates"_qs) + u") {"_qs);
         code.line(u"self."_qs + *path + u" = answer"_qs);
-        refire(*object, code);
+        refire(analysis, *object, code);
         code.close(u"} else {"_qs);
         code.indent();
         code.line(u"self.notice = place + \" could not be found.\""_qs);
@@ -226,10 +226,10 @@ void pickPhoto(const SwiftGenerator& analysis, const KelvasterObject* object, Co
     const auto placed = analysis.objectsByID.value(object->id);
     if (!placed.screen) return;
     const KScreen& screen = *placed.screen;
-    const QString state = SwiftGenerator::routeCase(screen);
+    const QString state = analysis.route(screen);
     code.open(u"photoHandler = { [weak self] data in"_qs);
     code.line(u"guard let self, let name = kelvasterStorePickedPhoto(data) else { return }"_qs);
-    code.line(u"self."_qs + state + u'.' + SwiftGenerator::lowerCamel(object->name) + u"Photo = name"_qs);
+    code.line(u"self."_qs + state + u'.' + analysis.objectName(*object) + u"Photo = name"_qs);
     const auto table = analysis.project.schema.table(analysis.formFillSource(screen));
     const QStringList columns = table ? table->columnNames() : QStringList();
     if (const auto index = table ? columnIndexForField({}, object->name, columns) : std::nullopt) {
@@ -323,9 +323,9 @@ bool deviceVerbCode(const SwiftGenerator& analysis, const ActionRule& step, cons
                   u") { value in"_qs);
         code.line(u"guard let value else { self.notice = \"No tag was read.\"; return }"_qs);
         code.line(u"self."_qs + *path + u" = value"_qs);
-        if (handlerCall(*object, ActionTrigger::textChanged)) {
+        if (handlerCall(analysis, *object, ActionTrigger::textChanged)) {
             code.open(u"Task { @MainActor in"_qs);
-            refire(*object, code);
+            refire(analysis, *object, code);
             code.close(u"}"_qs);
         }
         code.close(u"}"_qs);

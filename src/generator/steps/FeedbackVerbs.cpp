@@ -5,6 +5,7 @@
 
 #include "core/authoring/NewStep.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KTextField.h"
@@ -71,22 +72,23 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
         return true;
     case ActionVerb::copyValue: {
         const auto source = analysis.object(step.sourceObjectID);
-        const auto text = source ? textExpression(analysis, *source) : std::nullopt;
-        if (!object || !path || !text) return true;
-        // The source's text is put into the target by the target's kind, as the preview does: a switch
-        // reads it as the platform reads a truth value, a slider as a whole number or else keeps its
-        // designed value within its range.
+        if (!object || !path || !source) return true;
+        // The source's text is what a reference to it reads (a timer its hours, a control that shows
+        // no text the empty text, which replaces the target's as in the preview); it is put into the
+        // target by the target's kind, as the preview does: a switch reads it as the platform reads a
+        // truth value, a slider as a whole number or else keeps its designed value within its range.
+        const QString text = shownText(analysis, *source);
         switch (object->kind()) {
         case ObjectKind::textField:
         case ObjectKind::textArea:
         case ObjectKind::label:
-            code.line(*path + u" = "_qs + *text);
+            code.line(*path + u" = "_qs + text);
             break;
         case ObjectKind::switchControl:
-            code.line(*path + u" = Calc.platformBool("_qs + *text + u')');
+            code.line(*path + u" = Calc.platformBool("_qs + text + u')');
             break;
         case ObjectKind::slider:
-            code.line(*path + u" = Calc.wholeNumber("_qs + *text + u") ?? "_qs +
+            code.line(*path + u" = Calc.wholeNumber("_qs + text + u") ?? "_qs +
                       doubleLiteral(static_cast<const KSlider&>(*object).clampedValue()));
             break;
         default:
@@ -96,7 +98,7 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
     }
     case ActionVerb::setSetting:
         if (analysis.project.preference(step.targetPreference))
-            code.line(u"preferences."_qs + SwiftGenerator::lowerCamel(*step.targetPreference) + u" = "_qs + value());
+            code.line(u"preferences."_qs + analysis.preferenceProperty(*step.targetPreference) + u" = "_qs + value());
         return true;
     default:
         return false;
@@ -171,7 +173,12 @@ bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, co
             code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"Address))"_qs);
             break;
         case ObjectKind::imageView:
-            code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"))"_qs);
+            // The picture it shows: one a step put there, else its own.
+            code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs +
+                      (analysis.photoImageViews.contains(object->id)
+                           ? *path + u"Photo"_qs
+                           : SwiftGenerator::literal(static_cast<const KImageView&>(*object).imageName)) +
+                      u"))"_qs);
             break;
         case ObjectKind::model:
             code.line(u"Feedback.share(file: DocumentFiles.url(for: "_qs + *path + u"File))"_qs);

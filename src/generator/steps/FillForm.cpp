@@ -77,7 +77,7 @@ QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& t
     Code code;
     const QList<KelvasterObjectPtr>& form = formScreen.scrollForm->fields;
     const Filling filling{analysis, table, headings, table.columnNames(), row};
-    const QString formState = SwiftGenerator::routeCase(formScreen);
+    const QString formState = analysis.route(formScreen);
 
     // Text fields go by position only when none of them names a column.
     const auto isTextField = [](const KelvasterObjectPtr& control) { return isTextEntry(control->kind()); };
@@ -119,7 +119,7 @@ QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& t
     for (const auto& control : form)
         if (control->kind() == ObjectKind::imageView && analysis.photoImageViews.contains(control->id))
             if (const auto at = filling.named({}, control->name))
-                code.line(formState + u'.' + SwiftGenerator::lowerCamel(control->name) + u"Photo = "_qs +
+                code.line(formState + u'.' + analysis.objectName(*control) + u"Photo = "_qs +
                           filling.cell(*at));
 
     for (const auto& [control, at] : byColumn(filling, form, ObjectKind::slider))

@@ -32,7 +32,7 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
                          SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName)};
         return Entry{{},
                      control.name,
-                     SwiftGenerator::routeCase(screen) + u'.' + SwiftGenerator::lowerCamel(control.name) +
+                     analysis.route(screen) + u'.' + analysis.objectName(control) +
                          u"Photo"_qs};
     }
     const auto path = analysis.controlPath(control.id);

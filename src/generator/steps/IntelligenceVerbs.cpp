@@ -69,7 +69,7 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
 {
     const auto named = stepScreen(analysis, step.sourceObjectID);
     const KScreen& form = named ? *named : screen;
-    const QString state = SwiftGenerator::routeCase(form);
+    const QString state = analysis.route(form);
     const QString value = valueText(analysis, step, inputs);
     QList<const KTextField*> fields;
     for (const auto& field : form.scrollForm->fields)
@@ -77,13 +77,15 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
     const auto label = [](const KTextField& field) {
         return SwiftGenerator::literal(field.caption.isEmpty() ? field.name : field.caption);
     };
+    // A form without text fields has nothing to fill, and no form type (extractionFormType).
+    if (fields.isEmpty()) return;
 
     guardReady(analysis, u"Extract"_qs, code);
     code.line(u"let text = "_qs + value);
     code.open(u"if let filled = await Intelligence.extract(text, as: "_qs +
-              extractionTypeName(form) + u".self) {"_qs);
+              analysis.extractionType(form) + u".self) {"_qs);
     for (const auto* field : fields) {
-        const QString name = SwiftGenerator::lowerCamel(field->name);
+        const QString name = analysis.objectName(*field);
         code.line(u"if let value = filled."_qs + name + u", !value.isEmpty { "_qs + state + u'.' + name +
                   u" = value }"_qs);
     }
@@ -97,7 +99,7 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
                   labels.join(u", "_qs) + u"])"_qs);
         for (const auto* field : fields)
             code.line(u"if let value = simple["_qs + label(*field) + u"] { "_qs + state + u'.' +
-                      SwiftGenerator::lowerCamel(field->name) + u" = value }"_qs);
+                      analysis.objectName(*field) + u" = value }"_qs);
         code.line(u"notice = \"Extract ran the simple way — phone, e-mail, date and address only.\""_qs);
         code.close(u"}"_qs);
     } else {
@@ -144,9 +146,9 @@ void findSimilar(const SwiftGenerator& analysis, const ActionRule& step, const K
     if (column.isEmpty() && !table->columns.isEmpty()) column = table->columns.first().name;
     const QString shown = object.kind() == ObjectKind::listBox ? path : path + u"Rows"_qs;
     code.line(u"let sorting = "_qs + *rows);
-    code.line(u"let order = Intelligence.similar(to: "_qs + valueText(analysis, step, inputs) +
+    code.line(u"let ranking = Intelligence.similar(to: "_qs + valueText(analysis, step, inputs) +
               u", among: sorting.map(\\."_qs + analysis.columnProperty(table->name, column) + u"))"_qs);
-    code.line(shown + u" = order.compactMap { sorting.indices.contains($0) ? sorting[$0] : nil }"_qs);
+    code.line(shown + u" = ranking.compactMap { sorting.indices.contains($0) ? sorting[$0] : nil }"_qs);
     code.line(path + u"Selection = nil"_qs);
 }
 

@@ -126,7 +126,7 @@ void formRecord(const SwiftGenerator& analysis, const KelvasterPaper& paper, con
     // A screen a row fills prints that row as the table holds it now, the form laid over it.
     if (analysis.formFillSource(screen) == table->name) {
         const QString rows = u"database."_qs + analysis.tableProperty(table->name);
-        code.open(u"var record: [String: String] = "_qs + SwiftGenerator::routeCase(screen) +
+        code.open(u"var record: [String: String] = "_qs + analysis.route(screen) +
                   u".editingRecord.map { showing in"_qs);
         code.line(u"Sheets.record("_qs + rows + u".first(where: { $0.id == showing.id }) ?? showing)"_qs);
         code.close(u"} ?? [:]"_qs);
@@ -187,11 +187,10 @@ void paperChips(const SwiftGenerator& analysis, const KScreen& screen, Code& cod
     for (const auto& object : screen.allObjects())
         if (const auto text = textExpression(analysis, *object)) add(object->name, *text);
     for (const auto& variable : analysis.project.variables)
-        add(variable.name,
-            u"String(describing: variables."_qs + SwiftGenerator::lowerCamel(variable.name) + u')');
+        add(variable.name, u"String(describing: variables."_qs + analysis.variableProperty(variable) + u')');
     for (const auto& preference : analysis.project.preferences)
         add(preference.name,
-            u"String(describing: preferences."_qs + SwiftGenerator::lowerCamel(preference.name) + u')');
+            u"String(describing: preferences."_qs + analysis.preferenceProperty(preference.name) + u')');
     dictionaryLines(code, u"let chips: [String: String] = "_qs, entries, u"[:]"_qs);
 }
 

@@ -29,7 +29,7 @@ QStringList shownRecordLines(const SwiftGenerator& analysis, const DatabaseTable
     Code code;
     for (const auto& screen : analysis.project.screens) {
         if (analysis.formFillSource(*screen) != table.name) continue;
-        code.open(u"if "_qs + SwiftGenerator::routeCase(*screen) + u".editingRecord?.id == record.id {"_qs);
+        code.open(u"if "_qs + analysis.route(*screen) + u".editingRecord?.id == record.id {"_qs);
         code.addLines(formFillLines(analysis, table, table.columnNames(), *screen, u"record"_qs));
         code.close(u"}"_qs);
     }
@@ -102,7 +102,7 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     };
     QString head = u"if "_qs;
     if (byEditing) {
-        const QString state = SwiftGenerator::routeCase(screen);
+        const QString state = analysis.route(screen);
         code.line(u"if let showing = "_qs + state + u".editingRecord,"_qs);
         code.open(u"   let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
         updated(state);
@@ -140,7 +140,7 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
         if (!editsRecordsOf(analysis, screen, *table)) return code;
         // The record shown is let go and the lists show the table again, also when it was gone
         // from the table already.
-        const QString state = SwiftGenerator::routeCase(screen);
+        const QString state = analysis.route(screen);
         code.open(u"if let showing = "_qs + state + u".editingRecord {"_qs);
         code.open(u"if let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
         code.line(rows + u".remove(at: index)"_qs);

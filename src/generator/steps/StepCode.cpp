@@ -33,7 +33,7 @@ void navigation(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     case ActionVerb::openArea:
         for (const auto& area : analysis.project.areas)
             if (step.areaID && area->id == *step.areaID) {
-                code.line(u"enter(."_qs + SwiftGenerator::lowerCamel(area->name) + u')');
+                code.line(u"enter(."_qs + analysis.areaCase(*area) + u')');
                 return;
             }
         return;
@@ -42,7 +42,7 @@ void navigation(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     }
     const auto screen = stepScreen(analysis, step.targetObjectID);
     if (!screen) return;
-    const QString state = SwiftGenerator::routeCase(*screen);
+    const QString state = analysis.route(*screen);
     if (step.verb == ActionVerb::openScreen) code.line(u"path.append(."_qs + state + u')');
     if (step.verb == ActionVerb::presentModal) code.line(u"modal = ."_qs + state);
     if (step.verb == ActionVerb::goToTab) {
@@ -61,11 +61,11 @@ void callModule(const SwiftGenerator& analysis, const ActionRule& step, const KS
 {
     const auto module = stepModule(analysis, step.moduleID);
     if (!module) return;
-    const QString method = analysis.moduleNames.value(module->id, SwiftGenerator::lowerCamel(module->name));
+    const QString method = analysis.moduleMethod(*module);
     QStringList arguments = moduleCallArguments(analysis, module->parameters, step, inputs);
     // A module several screens call plays on the screen that calls it.
     if (analysis.writtenPerCaller(*module) && analysis.isCalledFrom(*module, screen))
-        arguments.append(u"from: ."_qs + SwiftGenerator::routeCase(screen));
+        arguments.append(u"from: ."_qs + analysis.route(screen));
     code.line(u"await "_qs + method + u'(' + arguments.join(u", "_qs) + u')');
 }
 
@@ -107,7 +107,7 @@ Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScr
     const ActionVerb verb = step.verb;
     if ((verb == ActionVerb::addRow || verb == ActionVerb::saveRecord || verb == ActionVerb::updateRecord) &&
         hasRequiredTextField(screen))
-        code.line(u"guard require"_qs + SwiftGenerator::screenBase(screen.name) + u"() else { return }"_qs);
+        code.line(u"guard "_qs + analysis.requireFunction(screen) + u"() else { return }"_qs);
     verbStatements(analysis, step, screen, inputs, code);
     return code;
 }

@@ -27,6 +27,9 @@ QString doubleLiteral(double value);
 // The Swift Boolean of whether a text turns a switch on: trimmed of blanks and lower-cased, it is one
 // of the same yes-words the preview reads as on.
 QString yesWordTest(const QString& text);
+// The expression as the operand of a member or an operator: a path, a literal or a text already in
+// parentheses as it stands, anything else (a joined text, a conditional) in parentheses.
+QString operand(const QString& text);
 
 // ---- Values ----
 
@@ -144,10 +147,12 @@ std::optional<QString> rowsForModel(const SwiftGenerator& analysis, const std::o
 
 // ---- Conditions ----
 
-// The condition as one Swift Boolean expression; none when it names nothing it can ask.
+// The condition as one Swift Boolean expression, a variable it names found as from the step; none
+// when it names nothing it can ask.
 // `inputs`: the inputs of the module the condition's step runs in, which it may look at.
 std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
-                                           const QStringList& inputs = {});
+                                           const QStringList& inputs = {},
+                                           const std::optional<QUuid>& stepID = std::nullopt);
 
 // ---- Steps ----
 

@@ -22,7 +22,7 @@ void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScree
             const QStringList& inputs, Code& code)
 {
     if (!step.condition) return;
-    const auto condition = conditionExpression(analysis, *step.condition, inputs);
+    const auto condition = conditionExpression(analysis, *step.condition, inputs, step.id);
     if (!condition) return;
     const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs);
     const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs);
@@ -104,19 +104,19 @@ void forEachRow(const SwiftGenerator& analysis, const ActionRule& step, const KS
     if (body.isEmpty()) return;
 
     const bool everyRow = step.option == u"Every row in the table"_qs && listsTableRows(list->kind());
-    const QString name = SwiftGenerator::upperCamel(list->name);
     const QString member = rowsMember(*list, *path);
-    code.line(u"let kept"_qs + name + u"Selection = "_qs + *path + u"Selection"_qs);
+    // A loop inside the body keeps its own in a scope of its own, hiding these while it runs.
+    code.line(u"let keptSelection = "_qs + *path + u"Selection"_qs);
     if (everyRow) {
-        code.line(u"let kept"_qs + name + u"Rows = "_qs + member);
+        code.line(u"let keptRows = "_qs + member);
         code.line(member + u" = database."_qs + analysis.tableProperty(table->name));
     }
     code.open(u"for index in "_qs + *rows + u".indices {"_qs);
     code.line(*path + u"Selection = index"_qs);
     code.addLines(body);
     code.close(u"}"_qs);
-    code.line(*path + u"Selection = kept"_qs + name + u"Selection"_qs);
-    if (everyRow) code.line(member + u" = kept"_qs + name + u"Rows"_qs);
+    code.line(*path + u"Selection = keptSelection"_qs);
+    if (everyRow) code.line(member + u" = keptRows"_qs);
 }
 
 // A step's own names (the record it builds, the form it reads, a kept selection) stay inside a block
@@ -154,7 +154,7 @@ Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KSc
     }
     const Code statements = stepCode(analysis, step, screen, inputs);
     if (statements.lines.isEmpty()) return code;
-    const auto condition = step.condition ? conditionExpression(analysis, *step.condition, inputs) : std::nullopt;
+    const auto condition = step.condition ? conditionExpression(analysis, *step.condition, inputs, step.id) : std::nullopt;
     if (!condition) return scoped(statements);
     code.open(u"if "_qs + *condition + u" {"_qs);
     code.addLines(statements.lines);

@@ -56,7 +56,7 @@ QString moduleArgument(const SwiftGenerator& analysis, const ModuleParameter& pa
     } else {
         value = SwiftGenerator::literal(argument.literal.isEmpty() ? parameter.defaultValue : argument.literal);
     }
-    return SwiftGenerator::lowerCamel(parameter.name) + u": "_qs + value;
+    return analysis.inputName(parameter.name) + u": "_qs + value;
 }
 
 QStringList moduleCallArguments(const SwiftGenerator& analysis, const QList<ModuleParameterPtr>& parameters,

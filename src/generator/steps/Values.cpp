@@ -60,10 +60,8 @@ QString doubleLiteral(double value)
     return text;
 }
 
-QString yesWordTest(const QString& text)
+QString operand(const QString& text)
 {
-    QStringList words;
-    for (const QStringView word : RichCells::truthyWords()) words.append(SwiftGenerator::literal(word.toString()));
     // A path, a literal or a text already in parentheses reads as it stands; anything else (a joined
     // text, a conditional) is read as a whole.
     static const QRegularExpression path(uR"(^([A-Za-z_][A-Za-z0-9_.]*|"([^"\\]|\\.)*")$)"_qs);
@@ -76,8 +74,14 @@ QString yesWordTest(const QString& text)
         }
         return true;
     };
-    const QString subject = path.match(text).hasMatch() || enclosed() ? text : u'(' + text + u')';
-    return u'[' + words.join(u", "_qs) + u"].contains("_qs + subject +
+    return path.match(text).hasMatch() || enclosed() ? text : u'(' + text + u')';
+}
+
+QString yesWordTest(const QString& text)
+{
+    QStringList words;
+    for (const QStringView word : RichCells::truthyWords()) words.append(SwiftGenerator::literal(word.toString()));
+    return u'[' + words.join(u", "_qs) + u"].contains("_qs + operand(text) +
            u".trimmingCharacters(in: .whitespaces).lowercased())"_qs;
 }
 
@@ -98,9 +102,9 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
     const ValueRef& ref = *step.valueRef;
     const KelvasterProject& project = analysis.project;
     if (ref.parameterName && inputs.contains(*ref.parameterName))
-        return SwiftGenerator::lowerCamel(*ref.parameterName);
+        return analysis.inputName(*ref.parameterName);
     if (ref.preferenceName && project.preference(ref.preferenceName))
-        return u"preferences."_qs + SwiftGenerator::lowerCamel(*ref.preferenceName);
+        return u"preferences."_qs + analysis.preferenceProperty(*ref.preferenceName);
     if (ref.eventFact) {
         // The handler's method has the fact only when its trigger gives it (its parameter); elsewhere
         // the fact reads as the empty text, as the preview reads a fact the event did not give.
@@ -117,7 +121,7 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
         return u"\"\""_qs;
     }
     if (ref.variableName && hasVariable(project, *ref.variableName))
-        return u"variables."_qs + SwiftGenerator::lowerCamel(*ref.variableName);
+        return u"variables."_qs + analysis.variableNamed(*ref.variableName, step.id);
     if (ref.property == ValueRef::Property::result && ref.stepID)
         if (const auto earlier = stepWithID(project, *ref.stepID))
             if (const auto target = analysis.object(earlier->targetObjectID))
