@@ -148,8 +148,8 @@ std::optional<Failure> tooLongName(const QStringList& names, const QString& wher
     for (const QString& name : names)
         if (name.size() > maxNameLength)
             return Failure{Failure::TooLong{
-                u"A column name in %1 is longer than 1,000 characters; a table like that is not read here."_qs
-                    .arg(where)}};
+                u"A column name in %1 is longer than %2 characters; a table like that is not read here."_qs
+                    .arg(where, QLocale(QLocale::English).toString(maxNameLength))}};
     return std::nullopt;
 }
 

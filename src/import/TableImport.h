@@ -7,6 +7,7 @@
 #include "core/values/ColumnGuess.h"
 #include "core/values/DatabaseTable.h"
 #include "core/values/EnumTable.h"
+#include "core/values/JsonTextBounds.h"
 #include "import/SqliteReader.h"
 #include "import/XlsxReader.h"
 #include "import/ZipReader.h"
@@ -120,8 +121,9 @@ struct Reading
 };
 
 inline constexpr qint64 headSize = 524288;
-// Far beyond any real column name or cell: longer ones are refused with a sentence, not held.
-inline constexpr qsizetype maxNameLength = 1000;
+// Far beyond any real column name or cell: longer ones are refused with a sentence, not held. A
+// name is no longer than a project file keeps one.
+inline constexpr qsizetype maxNameLength = JsonTextBounds::longestName;
 inline constexpr qsizetype maxCellLength = 1 << 20;
 // The most columns a table may have: as many as an SQLite table holds by default
 // (SQLITE_MAX_COLUMN), where the phone app's tables are far narrower, and each column becomes a

@@ -89,7 +89,9 @@ QJsonObject RemoteControl::Commands::starter(RemoteControl&, const QJsonObject& 
             break;
         }
     if (!starter) return errorAnswer(u"Unknown starter"_qs);
-    store.newProject(*starter, text(command, u"name"_qs).value_or(u"My App"_qs), false);
+    store.setStatusMessage(std::nullopt);
+    if (!store.newProject(*starter, text(command, u"name"_qs).value_or(u"My App"_qs), false))
+        return errorAnswer(store.statusMessage().value_or(u"No new project was made"_qs));
     return okAnswer(
         QJsonObject{{u"project"_qs, store.project()->name}, {u"screens"_qs, nameList(*store.project())}});
 }

@@ -311,12 +311,16 @@ QJsonObject RemoteControl::folderCommand(const QJsonObject& command, ProjectStor
 {
     const QString name = trimSpacesAndTabs(text(command, u"name"_qs).value_or(QString()));
     const QString action = text(command, u"action"_qs).value_or(u"add"_qs).toLower();
-    if (action == u"add"_qs)
-        return okAnswer(store.addScreenFolder(name.isEmpty() ? std::nullopt : std::optional<QString>(name)));
+    store.setStatusMessage(std::nullopt);
+    if (action == u"add"_qs) {
+        const QString added = store.addScreenFolder(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
+        if (added.isEmpty()) return errorAnswer(store.statusMessage().value_or(u"Could not add "_qs + name));
+        return okAnswer(added);
+    }
     if (action == u"rename"_qs) {
         const auto to = text(command, u"to"_qs);
         if (to && store.renameScreenFolder(name, *to)) return okAnswer(*to);
-        return errorAnswer(u"Could not rename "_qs + name);
+        return errorAnswer(store.statusMessage().value_or(u"Could not rename "_qs + name));
     }
     if (action == u"remove"_qs) {
         store.removeScreenFolder(name);

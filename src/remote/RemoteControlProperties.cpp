@@ -93,8 +93,7 @@ std::optional<PropertyValue> reading(PropertyField field, const std::optional<QJ
     }
 }
 
-// The value the row takes when the command's value gives no reading; none: the setting stops there
-// (kept, or refused, as the row says).
+// The value the row takes when the command's value gives no reading; none: the setting is refused.
 std::optional<PropertyValue> withoutReading(const ObjectProperty& row, const KelvasterObject& object)
 {
     switch (row.unreadable) {
@@ -228,14 +227,16 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
         if (property == u"rows"_qs) {
             const auto rows = value ? rowList(*value) : std::nullopt;
             if (!rows) return unreadable(u"a list of rows, each a list of texts"_qs);
-            store.setListBoxRows(held, *rows);
-            return Setting::set;
+            return store.setListBoxRows(held, *rows) ? Setting::set : Setting::refused;
         }
         if (property == u"addRow"_qs) {
             const auto list = textListValue(value);
             const auto text = textValue(value);
-            store.appendListBoxRow(held, list ? *list : text ? QStringList{*text} : QStringList{u"New row"_qs});
-            return Setting::set;
+            return store.appendListBoxRow(held, list   ? *list
+                                                : text ? QStringList{*text}
+                                                       : QStringList{u"New row"_qs})
+                       ? Setting::set
+                       : Setting::refused;
         }
     }
 
@@ -243,11 +244,10 @@ RemoteControl::Setting remote::setProperty(const QString& property, const std::o
     const ObjectProperty* row = ObjectProperties::named(object, property);
     if (!row) return Setting::unknownProperty;
     auto given = reading(row->field, value);
-    if (!given) {
-        if (row->unreadable == PropertyUnreadable::refuses) return unreadable(takenAs(row->field));
-        given = withoutReading(*row, object);
-        if (!given) return Setting::set;
-    }
+    if (!given) given = withoutReading(*row, object);
+    // A value the row cannot read and has nothing of its own to write for is refused with what the
+    // row takes: an answer of ok while nothing changed would tell the script it did.
+    if (!given) return unreadable(takenAs(row->field));
     if (const auto* number = std::get_if<double>(&*given); number && !std::isfinite(*number))
         return Setting::notFinite;
     // A value the row refuses: the store's status line says why.

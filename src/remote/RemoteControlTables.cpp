@@ -101,6 +101,8 @@ QJsonObject RemoteControl::Commands::table(RemoteControl&, const QJsonObject& co
         for (const auto& row : *rows)
             table.sampleRows.append(table.fitRow(row));
     }
+    // A name a project file cannot keep is refused before anything changes.
+    if (const auto refused = StoreTableCommands::storedNamesRefusal(table)) return errorAnswer(*refused);
     // A new table is added through the store and then given what the command describes; the
     // store keeps the table's identity either way.
     if (isNew) table.id = store.addTable().id;

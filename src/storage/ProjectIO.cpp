@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -825,6 +827,59 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
     }
 }
 
+namespace {
+
+// The tables of data/schema.json. A file of texts within their bounds is read as one; else each
+// table is looked at on its own, and one that holds a text longer than a file keeps is left out as
+// it was written, as one that cannot be read otherwise is, costing no other table. What is no
+// schema at all gives why.
+std::expected<DatabaseSchema, JsonError> readSchema(const QByteArray& bytes)
+{
+    if (!JsonTextBounds::oversized(bytes)) return JsonReader::decodeBytes(bytes, DatabaseSchema::decode);
+    auto parsed = JsonReader::parseObject(bytes);
+    if (!parsed) return std::unexpected(parsed.error());
+    const QJsonValue tables = parsed->value(u"tables");
+    if (!tables.isArray())
+        return std::unexpected(JsonError{JsonError::Kind::wrongType, u"tables"_qs, u"a list"_qs});
+    DatabaseSchema schema;
+    const QJsonArray list = tables.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonValue table = list.at(i);
+        const QString at = u"tables[%1]"_qs.arg(i);
+        if (!table.isObject()) {
+            schema.unreadTables.append({table, JsonError{JsonError::Kind::wrongType, at, u"an object"_qs}});
+            continue;
+        }
+        if (const auto oversized =
+                JsonTextBounds::oversized(QJsonDocument(table.toObject()).toJson(QJsonDocument::Compact))) {
+            schema.unreadTables.append({table, JsonError{JsonError::Kind::badValue, at, *oversized}});
+            continue;
+        }
+        auto read = JsonReader::decode(table.toObject(), DatabaseTable::decode);
+        if (read) {
+            schema.tables.append(*read);
+            continue;
+        }
+        JsonError why = read.error();
+        why.path = why.path.isEmpty() ? at : at + u'.' + why.path;
+        schema.unreadTables.append({table, why});
+    }
+    return schema;
+}
+
+// How a note names a table it could not read: by its name, unless it has none or one too long to
+// show.
+QString unreadTableShown(const JsonReader::Unread& unread)
+{
+    const QJsonValue name = unread.written.toObject().value(u"name");
+    if (!name.isString() || name.toString().isEmpty()) return u"A table without a readable name"_qs;
+    if (JsonTextBounds::nameRefusal(name.toString()))
+        return u"A table with a name of %1 characters"_qs.arg(QLocale().toString(name.toString().size()));
+    return u"The table “%1”"_qs.arg(name.toString());
+}
+
+} // namespace
+
 std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QString& folder)
 {
     using FolderEntries::Kind;
@@ -926,21 +981,14 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     DatabaseSchema schema;
     const QString schemaShown = u"The tables (data/schema.json)"_qs;
     if (auto bytes = FolderEntries::read(folder, u"data/schema.json"_qs)) {
-        if (const auto oversized = JsonTextBounds::oversized(*bytes)) {
-            result.notes.append(setAside(folder, u"data/schema.json"_qs, schemaShown, *oversized));
-        } else if (auto decoded = JsonReader::decodeBytes(*bytes, DatabaseSchema::decode)) {
+        if (auto decoded = readSchema(*bytes)) {
             schema = *decoded;
             // The others are opened; these stay in the file as they were written.
-            for (const auto& unread : schema.unreadTables) {
-                const QJsonValue name = unread.written.toObject().value(u"name");
-                const QString shown = name.isString() && !name.toString().isEmpty()
-                                          ? u"The table “%1”"_qs.arg(name.toString())
-                                          : u"A table without a readable name"_qs;
+            for (const auto& unread : schema.unreadTables)
                 result.notes.append(
                     u"%1 in data/schema.json could not be read (%2); it is left out of the designer "
                     "and kept in the file as it was written, and every other table was opened."_qs.arg(
-                        shown, unread.why.sentence()));
-            }
+                        unreadTableShown(unread), unread.why.sentence()));
         } else
             result.notes.append(
                 setAside(folder, u"data/schema.json"_qs, schemaShown, decoded.error().sentence()));

@@ -263,7 +263,7 @@ signals:
     void walkPositionChanged(); void walkingStepIDChanged(); void walkingInsideModuleChanged();
     void walkTargetChanged(); void wireShowsScreenChanged(); void permissionAskChanged();
     void testResultsChanged(); void lastTestRunChanged(); void revisionChanged();
-    void testRunProgressChanged();
+    void testRunProgressChanged(); void testRunEnded();
     void statusMessageChanged(); void activeSheetChanged(); void isPlaceholderChanged();
     void isFindingChanged(); void appSheetTabChanged(); void wantsDataWindowChanged(); void dataWindowTableChanged();
     void wantsVariableWindowChanged(); void wantsModuleWindowChanged(); void wantsTestWindowChanged(); void wantsPaperWindowChanged();

@@ -18,6 +18,7 @@ void StoreCapabilityCommands::setCapability(AppCapability::Kind kind, bool decla
 
 void StoreCapabilityCommands::setUsageDescription(AppCapability::Kind kind, const QString& sentence)
 {
+    if (core().refusesText(sentence)) return;
     for (auto& capability : self().project()->capabilities) {
         if (capability.kind != kind) continue;
         capability.usageDescription = sentence;

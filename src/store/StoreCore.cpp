@@ -1,6 +1,7 @@
 #include "store/StoreCore.h"
 #include "store/ProjectStorePrivate.h"
 
+#include "core/values/JsonTextBounds.h"
 #include "storage/ProjectIO.h"
 
 #include <QTimer>
@@ -54,6 +55,28 @@ void StoreCore::resetHistory() { m_store.resetHistory(); }
 void StoreCore::restoreSnapshot(const StoreSnapshot& snapshot, const std::optional<StoreRename>& rename)
 {
     m_store.restoreSnapshot(snapshot, rename);
+}
+
+// --- What a project file keeps
+
+namespace {
+
+bool refuses(ProjectStore& store, const std::optional<QString>& refusal)
+{
+    if (refusal) store.setStatusMessage(*refusal, ProjectStore::StatusKind::warning);
+    return refusal.has_value();
+}
+
+} // namespace
+
+bool StoreCore::refusesName(QStringView name)
+{
+    return refuses(m_store, JsonTextBounds::nameRefusal(name));
+}
+
+bool StoreCore::refusesText(QStringView text)
+{
+    return refuses(m_store, JsonTextBounds::textRefusal(text));
 }
 
 // --- Edit envelopes

@@ -135,6 +135,11 @@ public:
     void resetHistory();
     void restoreSnapshot(const StoreSnapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
 
+    // --- What a project file keeps (JsonTextBounds.h): true, with the reason on the status line,
+    // for a name or a text a file cannot keep, which the command then refuses.
+    bool refusesName(QStringView name);
+    bool refusesText(QStringView text);
+
     // --- Edit envelopes: a change made by a function over one part, marked once as one undo step.
     // The named commands are built on them; no window or remote command hands the store a function.
 

@@ -217,7 +217,7 @@ KelvaModulePtr StoreModuleCommands::extractModule(const StepOwner& owner, const 
 void StoreModuleCommands::addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object,
                                   ActionTrigger trigger)
 {
-    if (!object) return;
+    if (!object || core().refusesText(note.text) || core().refusesText(note.result)) return;
     auto handler = object->handler(trigger);
     if (!handler) {
         handler = EventHandler::make(trigger);

@@ -49,6 +49,8 @@ public:
     QString ownerName(const StepOwner& owner) const;
     // Moves the owner's steps into a new module and leaves one call of it in their place.
     KelvaModulePtr extractModule(const StepOwner& owner, const QString& name);
+    // Keeps the note of a sentence said to the object's handler; a note longer than a project file
+    // keeps is not kept, with the reason on the status line.
     void addHandlerNote(const HandlerNote& note, const KelvasterObjectPtr& object, ActionTrigger trigger);
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/authoring/MapPinEdits.h"
 #include "core/authoring/MembershipChoices.h"
+#include "core/values/JsonTextBounds.h"
 #include "platform/PathSafety.h"
 
 #include "core/models/objects/KCalendar.h"
@@ -103,6 +104,7 @@ bool StoreObjectCommands::renameColumn(const QString& oldName, const QString& ne
     auto column = std::find_if(table->columns.begin(), table->columns.end(),
                                [&](const DatabaseColumn& c) { return c.name == oldName; });
     if (column == table->columns.end()) return false;
+    if (core().refusesName(name)) return false;
     // Letter case and the form of an accent do not tell two columns apart; a column may still
     // change the case of its own name.
     for (const auto& other : table->columns)
@@ -229,6 +231,7 @@ QString StoreObjectCommands::addScreenFolder(const std::optional<QString>& wante
         for (int n = 2; folders.contains(name); ++n)
             name = u"Group%1"_qs.arg(n);
     }
+    if (core().refusesName(name)) return QString();
     if (!folders.contains(name)) {
         folders.append(name);
         core().markChanged();
@@ -242,6 +245,7 @@ bool StoreObjectCommands::renameScreenFolder(const QString& oldName, const QStri
     auto& folders = self().project()->screenFolders;
     if (name.isEmpty() || name == oldName || !folders.contains(oldName) || folders.contains(name))
         return false;
+    if (core().refusesName(name)) return false;
     folders[folders.indexOf(oldName)] = name;
     for (const auto& s : self().project()->screens)
         if (s->folder == oldName) s->folder = name;
@@ -327,12 +331,22 @@ KListBox* listBoxOf(const KelvasterObjectPtr& object)
     return object && object->kind() == ObjectKind::listBox ? static_cast<KListBox*>(object.get()) : nullptr;
 }
 
+// A cell of the design rows that a project file cannot keep; none when every one fits.
+const QString* overlongCell(const QList<QStringList>& rows)
+{
+    for (const auto& row : rows)
+        for (const QString& cell : row)
+            if (JsonTextBounds::textRefusal(cell)) return &cell;
+    return nullptr;
+}
+
 } // namespace
 
 bool StoreObjectCommands::setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows)
 {
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
+    if (const QString* cell = overlongCell(rows); cell && core().refusesText(*cell)) return false;
     QList<QStringList> padded;
     for (const auto& row : rows)
         padded.append(ObjectProperties::paddedListBoxRow(row, *list));
@@ -345,6 +359,7 @@ bool StoreObjectCommands::appendListBoxRow(const KelvasterObjectPtr& listBox, co
 {
     KListBox* list = listBoxOf(listBox);
     if (!list) return false;
+    if (const QString* cell = overlongCell({row}); cell && core().refusesText(*cell)) return false;
     list->rows.append(ObjectProperties::paddedListBoxRow(row, *list));
     core().markChanged(*list, u"rows"_qs);
     return true;
@@ -397,6 +412,7 @@ bool StoreObjectCommands::setShownItem(const KelvasterObjectPtr& object, const Q
 
 bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetype index, const QString& title)
 {
+    if (core().refusesText(title)) return false;
     return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setTitle(static_cast<KMap&>(held), index, title);
     });
@@ -404,6 +420,7 @@ bool StoreObjectCommands::setMapPinTitle(const KelvasterObjectPtr& map, qsizetyp
 
 bool StoreObjectCommands::setMapPinPlace(const KelvasterObjectPtr& map, qsizetype index, const QString& place)
 {
+    if (core().refusesText(place)) return false;
     return map && map->kind() == ObjectKind::map && core().editObjectIf(map, [&](KelvasterObject& held) {
         return MapPinEdits::setPlace(static_cast<KMap&>(held), index, place);
     });

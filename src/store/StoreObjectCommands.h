@@ -43,7 +43,8 @@ public:
 
     // A list box's design rows, each edit one undo step marked as its "rows": all replaced, one
     // appended (both padded to the headings), a numbered row added at the end, the last removed.
-    // False, with nothing marked, for no list box and for a removal from none.
+    // False, with nothing marked, for no list box, for a removal from none, and for a cell longer
+    // than a project file keeps (the reason on the status line).
     bool setListBoxRows(const KelvasterObjectPtr& listBox, const QList<QStringList>& rows);
     bool appendListBoxRow(const KelvasterObjectPtr& listBox, const QStringList& row);
     bool addListBoxRow(const KelvasterObjectPtr& listBox);
@@ -62,6 +63,9 @@ public:
     bool removeMapPin(const KelvasterObjectPtr& map, qsizetype index);
     void addMapPin(const KelvasterObjectPtr& map);
 
+    // The navigator's folders of screens: the name added (the one wanted, or a free "Group…"), or
+    // the empty text, with the reason on the status line, for a name a project file cannot keep;
+    // a rename is false then too.
     QString addScreenFolder(const std::optional<QString>& name = std::nullopt);
     bool renameScreenFolder(const QString& oldName, const QString& newName);
     void moveScreenFolder(const QString& name, qint64 offset);

@@ -161,11 +161,13 @@ KelvasterProjectPtr StoreStarterCommands::starterProject(Starter starter, const 
     return project;
 }
 
-void StoreStarterCommands::newProject(Starter starter, const QString& name, bool asks)
+bool StoreStarterCommands::newProject(Starter starter, const QString& name, bool asks)
 {
-    if (asks && !self().confirmDiscardingChanges(u"Starting a new project"_qs)) return;
+    if (core().refusesName(name)) return false;
+    if (asks && !self().confirmDiscardingChanges(u"Starting a new project"_qs)) return false;
     self().adopt(ProjectStore::starterProject(starter, name), std::nullopt,
           u"New project: "_qs + name + u" — "_qs + rawText(starter));
+    return true;
 }
 
 void StoreStarterCommands::adopt(KelvasterProjectPtr project, const std::optional<QString>& folder,

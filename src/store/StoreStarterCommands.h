@@ -15,7 +15,9 @@ public:
     // "com.example." and the name's letters and digits (any script), lower-cased.
     static QString starterBundleIdentifier(const QString& name);
     static KelvasterProjectPtr starterProject(Starter starter, const QString& name);
-    void newProject(Starter starter, const QString& name, bool asks);
+    // False, with the reason on the status line, for a name a project file cannot keep, and when the
+    // person keeps the changes of the project now open.
+    bool newProject(Starter starter, const QString& name, bool asks);
     // Takes a whole project in: history afresh, the start screen current, one success entry, and
     // the change mark last, so the adopted project counts as unsaved with one undo step.
     void adopt(KelvasterProjectPtr project, const std::optional<QString>& folder, const QString& entry,

@@ -7,6 +7,7 @@
 #include "ai/ScreenFactory.h"
 #include "core/authoring/TableProperties.h"
 #include "core/models/objects/KListBox.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/values/JsonWriter.h"
 #include "core/values/TextRules.h"
 #include "import/TableImport.h"
@@ -105,6 +106,7 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
     if (name.isEmpty() || name == oldName) return false;
     DatabaseTable* table = self().project()->schema.tableNamed(oldName);
     if (!table) return false;
+    if (core().refusesName(name)) return false;
     for (const auto& other : self().project()->schema.tables)
         if (&other != table && oneName(other.name, name)) {
             self().setStatusMessage(u"There is already a table called "_qs + other.name + u'.');
@@ -120,14 +122,28 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
     return true;
 }
 
-void StoreTableCommands::updateTable(const DatabaseTable& table)
+bool StoreTableCommands::updateTable(const DatabaseTable& table)
 {
+    if (auto refused = storedNamesRefusal(table)) {
+        self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
+        return false;
+    }
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
             core().markChangedBesideScreens();
-            return;
+            return true;
         }
+    return false;
+}
+
+std::optional<QString> StoreTableCommands::storedNamesRefusal(const DatabaseTable& table)
+{
+    if (auto refused = JsonTextBounds::nameRefusal(table.name)) return u"The table's name is too long. "_qs + *refused;
+    for (const auto& column : table.columns)
+        if (auto refused = JsonTextBounds::nameRefusal(column.name))
+            return u"A column's name is too long. "_qs + *refused;
+    return std::nullopt;
 }
 
 bool StoreTableCommands::setTableProperty(const QUuid& tableID, QStringView key, const PropertyValue& value,
@@ -532,8 +548,15 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
         return;
     }
     QStringList names;
+    QStringList refusals = failures;
     for (const auto& item : imported) {
         const DatabaseTable& table = item.table;
+        // A name a project file cannot keep (a database's table may have any) is refused like an
+        // unreadable table, rather than saved into a file that would not open.
+        if (auto refused = storedNamesRefusal(table)) {
+            refusals.append(table.name.left(80) + u": "_qs + *refused);
+            continue;
+        }
         auto& tables = self().project()->schema.tables;
         auto existing = std::find_if(tables.begin(), tables.end(), [&](const DatabaseTable& t) {
             return sameNameIgnoringCase(t.name, table.name);
@@ -571,7 +594,7 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
         names.append(table.name);
     }
     if (!names.isEmpty()) core().markChanged();
-    for (const QString& failure : failures)
+    for (const QString& failure : refusals)
         self().log().add(ActivityLog::Kind::info, u"Import refused "_qs + failure);
     for (auto it = lineBreaks.begin(); it != lineBreaks.end(); ++it)
         self().log().add(ActivityLog::Kind::info,
@@ -581,9 +604,9 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                        "newline, which is what lets a file this size be read on a phone."_qs);
     // The reason a table was refused stands in the sentence the person reads, not only in the log.
     QString told = names.isEmpty() ? u"Nothing was imported."_qs : u"Imported "_qs + names.join(u", "_qs) + u'.';
-    for (const QString& failure : failures)
+    for (const QString& failure : refusals)
         told += u" Refused "_qs + failure + (failure.endsWith(u'.') ? QString() : u"."_qs);
-    self().setStatusMessage(told, names.isEmpty() || !failures.isEmpty() ? ProjectStore::StatusKind::warning : ProjectStore::StatusKind::success);
+    self().setStatusMessage(told, names.isEmpty() || !refusals.isEmpty() ? ProjectStore::StatusKind::warning : ProjectStore::StatusKind::success);
     if (completion) completion(names);
 }
 

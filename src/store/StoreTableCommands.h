@@ -22,7 +22,10 @@ public:
     DatabaseTable addTable();
     void deleteTable(const DatabaseTable& table);
     bool renameTable(const QString& oldName, const QString& newName);
-    void updateTable(const DatabaseTable& table);
+    // Replaces the table of the same id with this one; false, with the reason on the status line,
+    // for a table or column name a project file cannot keep (storedNamesRefusal), or no such table.
+    bool updateTable(const DatabaseTable& table);
+    static std::optional<QString> storedNamesRefusal(const DatabaseTable& table);
     // Sets a property of the table, or of one of its columns, through its row (TableProperties.h):
     // one command, one undo step. False, with the reason on the status line, for a table or column
     // the project lacks, a key the table has no row for, or a value the row refuses.

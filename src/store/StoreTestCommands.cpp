@@ -82,7 +82,10 @@ QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
     const auto project = self().project();
     const auto folder = self().documentURL();
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
-    if (alive) self().setTestResult(test.id, result);
+    if (alive) {
+        self().setTestResult(test.id, result);
+        emit self().testRunEnded();
+    }
     co_return result;
 }
 

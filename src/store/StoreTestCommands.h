@@ -22,6 +22,8 @@ public:
     // task of its own; fails with the reader's sentence, changing nothing.
     QCoro::Task<std::expected<AppTest, QString>> addTest(QString sentence, bool spoken);
     void removeTest(const QUuid& id);
+    // Plays the test on the app as it is now and keeps its verdict; testRunEnded follows every run,
+    // whatever its verdict.
     QCoro::Task<TestResult> runTest(AppTest test);
     // Runs the tests there are now, one after another, and sums them up in the log; the red ones.
     // The window takes its turn between two tests, so it answers however many there are; the run

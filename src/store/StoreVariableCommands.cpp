@@ -8,6 +8,7 @@
 #include "core/authoring/PreferenceProperties.h"
 #include "core/models/objects/KSettingsList.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/values/DecimalText.h"
 
 #include <QSet>
@@ -66,6 +67,10 @@ std::optional<QString> StoreVariableCommands::renameVariable(const ProjectVariab
 {
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return std::nullopt;
+    if (auto refused = JsonTextBounds::nameRefusal(trimmed)) {
+        self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
+        return refused;
+    }
     for (const auto& other : self().project()->variables)
         if (other.id != variable.id && oneName(other.name, trimmed)) {
             // Names that differ only in letter case become one name in the exported app.
@@ -99,6 +104,7 @@ void StoreVariableCommands::setVariableType(const QUuid& id, ColumnType type)
 
 void StoreVariableCommands::setVariableStartValue(const QUuid& id, const QString& text)
 {
+    if (core().refusesText(text)) return;
     self().changeVariable(id, [&](ProjectVariable& v) { v.startValue = text; });
 }
 
@@ -161,6 +167,7 @@ void StoreVariableCommands::renamePreferenceGroup(const QString& oldName, const 
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed == oldName) return;
+    if (core().refusesName(trimmed)) return;
     for (auto& preference : self().project()->preferences)
         if (preference.group == oldName) preference.group = trimmed;
     for (const auto& screen : self().project()->screens)
@@ -194,6 +201,7 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
 {
     const QString trimmed = trimBlanks(newName).toString();
     if (trimmed.isEmpty() || trimmed == oldName) return false;
+    if (core().refusesName(trimmed)) return false;
     if (self().project()->preference(trimmed)) return false;
     auto& list = self().project()->preferences;
     const auto at =

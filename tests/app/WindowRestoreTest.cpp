@@ -2,9 +2,12 @@
 // its project, size and place; other windows stay closed.
 
 #include "app/AppWindowsFixture.h"
+#include "core/values/JsonTextBounds.h"
 #include "designer/sheets/VariableWindow.h"
+#include "platform/AppDataFolders.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QScreen>
@@ -330,4 +333,36 @@ TEST(WindowRestoreTest, WindowsWhoseOpeningEndedTheProgramAreOpenedAgainOnlyWhen
         EXPECT_TRUE(next->app->restoreWindows());
         EXPECT_TRUE(prompter->asked.isEmpty());
     }
+}
+
+// A project never saved, named as long as a project file keeps a name (more bytes than a folder's
+// name may have), kept in "Unsaved" at a termination request: the next start shows it, under its
+// name, with what was done to it.
+TEST(WindowRestoreTest, ANeverSavedProjectOfTheLongestNameKeptAtATerminationRequestComesBack)
+{
+    QTemporaryDir projects;
+    ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(projects.filePath(u"data"_qs)));
+    const auto state = [&] {
+        return std::make_shared<QSettings>(projects.filePath(u"state.ini"_qs), QSettings::IniFormat);
+    };
+    const QString name(JsonTextBounds::longestName, u'é');
+    {
+        AppWindowsFixture first(state());
+        ProjectWindow* window = first.openEmptyProject(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->store().project()->name, name);
+        window->store().addScreen();
+        ASSERT_TRUE(first.app->quitOnRequest());
+    }
+    AppWindowsFixture second(state());
+    ASSERT_TRUE(second.app->restoreWindows());
+    second.settle();
+    const auto windows = second.app->projectWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(windows[0]->showsStartSheet());
+    EXPECT_EQ(windows[0]->store().project()->name, name);
+    EXPECT_EQ(windows[0]->store().project()->screens.size(), 2);
+    const auto kept = windows[0]->store().documentURL();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->startsWith(AppDataFolders::path(AppDataFolders::Folder::unsaved))) << kept->toStdString();
 }

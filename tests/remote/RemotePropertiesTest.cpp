@@ -157,6 +157,43 @@ TEST(RemotePropertiesTest, SetsWhatEachClassHasAndRefusesTheRest)
     }
 }
 
+// A value no property of an object can read (null, an object) is either written as the property's
+// row says (a screen's bars, a heading) or refused with what the property takes, as a wrong-typed
+// flag is; never answered as set while nothing is written. Every property of every kind is tried.
+TEST(RemotePropertiesTest, AValueThePropertyCannotReadIsRefusedWithWhatItTakes)
+{
+    RemoteFixture f;
+    ProjectStore& store = *f.store;
+    QList<KelvasterObjectPtr> objects;
+    for (const ObjectKind kind : allCases<ObjectKind>())
+        if (isFormControl(kind)) objects.append(store.addObject(kind));
+    for (const auto& object : store.currentScreen()->allObjects())
+        if (!isFormControl(object->kind())) objects.append(object);
+    qsizetype refused = 0;
+    for (const auto& object : objects)
+        for (const ObjectProperty* row : ObjectProperties::all(*object))
+            for (const auto& [json, given] : {std::pair{"null", "null"}, std::pair{"{}", "an object"}}) {
+                const QString property = row->key;
+                const QJsonObject before = object->encode();
+                QString refusal;
+                const Setting setting = remote::setProperty(property, value(json), *object, store, &refusal);
+                const std::string what = rawText(object->kind()).toStdString() + " " + property.toStdString() + " " + json;
+                if (setting == Setting::unknownProperty) continue;
+                if (setting == Setting::set) {
+                    EXPECT_TRUE(row->unreadable == PropertyUnreadable::writes ||
+                                row->unreadable == PropertyUnreadable::rewrites)
+                        << what << ": answered as set with nothing to write";
+                    continue;
+                }
+                ++refused;
+                EXPECT_EQ(setting, Setting::unreadable) << what;
+                EXPECT_TRUE(refusal.startsWith(u"'%1' cannot take %2: it takes "_qs.arg(property, QLatin1StringView(given))))
+                    << what << ": " << refusal.toStdString();
+                EXPECT_EQ(object->encode(), before) << what;
+            }
+    EXPECT_GT(refused, 20);
+}
+
 TEST(RemotePropertiesTest, ListRowsArePaddedNeverCut)
 {
     RemoteFixture f;

@@ -322,6 +322,7 @@ TEST(ProjectIO, WhatAPersonPutBesideTheProjectsFilesSurvivesASave)
 
 // Names and texts longer than the designer shows, written into the folder by hand: each file that
 // holds one is set aside with a sentence that says so, as a damaged file is, and the rest opens; a
+// table that holds one is left out of the tables alone and kept in their file as it was written; a
 // cell of a table's rows is no such text. A save, an open and a save again write the same folder.
 TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
 {
@@ -351,8 +352,10 @@ TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
         (QStringList{u"The screen “Home” (screens/Home/screen.json) could not be read (a name in it has "
                      "1,048,576 characters, and a name may have at most 1,000); it was kept as "
                      "screen.json.damaged."_qs,
-                     u"The tables (data/schema.json) could not be read (a name in it has 1,001 characters, "
-                     "and a name may have at most 1,000); it was kept as schema.json.damaged."_qs,
+                     u"A table with a name of 1,001 characters in data/schema.json could not be read (The "
+                     "value “tables[0]” cannot be read: a name in it has 1,001 characters, and a name may have "
+                     "at most 1,000.); it is left out of the designer and kept in the file as it was written, "
+                     "and every other table was opened."_qs,
                      u"The module file “Archive.module.json” could not be read (a name in it has 2,000 "
                      "characters, and a name may have at most 1,000); it was kept as "
                      "Archive.module.json.damaged."_qs,
@@ -360,15 +363,15 @@ TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
                      "characters, and a name may have at most 1,000); it was kept as "
                      "Invoice.paper.json.damaged."_qs}));
     EXPECT_EQ(loaded->project->screens.size(), 1);
-    EXPECT_TRUE(loaded->project->schema.tables.isEmpty());
+    EXPECT_EQ(loaded->project->schema.tableNames(), QStringList{u"Notes"_qs});
     EXPECT_EQ(loaded->project->modules.size(), 1);
     EXPECT_TRUE(loaded->project->papers.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/data/schema.json.damaged"_qs));
 
     // The steps' file of an object on a screen that opens.
     replace(folder + u"/screens/Home/screen.json.damaged"_qs, "\"" + megabyte + "\"", "\"SaveButton\"");
     ASSERT_TRUE(QDir().rename(folder + u"/screens/Home/screen.json.damaged"_qs,
                               folder + u"/screens/Home/screen.json"_qs));
-    ASSERT_TRUE(QDir().rename(folder + u"/data/schema.json.damaged"_qs, folder + u"/data/schema.json"_qs));
     replace(folder + u"/data/schema.json"_qs, "\"" + QByteArray(1001, 'T') + "\"", "\"Customers\"");
     loaded = ProjectIO::load(folder);
     ASSERT_TRUE(loaded.has_value());
@@ -463,6 +466,60 @@ TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Remarks"_qs}));
     EXPECT_EQ(again->notes.size(), 2);
+}
+
+// A table or a column whose name is longer than a file keeps costs only its table, as a table that
+// cannot be read otherwise does: the others open, it is kept in the file as it was written, and a save
+// writes it back rather than a schema without it.
+TEST(ProjectIO, ATableOrColumnWithANameTooLongCostsOnlyItsTable)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    ASSERT_TRUE(ProjectIO::save(*sampleProject(), folder));
+    QJsonObject schema = QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object();
+    QJsonArray tables = schema.value(u"tables").toArray();
+    const QJsonObject longTable{{u"name"_qs, QString(1001, u'T')}, {u"columns"_qs, QJsonArray()}};
+    const QJsonObject longColumn{
+        {u"name"_qs, u"Orders"_qs},
+        {u"columns"_qs, QJsonArray{QJsonObject{{u"name"_qs, QString(1001, u'C')}}}}};
+    const QJsonObject wrongType{
+        {u"name"_qs, u"Wrong"_qs}, {u"columns"_qs, QJsonArray{QJsonObject{{u"name"_qs, u"A"_qs}, {u"type"_qs, 5}}}}};
+    tables.insert(0, longTable);
+    tables.insert(2, longColumn);
+    tables.append(wrongType);
+    schema.insert(u"tables"_qs, tables);
+    writeFile(folder + "/data/schema.json", QJsonDocument(schema).toJson());
+    // The notes, with the places the three take in the file: as written by hand, then after the
+    // tables that were read, as a save writes them.
+    const auto notes = [](int longAt, int ordersAt) {
+        const QString tail = u"; it is left out of the designer and kept in the file as it was written, and every "
+                             "other table was opened."_qs;
+        const QString tooLong = u"cannot be read: a name in it has 1,001 characters, and a name may have at most "
+                                "1,000.)"_qs;
+        return QStringList{
+            u"A table with a name of 1,001 characters in data/schema.json could not be read (The value “tables[%1]” "_qs
+                    .arg(longAt) + tooLong + tail,
+            u"The table “Orders” in data/schema.json could not be read (The value “tables[%1]” "_qs.arg(ordersAt) +
+                tooLong + tail,
+            u"The table “Wrong” in data/schema.json could not be read (The value “tables[4].columns[0].type” "
+            "should be a text.)"_qs + tail};
+    };
+
+    for (const char* round : {"opened", "saved and opened again"}) {
+        auto loaded = ProjectIO::load(folder);
+        ASSERT_TRUE(loaded.has_value()) << round;
+        EXPECT_EQ(loaded->project->schema.tableNames(), (QStringList{u"Customers"_qs, u"Notes"_qs})) << round;
+        EXPECT_EQ(loaded->notes, round == std::string("opened") ? notes(0, 2) : notes(2, 3)) << round;
+        EXPECT_FALSE(QFileInfo::exists(folder + "/data/schema.json.damaged")) << round;
+        ASSERT_TRUE(ProjectIO::save(*loaded->project, folder)) << round;
+        const QJsonArray saved =
+            QJsonDocument::fromJson(readFile(folder + "/data/schema.json")).object().value(u"tables").toArray();
+        ASSERT_EQ(saved.size(), 5) << round;
+        EXPECT_EQ(saved.at(2).toObject(), longTable) << round;
+        EXPECT_EQ(saved.at(3).toObject(), longColumn) << round;
+        EXPECT_EQ(saved.at(4).toObject(), wrongType) << round;
+    }
 }
 
 TEST(ProjectIO, AScreenWithAWrongTypedValueIsSetAsideAndTheRestOpens)

@@ -41,7 +41,7 @@ const QList<AreaProperty>& rows()
             return {};
         };
         return QList<AreaProperty>{
-            rowkit::textRow<AppArea>(u"name"_qs, u"Name"_qs, &AppArea::name),
+            rowkit::nameRow<AppArea>(u"name"_qs, u"Name"_qs, &AppArea::name),
             rowkit::textRow<AppArea>(u"subtitle"_qs, u"Subtitle"_qs, &AppArea::subtitle, u"Quotes, orders and invoices"_qs),
             rowkit::symbolRow<AppArea>(u"symbol"_qs, u"Symbol"_qs, &AppArea::symbol, &AppArea::defaultSymbol),
             tint,

@@ -34,7 +34,7 @@ const QList<ModuleProperty>& rows()
 const QList<ModuleInputProperty>& inputRows()
 {
     static const QList<ModuleInputProperty> table = [] {
-        const auto name = rowkit::textRow<ModuleParameter>(u"name"_qs, u"Name"_qs, &ModuleParameter::name);
+        const auto name = rowkit::nameRow<ModuleParameter>(u"name"_qs, u"Name"_qs, &ModuleParameter::name);
         ModuleInputProperty kind;
         kind.key = u"kind"_qs;
         kind.label = u"Kind"_qs;

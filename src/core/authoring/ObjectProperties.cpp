@@ -25,6 +25,7 @@
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/HexColor.h"
+#include "core/values/StoredDates.h"
 
 #include <QRegularExpression>
 
@@ -365,6 +366,7 @@ const QList<ObjectProperty>& datePickerProperties()
             if (const auto* text = std::get_if<QString>(&value)) {
                 const auto moment = fullDateAndTime(*text);
                 if (!moment) return std::unexpected(u"“"_qs + *text + u"” is not a date and time."_qs);
+                if (auto refused = StoredDates::refusal(*moment)) return std::unexpected(*refused);
                 picker.date = *moment;
                 return {};
             }
@@ -372,6 +374,7 @@ const QList<ObjectProperty>& datePickerProperties()
             if (!day || !day->isValid()) return std::unexpected(u"That is not a day."_qs);
             QDateTime moment = picker.date;
             moment.setDate(*day);
+            if (auto refused = StoredDates::refusal(moment)) return std::unexpected(*refused);
             picker.date = moment;
             return {};
         };
@@ -674,7 +677,7 @@ std::expected<PropertyFollowUp, QString> write(const ObjectProperty& property, K
                                                KelvasterObject& object, const PropertyValue& value,
                                                PropertyWriteMode mode)
 {
-    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (auto refused = textRefusal(value, property.longest)) return std::unexpected(*refused);
     if (mode == PropertyWriteMode::field)
         if (auto gone = PropertyTable::goneChoice(property, project, object, value)) return std::unexpected(*gone);
     if (auto written = PropertyTable::write(property, project, object, value, mode); !written)

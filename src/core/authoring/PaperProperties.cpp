@@ -193,9 +193,17 @@ PaperProperty headText(QString key, QString label, QString PaperHead::*member)
     return row;
 }
 
+// The head's name (a firm's), which the paper's file keeps as a name.
+PaperProperty headName()
+{
+    PaperProperty row = headText(u"name"_qs, u"Name"_qs, &PaperHead::name);
+    row.longest = JsonTextBounds::longestName;
+    return row;
+}
+
 QList<PaperProperty> makeHeadRows()
 {
-    QList<PaperProperty> rows{bandSwitch(PaperBandKind::head), headText(u"name"_qs, u"Name"_qs, &PaperHead::name),
+    QList<PaperProperty> rows{bandSwitch(PaperBandKind::head), headName(),
                               headText(u"line"_qs, u"Line"_qs, &PaperHead::line),
                               headText(u"logo"_qs, u"Logo"_qs, &PaperHead::logo)};
     PaperProperty contact{u"contact"_qs, u"Contact"_qs, PropertyField::textList};

@@ -1,15 +1,15 @@
 #include "core/authoring/PropertyTable.h"
 
-#include <QLocale>
-
 namespace kv::PropertyTable {
 
-std::optional<QString> textRefusal(const PropertyValue& value)
+std::optional<QString> textRefusal(const PropertyValue& value, qsizetype longest)
 {
-    const auto* text = std::get_if<QString>(&value);
-    if (!text || text->size() <= longestPropertyText) return std::nullopt;
-    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
-           "or a document."_qs.arg(QLocale().toString(longestPropertyText), QLocale().toString(text->size()));
+    if (const auto* text = std::get_if<QString>(&value)) return JsonTextBounds::textRefusal(*text, longest);
+    // Each text of a list is kept as a text of its own, under the same bound.
+    if (const auto* texts = std::get_if<QStringList>(&value))
+        for (const QString& text : *texts)
+            if (auto refused = JsonTextBounds::textRefusal(text, longest)) return refused;
+    return std::nullopt;
 }
 
 } // namespace kv::PropertyTable

@@ -10,6 +10,8 @@
 // table's source. Writing never marks the project changed: the store does that once per edit,
 // naming the key.
 
+#include "core/values/JsonTextBounds.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -80,13 +82,19 @@ enum class PropertyFollowUp {
     askLocation, // the app now shows where the phone is: ask for the location unless declared
 };
 
-// What the remote control's setting does when its value does not read as the field's kind.
+// What the remote control's setting does when its value does not read as the field's kind (null, an
+// object, a list for a text, …): a setting that writes nothing is never answered as set.
 enum class PropertyUnreadable {
-    keeps,    // the property keeps its value, and the setting still succeeds
-    refuses,  // the setting is refused
+    refuses,  // the setting is refused with what the property takes
     rewrites, // the property's own value is written again, with the row's follow-ups
     writes,   // the row's `unreadableValue` is written
 };
+
+namespace PropertyTable {
+// The longest text a property takes unless its row says less, in UTF-16 units: far more than any
+// control shows, far less than what would make every change of the screen slow to lay out.
+inline constexpr qsizetype longestPropertyText = JsonTextBounds::longestText;
+} // namespace PropertyTable
 
 struct PropertyChoice
 {
@@ -110,6 +118,10 @@ template <class Target> struct PropertyRowOf
     // exports the property takes these from the row, so they are written once.
     std::optional<double> minimum;
     std::optional<double> maximum;
+    // The longest text it takes, in UTF-16 units (each text of a list too); a longer one is refused
+    // before the row sees it. A name's row takes what a project file keeps of a name
+    // (JsonTextBounds::longestName).
+    qsizetype longest = PropertyTable::longestPropertyText;
     QString unit;
     std::optional<PropertyValue> initial;
     QList<PropertyChoice> choices;
@@ -141,7 +153,7 @@ template <class Target> struct PropertyRowOf
     // The remote control's names of the property beside its key, and what its setting does with a
     // value that does not read as the field's kind.
     QStringList remoteNames;
-    PropertyUnreadable unreadable = PropertyUnreadable::keeps;
+    PropertyUnreadable unreadable = PropertyUnreadable::refuses;
     PropertyValue unreadableValue;
 
     bool isOffered(const KelvasterProject& project, const Target& target) const
@@ -167,11 +179,8 @@ template <class Target> struct PropertyRowOf
 
 namespace PropertyTable {
 
-// The longest text a property takes, in UTF-16 units: far more than any control shows, far less
-// than what would make every change of the screen slow to lay out.
-inline constexpr qsizetype longestPropertyText = 100000;
-// Why a value is refused before any property sees it (a text above that length); none when not.
-std::optional<QString> textRefusal(const PropertyValue& value);
+// Why a value is refused before the property sees it (a text longer than it takes); none when not.
+std::optional<QString> textRefusal(const PropertyValue& value, qsizetype longest = longestPropertyText);
 
 // The row of the table by key; null when the table has none.
 template <class Target>
@@ -222,7 +231,7 @@ template <class Target>
 std::expected<void, QString> write(const PropertyRowOf<Target>& row, KelvasterProject& project, Target& target,
                                    const PropertyValue& value, PropertyWriteMode mode = PropertyWriteMode::field)
 {
-    if (auto refused = textRefusal(value)) return std::unexpected(*refused);
+    if (auto refused = textRefusal(value, row.longest)) return std::unexpected(*refused);
     if (mode == PropertyWriteMode::remote && row.writeAsGiven) return row.writeAsGiven(project, target, value);
     if (!row.write) return std::unexpected(u"“%1” cannot be changed."_qs.arg(row.label));
     return row.write(project, target, value);

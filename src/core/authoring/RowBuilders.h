@@ -103,6 +103,15 @@ PropertyRowOf<Target> textRow(QString key, QString label, Member member, QString
     return row;
 }
 
+// A row of a name: a text no longer than a project file keeps a name.
+template <class Target, class Member>
+PropertyRowOf<Target> nameRow(QString key, QString label, Member member, QString hint = {})
+{
+    auto row = textRow<Target>(std::move(key), std::move(label), member, std::move(hint));
+    row.longest = JsonTextBounds::longestName;
+    return row;
+}
+
 // A row of a system symbol's name. With a default, choosing none stores the default symbol, while
 // the remote control's name is stored as given, none included; without one, none is stored as none.
 template <class Target, class Member>

@@ -90,7 +90,7 @@ template <class Member> SettingsProperty settingsFlag(QString key, QString label
 QList<SettingsProperty> makeSettingsRows()
 {
     QList<SettingsProperty> rows;
-    rows << settingsText(u"name"_qs, u"Project"_qs, {}, [](auto& p) -> auto& { return p.name; });
+    rows << rowkit::nameRow<KelvasterProject>(u"name"_qs, u"Project"_qs, [](auto& p) -> auto& { return p.name; });
     rows << settingsText(u"displayName"_qs, u"Display name"_qs, {},
                          [](auto& p) -> auto& { return p.appSettings.displayName; });
     rows << settingsText(u"bundleIdentifier"_qs, u"Bundle ID"_qs, u"com.yourcompany.app"_qs,

@@ -2,6 +2,7 @@
 
 #include "core/authoring/ConditionRules.h"
 #include "core/authoring/GapRules.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -229,6 +230,10 @@ void StepArguments::applyTo(ActionRule& step) const
 
 std::optional<QString> StepArguments::refusal(const ActionRule& step, const KelvasterProject& project) const
 {
+    // Each text is one a project file keeps.
+    for (const auto* text : {&targetTable, &stringValue, &option, &columnName, &place})
+        if (*text)
+            if (auto refused = JsonTextBounds::textRefusal(**text)) return refused;
     const ActionRulePtr probe = step.copy();
     applyTo(*probe);
     for (const StepField field : {StepField::numberValue, StepField::place})

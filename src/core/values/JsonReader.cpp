@@ -1,6 +1,7 @@
 #include "core/values/JsonReader.h"
 
 #include "core/values/JsonTape.h"
+#include "core/values/StoredDates.h"
 #include "core/values/TextRules.h"
 
 #include <QJsonDocument>
@@ -569,7 +570,7 @@ std::optional<QDateTime> JsonReader::optDate(QStringView key)
     const QString text = textOf(*v);
     QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!date.isValid()) date = QDateTime::fromString(text, Qt::ISODate);
-    if (!date.isValid()) {
+    if (!StoredDates::holds(date)) {
         fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(text));
         return std::nullopt;
     }

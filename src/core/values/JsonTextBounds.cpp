@@ -38,6 +38,22 @@ QString jsonTextSentence(bool name, qsizetype length)
 
 } // namespace
 
+std::optional<QString> nameRefusal(QStringView name)
+{
+    if (name.size() <= longestName) return std::nullopt;
+    const QLocale locale;
+    return u"A name may have at most %1 characters, and this one has %2."_qs.arg(locale.toString(longestName),
+                                                                              locale.toString(name.size()));
+}
+
+std::optional<QString> textRefusal(QStringView text, qsizetype longest)
+{
+    if (text.size() <= longest) return std::nullopt;
+    const QLocale locale;
+    return u"A text here may hold at most %1 characters, and this one has %2. Keep a longer text in a table "
+           "or a document."_qs.arg(locale.toString(longest), locale.toString(text.size()));
+}
+
 std::optional<QString> oversized(QByteArrayView json)
 {
     std::vector<JsonTextFrame> frames;

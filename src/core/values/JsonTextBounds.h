@@ -2,7 +2,9 @@
 
 // How long the texts of a project's files may be: far longer than anything a person types or the
 // designer shows, far shorter than what would hold the window while a name or a label is laid out.
-// A file that holds a longer text is not opened as it is (the project folder sets it aside).
+// A file that holds a longer text is not opened as it is (the project folder sets it aside), so
+// whatever takes a text into the project (a property's row, a rename, an import) refuses a longer
+// one with the same bound and says so.
 
 #include <QByteArrayView>
 #include <QString>
@@ -16,6 +18,12 @@ namespace kv::JsonTextBounds {
 inline constexpr qsizetype longestName = 1000;
 // The longest other text (a label's text, a caption, a step's value…), as a property takes it.
 inline constexpr qsizetype longestText = 100000;
+
+// Why a name or another text cannot be kept in a project: the whole sentence for the person
+// ("A name may have at most 1,000 characters, and this one has 1,001."); none when it can. `longest`
+// is the bound of the place the text goes, never more than the file's own.
+std::optional<QString> nameRefusal(QStringView name);
+std::optional<QString> textRefusal(QStringView text, qsizetype longest = longestText);
 
 // Why the JSON text holds a text too long for its place, as words that follow "could not be read"
 // ("a name in it has 1,048,576 characters, and a name may have at most 1,000"); none when every

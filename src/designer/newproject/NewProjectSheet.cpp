@@ -1,6 +1,7 @@
 #include "designer/newproject/NewProjectSheet.h"
 
 #include "ai/PaperToApp.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -163,6 +164,8 @@ NewProjectSheet::NewProjectSheet(ProjectStore& store, Windows windows, ProjectSe
 
     m_nameField = new InspectorTextField(u"My App"_qs, false, body);
     m_nameField->setObjectName(u"name"_qs);
+    // The field holds no more than a project file keeps of a name.
+    m_nameField->edit()->setMaxLength(int(JsonTextBounds::longestName));
     m_nameField->setText(m_name);
     connect(m_nameField, &InspectorTextField::textEdited, this,
             [this](const QString& typed) { m_name = typed; });

@@ -104,6 +104,8 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
                         &ProjectStore::revisionChanged})
         connect(&m_store, signal, this, &DesignerWindow::refreshTitle);
     connect(&m_store, &ProjectStore::revisionChanged, this, &DesignerWindow::handBackFreedMemorySoon);
+    // A test's run plays the app on views made and let go of for it, and changes no revision.
+    connect(&m_store, &ProjectStore::testRunEnded, this, &DesignerWindow::handBackFreedMemorySoon);
     connect(&m_store, &ProjectStore::isFindingChanged, this, &DesignerWindow::refreshFinding);
     connect(&m_store, &ProjectStore::activeSheetChanged, this, &DesignerWindow::refreshSheet);
     connect(&m_store, &ProjectStore::permissionAskChanged, this, &DesignerWindow::refreshPermissionAsk);

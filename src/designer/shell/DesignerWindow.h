@@ -76,6 +76,8 @@ public:
     QDialog* sheet() const { return m_sheet; }
     QDialog* permissionSheet() const { return m_permissionSheet; }
     ResizeHandle* handle(int which) const { return m_handles[which]; }
+    // Whether the memory freed lately is to be handed back to the system shortly.
+    bool handsBackFreedMemorySoon() const { return m_handBackDue; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,8 +94,8 @@ private:
 
     ProjectStore& m_store;
     Context m_context;
-    // Hands the memory editing freed back to the system a while after a change, at most once a
-    // while however fast the changes come.
+    // Hands the memory editing or a test run freed back to the system a while after a change or a
+    // test's run, at most once a while however fast they come.
     std::unique_ptr<SingleShotTimer> m_handBack;
     bool m_handBackDue = false;
     PaneLayout* m_layout = nullptr;

@@ -1,6 +1,7 @@
 #include "designer/newproject/NewProjectSheet.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/JsonTextBounds.h"
 #include "designer/ShellDoubles.h"
 #include "designer/kit/Theme.h"
 #include "designer/kit/WrappedLabel.h"
@@ -155,6 +156,33 @@ TEST(NewProjectSheetTest, EveryNoteAndDetailIsLaidOutWhole)
     EXPECT_GE(wrapped, 14) << "five section notes and nine card details";
 }
 
+namespace {
+
+// A new-project sheet over a start window's placeholder, shown, with a name typed over its field's.
+struct SheetOnPlaceholder
+{
+    QTemporaryDir folder;
+    test::StoreSeams seams{folder.path()};
+    ProjectStore store{seams.services()};
+    ProjectSessions sessions;
+    std::unique_ptr<NewProjectSheet> sheet;
+
+    explicit SheetOnPlaceholder(const QString& name)
+    {
+        store.setIsPlaceholder(true);
+        store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
+        sheet = std::make_unique<NewProjectSheet>(store, NewProjectSheet::Windows{[](QUuid) {}, {}}, sessions);
+        sheet->show();
+        if (QLineEdit* field = nameField()) {
+            field->selectAll();
+            QTest::keyClicks(field, name);
+        }
+    }
+    QLineEdit* nameField() const { return sheet->findChild<QLineEdit*>(); }
+};
+
+} // namespace
+
 // Each starter card gives the project the store builds for that starter, named as typed.
 TEST(NewProjectSheetTest, EveryStarterCardGivesTheStoresSkeleton)
 {
@@ -173,19 +201,10 @@ TEST(NewProjectSheetTest, EveryStarterCardGivesTheStoresSkeleton)
     };
     for (const auto& [title, starter] : cases) {
         SCOPED_TRACE(title.toStdString());
-        QTemporaryDir folder;
-        test::StoreSeams seams(folder.path());
-        ProjectStore store(seams.services());
-        store.setIsPlaceholder(true);
-        store.setActiveSheet(ProjectStore::ActiveSheet::newProject);
-        ProjectSessions sessions;
-        NewProjectSheet sheet(store, {[](QUuid) {}, {}}, sessions);
-        sheet.show();
-        auto* field = sheet.findChild<QLineEdit*>();
-        ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClicks(field, u"Orders"_qs);
-        auto* card = sheet.card(title);
+        SheetOnPlaceholder on(u"Orders"_qs);
+        ASSERT_NE(on.nameField(), nullptr);
+        ProjectStore& store = on.store;
+        auto* card = on.sheet->card(title);
         ASSERT_NE(card, nullptr);
         QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
 
@@ -210,6 +229,17 @@ TEST(NewProjectSheetTest, EveryStarterCardGivesTheStoresSkeleton)
         EXPECT_FALSE(store.isPlaceholder());
         EXPECT_EQ(store.activeSheet(), std::nullopt);
     }
+}
+
+// The name field holds no more than a project file keeps of a name, so a project it names is one
+// its file opens again: typed on past the bound, the name stops there.
+TEST(NewProjectSheetTest, TheNameFieldHoldsTheLongestNameAFileKeepsAndNoMore)
+{
+    SheetOnPlaceholder on(QString(JsonTextBounds::longestName + 1, u'n'));
+    ASSERT_NE(on.nameField(), nullptr);
+    EXPECT_EQ(on.nameField()->text().size(), JsonTextBounds::longestName);
+    on.sheet->card(u"Empty"_qs)->click();
+    EXPECT_EQ(on.store.project()->name, QString(JsonTextBounds::longestName, u'n'));
 }
 
 TEST(NewProjectSheetTest, PaperSummaryCountsFieldsAndTheTable)

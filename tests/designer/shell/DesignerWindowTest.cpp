@@ -22,6 +22,7 @@
 #include "designer/shell/RunMenu.h"
 #include "designer/shell/SidebarView.h"
 #include "support/StoreMarks.h"
+#include "support/TaskResult.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -483,4 +484,48 @@ TEST(DesignerWindowTest, TypingIntoAControlLeavesTheViewsThatDoNotShowItStanding
     QCoreApplication::processEvents();
     EXPECT_NE(rows(navigator), navigatorRows);
     EXPECT_NE(navigator->grab().toImage(), navigatorPicture);
+}
+
+// Running the app's tests makes and lets go of a phone's worth of views for every test without a
+// change to the project: once a run ends, what it freed goes back to the system a while later, as
+// after an edit. Both runs: Run All, and one test's own.
+TEST(DesignerWindowTest, TheMemoryATestRunFreedIsHandedBackAfterIt)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}});
+    for (const QString& sentence : {u"It opens"_qs, u"It opens on Home"_qs, u"It still opens"_qs}) {
+        AppTest made;
+        made.id = QUuid::createUuid();
+        made.sentence = sentence;
+        TestStep step;
+        step.id = QUuid::createUuid();
+        step.kind = TestStep::Kind::expectScreen;
+        step.target = u"Home"_qs;
+        made.steps = {step};
+        project->tests.append(made);
+    }
+    Fixture f(project);
+    const auto passTime = [&](int milliseconds) {
+        const int until = f.clock->now + milliseconds;
+        for (test::ManualTimer* timer : f.timers)
+            timer->advanceTo(until);
+    };
+    struct Run
+    {
+        const char* what;
+        std::function<void(ProjectStore&)> run;
+    };
+    const Run runs[] = {
+        {"Run All", [](ProjectStore& store) { (void)test::finish(store.runAllTests()); }},
+        {"one test", [](ProjectStore& store) { (void)test::finish(store.runTest(store.project()->tests.first())); }},
+    };
+    for (const Run& run : runs) {
+        passTime(60000);
+        ASSERT_FALSE(f.window->handsBackFreedMemorySoon()) << run.what;
+        const qint64 revision = f.store->revision();
+        run.run(*f.store);
+        ASSERT_EQ(f.store->revision(), revision) << run.what << ": the run changed the project";
+        EXPECT_TRUE(f.window->handsBackFreedMemorySoon()) << run.what;
+        passTime(2000);
+        EXPECT_FALSE(f.window->handsBackFreedMemorySoon()) << run.what << ": handed back";
+    }
 }
