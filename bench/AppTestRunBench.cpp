@@ -3,6 +3,9 @@
 // time the window did not answer (between two turns of its event loop, while a timer asks for a
 // turn every millisecond), how much the program's memory grew, and how long the run took. The goals
 // are a window that answers within 100 ms throughout and less than 100 MB of growth. Prints them.
+// And Run All over 200 such tests of the trading-business example opened from its folder with its
+// full data files, whose screens' lists read their tables' files as each test opens them: the goal
+// is a window that never waits longer than a frame (16.7 ms).
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
@@ -12,6 +15,7 @@
 #include "store/ProjectStore.h"
 
 #include "BenchSupport.h"
+#include "TradingExample.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,9 +52,8 @@ TestStep appTestStep(TestStep::Kind kind, const QString& target, const QString& 
 
 // Tests that open each screen and check what it shows, that check a screen that is not there
 // (red), and that only tap (proving nothing), taking turns.
-KelvasterProjectPtr appTestRunProject(qsizetype count)
+KelvasterProjectPtr withAppTests(KelvasterProjectPtr project, qsizetype count)
 {
-    auto project = AddressBookExample::build(QDate(2026, 3, 2));
     const auto& screens = project->screens;
     for (qsizetype i = 0; i < count; ++i) {
         const auto& screen = screens[i % screens.size()];
@@ -80,11 +83,21 @@ KelvasterProjectPtr appTestRunProject(qsizetype count)
     return project;
 }
 
-void BM_RunAllTenThousandTests(benchmark::State& state)
+struct RunAllGoal
 {
-    constexpr qsizetype count = 10000;
+    double waitMs = 0;
+    double growthMB = 0;
+};
+
+void runAll(benchmark::State& state, KelvasterProjectPtr project, std::optional<QString> projectFolder,
+            RunAllGoal goal)
+{
+    const qsizetype count = project->tests.size();
     QTemporaryDir folder;
-    auto store = bench::storeIn(folder, appTestRunProject(count));
+    ProjectStore::Services services;
+    services.settings = std::make_shared<QSettings>(folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    services.samplesFolder = folder.filePath(u"Samples"_qs);
+    auto store = std::make_unique<ProjectStore>(std::move(project), std::move(projectFolder), services);
     TestsView view(*store);
     view.resize(600, 800);
     view.show();
@@ -121,13 +134,31 @@ void BM_RunAllTenThousandTests(benchmark::State& state)
         state.counters["worst_wait_ms"] = longest;
         // When in the run the longest wait ended, in seconds from the click.
         state.counters["worst_wait_at_s"] = longestAt;
-        state.counters["goal_wait_ms"] = 100;
+        state.counters["goal_wait_ms"] = goal.waitMs;
         state.counters["rss_growth_MB"] = double(peak - before) / 1e6;
-        state.counters["goal_growth_MB"] = 100;
+        if (goal.growthMB > 0) state.counters["goal_growth_MB"] = goal.growthMB;
         state.counters["rss_after_MB"] = double(appTestRunMemory("VmRSS:")) / 1e6;
+        const bool met = longest <= goal.waitMs && (goal.growthMB <= 0 || double(peak - before) / 1e6 < goal.growthMB);
+        state.SetLabel(met ? "MET" : "NOT MET");
     }
 }
+
+void BM_RunAllTenThousandTests(benchmark::State& state)
+{
+    runAll(state, withAppTests(AddressBookExample::build(QDate(2026, 3, 2)), 10000), std::nullopt, {100, 100});
+}
 BENCHMARK(BM_RunAllTenThousandTests)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_RunAllOnTheTradingExample(benchmark::State& state)
+{
+    auto example = bench::tradingExampleWithItsData();
+    if (!example) {
+        state.SkipWithError("the trading example could not be opened");
+        return;
+    }
+    runAll(state, withAppTests(example->project, 200), example->folder, {16.7, 0});
+}
+BENCHMARK(BM_RunAllOnTheTradingExample)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -17,9 +17,18 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <ctime>
 #include <memory>
 
 namespace kv::bench {
+
+// The processor time of the calling thread, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 inline int runBenchmarks(int argc, char** argv)
 {

@@ -276,6 +276,36 @@ void pauseAfterTypingIntoASheet(benchmark::State& state)
 }
 BENCHMARK(pauseAfterTypingIntoASheet)->Unit(benchmark::kMillisecond);
 
+// A person typing slowly into the sheet's words, one key every half second: each key is followed by
+// the pause's work. Every key changes the invoice, and no check reads a paper's words, so the
+// checks run nothing again (measured with the checks run whole after every paper edit: 19.4 M
+// instructions a key and its pause). Goal: under 8 M instructions, counted with
+// valgrind --tool=callgrind --toggle-collect='*typeOneKeyAndPause*' b_KeystrokeBench
+// --benchmark_filter=typeIntoASheetSlowly, divided by the keys (the iterations and the two typed first).
+void typeIntoASheetSlowly(benchmark::State& state)
+{
+    SheetOnTheExample sheet;
+    if (!sheet.failure.isEmpty()) {
+        state.SkipWithError(sheet.failure.toStdString().c_str());
+        return;
+    }
+    // Two keys typed and paused first, so that what the first ones set up once is not counted.
+    for (const bool adding : {true, false})
+        typeOneKeyAndPause(sheet.bench, *sheet.words, adding);
+    auto* toolbar = sheet.bench.window->findChild<DesignerToolbar*>();
+    const qint64 revisionBefore = sheet.bench.store->revision();
+    bool adding = true;
+    for (auto _ : state) {
+        typeOneKeyAndPause(sheet.bench, *sheet.words, adding);
+        adding = !adding;
+    }
+    // Every key reached the sheet through the store, and the checks found what they find in the
+    // example.
+    state.counters["revisions"] = double(sheet.bench.store->revision() - revisionBefore);
+    state.counters["problems"] = double(toolbar ? toolbar->problems().size() : -1);
+}
+BENCHMARK(typeIntoASheetSlowly)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 KV_BENCHMARK_MAIN()

@@ -132,30 +132,31 @@ double unsharedSnapshotBytes(const ProjectStore& store)
     const StoreSnapshot& now = *store.lastSnapshot();
     double own = double(now.screens.size()) * sizeof(StoreSnapshot::Screen) +
                  double(now.modules.size() + now.papers.size() + now.tables.size()) * sizeof(QByteArray);
-    // A screen's text made of stretches of several arrays holds where each stretch stands, unless
-    // it is the text of the step before.
-    for (qsizetype i = 0; i < now.screens.size(); ++i) {
-        const auto& screen = now.screens[i];
-        const auto* earlier = i < before.screens.size() && before.screens[i].id == screen.id ? &before.screens[i] : nullptr;
-        for (const auto& [text, old] : {std::pair(&screen.screen, earlier ? &earlier->screen : nullptr),
-                                        std::pair(&screen.handlers, earlier ? &earlier->handlers : nullptr)}) {
-            qsizetype stretches = 0;
-            text->forEachStretch([&stretches](const QByteArray&, QByteArrayView) { ++stretches; });
-            if (stretches > 1 && !(old && old->sharesWith(*text)))
-                own += double(stretches) * (sizeof(QByteArray) + 2 * sizeof(qsizetype));
-        }
-    }
-    // Each array the snapshot holds its bytes in.
+    // Each array the snapshot holds its bytes in, and the pieces or replacement each screen's text
+    // holds beside them.
     const auto arrays = [](const StoreSnapshot& snapshot, const auto& visit) {
         visit(snapshot.archive);
         visit(snapshot.appHandlers);
         for (const auto& screen : snapshot.screens)
             for (const PiecedText* text : {&screen.screen, &screen.handlers})
-                text->forEachStretch([&visit](const QByteArray& array, QByteArrayView) { visit(array); });
+                text->forEachArray(visit);
         for (const auto* list : {&snapshot.modules, &snapshot.papers, &snapshot.tables})
             for (const QByteArray& piece : *list)
                 visit(piece);
     };
+    const auto forms = [](const StoreSnapshot& snapshot, const auto& visit) {
+        for (const auto& screen : snapshot.screens)
+            for (const PiecedText* text : {&screen.screen, &screen.handlers})
+                if (text->form()) visit(*text);
+    };
+    QSet<const void*> heldForms;
+    forms(before, [&heldForms](const PiecedText& text) { heldForms.insert(text.form()); });
+    QSet<const void*> countedForms;
+    forms(now, [&](const PiecedText& text) {
+        if (heldForms.contains(text.form()) || countedForms.contains(text.form())) return;
+        countedForms.insert(text.form());
+        own += double(text.formBytes());
+    });
     QSet<const char*> held;
     arrays(before, [&held](const QByteArray& array) { held.insert(array.constData()); });
     QSet<const char*> counted;
@@ -185,10 +186,14 @@ void keepSize(benchmark::State* state, UndoBench& b, Edit edit)
     if (state) state->ResumeTiming();
 }
 
-void countStep(benchmark::State& state, const UndoBench& b)
+void countStep(benchmark::State& state, const UndoBench& b, Edit edit)
 {
     state.counters["undo_steps"] = double(b.store->undoCount());
-    state.counters["step_bytes"] = unsharedSnapshotBytes(*b.store);
+    const double bytes = unsharedSnapshotBytes(*b.store);
+    state.counters["step_bytes"] = bytes;
+    // A table that every screen uses, renamed: less than half a mebibyte a step at 1,000 screens.
+    if (edit == Edit::tableOfEveryScreenRenamed && state.range(0) >= 1000)
+        state.SetLabel(bytes >= 0 && bytes < 512 * 1024 ? "goal < 0.5 MiB a step: MET" : "goal < 0.5 MiB a step: NOT MET");
     // What the rest of the project beside its screens takes joined: what each step held of its own
     // while the rest was written whole at every step.
     state.counters["rest_bytes"] = b.store->lastSnapshot() ? double(b.store->lastSnapshot()->restText().size()) : -1;
@@ -208,7 +213,7 @@ void UndoStepOf(benchmark::State& state, Edit edit)
         timedEdit(b, edit, ++n);
         keepSize(&state, b, edit);
     }
-    countStep(state, b);
+    countStep(state, b, edit);
 }
 
 // The edit's steps while the history grows: each iteration makes a fresh store, untimed, and times
@@ -226,7 +231,7 @@ void UndoStepsWhileHistoryGrows(benchmark::State& state, Edit edit)
             keepSize(&state, *b, edit);
         }
     }
-    if (b) countStep(state, *b);
+    if (b) countStep(state, *b, edit);
     state.counters["step_time"] = benchmark::Counter(double(state.iterations() * UndoHistory::keptSteps),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

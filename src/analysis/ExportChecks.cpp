@@ -1,5 +1,7 @@
 #include "analysis/ExportChecks.h"
 
+#include "core/models/papers/KelvasterPaper.h"
+
 namespace kv {
 
 ExportChecks::ExportChecks() = default;
@@ -25,7 +27,22 @@ bool ExportChecks::isReadOnItsScreenAlone(const QString& key)
 void ExportChecks::noteAnything()
 {
     m_anything = true;
+    m_papersTouched = false;
     m_touchedScreens.clear();
+}
+
+void ExportChecks::notePapers()
+{
+    if (!m_anything) m_papersTouched = true;
+}
+
+QList<std::pair<QString, QString>> ExportChecks::paperReading(const KelvasterProject& project)
+{
+    QList<std::pair<QString, QString>> reading;
+    reading.reserve(project.papers.size());
+    for (const auto& paper : project.papers)
+        reading.append({paper->name, paper->tableName});
+    return reading;
 }
 
 void ExportChecks::noteControl(const QUuid& screen, const QSet<QString>& keys)
@@ -41,8 +58,12 @@ void ExportChecks::noteControl(const QUuid& screen, const QSet<QString>& keys)
 
 const QList<ExportProblem>& ExportChecks::run(const KelvasterProjectPtr& project)
 {
-    if (m_anything || project != m_project || !runScreens()) runWhole(project);
+    // Nothing but the checks that read a paper's name or table sees a paper: an edit within papers
+    // leaves every problem as it was.
+    const bool papersRead = m_papersTouched && project == m_project && paperReading(*project) != m_paperReading;
+    if (m_anything || project != m_project || papersRead || !runScreens()) runWhole(project);
     m_anything = false;
+    m_papersTouched = false;
     m_touchedScreens.clear();
     return m_problems;
 }
@@ -61,6 +82,7 @@ void ExportChecks::runWhole(const KelvasterProjectPtr& project)
         m_ofScreen.insert(screen->id, ExportCheckSections::ofScreen(*project, *screen, *m_analysis));
     }
     m_after = ExportCheckSections::afterScreens(*project, *m_analysis);
+    m_paperReading = paperReading(*project);
     m_screensChecked = project->screens.size();
     m_lastWhole = true;
     join();

@@ -4,8 +4,10 @@
 // show them while the project is edited: the problems of each screen, of the project's own parts
 // and of its modules, and the analysis they were found with. Told what changed since the last
 // run, a run after a change of words, looks or starting values of some controls checks only the
-// screens that hold them; anything else runs every check again. Either way a run gives exactly
-// what exportProblems gives for the project as it then stands (only the problems' fresh ids differ).
+// screens that hold them; a change of papers runs no check again unless it changed what the checks
+// read of them (their names and the tables they print over); anything else runs every check again.
+// Either way a run gives exactly what exportProblems gives for the project as it then stands (only
+// the problems' fresh ids differ).
 
 #include "analysis/ExportProblem.h"
 
@@ -15,6 +17,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 namespace kv {
 
@@ -38,6 +41,8 @@ public:
     // of the control, its handlers or the controls it holds. A null screen (the app's own object)
     // counts as anything.
     void noteControl(const QUuid& screen, const QSet<QString>& keys);
+    // Papers changed, in any part: added, removed, renamed or edited within.
+    void notePapers();
 
     // The problems of the project as it now stands, checking what changed since the last run:
     // every check for a project other than the last one run. The project must be the one the
@@ -53,6 +58,9 @@ private:
     void runWhole(const KelvasterProjectPtr& project);
     bool runScreens();
     void join();
+    // What the checks read of the papers: each one's name and the table it prints over, in order
+    // (a step that makes a PDF names a paper; the first of that name is the one it prints).
+    static QList<std::pair<QString, QString>> paperReading(const KelvasterProject& project);
 
     KelvasterProjectPtr m_project;
     // The analysis of the last whole run: a change the screens alone follow leaves it as it was.
@@ -64,6 +72,8 @@ private:
     QList<ExportProblem> m_problems;
 
     bool m_anything = true;
+    bool m_papersTouched = false;
+    QList<std::pair<QString, QString>> m_paperReading; // of the last whole run
     QSet<QUuid> m_touchedScreens;
     qsizetype m_screensChecked = 0;
     bool m_lastWhole = true;

@@ -15,6 +15,8 @@
 #include "core/models/records/RecordQueries.h"
 #include "core/values/CellText.h"
 #include "preview/CloudError.h"
+#include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "preview/CloudStoring.h"
 #include "storage/BulkRows.h"
 #include "storage/TableDataSource.h"
@@ -24,6 +26,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorotimer.h>
 
@@ -59,19 +62,25 @@ QList<QStringList> recordRows(const QList<Record>& records, const QStringList& c
 }
 
 // The rows of a big table found in its data file; none when the table is not kept on disk, the
-// file cannot be read, or there is nothing to look for.
-std::optional<QList<QStringList>> bigTableRows(const PreviewRuntime& rt, const DatabaseTable& table,
-                                               const QString& column, const QString& value, bool containing)
+// file cannot be read, or there is nothing to look for. The file is read whole on a worker thread,
+// and the rows come back in a later turn of the window's.
+QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime& rt, DatabaseTable table,
+                                                            QString column, QString value, bool containing)
 {
     const auto file = rt.bigTableFile(table);
-    if (!file) return std::nullopt;
-    // The hits are held as places in the file; only the rows brought into hand are built.
-    const auto hits = containing ? BulkRows::findContaining(*file, table, column, value)
-                                 : BulkRows::findMatching(*file, table, column, value);
-    if (!hits) return std::nullopt;
-    auto rows = BulkRows::hitRows(*file, table, *hits, 0, bigTableRowCap);
-    if (!rows) return std::nullopt;
-    return std::move(*rows);
+    if (!file) co_return std::nullopt;
+    auto finding = QtConcurrent::run(
+        longWork(), [path = *file, table = std::move(table), column = std::move(column), value = std::move(value),
+                     containing]() -> std::optional<QList<QStringList>> {
+            // The hits are held as places in the file; only the rows brought into hand are built.
+            const auto hits = containing ? BulkRows::findContaining(path, table, column, value)
+                                         : BulkRows::findMatching(path, table, column, value);
+            if (!hits) return std::nullopt;
+            auto rows = BulkRows::hitRows(path, table, *hits, 0, bigTableRowCap);
+            if (!rows) return std::nullopt;
+            return std::move(*rows);
+        });
+    co_return co_await resultInALaterTurn(std::move(finding));
 }
 
 // A name in a formula: a control of the screen's form, else a variable in sight.
@@ -281,11 +290,13 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
         if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
-        if (!value.isEmpty())
-            if (const auto found = bigTableRows(rt, *table, column, value, filtering)) {
+        if (!value.isEmpty()) {
+            auto finding = bigTableRows(rt, *table, column, value, filtering);
+            if (const auto found = co_await finding) {
                 showRows(*found);
                 co_return true;
             }
+        }
         QList<Record> kept;
         if (!filtering)
             kept = recordsWhereCellEquals(held, column, value);

@@ -3,6 +3,7 @@
 
 #include "core/values/CsvText.h"
 #include "core/values/TextRules.h"
+#include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
 #include "storage/KeychainItem.h"
@@ -20,6 +21,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <charconv>
 #include <cmath>
@@ -89,6 +91,21 @@ bool isHeaderSafe(const QString& text)
                         [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; });
 }
 
+// The rows of a data file, read on the calling thread.
+TableRowsAnswer fileRows(const DatabaseTable& table, const QString& path, qint64 offset, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) return std::unexpected(DataSourceError::missingFile(table.source.fileName));
+    if (info.size() > wholeFileLimit && info.suffix().toLower() != u"json")
+        return BulkRows::read(path, table, offset, limit);
+    QFile file(path);
+    if (const auto opened = RegularFile::open(file); !opened)
+        return std::unexpected(DataSourceError::system(opened.error()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::unexpected(DataSourceError::system(file.errorString()));
+    return TableDataSource::pageFromPayload(bytes, table, offset, limit);
+}
+
 void loadFile(const DatabaseTable& table, const std::optional<QString>& projectFolder, qint64 offset,
               qint64 limit, const std::function<void(TableRowsAnswer)>& completion)
 {
@@ -97,20 +114,11 @@ void loadFile(const DatabaseTable& table, const std::optional<QString>& projectF
     // The name comes from the project: it must stay inside the data folder.
     const auto path =
         PathSafety::resolveInside(QDir(*projectFolder).filePath(u"data"_qs), fileName, u"The data file"_qs);
-    const QFileInfo info(path.value_or(QString()));
-    if (!path || !info.exists() || info.isDir())
-        return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
-
-    if (info.size() > wholeFileLimit && info.suffix().toLower() != u"json")
-        return deliver(completion, BulkRows::read(*path, table, offset, limit));
-
-    QFile file(*path);
-    if (const auto opened = RegularFile::open(file); !opened)
-        return deliver(completion, std::unexpected(DataSourceError::system(opened.error())));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return deliver(completion, std::unexpected(DataSourceError::system(file.errorString())));
-    deliver(completion, TableDataSource::pageFromPayload(bytes, table, offset, limit));
+    if (!path) return deliver(completion, std::unexpected(DataSourceError::missingFile(fileName)));
+    // A big file takes a whole read to count its rows: the window's thread goes on meanwhile.
+    (void)QtConcurrent::run(longWork(), [table, path = *path, offset, limit, completion] {
+        deliver(completion, fileRows(table, path, offset, limit));
+    });
 }
 
 DataSourceError tooLargeAnswer()

@@ -37,8 +37,8 @@ inline constexpr qint64 webReadBuffer = 256 * 1024;
 
 // Loads rows offset, offset + 1, … (at most limit; negative values count as 0) of a file or web
 // table. The completion is called exactly once, always later, on the main thread, also for
-// failures known at once. File tables are read before the call returns; web tables answer when
-// the reply has come. `network` defaults to one shared manager of the application.
+// failures known at once. File tables are read on a worker thread (a big file is read whole to
+// count its rows); web tables answer when the reply has come. `network` defaults to one shared manager of the application.
 void loadTableRows(const DatabaseTable& table, const std::optional<QString>& projectFolder, qint64 offset,
                    qint64 limit, std::function<void(TableRowsAnswer)> completion,
                    QNetworkAccessManager* network = nullptr);

@@ -28,63 +28,8 @@ QByteArray jsonStringText(const QString& text, bool quoted)
     return array.sliced(cut, array.size() - 2 * cut);
 }
 
-// Finds a JSON string, quotes and all, in a text: a scan of the machine's own speed for its
-// rarest-looking byte, then the whole string compared where that byte stands. The places found
-// are the ones a search from the start, going on past each place, finds.
-class StringFinder
-{
-public:
-    explicit StringFinder(QByteArray needle) : m_needle(std::move(needle))
-    {
-        // Bytes of other scripts, capitals and digits stand in a project's JSON far less often than
-        // quotes, small letters and punctuation.
-        const auto rarity = [](unsigned char c) {
-            if (c >= 0x80) return 4;
-            if (c >= 'A' && c <= 'Z') return 3;
-            if (c >= '0' && c <= '9') return 2;
-            if (c == '"' || c == ':' || c == ',' || c == ' ' || c == '{' || c == '}' || (c >= 'a' && c <= 'z')) return 0;
-            return 1;
-        };
-        for (qsizetype i = 0; i < m_needle.size(); ++i)
-            if (rarity(uchar(m_needle[i])) > rarity(uchar(m_needle[m_key]))) m_key = i;
-    }
-    const QByteArray& needle() const { return m_needle; }
-    bool isEmpty() const { return m_needle.isEmpty(); }
-
-    // Where the string next stands from `at` on; null when nowhere.
-    const char* next(const char* at, const char* end) const
-    {
-        const qsizetype size = m_needle.size();
-        if (size == 0 || end - at < size) return nullptr;
-        const char key = m_needle[m_key];
-        const char* last = end - (size - m_key); // the last place the key byte of a whole string can stand
-        for (const char* p = at + m_key; p <= last;) {
-            p = static_cast<const char*>(std::memchr(p, key, size_t(last - p + 1)));
-            if (!p) return nullptr;
-            // The closing quote first: most places the key byte stands are inside other strings.
-            const char* start = p - m_key;
-            if (start[size - 1] == m_needle[size - 1] && std::memcmp(start, m_needle.constData(), size_t(size)) == 0)
-                return start;
-            ++p;
-        }
-        return nullptr;
-    }
-
-    // Every place the string stands in the bytes, none overlapping another.
-    QVarLengthArray<qsizetype, 16> placesIn(QByteArrayView bytes) const
-    {
-        QVarLengthArray<qsizetype, 16> places;
-        const char* begin = bytes.data();
-        const char* end = begin + bytes.size();
-        for (const char* at = next(begin, end); at; at = next(at + m_needle.size(), end))
-            places.append(at - begin);
-        return places;
-    }
-
-private:
-    QByteArray m_needle;
-    qsizetype m_key = 0;
-};
+// Finds a JSON string, quotes and all.
+using StringFinder = PiecedText::Finder;
 
 using Places = QVarLengthArray<qsizetype, 16>;
 
@@ -175,6 +120,11 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
     const bool renames = keep && changed.renamed;
     const StringFinder renamedFrom(renames ? renameBytes(*changed.renamed).from : QByteArray());
     const QByteArray renamedTo = renames ? renameBytes(*changed.renamed).to : QByteArray();
+    // Every screen the rename reaches shares the one replacement (and a screen renamed on from an
+    // earlier rename the one replacement from the name before it).
+    PiecedText::Replacements replacements;
+    const std::optional<PiecedText::Replacement> replacement =
+        renames ? std::optional(replacements.of(renamedFrom.needle(), renamedTo)) : std::nullopt;
     QByteArray scratch;
     for (qsizetype i = 0; i < screenCount; ++i) {
         const KScreenPtr& screen = project.screens[i];
@@ -193,9 +143,8 @@ std::optional<StoreSnapshot> SnapshotWriter::write(const KelvasterProject& proje
             const Places inScreen = renamedFrom.placesIn(text.screen.view(scratch));
             const Places inHandlers = renamedFrom.placesIn(text.handlers.view(scratch));
             if (inScreen.size() + inHandlers.size() == changed.renamedFields.value(screen->id, -1)) {
-                const qsizetype fromSize = renamedFrom.needle().size();
-                parts[i] = {screen->id, text.screen.replacedAt(inScreen, fromSize, renamedTo),
-                            text.handlers.replacedAt(inHandlers, fromSize, renamedTo)};
+                parts[i] = {screen->id, text.screen.replacedThroughout(inScreen, *replacement, replacements),
+                            text.handlers.replacedThroughout(inHandlers, *replacement, replacements)};
                 renamed.append(i);
                 continue;
             }

@@ -26,14 +26,21 @@ const QList<ExportProblem>& StoreExportCommands::currentProblems()
 
 void StoreExportCommands::noteForChecks(const StoreEdit& edit)
 {
+    // No check reads the app tests.
+    if (edit.onlyTests()) return;
     ExportChecks& checks = core().exportChecks();
-    // Only controls' properties can be followed screen by screen; a step, a table, a paper (a PDF
-    // step names one), a module or the list of screens reaches checks anywhere.
-    if (edit.anything || edit.projectParts || !edit.papers.isEmpty() || !edit.modules.isEmpty() ||
-        !edit.screens.isEmpty() || !edit.written.isEmpty() || edit.objects.isEmpty()) {
+    // Controls' properties are followed screen by screen, and papers by what the checks read of
+    // them; a step, a table, a module or the list of screens reaches checks anywhere.
+    const bool onPapers = std::ranges::all_of(edit.written, [](const WrittenProperty& written) {
+        return written.target == PropertyTarget::paper || written.target == PropertyTarget::paperBand ||
+               written.target == PropertyTarget::paperBlock;
+    });
+    if (edit.anything || edit.projectParts || !edit.modules.isEmpty() || !edit.screens.isEmpty() || !onPapers ||
+        (edit.objects.isEmpty() && edit.papers.isEmpty())) {
         checks.noteAnything();
         return;
     }
+    if (!edit.papers.isEmpty()) checks.notePapers();
     for (const auto& object : edit.objects)
         checks.noteControl(object.screen, object.keys);
 }

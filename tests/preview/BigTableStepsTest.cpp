@@ -22,14 +22,15 @@ struct BigTableSteps : Performing
     QTemporaryDir folder;
     std::shared_ptr<KListBox> list = std::make_shared<KListBox>(u"Orders"_qs, u"Orders"_qs);
 
-    BigTableSteps()
+    explicit BigTableSteps(int fileRows = BigTableSteps::fileRows)
     {
         QDir(folder.path()).mkpath(u"data"_qs);
         QFile file(folder.filePath(u"data/orders.csv"_qs));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Number,State\n");
+        QByteArray text = "Number,State\n";
         for (int i = 0; i < fileRows; ++i)
-            file.write(u"N%1,%2\n"_qs.arg(i).arg(i % 10 == 0 ? u"Open"_qs : u"Paid"_qs).toUtf8());
+            text += 'N' + QByteArray::number(i) + (i % 10 == 0 ? ",Open\n" : ",Paid\n");
+        file.write(text);
         file.close();
         DatabaseTable orders = table(u"Orders"_qs, {column(u"Number"_qs), column(u"State"_qs)});
         orders.source.kind = TableSource::Kind::file;
@@ -82,6 +83,41 @@ TEST(BigTableSteps, ListStepsOverMoreHitsThanTheOldCapShowTheFirstHitsInFileOrde
         ASSERT_EQ(shown.size(), 20000);
         EXPECT_EQ(shown, careful.mid(0, 20000));
         EXPECT_EQ(shown.last(), (QStringList{u"N22222"_qs, u"Paid"_qs}));
+    }
+}
+
+// The data file of a big table is read on a worker thread: while a list step reads it, to load the
+// first rows (counting the rest) or to find the rows a value picks, the window's thread goes on
+// turning, and the rows come when the reading ends.
+TEST(BigTableSteps, TheWindowTurnsWhileAListStepReadsTheFile)
+{
+    struct Case
+    {
+        ActionVerb verb;
+        QString value;
+        qsizetype shown;
+    };
+    const Case cases[] = {{ActionVerb::loadRecords, QString(), 1000}, {ActionVerb::loadRelated, u"open"_qs, 20000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawText(c.verb).toStdString());
+        BigTableSteps s(400000);
+        auto step = ActionRule::make(c.verb);
+        step->targetObjectID = s.list->id;
+        step->targetTable = u"Orders"_qs;
+        step->columnName = u"State"_qs;
+        step->stringValue = c.value;
+        s.runtime->setRunningStep(step->id);
+        bool done = false;
+        auto task = s.steps->performStep(s.runtime, StepRequest{step, s.screen, s.project, std::nullopt, {}, {}});
+        auto follow = task.then([&](bool) { done = true; });
+        // Read on the window's thread, the rows would stand by the second look, after one turn.
+        qint64 looks = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            ++looks;
+            return done;
+        }));
+        EXPECT_GT(looks, 3) << "the file was read on the window's thread";
+        EXPECT_EQ(s.runtime->listRows().value(s.list->id).size(), c.shown);
     }
 }
 

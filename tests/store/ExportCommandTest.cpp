@@ -150,8 +150,9 @@ QStringList freshProblems(const ProjectStore& store)
 } // namespace
 
 // The kept checks follow every edit: after each edit of a table of them, and after each undo, the
-// problems are exactly those a whole-project check finds, and a key typed into a label checks that
-// label's screen alone.
+// problems are exactly those a whole-project check finds; a key typed into a label checks that
+// label's screen alone, and an edit of what no check reads (a sheet's look, an app test) checks
+// nothing again.
 TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
 {
     auto project = VidozoExample::build(true);
@@ -171,7 +172,11 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
     setElsewhere->targetObjectID = elsewhere->id;
     auto open = ActionRule::make(ActionVerb::openScreen);
     open->targetObjectID = detail->id;
-    go->handlers = {EventHandler::make(ActionTrigger::tapped, {setTotal, setElsewhere, open})};
+    // A sheet printed over the record this screen shows, which it shows none of.
+    const KelvasterPaperPtr printed = project->papers.first();
+    auto print = ActionRule::make(ActionVerb::makeDocument);
+    print->paperName = printed->name;
+    go->handlers = {EventHandler::make(ActionTrigger::tapped, {setTotal, setElsewhere, open, print})};
     project->screens.append(checks);
     project->screens.append(detail);
     StoreFixture f(project);
@@ -181,15 +186,19 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
     const QString column = store.project()->schema.tables.first().columnNames().first();
     const QString table = store.project()->schema.tables.first().name;
 
+    // What a run after the edit checks again: everything, the edited label's screen, or nothing.
+    enum class Checked { whole, itsScreen, nothing };
     struct Edit
     {
         const char* what;
         std::function<void()> make;
-        bool screenAlone = false;
+        Checked checked = Checked::whole;
     };
     KScreenPtr added;
+    const QString otherTable = store.project()->schema.tables.last().name;
     const Edit edits[] = {
-        {"a text typed into a label", [&] { ASSERT_TRUE(store.setObjectProperty(total, u"text", u"12"_qs)); }, true},
+        {"a text typed into a label", [&] { ASSERT_TRUE(store.setObjectProperty(total, u"text", u"12"_qs)); },
+         Checked::itsScreen},
         {"a step's target changed",
          [&] {
              ASSERT_TRUE(StoreCore::of(store).editStep(StepOwner::handler(go->id, ActionTrigger::tapped), setTotal->id,
@@ -202,6 +211,23 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
         {"a screen renamed into another's type", [&] { ASSERT_TRUE(store.renameObject(added, u"ChecksScreen"_qs)); }},
         {"a screen a step opens removed", [&] { store.deleteScreen(detail); }},
         {"a table column renamed", [&] { ASSERT_TRUE(store.renameColumn(column, column + u" Renamed"_qs, table)); }},
+        {"a sheet's look",
+         [&] {
+             ASSERT_TRUE(store.setPaperProperty(printed, u"look",
+                                                printed->look == PaperLook::ledger ? u"classic"_qs : u"ledger"_qs));
+         },
+         Checked::nothing},
+        {"the table a printed sheet reads",
+         [&] { ASSERT_TRUE(store.setPaperProperty(printed, u"tableName", otherTable)); }},
+        {"an app test added",
+         [&] {
+             std::optional<std::expected<AppTest, QString>> added;
+             ASSERT_TRUE(finish(store.addTest(u"Open Checks and it is on show"_qs, false).then([&](auto result) {
+                 added = result;
+             })));
+             ASSERT_TRUE(added && added->has_value());
+         },
+         Checked::nothing},
     };
     QList<QStringList> seen = {freshProblems(store)};
     for (const Edit& edit : edits) {
@@ -210,16 +236,16 @@ TEST(ExportCommandTest, TheKeptChecksFollowEveryEditAndItsUndo)
         edit.make();
         ASSERT_GT(store.revision(), revision) << edit.what;
         EXPECT_EQ(texts(store.currentProblems()), freshProblems(store)) << edit.what;
-        EXPECT_EQ(kept.lastRunWasWhole(), !edit.screenAlone) << edit.what;
-        if (edit.screenAlone) {
-            EXPECT_EQ(kept.screensCheckedLastRun(), 1) << edit.what;
+        EXPECT_EQ(kept.lastRunWasWhole(), edit.checked == Checked::whole) << edit.what;
+        if (edit.checked != Checked::whole) {
+            EXPECT_EQ(kept.screensCheckedLastRun(), edit.checked == Checked::itsScreen ? 1 : 0) << edit.what;
         }
         seen.append(freshProblems(store));
     }
     // The edits changed what the checks find, so a check that did not follow them would show.
     EXPECT_EQ(seen[1], seen[0]);
     EXPECT_EQ(seen[5], seen[4]);
-    for (const qsizetype changed : {2, 3, 6})
+    for (const qsizetype changed : {2, 3, 6, 9})
         EXPECT_NE(seen[changed], seen[changed - 1]) << edits[changed - 1].what;
     for (qsizetype undone = std::size(edits); undone > 0; --undone) {
         store.undo();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -107,4 +109,57 @@ TEST(PiecedTextTest, EqualityLooksAtTheBytesAndSharingAtTheMemory)
     EXPECT_NE(pieced, PiecedText(text.chopped(1)));
     EXPECT_EQ(PiecedText(), PiecedText(QByteArray()));
     EXPECT_TRUE(PiecedText().isEmpty());
+}
+
+// A text replaced throughout is held as the text it was made from and the replacement: renamed
+// on from the name it was given, it is still the first text with one replacement; renamed back, it
+// is the first text itself. Renamed where the replacement did not put its name, it is held in
+// pieces. Whatever it is held as, the bytes are the plain replacement's.
+TEST(PiecedTextTest, ATextReplacedThroughoutIsTheTextItWasMadeFromAndTheReplacement)
+{
+    const QByteArray text = R"({"a":"Orders","b":["Orders",1],"c":"Ordersx"})";
+    const QByteArray orders = R"("Orders")";
+    const QByteArray sales = R"("Sales")";
+    const QByteArray clients = R"("A much longer name")";
+    PiecedText::Replacements replacements;
+    const PiecedText first(text);
+    const auto replaced = [&](const PiecedText& from, const QByteArray& plain, const QByteArray& name,
+                              const QByteArray& to) {
+        return from.replacedThroughout(piecedTextPlaces(plain, name), replacements.of(name, to), replacements);
+    };
+    const auto arraysOf = [](const PiecedText& made) {
+        QSet<const char*> arrays;
+        made.forEachArray([&](const QByteArray& array) { arrays.insert(array.constData()); });
+        return arrays;
+    };
+
+    const QByteArray asSales = piecedTextPlainReplaced(text, orders, sales);
+    const PiecedText once = replaced(first, text, orders, sales);
+    EXPECT_EQ(once.joined(), asSales);
+    EXPECT_EQ(once, PiecedText(asSales));
+    EXPECT_TRUE(arraysOf(once).contains(text.constData()));
+    EXPECT_EQ(once.formBytes(), replaced(PiecedText(QByteArray(text)), text, orders, sales).formBytes());
+    EXPECT_EQ(once.form(), replaced(PiecedText(QByteArray(text)), text, orders, sales).form())
+        << "texts replaced alike share the replacement";
+
+    const QByteArray asClients = piecedTextPlainReplaced(text, orders, clients);
+    const PiecedText onwards = replaced(once, asSales, sales, clients);
+    EXPECT_EQ(onwards.joined(), asClients);
+    EXPECT_EQ(onwards.size(), asClients.size());
+    EXPECT_TRUE(arraysOf(onwards).contains(text.constData())) << "still the first text and a replacement";
+    EXPECT_NE(onwards.form(), once.form());
+
+    const PiecedText back = replaced(onwards, asClients, clients, orders);
+    EXPECT_EQ(back.joined(), text);
+    EXPECT_TRUE(back.sharesWith(first));
+    EXPECT_EQ(back.form(), nullptr);
+
+    // Another name replaced on the renamed text: held in pieces of the texts before.
+    const QByteArray other = R"("Ordersx")";
+    const PiecedText pieced = replaced(once, asSales, other, sales);
+    EXPECT_EQ(pieced.joined(), piecedTextPlainReplaced(asSales, other, sales));
+    EXPECT_TRUE(piecedTextHeldIn(pieced, {text, sales}));
+
+    // Nowhere to replace: the same text.
+    EXPECT_TRUE(replaced(first, text, R"("Nowhere")", sales).sharesWith(first));
 }

@@ -316,3 +316,57 @@ TEST(SnapshotWriterTest, AnAppTestIsWrittenAloneAndTheOthersKeepTheirBytes)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->tests, project.tests);
 }
+
+// A table that every screen lists renamed, renamed on and renamed back, as a person tries names:
+// every screen's text is the one written before the first rename with one replacement, which all
+// the screens share, so a step costs the screens' places in the list and nothing per screen; back
+// at the first name, each screen's text is the first one again. The bytes are always the whole
+// project's.
+TEST(SnapshotWriterTest, ATableEveryScreenListsRenamedCostsNothingPerScreen)
+{
+    KelvasterProject::Parts parts;
+    for (int s = 0; s < 5; ++s) {
+        auto screen = KScreen::make(u"Screen %1"_qs.arg(s), u"Screen %1"_qs.arg(s));
+        screen->scrollForm->append(std::make_shared<KListBox>(u"List%1"_qs.arg(s), u"Orders"_qs));
+        parts.screens.append(screen);
+    }
+    auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
+    project->schema.tables = {makeTable(u"Orders"_qs, {u"Customer"_qs}, {})};
+    const QUuid shown = project->screens.first()->id;
+    SnapshotWriter writer;
+    const auto first = writer.write(*project, shown, shown);
+    ASSERT_TRUE(first);
+
+    const auto rename = [&](const QString& from, const QString& to) {
+        project->schema.tableNamed(from)->name = to;
+        const QHash<QUuid, int> renamedOn = ProjectReferences::renameTable(*project, from, to);
+        StoreChange change = StoreChange::of(QSet<QUuid>(renamedOn.keyBegin(), renamedOn.keyEnd()));
+        change.renamed = StoreRename{from, to};
+        change.renamedFields = renamedOn;
+        return writer.write(*project, shown, shown, change);
+    };
+    for (const auto& [from, to] : {std::pair(u"Orders"_qs, u"Sales"_qs), std::pair(u"Sales"_qs, u"Clients"_qs)}) {
+        SCOPED_TRACE(to.toStdString());
+        const auto renamed = rename(from, to);
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(renamed->bytes(), snapshotWriterWhole(*project, shown));
+        QSet<const void*> forms;
+        for (qsizetype i = 0; i < renamed->screens.size(); ++i) {
+            const PiecedText& text = renamed->screens[i].screen;
+            forms.insert(text.form());
+            // Held in the first text's array and the replacement's, none of its own.
+            QSet<const char*> arrays;
+            text.forEachArray([&](const QByteArray& array) { arrays.insert(array.constData()); });
+            EXPECT_TRUE(arrays.contains(first->screens[i].screen.joined().constData())) << i;
+            EXPECT_EQ(arrays.size(), 3) << i;
+        }
+        EXPECT_EQ(forms.size(), 1);
+        EXPECT_FALSE(forms.contains(nullptr));
+    }
+    const auto back = rename(u"Clients"_qs, u"Orders"_qs);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bytes(), snapshotWriterWhole(*project, shown));
+    EXPECT_EQ(back->bytes(), first->bytes());
+    for (qsizetype i = 0; i < back->screens.size(); ++i)
+        EXPECT_TRUE(snapshotWriterShares(back->screens[i].screen, first->screens[i].screen)) << i;
+}

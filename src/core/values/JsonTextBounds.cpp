@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <array>
+#include <cstring>
+
 #include <vector>
 
 namespace kv::JsonTextBounds {
@@ -38,6 +41,51 @@ QString jsonTextSentence(bool name, qsizetype length)
 
 } // namespace
 
+namespace {
+
+// The bytes that end a stretch of JSON outside texts which the scan passes over: brackets, commas
+// and the quote that starts a text.
+constexpr std::array<bool, 256> jsonTextStructure = [] {
+    std::array<bool, 256> structure{};
+    for (const char c : {'{', '[', '}', ']', ',', '"'})
+        structure[static_cast<unsigned char>(c)] = true;
+    return structure;
+}();
+
+// Where the text that starts at `start` ends (its closing quote, or the end of the bytes): escapes
+// are passed over, a "\u" with the four digits after it.
+qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
+{
+    qsizetype at = start;
+    while (at < size) {
+        const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', size_t(size - at)));
+        const qsizetype until = quote ? quote - data : size;
+        const auto* escape = static_cast<const char*>(std::memchr(data + at, '\\', size_t(until - at)));
+        if (!escape) return until;
+        at = escape - data;
+        at += at + 1 < size && data[at + 1] == 'u' ? 6 : 2;
+    }
+    return size;
+}
+
+// The UTF-16 units of a text's bytes as JSON holds them, an escape one unit.
+qsizetype jsonTextUnits(const char* data, qsizetype from, qsizetype until)
+{
+    qsizetype units = 0;
+    for (qsizetype at = from; at < until; ++at) {
+        const auto byte = static_cast<unsigned char>(data[at]);
+        if (byte == '\\') {
+            at += at + 1 < until && data[at + 1] == 'u' ? 5 : 1;
+            ++units;
+        } else if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1; // a letter beyond the first plane takes two units
+        }
+    }
+    return units;
+}
+
+} // namespace
+
 std::optional<QString> nameRefusal(QStringView name)
 {
     if (name.size() <= longestName) return std::nullopt;
@@ -60,6 +108,10 @@ std::optional<QString> oversized(QByteArrayView json)
     const char* const data = json.data();
     const qsizetype size = json.size();
     for (qsizetype i = 0; i < size; ++i) {
+        // Numbers, words, colons and blanks tell nothing.
+        while (i < size && !jsonTextStructure[static_cast<unsigned char>(data[i])])
+            ++i;
+        if (i == size) break;
         const char c = data[i];
         JsonTextFrame* top = frames.empty() ? nullptr : &frames.back();
         if (c == '{' || c == '[') {
@@ -73,19 +125,9 @@ std::optional<QString> oversized(QByteArrayView json)
             if (!frames.empty()) frames.pop_back();
         } else if (c == ',') {
             if (top && top->isObject) top->keyNext = true;
-        } else if (c == '"') {
+        } else {
             const qsizetype start = i + 1;
-            qsizetype units = 0;
-            qsizetype at = start;
-            for (; at < size && data[at] != '"'; ++at) {
-                const auto byte = static_cast<unsigned char>(data[at]);
-                if (byte == '\\') {
-                    at += at + 1 < size && data[at + 1] == 'u' ? 5 : 1;
-                    ++units;
-                } else if ((byte & 0xC0) != 0x80) {
-                    units += byte >= 0xF0 ? 2 : 1; // a letter beyond the first plane takes two units
-                }
-            }
+            const qsizetype at = jsonTextEnd(data, size, start);
             const QByteArrayView text(data + start, std::min(at, size) - start);
             i = at;
             if (top && top->isObject && top->keyNext) {
@@ -95,7 +137,11 @@ std::optional<QString> oversized(QByteArrayView json)
             }
             if (!top || top->exempt) continue;
             const bool name = top->isObject ? isNameKey(top->key) : top->namesList;
-            if (units > (name ? longestName : longestText)) return jsonTextSentence(name, units);
+            const qsizetype bound = name ? longestName : longestText;
+            // A text never has more units than bytes: only a long one is counted.
+            if (text.size() <= bound) continue;
+            if (const qsizetype units = jsonTextUnits(data, start, start + text.size()); units > bound)
+                return jsonTextSentence(name, units);
         }
     }
     return std::nullopt;

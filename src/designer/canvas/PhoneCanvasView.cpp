@@ -138,9 +138,10 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
         m_mode->update();
         syncBar();
     });
-    // The bar shows nothing of the app tests: a test added or removed leaves it as it is.
+    // The bar shows nothing of the app tests or the papers: a test added or removed, or a key typed
+    // into a sheet, leaves it as it is.
     connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) {
-        if (!edit.onlyTests()) syncBar();
+        if (!edit.onlyTests() && !edit.onlyPapers()) syncBar();
     });
     connect(&store, &ProjectStore::projectChanged, this, &PhoneCanvasView::syncBar);
     connect(&store, &ProjectStore::currentScreenIDChanged, this, &PhoneCanvasView::syncBar);

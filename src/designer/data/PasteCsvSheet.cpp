@@ -1,6 +1,7 @@
 #include "designer/data/PasteCsvSheet.h"
 
 #include "designer/data/DataSheetView.h"
+#include "designer/data/PastedTextBox.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 #include "import/PastedText.h"
@@ -35,7 +36,8 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
                               Theme::Font::note, Theme::Colour::inkSecondary, this);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    m_editor = new QPlainTextEdit(this);
+    auto* box = new PastedTextBox(this);
+    m_editor = box;
     QFont mono = Theme::font(Theme::Font::code);
     m_editor->setFont(mono);
     m_editor->setFixedHeight(200);
@@ -73,6 +75,8 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_import);
     column->addLayout(buttons);
+    // Nothing is imported of a long paste before it all stands in the box.
+    connect(box, &PastedTextBox::takingPasteChanged, this, [this](bool taking) { m_import->setEnabled(!taking); });
 }
 
 void PasteCsvSheet::importText()
@@ -120,6 +124,7 @@ void PasteCsvSheet::importText()
 
 void PasteCsvSheet::done(int result)
 {
+    static_cast<PastedTextBox*>(m_editor)->stopPaste();
     m_pasting = false;
     m_import->setEnabled(true);
     m_editor->setReadOnly(false);

@@ -644,6 +644,46 @@ TEST(PasteCsvTest, ALongPasteGivesTheWindowATurnWhileItsRowsGoIn)
     EXPECT_EQ(x.store->undoCount(), 1);
 }
 
+// 40,000 lines pasted into the box go in a piece at a time: the box is read-only and Import off
+// until the whole text stands in it, which is then what one insert of the text gives, with every
+// kind of line end; the sheet hears of the text once, whole, and one undo takes the paste back.
+TEST(PasteCsvTest, ALongPasteGoesIntoTheBoxAPieceAtATime)
+{
+    for (const QString& end : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
+        SCOPED_TRACE(end.toStdString());
+        DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
+        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+        auto* paste = x.sheet->pasteSheet();
+        ASSERT_NE(paste, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(paste));
+        QApplication::setActiveWindow(paste);
+        QPlainTextEdit* box = paste->editor();
+        box->setFocus();
+        QTest::keyClicks(box, u"old words"_qs);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QString text;
+        for (int i = 0; i < 40000; ++i)
+            text += u"Customer "_qs + QString::number(i) + u","_qs + QString::number(i) + end;
+        QPlainTextEdit whole;
+        whole.insertPlainText(text);
+        QApplication::clipboard()->setText(text);
+        int told = 0;
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [&] { ++told; });
+
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_NE(box->toPlainText(), whole.toPlainText()) << "the text went in at once";
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_FALSE(paste->importButton()->isEnabled());
+        ASSERT_TRUE(eventually([&] { return !box->isReadOnly(); }));
+        EXPECT_EQ(box->toPlainText(), whole.toPlainText());
+        EXPECT_EQ(x.sheet->csvText(), whole.toPlainText());
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(paste->importButton()->isEnabled());
+        box->undo();
+        EXPECT_EQ(box->toPlainText(), u"old words"_qs);
+    }
+}
+
 // The trading-business example keeps its tables in data files: the sheet shows each one's rows as
 // its file holds them, the first row first and as many rows as the file has.
 TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
