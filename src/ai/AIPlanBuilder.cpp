@@ -5,6 +5,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTextField.h"
 #include "core/values/TextRules.h"
 
 namespace kv::AIPlanBuilder {
@@ -36,6 +37,21 @@ QString bundleIdentifier(const QString& name)
 QString nameSuffix(const QString& screenName)
 {
     return screenName.startsWith(u"Screen") ? screenName.mid(6) : screenName;
+}
+
+// The event a plan's steps for a control are hung on: the one a person makes the control give
+// (a tap, a picked row, a changed value, typing); a search field filters as it is typed into, any
+// other field once it is left. None for a control that gives no event.
+std::optional<ActionTrigger> planTrigger(const KelvasterObject& control)
+{
+    using T = ActionTrigger;
+    const QList<T> offered = KelvasterObject::offeredTriggers(control.kind());
+    if (isTextEntry(control.kind()))
+        return static_cast<const KTextField&>(control).isSearch ? T::textChanged : T::editingEnded;
+    for (const T trigger : {T::tapped, T::rowSelected, T::valueChanged, T::dateSelected, T::photoTaken,
+                            T::documentOpened, T::mapTapped, T::strokeEnded})
+        if (offered.contains(trigger)) return trigger;
+    return std::nullopt;
 }
 
 QList<DatabaseTable> tables(const QList<Plan::Table>& planTables)
@@ -94,10 +110,11 @@ struct Build
             objects.insert(made->name, made);
             fields.append(made);
             if (field.steps && !field.steps->isEmpty()) {
-                const bool listsRows =
-                    made->kind() == ObjectKind::listBox || made->kind() == ObjectKind::photoGrid;
-                pending.append(
-                    {made, listsRows ? ActionTrigger::rowSelected : ActionTrigger::tapped, *field.steps});
+                if (const auto trigger = planTrigger(*made))
+                    pending.append({made, *trigger, *field.steps});
+                else
+                    notes.append(
+                        u"Left out the steps of %1: nothing a person does to it starts them."_qs.arg(made->name));
             }
         }
 

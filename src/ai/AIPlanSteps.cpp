@@ -181,6 +181,11 @@ bool fill(ActionRule& rule, const Conversion& in)
         if (verb == filterList) {
             rule.sourceObjectID = objectID(step.target, in.objects);
             rule.targetTable = step.table ? step.table : AIPlanBuilder::boundTable(*list);
+            // The list is filtered by what the search field holds, in the column the plan names
+            // (else the table's first), as the step reads its value wherever it plays.
+            if (const auto field = step.target ? in.objects.value(*step.target) : nullptr)
+                rule.valueRef = textOf(*field);
+            rule.columnName = step.column;
         }
         if (verb == fillFormFromRow)
             if (const auto screen = in.screen()) rule.sourceObjectID = screen->id;

@@ -34,10 +34,15 @@ const QRegularExpression& splitterQuote()
     return pattern;
 }
 
+// A text in double quotes (straight or typographic) runs to the closing double quote, apostrophes
+// and all ("Rock'n'Roll Club"); one in single quotes opens before a word and closes where a quote
+// is not followed by a letter or digit, so an apostrophe inside a word never closes it.
 const QRegularExpression& clauseQuote()
 {
-    static const QRegularExpression pattern(u"[\u201e\"\u201c']([^\"\u201c\u201d']+)[\u201c\u201d\"']"_qs,
-                                            unicode);
+    static const QRegularExpression pattern(
+        u"[\u201e\"\u201c]([^\"\u201c\u201d]+)[\u201c\u201d\"]|"
+        u"(?<![\\p{L}\\p{N}])'(.+?)'(?![\\p{L}\\p{N}])"_qs,
+        unicode);
     return pattern;
 }
 
@@ -125,7 +130,7 @@ std::optional<QString> quotedText(const QString& clause)
 {
     const auto match = clauseQuote().match(clause);
     if (!match.hasMatch()) return std::nullopt;
-    return match.captured(1);
+    return match.hasCaptured(1) ? match.captured(1) : match.captured(2);
 }
 
 } // namespace kv::SentenceParser

@@ -2,8 +2,11 @@
 // the clause holds decides the verb and what the step works on.
 #include "ai/SentenceParser.h"
 
+#include "ai/ScreenFactory.h"
+
 #include "core/authoring/suggestions/StepSuggestions.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/TestSentenceParser.h"
@@ -165,8 +168,55 @@ std::optional<ActionRulePtr> mapRules(const Context& c)
     return std::nullopt;
 }
 
+// The control whose picked row a form is filled from: a list (else another control that shows
+// rows) bound to the table the clause names by its name or its record noun ("the selected member"
+// of Members), this screen's first, then any screen's; else the list the clause names, or the
+// screen's first list.
+KelvasterObjectPtr pickedRowSource(const Context& c)
+{
+    // A word names the table when it is the table's name or its record noun, or one of them with
+    // an ending of up to two letters more or less ("member" of Members, "Kunde" of Kunden).
+    const QStringList words = c.t.split(u' ', Qt::SkipEmptyParts);
+    const auto names = [&](const QString& wanted) {
+        return std::ranges::any_of(words, [&](const QString& word) {
+            const QString& shorter = word.size() < wanted.size() ? word : wanted;
+            const QString& longer = word.size() < wanted.size() ? wanted : word;
+            return shorter.size() >= 4 && longer.size() - shorter.size() <= 2 && longer.startsWith(shorter);
+        });
+    };
+    const DatabaseTable* table = nullptr;
+    for (const auto& candidate : c.project.schema.tables)
+        if (names(candidate.name.toLower()) || names(ScreenFactory::singular(candidate.name).toLower())) {
+            table = &candidate;
+            break;
+        }
+    if (!table) return c.listBox;
+    static constexpr ObjectKind rowKinds[] = {ObjectKind::listBox,  ObjectKind::calendar, ObjectKind::photoGrid,
+                                              ObjectKind::map,      ObjectKind::canvas,   ObjectKind::gantt,
+                                              ObjectKind::camera};
+    for (const ObjectKind kind : rowKinds)
+        for (const auto& pool : {c.formFields, c.all})
+            for (const auto& object : pool)
+                if (object->kind() == kind && boundTable(*object) == table->name) return object;
+    return nullptr;
+}
+
 ActionRulePtr generalRules(const Context& c)
 {
+    // "Fill this screen from the selected member": the form takes the row picked in a list of that
+    // table, wherever the list stands, and fills this screen unless the clause names another.
+    if (c.has({u"fill"_qs, u"füll"_qs}) &&
+        c.has({u"selected"_qs, u"ausgewählt"_qs, u"gewählt"_qs, u"this screen"_qs, u"this form"_qs,
+               u"diesen screen"_qs, u"dieses formular"_qs, u"diese maske"_qs}))
+        if (const KelvasterObjectPtr source = pickedRowSource(c))
+            return c.make(V::fillFormFromRow, [&](ActionRule& s) {
+                s.targetObjectID = source->id;
+                // The screen filled is the one the clause names right after its verb ("fill
+                // ScreenDetail from …"); a screen named later is only where the list stands.
+                for (const auto& screen : c.project.screens)
+                    for (const QString& verb : {u" fill "_qs, u" fülle "_qs, u" füll "_qs})
+                        if (c.t.contains(verb + screen->name.toLower() + u' ')) s.sourceObjectID = screen->id;
+            });
     if (c.has({u"blatt schließ"_qs, u"blatt zu"_qs, u"close the sheet"_qs, u"sheet schließ"_qs, u"dismiss"_qs,
                u"modal schließ"_qs, u"close sheet"_qs}))
         return c.make(V::dismissModal);

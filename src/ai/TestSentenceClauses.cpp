@@ -102,6 +102,9 @@ const QStringList showsWords{u" zeigt "_qs,  u" liest "_qs,    u" lautet "_qs,  
                              u" ist "_qs,    u" reads "_qs,    u" says "_qs,    u" shows "_qs, u" is "_qs,
                              u" equals "_qs, u" contains "_qs, u" enthält "_qs, u" holds "_qs};
 
+const QStringList containsWords{u" contains "_qs, u" enthält "_qs, u" includes "_qs, u" mentions "_qs,
+                                u" erwähnt "_qs,  u" holds "_qs};
+
 bool isTextField(ObjectKind kind)
 {
     return kind == ObjectKind::textField || kind == ObjectKind::textArea;
@@ -220,8 +223,11 @@ std::optional<QList<TestStep>> check(const Clause& clause, const KScreenPtr& scr
         if (!expected)
             if (const auto rest = textAfter(clause.text, showsWords)) expected = writtenValue(*rest, clause);
         if (expected) {
+            // "Shows" is the whole text; "contains" a part of it.
+            const bool part = containsAny(clause.text, containsWords);
             const QString text = cleanValue(*expected);
-            if (!text.isEmpty()) return QList<TestStep>{makeStep(K::expectText, target, text)};
+            if (!text.isEmpty())
+                return QList<TestStep>{makeStep(part ? K::expectTextContains : K::expectText, target, text)};
         }
     }
 

@@ -379,6 +379,8 @@ KelvaModulePtr ExportProblem::moduleWithID(const std::optional<QUuid>& id, const
 void ExportProblem::requireTarget(const ActionRule& step, const SwiftGenerator& analysis,
                                   QList<ExportProblem>& problems, const QString& location)
 {
+    // A Calculate that keeps its result in a variable needs no control to show it.
+    if (step.verb == V::calculate && step.columnName && !step.columnName->isEmpty()) return;
     if (!analysis.object(step.targetObjectID))
         ExportProblem::add(problems, location, raw(step) + u" has no target object."_qs);
 }

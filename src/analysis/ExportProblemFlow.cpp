@@ -68,9 +68,10 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
         ExportProblem::add(problems, location, u"Remember In has no variable to put the value in."_qs);
         return;
     }
-    // A module's own variables are not in sight here: a module step sees only the app's.
-    const auto visible = ProjectVariable::visible(screen ? std::optional(screen->id) : std::nullopt,
-                                                  std::nullopt, analysis.project.variables);
+    // A module's step sees the app's variables and the module's own, as it does where it plays.
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
+    const auto visible = ProjectVariable::visible(screen ? std::optional(screen->id) : std::nullopt, module,
+                                                  analysis.project.variables);
     const bool found = std::ranges::any_of(visible, [&](const ProjectVariable& variable) {
         return variable.name.compare(name, Qt::CaseInsensitive) == 0;
     });

@@ -295,10 +295,10 @@ void SwiftGenerator::scanSteps()
     QList<ActionRulePtr> wideScope;
     walkStepLists(project, [&wideScope](const QList<ActionRulePtr>& steps) { flattenSteps(steps, wideScope); });
 
-    // A variable compared as a number is read through Calc.
+    // A variable, a module's input or a setting compared as a number is read through Calc.
     const auto comparesVariable = [](const ActionRulePtr& step) {
         const auto& condition = step->condition;
-        return condition && condition->variableName &&
+        return condition && (condition->variableName || condition->parameterName || condition->preferenceName) &&
                (condition->test == ActionCondition::Test::isGreater ||
                 condition->test == ActionCondition::Test::isLess);
     };
@@ -478,6 +478,8 @@ bool SwiftGenerator::hasConditionTest(const ActionCondition& condition) const
         for (const auto& variable : project.variables)
             if (variable.name == *condition.variableName) return true;
     }
+    // A module's input and a setting are texts: every test can be asked of them.
+    if (condition.parameterName || condition.preferenceName) return true;
     const KelvasterObjectPtr subject = object(condition.subjectObjectID);
     if (!subject) return false;
 

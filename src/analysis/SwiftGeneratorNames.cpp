@@ -127,7 +127,8 @@ const QSet<QString>& reservedTypeNames()
         u"CameraCaptures", u"CameraDetection", u"CameraEngine", u"CameraFind", u"CameraPreview",
         u"CameraRecordReadable", u"CameraShutters", u"Canvas", u"CanvasBoard", u"CanvasGeometry",
         u"CanvasMath", u"CanvasPainter", u"CanvasPress", u"CanvasShape", u"Capsule", u"CaseIterable",
-        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartValue", u"Charts", u"CheckedContinuation",
+        u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartCount", u"ChartValue", u"Charts",
+        u"CheckedContinuation",
         u"CheckingType", u"Circle", u"Clock", u"ClockHost", u"CloudKit", u"CloudStore", u"Codable",
         u"CodingKey", u"Collection", u"CollisionComponent", u"Color", u"ColorPicker", u"ColumnValue",
         u"Combine", u"Comparable", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",
@@ -219,11 +220,11 @@ const QStringList& appModelNames()
     static const QStringList names = [] {
         QStringList list{
             // Its members, and the members every Route has.
-            u"alert"_qs, u"allCases"_qs, u"areaPath"_qs, u"areaStack"_qs, u"areaTab"_qs, u"chooseTab"_qs,
+            u"alert"_qs, u"alerts"_qs, u"allCases"_qs, u"areaPath"_qs, u"areaStack"_qs, u"areaTab"_qs, u"chooseTab"_qs,
             u"clockTicked"_qs, u"colourSchemeIsDark"_qs, u"confirmation"_qs, u"contactHandler"_qs,
             u"currentArea"_qs, u"currentScreenName"_qs, u"database"_qs, u"enter"_qs, u"hashValue"_qs,
             u"hubPath"_qs, u"leaveArea"_qs, u"modal"_qs, u"notice"_qs, u"path"_qs, u"photoHandler"_qs,
-            u"pickedPhotoItem"_qs, u"preferences"_qs, u"progress"_qs, u"rawValue"_qs, u"selectedTab"_qs,
+            u"pickedPhotoItem"_qs, u"preferences"_qs, u"progress"_qs, u"rawValue"_qs, u"runScheduled"_qs, u"selectedTab"_qs,
             u"showContactPicker"_qs, u"showPhotoPicker"_qs, u"stack"_qs, u"variables"_qs,
             // What the steps, the handlers and the clock declare inside its methods.
             u"answer"_qs, u"caller"_qs, u"center"_qs, u"chips"_qs, u"context"_qs,

@@ -178,8 +178,11 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
 {
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
-        if (!step.valueRef || step.valueRef->preferenceName != preferenceName) return std::nullopt;
-        return rawText(step.verb) + u" reads it"_qs;
+        if (step.valueRef && step.valueRef->preferenceName == preferenceName)
+            return rawText(step.verb) + u" reads it"_qs;
+        if (step.condition && step.condition->preferenceName == preferenceName)
+            return rawText(step.verb) + u" asks about it"_qs;
+        return std::nullopt;
     });
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects()) {

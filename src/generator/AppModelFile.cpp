@@ -200,7 +200,15 @@ QString appModelFile(const SwiftGenerator& analysis)
     // With areas the path on show is the open area's or the hub's (below).
     if (!analysis.usesAreas) code.line(u"var path: [Route] = []"_qs);
     code.line(u"var modal: Route?"_qs);
-    code.line(u"var alert: String?"_qs);
+    code.line(u"/// The alerts raised and not yet seen, first raised first; the first is on show."_qs);
+    code.line(u"var alerts: [String] = []"_qs);
+    code.line(u"/// The alert on show. Setting one lets it wait behind those up already, so two"_qs);
+    code.line(u"/// alerts raised one after the other are both seen; setting nil shows the next."_qs);
+    code.open(u"var alert: String? {"_qs);
+    code.line(u"get { alerts.first }"_qs);
+    code.line(
+        u"set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs);
+    code.close(u"}"_qs);
     code.line(u"var notice: String?"_qs);
     if (analysis.usesProgress) {
         code.line({});

@@ -91,10 +91,24 @@ QStringList clockTicked(const SwiftGenerator& analysis)
         }
         code.line(u"Clock.noteRun("_qs + key + u", at: now)"_qs);
         code.line(u"notice = "_qs + SwiftGenerator::literal(module->name + u" ran on its own."_qs));
-        code.line(u"await "_qs + name + u"()"_qs);
+        code.line(u"await runScheduled("_qs + key + u") { await "_qs + name + u"() }"_qs);
         code.close(u"}"_qs);
     }
     code.close(u"}"_qs);
+    if (std::ranges::any_of(project.modules, [](const auto& module) {
+            return module->schedule.kind != ModuleSchedule::Kind::never && module->parameters.isEmpty();
+        })) {
+        code.line({});
+        code.line(u"/// Runs a module on its schedule. Each alert the run raises greets a person who"_qs);
+        code.line(u"/// tapped nothing, so it says which module it came from."_qs);
+        code.open(u"func runScheduled(_ module: String, _ run: () async -> Void) async {"_qs);
+        code.line(u"let raised = alerts.count"_qs);
+        code.line(u"await run()"_qs);
+        code.open(u"for index in alerts.indices where index >= raised && !alerts[index].isEmpty {"_qs);
+        code.line(u"alerts[index] = module + \", on its schedule: \" + alerts[index]"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
     return code.lines;
 }
 

@@ -164,9 +164,11 @@ QStringList rootPresentation(const SwiftGenerator& analysis)
     code.close(u"}"_qs);
     code.close(u"}"_qs);
 
+    // The button only closes the alert: the binding takes it away, once, and the next one waiting
+    // comes up.
     code.open(u".alert(\"\", isPresented: Binding(get: { model.alert != nil },"_qs);
     code.line(u"                             set: { if !$0 { model.alert = nil } })) {"_qs);
-    code.line(u"Button(\"OK\") { model.alert = nil }"_qs);
+    code.line(u"Button(\"OK\") {}"_qs);
     code.close(u"} message: {"_qs);
     code.line(u"    Text(model.alert ?? \"\")"_qs);
     code.line(u"}"_qs);

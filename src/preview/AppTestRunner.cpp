@@ -171,7 +171,11 @@ QCoro::Task<std::optional<QString>> AppTestRunner::playStep(TestStep step,
     case Kind::expectAlert: {
         const auto message = rt.alertMessage();
         if (!message) co_return u"No alert is up."_qs;
-        if (step.text.isEmpty() || holds(*message, step.text)) co_return std::nullopt;
+        // An alert waiting behind the one on show is up too: the person sees it next.
+        if (step.text.isEmpty() || holds(*message, step.text) ||
+            std::ranges::any_of(rt.alertsWaiting(),
+                                [&](const QString& waiting) { return holds(waiting, step.text); }))
+            co_return std::nullopt;
         co_return u"The alert says "_qs + quoted(*message) + u" and does not mention "_qs +
             quoted(step.text) + u"."_qs;
     }
@@ -314,10 +318,19 @@ QCoro::Task<std::optional<QString>> AppTestRunner::playStep(TestStep step,
         co_return std::nullopt;
     }
     case Kind::expectText: {
+        // "Shows" means the control shows that text, blanks around it and letter case aside; a text
+        // it only contains is asked for with "contains".
+        if (!control) co_return notFound(u"There is nothing called "_qs);
+        const QString shown = shownText(rt, *control);
+        if (same(trimSpacesAndTabs(shown), trimSpacesAndTabs(step.text))) co_return std::nullopt;
+        co_return control->name + u" reads "_qs + quoted(shown) + u", not "_qs + quoted(step.text) + u"."_qs;
+    }
+    case Kind::expectTextContains: {
         if (!control) co_return notFound(u"There is nothing called "_qs);
         const QString shown = shownText(rt, *control);
         if (holds(shown, step.text)) co_return std::nullopt;
-        co_return control->name + u" reads "_qs + quoted(shown) + u", not "_qs + quoted(step.text) + u"."_qs;
+        co_return control->name + u" reads "_qs + quoted(shown) + u", which does not contain "_qs +
+            quoted(step.text) + u"."_qs;
     }
     case Kind::expectEmpty: {
         if (!control) co_return notFound(u"There is nothing called "_qs);

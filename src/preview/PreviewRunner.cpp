@@ -37,14 +37,14 @@ QCoro::Task<bool> PreviewRunner::run(std::shared_ptr<PreviewRuntime> runtime, Fr
         rt.setStepsSpent(rt.m_stepsSpent + 1);
 
         if (step->verb == ActionVerb::branch) {
-            const bool holds = rt.conditionHolds(step->condition.get(), *frame.project);
+            const bool holds = rt.conditionHolds(step->condition.get(), *frame.project, frame.facts);
             rt.traceStep(*step, *frame.owner, *frame.screen, *frame.project, StepTrace::Outcome::ran,
                          frame.depth);
             auto chosen = run(runtime, nested(frame, holds ? step->thenSteps : step->elseSteps));
             if (!co_await chosen) co_return false;
             continue;
         }
-        if (!rt.conditionHolds(step->condition.get(), *frame.project)) {
+        if (!rt.conditionHolds(step->condition.get(), *frame.project, frame.facts)) {
             rt.traceStep(*step, *frame.owner, *frame.screen, *frame.project, StepTrace::Outcome::skipped,
                          frame.depth);
             continue;

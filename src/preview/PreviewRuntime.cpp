@@ -346,7 +346,28 @@ void PreviewRuntime::setPendingConfirmation(std::optional<PendingConfirmation> v
 
 void PreviewRuntime::setAlertMessage(std::optional<QString> value)
 {
-    setMessageField(MessageField::alert, std::move(value));
+    assign(m_alertMessage, std::move(value), Field::alertMessage);
+}
+
+void PreviewRuntime::setAlertsWaiting(QStringList value)
+{
+    assign(m_alertsWaiting, std::move(value), Field::alertsWaiting);
+}
+
+void PreviewRuntime::raiseAlert(const QString& text)
+{
+    if (!m_alertMessage) return setAlertMessage(text);
+    m_alertsWaiting.append(text);
+    announce(Field::alertsWaiting);
+}
+
+void PreviewRuntime::dismissAlert()
+{
+    if (m_alertsWaiting.isEmpty()) return setAlertMessage(std::nullopt);
+    QStringList waiting = m_alertsWaiting;
+    const QString next = waiting.takeFirst();
+    setAlertsWaiting(std::move(waiting));
+    setAlertMessage(next);
 }
 
 void PreviewRuntime::setNotice(std::optional<QString> value)
@@ -358,8 +379,10 @@ void PreviewRuntime::setMessageField(MessageField field, std::optional<QString> 
 {
     if (field == MessageField::notice)
         assign(m_notice, std::move(value), Field::notice);
+    else if (value)
+        raiseAlert(*value);
     else
-        assign(m_alertMessage, std::move(value), Field::alertMessage);
+        dismissAlert();
 }
 
 void PreviewRuntime::modifyProgress(const std::function<void(WorkProgress&)>& change)

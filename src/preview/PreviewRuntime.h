@@ -93,6 +93,7 @@ public:
         navigationStack,
         modalScreenID,
         alertMessage,
+        alertsWaiting,
         notice,
         progress,
         mapFocus,
@@ -229,8 +230,16 @@ public:
     void setNavigationStack(QList<QUuid> value);
     const std::optional<QUuid>& modalScreenID() const { return m_modalScreenID; }
     void setModalScreenID(std::optional<QUuid> value);
+    // The alert on show; the alerts raised while it is up wait behind it, first raised first.
     const std::optional<QString>& alertMessage() const { return m_alertMessage; }
     void setAlertMessage(std::optional<QString> value);
+    const QStringList& alertsWaiting() const { return m_alertsWaiting; }
+    void setAlertsWaiting(QStringList value);
+    // Shows the alert, or lets it wait behind the one on show: two alerts raised one after the
+    // other are both seen, one after the other.
+    void raiseAlert(const QString& text);
+    // Takes the alert on show away and shows the next one waiting, if any.
+    void dismissAlert();
     const std::optional<QString>& notice() const { return m_notice; }
     void setNotice(std::optional<QString> value);
     const std::optional<WorkProgress>& progress() const { return m_progress; }
@@ -382,11 +391,24 @@ public:
     void setStopped(QSet<QUuid> value);
 
     // ---- Messages and the screen on show ------------------------------------------------------
-    // The one setter of the notice and the alert: quiet when the text is unchanged.
+    // The one setter of the notice (quiet when the text is unchanged) and of the alert: a text is
+    // raised (raiseAlert), none takes the alert on show away (dismissAlert).
     enum class MessageField { notice, alert };
     void setMessageField(MessageField field, std::optional<QString> value);
     // The modal screen while one is up, else the top of the stack, else none.
     std::optional<QUuid> currentScreenID() const;
+    // The screen whose tab bar is the app's: the first with a tab bar shown that has items. Its
+    // items are the app's tabs, and its bar is shown on every screen they lead to.
+    static std::shared_ptr<KScreen> tabHolder(const KelvasterProject& project);
+    // The screen a play that starts on the screen shows: the tab a start on the tab holder itself
+    // comes up at (the tab of the project's start screen, else the first), else the screen.
+    static QUuid startingScreen(const KelvasterProject& project, const QUuid& screenID);
+    // The tab bar the shown screen is drawn with: the app's, on the screens of its tabs and those
+    // opened from them; a screen's own elsewhere; none without one. A sheet shows its own only.
+    std::shared_ptr<KTabBar> tabBarOnShow(const KelvasterProject& project, const KScreen& shown) const;
+    // The tab of the bar lit now: the one leading to the screen at the bottom of the stack, else
+    // the one last chosen.
+    qint64 shownTab(const KTabBar& bar) const;
     bool showsModal() const { return m_modalScreenID.has_value(); }
     // The name of the project's screen with that id.
     std::optional<QString> screenName(const std::optional<QUuid>& screenID) const;
@@ -426,7 +448,9 @@ public:
     EventFacts eventFacts(ActionTrigger trigger, const KelvasterObject& object,
                           std::optional<qint64> value) const;
     // Whether a step's condition holds now; true without a condition.
-    bool conditionHolds(const ActionCondition* condition, const KelvasterProject& project) const;
+    // `facts`: the event's facts, and inside a module its inputs, which a condition may look at.
+    bool conditionHolds(const ActionCondition* condition, const KelvasterProject& project,
+                        const EventFacts& facts = {}) const;
     // The text a value reference stands for in a run with these facts.
     QString resolveValue(const ValueRef& ref, const KelvasterProject& project, const EventFacts& facts) const;
     // The step's text: its literal, or its value reference put in place of "{}".
@@ -678,6 +702,7 @@ private:
     QList<QUuid> m_navigationStack;
     std::optional<QUuid> m_modalScreenID;
     std::optional<QString> m_alertMessage;
+    QStringList m_alertsWaiting;
     std::optional<QString> m_notice;
     std::optional<WorkProgress> m_progress;
     QHash<QUuid, MapFocusRequest> m_mapFocus;

@@ -56,14 +56,23 @@ bool textTest(Test test, const QString& text, const QString& value)
 
 } // namespace
 
-bool PreviewRuntime::conditionHolds(const ActionCondition* condition, const KelvasterProject& project) const
+bool PreviewRuntime::conditionHolds(const ActionCondition* condition, const KelvasterProject& project,
+                                    const EventFacts& facts) const
 {
     if (!condition) return true;
     const Test test = condition->test;
     const QString& value = condition->value;
 
-    if (condition->variableName) {
-        const QString text = m_variableValues.value(*condition->variableName);
+    // A value of its own: a variable, an input of the module the step runs in, or a setting.
+    std::optional<QString> own;
+    if (condition->variableName)
+        own = m_variableValues.value(*condition->variableName);
+    else if (condition->parameterName)
+        own = facts.value(*condition->parameterName);
+    else if (condition->preferenceName)
+        own = m_preferenceValues.value(*condition->preferenceName);
+    if (own) {
+        const QString& text = *own;
         switch (test) {
         case Test::isGreater:
             return Formula::readNumber(text) > Formula::readNumber(value);

@@ -135,6 +135,54 @@ QCoro::Task<> PreviewRuntime::leaveArea(std::shared_ptr<KelvasterProject> projec
     setHubScreenID(std::nullopt);
 }
 
+std::shared_ptr<KScreen> PreviewRuntime::tabHolder(const KelvasterProject& project)
+{
+    for (const auto& screen : project.screens)
+        if (screen->showTabBar && screen->tabBar && !screen->tabBar->items.isEmpty()) return screen;
+    return nullptr;
+}
+
+QUuid PreviewRuntime::startingScreen(const KelvasterProject& project, const QUuid& screenID)
+{
+    const auto holder = tabHolder(project);
+    if (!holder || holder->id != screenID) return screenID;
+    const auto& items = holder->tabBar->items;
+    const auto leadsTo = [&](const std::optional<QUuid>& id) {
+        return std::ranges::any_of(
+            items, [&](const auto& item) { return item->linkedScreenID && item->linkedScreenID == id; });
+    };
+    if (leadsTo(holder->id)) return screenID;
+    // As the exported app comes up: at the tab of the start screen, else at the first tab.
+    if (project.startScreenID && leadsTo(project.startScreenID) && project.screen(project.startScreenID))
+        return *project.startScreenID;
+    for (const auto& item : items)
+        if (const auto linked = project.screen(item->linkedScreenID)) return linked->id;
+    return screenID;
+}
+
+std::shared_ptr<KTabBar> PreviewRuntime::tabBarOnShow(const KelvasterProject& project, const KScreen& shown) const
+{
+    const auto own = [&]() -> std::shared_ptr<KTabBar> {
+        return shown.showTabBar && shown.tabBar ? shown.tabBar : nullptr;
+    };
+    if (m_modalScreenID) return own();
+    const auto holder = tabHolder(project);
+    if (!holder) return own();
+    const QUuid root = m_navigationStack.isEmpty() ? shown.id : m_navigationStack.first();
+    const bool onATab = std::ranges::any_of(holder->tabBar->items, [&](const auto& item) {
+        return item->linkedScreenID && *item->linkedScreenID == root;
+    });
+    return onATab ? holder->tabBar : own();
+}
+
+qint64 PreviewRuntime::shownTab(const KTabBar& bar) const
+{
+    if (!m_navigationStack.isEmpty())
+        for (qsizetype i = 0; i < bar.items.size(); ++i)
+            if (bar.items.at(i)->linkedScreenID == m_navigationStack.first()) return i;
+    return m_tabSelection.value(bar.id, bar.selectedIndex);
+}
+
 QCoro::Task<> PreviewRuntime::selectTab(qint64 index, std::shared_ptr<KTabBar> tabBar,
                                         std::shared_ptr<KScreen> screen,
                                         std::shared_ptr<KelvasterProject> project)
@@ -151,6 +199,16 @@ QCoro::Task<> PreviewRuntime::selectTab(qint64 index, std::shared_ptr<KTabBar> t
     co_await onItem;
     if (m_play != play) co_return;
     if (!item->linkedScreenID || *item->linkedScreenID == screen->id) co_return;
+    // Every tab bar leading to the tab's screen lights its tab, so coming back by another screen's
+    // bar never leaves the first bar lit at the tab it was left by.
+    for (const auto& each : project->screens)
+        if (each->tabBar)
+            for (qsizetype i = 0; i < each->tabBar->items.size(); ++i)
+                if (each->tabBar->items.at(i)->linkedScreenID == item->linkedScreenID) {
+                    m_tabSelection.insert(each->tabBar->id, i);
+                    break;
+                }
+    announce(Field::tabSelection);
     setNavigationStack({*item->linkedScreenID});
     setModalScreenID(std::nullopt);
     if (const auto linked = project->screen(item->linkedScreenID)) {

@@ -68,9 +68,11 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
 
     setProject(project);
     setStepsSpent(0);
+    screenID = startingScreen(*project, screenID);
     setNavigationStack({screenID});
     setModalScreenID(std::nullopt);
     setAlertMessage(std::nullopt);
+    setAlertsWaiting({});
     setNotice(std::nullopt);
     setTrace({});
     setTraceCounter(0);

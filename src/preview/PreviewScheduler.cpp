@@ -22,13 +22,23 @@ QCoro::Task<> runModule(std::weak_ptr<PreviewRuntime> weak, std::shared_ptr<Kelv
     if (!runtime) co_return;
     const std::optional<QUuid> outer = runtime->insideModule();
     runtime->setInsideModule(module->id);
-    const std::optional<QString> before = runtime->alertMessage();
+    // The alerts up before the run, the one on show and those waiting behind it.
+    const auto alerts = [](const PreviewRuntime& rt) {
+        QStringList all = rt.alertsWaiting();
+        if (rt.alertMessage()) all.prepend(*rt.alertMessage());
+        return all;
+    };
+    const qsizetype before = alerts(*runtime).size();
     auto running = runtime->runSteps(module->steps, screen, screen, project, std::nullopt, {}, 0);
     co_await running;
     runtime->setInsideModule(outer);
-    // An alert the module raised greets a person who tapped nothing: it says where it came from.
-    if (const auto alert = runtime->alertMessage(); alert && !alert->isEmpty() && alert != before)
-        runtime->setAlertMessage(PreviewScheduler::scheduledAlert(module->name, *alert));
+    // Each alert the module raised greets a person who tapped nothing: it says where it came from.
+    QStringList after = alerts(*runtime);
+    if (after.size() <= before) co_return;
+    for (qsizetype i = before; i < after.size(); ++i)
+        if (!after[i].isEmpty()) after[i] = PreviewScheduler::scheduledAlert(module->name, after[i]);
+    runtime->setAlertMessage(after.takeFirst());
+    runtime->setAlertsWaiting(after);
 }
 
 } // namespace

@@ -81,6 +81,11 @@ public:
     // The record a screen's form makes for the columns (keyed by the controls' names without any).
     static Record formRecord(const PreviewRuntime& runtime, const KScreen& screen,
                              const std::optional<QStringList>& columns);
+    // Puts the row's cells into the form of the screen (each control the cell its caption or name
+    // stands for among the table's columns, else among the headings) and makes the row the record
+    // the screen edits when it belongs to a table.
+    static void fillFormWithRow(PreviewRuntime& runtime, const KScreen& form, const QStringList& row,
+                                const QStringList& headings, const std::optional<DatabaseTable>& table);
     // Hands a row change to the table's write-back; answers arrive later on the main thread.
     void writeBack(const std::shared_ptr<PreviewRuntime>& runtime, RowChange change, const Record& row,
                    const DatabaseTable& table, const QList<Record>& rowsBefore);

@@ -332,12 +332,19 @@ bool PreviewStepPerformer::fillFormFromRow(PreviewRuntime& rt, const StepRequest
         if (selected != rt.selectedRows().constEnd()) index = *selected;
     }
     if (!index || *index < 0 || *index >= rows.size()) return true;
-    const QStringList row = rows.at(*index);
 
     KScreenPtr form = request.step->sourceObjectID ? project.screen(request.step->sourceObjectID) : nullptr;
     if (!form) form = request.screen;
-    if (!form->scrollForm) return true;
-    const auto& fields = form->scrollForm->fields;
+    fillFormWithRow(rt, *form, rows.at(*index), headings, table);
+    return true;
+}
+
+void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& form, const QStringList& row,
+                                           const QStringList& headings, const std::optional<DatabaseTable>& table)
+{
+    if (!form.scrollForm) return;
+    const QStringList tableColumns = table ? table->columnNames() : QStringList();
+    const auto& fields = form.scrollForm->fields;
     const auto cell = [&](qsizetype at) { return at < row.size() ? row.at(at) : QString(); };
     const auto position = [&](const QString& caption, const QString& name) -> std::optional<qsizetype> {
         const auto at = headingIndexForField(caption, name, headings, tableColumns);
@@ -416,10 +423,9 @@ bool PreviewStepPerformer::fillFormFromRow(PreviewRuntime& rt, const StepRequest
         for (qsizetype i = 0; i < tableColumns.size() && i < row.size(); ++i)
             edited.values.insert(tableColumns.at(i), row.at(i));
         auto editing = rt.editingRecord();
-        editing.insert(form->id, std::move(edited));
+        editing.insert(form.id, std::move(edited));
         rt.setEditingRecord(std::move(editing));
     }
-    return true;
 }
 
 } // namespace kv

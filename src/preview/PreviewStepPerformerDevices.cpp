@@ -263,6 +263,11 @@ bool PreviewStepPerformer::devices(PreviewRuntime& rt, const StepRequest& reques
         return true;
     }
     case ActionVerb::addToCalendar:
+        // The phone's calendar is staged: the step says what it would do, as the exported app says
+        // what it did, in the one-line notice.
+        rt.setMessageField(PreviewRuntime::MessageField::notice,
+                           u"Would add this appointment to the phone's calendar."_qs);
+        return true;
     case ActionVerb::pickPhoto:
         return true;
     case ActionVerb::loadCalendar: {

@@ -85,16 +85,20 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
 
 // A name in a formula: a control of the screen's form, else a variable in sight.
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
-                     const KelvasterProject& project)
+                     const KelvasterProject& project, const EventFacts& facts)
 {
+    // An input of the module the step runs in, then a field of the screen, then a variable in
+    // sight, the module's own among them.
+    const QString wanted = name.trimmed();
+    for (auto it = facts.begin(); it != facts.end(); ++it)
+        if (!it.key().startsWith(u"event:"_qs) && it.key().compare(wanted, Qt::CaseInsensitive) == 0)
+            return Formula::readNumber(it.value());
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
     if (const auto found = Formula::resolveReference(name, fields))
         return Formula::readNumber(rt.currentValueText(*found));
-    const auto variables = ProjectVariable::visible(screen.id, std::nullopt, project.variables);
-    for (qsizetype i = variables.size() - 1; i >= 0; --i)
-        if (variables.at(i).name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return Formula::readNumber(rt.variableValues().value(name));
+    if (const auto variable = ProjectVariable::named(wanted, screen.id, rt.insideModule(), project.variables))
+        return Formula::readNumber(rt.variableValues().value(variable->name));
     return 0;
 }
 
@@ -347,19 +351,23 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         co_return true;
     }
     case ActionVerb::calculate: {
-        if (!target) co_return true;
+        // The result goes into the control, and is kept in the variable the step names.
+        const QString variable = step.columnName.value_or(QString());
+        if (!target && variable.isEmpty()) co_return true;
         const Formula formula(step.stringValue);
         QString text;
         if (formula.root) {
             const KScreen& screen = *request.screen;
             const auto value = Formula::evaluate(
-                *formula.root, [&](const QString& name) { return formulaNumber(rt, name, screen, project); },
+                *formula.root,
+                [&](const QString& name) { return formulaNumber(rt, name, screen, project, request.facts); },
                 [&](const QString& list, const QString& column) {
                     return formulaListSum(rt, list, column, screen, project);
                 });
             text = Formula::resultText(value);
         }
-        putValue(rt, text, *target);
+        if (target) putValue(rt, text, *target);
+        if (!variable.isEmpty()) rt.setVariable(variable, text);
         co_return true;
     }
     default:

@@ -236,6 +236,36 @@ QCoro::Task<> cloudWrite(std::weak_ptr<PreviewRuntime> weak, RowChange change, R
                                                                        u" went nowhere real."_qs);
 }
 
+// Every screen that shows the row as it was (the record its form was filled from) shows the row as
+// it is now: its form is filled again from it and edits it, so a detail screen behind the form that
+// updated the record does not go on showing the old values.
+void showUpdatedRecord(PreviewRuntime& rt, const KelvasterProject& project, const Record& was,
+                       const Record& now, const QString& tableName, const std::optional<DatabaseTable>& table)
+{
+    QStringList columns = table ? table->columnNames() : QStringList();
+    if (columns.isEmpty()) columns = now.keys();
+    QStringList cells;
+    for (const QString& column : std::as_const(columns)) cells.append(now.value(column));
+    const auto editing = rt.editingRecord();
+    for (auto it = editing.begin(); it != editing.end(); ++it) {
+        if (it->table != tableName) continue;
+        Record shown;
+        for (auto cell = it->values.begin(); cell != it->values.end(); ++cell)
+            shown.insert(cell.key(), cell.value());
+        if (!indexOfShownRecord({was}, shown)) continue;
+        const auto screen = project.screen(it.key());
+        if (!screen) continue;
+        PreviewStepPerformer::fillFormWithRow(rt, *screen, cells, columns, table);
+        if (!table) {
+            auto records = rt.editingRecord();
+            QHash<QString, QString> values;
+            for (auto cell = now.begin(); cell != now.end(); ++cell) values.insert(cell.key(), cell.value());
+            records.insert(screen->id, PreviewRuntime::EditedRecord{tableName, values});
+            rt.setEditingRecord(std::move(records));
+        }
+    }
+}
+
 } // namespace
 
 bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& request,
@@ -334,43 +364,40 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
         // The stored row keeps the columns no field of the screen shows (a name shown by a label,
         // coordinates); only the columns the form has are written over.
         Record record = form;
+        std::optional<Record> replacedRow;
         const auto replace = [&](qsizetype at) {
+            replacedRow = rows.at(at);
             record = rows.at(at);
             for (auto it = form.begin(); it != form.end(); ++it)
                 record.insert(it.key(), it.value());
             rows[at] = record;
         };
-        bool replaced = false;
-        auto editing = rt.editingRecord();
+        const auto editing = rt.editingRecord();
         const auto edited = editing.constFind(screen.id);
         if (edited != editing.constEnd() && edited->table == tableName && !rows.isEmpty()) {
             Record values;
             for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
                 values.insert(it.key(), it.value());
-            if (const auto at = indexOfShownRecord(rows, values)) {
-                replace(*at);
-                replaced = true;
-                QHash<QString, QString> now;
-                for (auto it = record.begin(); it != record.end(); ++it)
-                    now.insert(it.key(), it.value());
-                editing.insert(screen.id, PreviewRuntime::EditedRecord{tableName, now});
-                rt.setEditingRecord(std::move(editing));
-            }
+            if (const auto at = indexOfShownRecord(rows, values)) replace(*at);
         }
-        if (!replaced && schemaTable && !rows.isEmpty() && !columns->isEmpty() &&
-            form.contains(columns->first())) {
-            if (const auto at =
-                    indexOfRecordWithCell(rows, columns->first(), form.value(columns->first()))) {
-                replace(*at);
-                replaced = true;
-            }
+        const QString key = columns && !columns->isEmpty() ? columns->first() : QString();
+        if (!replacedRow && schemaTable && !rows.isEmpty() && !key.isEmpty() && form.contains(key)) {
+            if (const auto at = indexOfRecordWithCell(rows, key, form.value(key))) replace(*at);
         }
-        if (!replaced) rows.append(record);
+        if (!replacedRow && (key.isEmpty() || form.value(key).isEmpty())) {
+            // Nothing on the screen says which record is meant: no record was filled in and no key
+            // was typed. A nameless record is not added in its place.
+            rt.setMessageField(PreviewRuntime::MessageField::alert,
+                               u"Nothing was updated: this screen shows no record of "_qs + tableName + u"."_qs);
+            return true;
+        }
+        if (!replacedRow) rows.append(record);
         setRows(std::move(rows));
+        if (replacedRow) showUpdatedRecord(rt, project, *replacedRow, record, tableName, schemaTable);
         rt.refreshLists(tableName);
         // A record that was not there before is new: it is reported and written back as one, since
         // an update of a row the far side has never seen cannot succeed.
-        if (replaced) {
+        if (replacedRow) {
             rt.setMessageField(PreviewRuntime::MessageField::alert,
                                u"Updated 1 record in "_qs + tableName + u"."_qs);
             if (schemaTable) writeBack(runtime, RowChange::update, record, *schemaTable, before);
@@ -439,6 +466,7 @@ Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen&
         QString name;
         QString caption;
         QString value;
+        bool isText = false;
     };
     QList<Entry> entries;
     if (screen.scrollForm)
@@ -447,7 +475,7 @@ Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen&
             case ObjectKind::textField:
             case ObjectKind::textArea: {
                 const auto& text = static_cast<const KTextField&>(*field);
-                entries.append({text.name, text.caption, rt.textValue(text)});
+                entries.append({text.name, text.caption, rt.textValue(text), true});
                 break;
             }
             case ObjectKind::datePicker: {
@@ -491,19 +519,11 @@ Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen&
             record.insert(entry.name, entry.value);
         return record;
     }
-    QSet<qsizetype> taken;
-    QList<bool> matched(entries.size(), false);
+    QList<FormEntry> named;
+    for (const Entry& entry : std::as_const(entries)) named.append({entry.caption, entry.name, entry.isText});
+    const auto at = recordColumnsOf(named, *columns);
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (const auto at = columnIndexForField(entries.at(i).caption, entries.at(i).name, *columns)) {
-            record.insert(columns->at(*at), entries.at(i).value);
-            taken.insert(*at);
-            matched[i] = true;
-        }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (matched.at(i) || i >= columns->size() || taken.contains(i)) continue;
-        record.insert(columns->at(i), entries.at(i).value);
-        taken.insert(i);
-    }
+        if (at.at(i)) record.insert(columns->at(*at.at(i)), entries.at(i).value);
     return record;
 }
 

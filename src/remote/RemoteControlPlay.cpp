@@ -242,7 +242,7 @@ QJsonObject RemoteControl::Commands::back(RemoteControl&, const QJsonObject&, Pr
 QJsonObject RemoteControl::Commands::dismissAlert(RemoteControl&, const QJsonObject&, ProjectStore& store)
 {
     if (const auto runtime = store.playRuntime()) {
-        runtime->setAlertMessage(std::nullopt);
+        runtime->dismissAlert();
         runtime->setNotice(std::nullopt);
     }
     return okAnswer(true);

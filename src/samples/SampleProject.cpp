@@ -263,6 +263,8 @@ KelvaModulePtr module(const QString& name, const QString& summary, const QString
     return m;
 }
 
+} // namespace
+
 ActionRulePtr loadRelated(const Screens& s, const QString& list, const QString& table,
                           const QString& matchedBy)
 {
@@ -272,7 +274,13 @@ ActionRulePtr loadRelated(const Screens& s, const QString& list, const QString& 
     return rule;
 }
 
-} // namespace
+ActionRulePtr contactCount(const Screens& s)
+{
+    auto rule = step(ActionVerb::setText, s.id(u"LabelContactCount"_qs));
+    rule->stringValue = u"{} contacts"_qs;
+    rule->valueRef = objectValue(s.id(u"ListBoxContacts"_qs), ValueRef::Property::rowCount);
+    return rule;
+}
 
 Modules makeModules(const Screens& s)
 {
@@ -295,7 +303,8 @@ Modules makeModules(const Screens& s)
         u"SaveContact"_qs, u"Stores the form, shows it in the list, and closes the sheet."_qs,
         u"square.and.arrow.down"_qs, s.id(u"ScreenNewContact"_qs),
         {step(V::saveRecord, {}, u"Contacts"_qs), step(V::playHaptic),
-         step(V::addRow, s.id(u"ListBoxContacts"_qs)), step(V::clearForm), step(V::dismissModal), alert});
+         step(V::addRow, s.id(u"ListBoxContacts"_qs)), contactCount(s), step(V::clearForm), step(V::dismissModal),
+         alert});
     m.saveContact->parameters = {std::make_shared<ModuleParameter>(
         u"confirmation"_qs, ModuleParameter::Kind::text, u"Contact saved."_qs)};
 

@@ -30,13 +30,9 @@ public:
         return rule;
     }
 
-    ActionRulePtr counter() const
-    {
-        auto rule = on(V::setText, u"LabelContactCount"_qs);
-        rule->stringValue = u"{} contacts"_qs;
-        rule->valueRef = objectValue(id(u"ListBoxContacts"_qs), Property::rowCount);
-        return rule;
-    }
+    ActionRulePtr counter() const { return contactCount(s); }
+
+    const Screens& screens() const { return s; }
 
     ActionRulePtr when(ActionRulePtr rule, const QString& subject, Test test) const
     {
@@ -131,6 +127,16 @@ void contactList(const Attacher& a, const Modules& m)
 
 void contactDetail(const Attacher& a)
 {
+    // The company and the city are fields: what is typed there is kept in the contact, as soon as
+    // the field is left.
+    for (const QString& field : {u"TextFieldDetailCompany"_qs, u"TextFieldDetailCity"_qs})
+        a.attach(field, T::editingEnded, {step(V::updateRecord, {}, u"Contacts"_qs)});
+    // A contact opened from the gallery shows its own appointments and notes, as one opened from the list.
+    a.attach(u"PhotoGridPortraits"_qs, T::rowSelected,
+             {a.filled(u"PhotoGridPortraits"_qs, u"ScreenContactDetail"_qs),
+              loadRelated(a.screens(), u"ListBoxAppointments"_qs, u"Appointments"_qs, u"LabelContactName"_qs),
+              loadRelated(a.screens(), u"ListBoxNotes"_qs, u"Notes"_qs, u"LabelContactName"_qs),
+              a.on(V::openScreen, u"ScreenContactDetail"_qs)});
     a.attach(u"ButtonChangePhoto"_qs, T::tapped, {a.on(V::pickPhoto, u"ImageContactPortrait"_qs)});
     a.attach(u"BarButtonSyncCalendar"_qs, T::tapped, {a.on(V::loadCalendar, u"CalendarAgenda"_qs)});
     auto copy = a.on(V::copyValue, u"TextFieldAppointmentContact"_qs);

@@ -20,7 +20,7 @@ struct Screens
     KelvasterObjectPtr object(const QString& name) const;
 };
 
-// The 14 screens with their objects, tab bars and the two handlers made alongside them.
+// The 14 screens with their objects, tab bars and the handler made alongside them.
 Screens makeScreens();
 
 struct Modules
@@ -40,5 +40,10 @@ void attachHandlers(const Screens& screens, const Modules& modules);
 ActionRulePtr step(ActionVerb verb, std::optional<QUuid> target = {}, std::optional<QString> table = {});
 ValueRef objectValue(const QUuid& objectID, ValueRef::Property property = ValueRef::Property::text);
 ActionConditionPtr onlyIf(const QUuid& subject, ActionCondition::Test test);
+// The footer of the contacts list: how many contacts the list shows.
+ActionRulePtr contactCount(const Screens& screens);
+// The rows of the table whose Contact column holds what the control shows, into the list.
+ActionRulePtr loadRelated(const Screens& screens, const QString& list, const QString& table,
+                          const QString& matchedBy);
 
 } // namespace kv::SampleProjectParts

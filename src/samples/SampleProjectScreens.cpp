@@ -371,12 +371,7 @@ Screens makeScreens()
         for (const auto& object : s->allObjects())
             result.objects.insert(object->name, object);
 
-    // The gallery's two handlers come with its screens; the rest wait for the project.
-    auto fill = step(ActionVerb::fillFormFromRow, result.id(u"PhotoGridPortraits"_qs));
-    fill->sourceObjectID = detail->id;
-    result.object(u"PhotoGridPortraits"_qs)
-        ->setHandler(
-            EventHandler::make(ActionTrigger::rowSelected, {fill, step(ActionVerb::openScreen, detail->id)}));
+    // The gallery's button comes with its screens; the rest wait for the project.
     result.object(u"ButtonPhotoGallery"_qs)
         ->setHandler(EventHandler::make(ActionTrigger::tapped, {step(ActionVerb::openScreen, gallery->id)}));
     return result;

@@ -85,8 +85,12 @@ void StoreModuleCommands::removeModuleParameter(const ModuleParameterPtr& parame
     const QUuid id = parameter->id;
     const QString name = parameter->name;
     module->parameters.removeIf([&](const ModuleParameterPtr& p) { return p->id == id; });
-    for (const auto& step : module->steps)
+    // The module's own step list, its top level: a step nested under another keeps what it reads.
+    for (const auto& step : module->steps) {
         if (step->valueRef && step->valueRef->parameterName == name) step->valueRef.reset();
+        // A condition on the input asks nothing any more.
+        if (step->condition && step->condition->parameterName == name) step->condition.reset();
+    }
     core().markChangedBesideScreens();
 }
 

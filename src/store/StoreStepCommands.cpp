@@ -167,7 +167,7 @@ bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& ste
     if (!step) return false;
     KScreenPtr screen = self().screenForOwner(owner);
     if (!screen) screen = self().currentScreen();
-    StepGap gap{*step, screen};
+    StepGap gap{*step, screen, owner.isModule() ? std::optional(owner.id) : std::nullopt};
     return PropertyWrites::write(self(), StepProperties::rows(), gap, key, value,
                                  stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));
 }

@@ -211,6 +211,7 @@ bool StoreVariableCommands::renamePreference(const QString& oldName, const QStri
     // Every step that reads the setting follows it, nested steps and the app's handlers included.
     forEachStep(*self().project(), [&](ActionRule& step, const StepContext&) {
         if (step.valueRef && step.valueRef->preferenceName == oldName) step.valueRef->preferenceName = trimmed;
+        if (step.condition && step.condition->preferenceName == oldName) step.condition->preferenceName = trimmed;
         for (auto& argument : step.arguments)
             if (argument.valueRef && argument.valueRef->preferenceName == oldName)
                 argument.valueRef->preferenceName = trimmed;

@@ -2,6 +2,11 @@
 #include "support/Fixtures.h"
 
 #include "analysis/ExportProblem.h"
+#include "generator/SwiftEmitters.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
+#include "support/TaskResult.h"
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KBarButton.h"
@@ -308,4 +313,70 @@ TEST(AIPlanBuilderTest, AWellFormedPlanBuildsAProjectThatExports)
     for (const auto& problem : exportProblems(*result.project, analysis))
         problems.append(problem.text());
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
+}
+
+// The steps a plan gives a control hang on an event the control gives (a search field's typing, a
+// Gantt chart's tapped bar, an area hub's tapped area), never on a tap it cannot have; a control
+// that gives no event loses its steps with a note. A search field made from a plan filters its list
+// as it is typed into, in the preview, and its exported handler is the one the field calls.
+TEST(AIPlanBuilderTest, PlanStepsHangOnAnEventTheirControlGives)
+{
+    QString fields;
+    for (const char* kind : {"Label", "TextField", "TextArea", "Button", "ListBox", "Picker", "DatePicker", "Switch",
+                             "Chart", "PhotoGrid", "Slider", "ImageView", "Calendar", "Gantt", "Areas"})
+        fields += QString::fromLatin1(R"({"kind":"%1","name":"A%1","table":"Jobs","steps":[{"verb":"ShowAlert","text":"%1"}]},)")
+                      .arg(QString::fromLatin1(kind));
+    const auto result = AIPlanBuilder::build(planFrom((uR"({"name":"Yard",
+      "tables":[{"name":"Jobs","columns":[{"name":"Title"},{"name":"Start","type":"date"},{"name":"End","type":"date"}],
+                 "rows":[["Roof","2026-01-05","2026-01-09"],["Fence","2026-02-02","2026-02-04"]]}],
+      "screens":[{"name":"Home","title":"Home","start":true,"fields":[)"_qs + fields +
+                                                       uR"(
+        {"kind":"TextField","name":"Find","style":"search","steps":[{"verb":"FilterList","list":"Jobs","target":"Find"}]},
+        {"kind":"ListBox","name":"Jobs","table":"Jobs","columns":["Title"]}]}]})"_qs)
+                                                          .toUtf8()));
+    const KelvasterProject& project = *result.project;
+    const KScreen& home = *project.screens.first();
+    for (const auto& control : home.scrollForm->fields) {
+        SCOPED_TRACE(control->name.toStdString());
+        const QList<ActionTrigger> offered = KelvasterObject::offeredTriggers(control->kind());
+        if (offered.isEmpty()) {
+            EXPECT_TRUE(control->handlers.isEmpty());
+            EXPECT_TRUE(result.notes.contains(u"Left out the steps of "_qs + control->name +
+                                              u": nothing a person does to it starts them."_qs))
+                << qPrintable(result.notes.join(u'\n'));
+            continue;
+        }
+        for (const auto& handler : control->handlers) EXPECT_TRUE(offered.contains(handler->trigger)) << rawText(handler->trigger).toStdString();
+        if (control->name != u"Jobs"_qs) {
+            EXPECT_EQ(control->handlers.size(), 1);
+        }
+    }
+    EXPECT_TRUE(field(home, u"AGantt"_qs)->handler(ActionTrigger::rowSelected));
+    EXPECT_TRUE(field(home, u"AAreas"_qs)->handler(ActionTrigger::rowSelected));
+    EXPECT_TRUE(field(home, u"ATextField"_qs)->handler(ActionTrigger::editingEnded));
+    const auto find = field(home, u"Find"_qs);
+    ASSERT_TRUE(find->handler(ActionTrigger::textChanged));
+
+    // Typed into in the preview, the search field filters the list.
+    PreviewRuntime::Services services;
+    services.performer = PreviewStepPerformer::make();
+    services.defaults = std::make_shared<MemoryPreviewDefaults>();
+    const auto runtime = PreviewRuntime::make(std::move(services));
+    const auto played = result.project;
+    const auto screen = played->screens.first();
+    test::finish(runtime->start(played, screen->id));
+    const auto jobs = std::static_pointer_cast<KListBox>(field(home, u"Jobs"_qs));
+    ASSERT_EQ(runtime->rows(*jobs).size(), 2);
+    runtime->setTextValue(u"fen"_qs, *find);
+    test::finish(runtime->fire(ActionTrigger::textChanged, find, screen));
+    ASSERT_EQ(runtime->rows(*jobs).size(), 1);
+    EXPECT_EQ(runtime->rows(*jobs).first().first(), u"Fence"_qs);
+
+    // The exported field calls the handler the plan's steps went into.
+    const SwiftGenerator analysis(project);
+    QString screenFile;
+    for (const auto& file : swiftgen::files(analysis))
+        if (file.path.endsWith(u"HomeScreen.swift"_qs)) screenFile = file.contents;
+    EXPECT_TRUE(screenFile.contains(u"model.findTextChanged()"_qs)) << screenFile.toStdString();
+    EXPECT_FALSE(screenFile.contains(u"Tapped()"_qs.prepend(u"find"_qs)));
 }

@@ -119,7 +119,7 @@ TEST(AIPlanStepsTest, PlanStepsBecomeStepsOrNotes)
          u"FillFormFromRow target=JobList",
          {noScreen.arg(u"Gone"_qs)}},
         {R"({"verb":"FilterList","list":"JobList","target":"Search"})",
-         u"FilterList target=JobList source=Search table=Jobs",
+         u"FilterList target=JobList source=Search table=Jobs ref=Search",
          {}},
         {R"({"verb":"FilterList","list":"JobList","target":"Nope"})",
          u"FilterList target=JobList table=Jobs",

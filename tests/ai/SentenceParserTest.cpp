@@ -311,6 +311,37 @@ TEST(SentenceParserTest, SavingOnAScreenARowFillsUpdatesThatRowAndASwitchIsCalle
     EXPECT_TRUE(reading.unclear.isEmpty());
 }
 
+// A screen that edits a record fills itself from the row picked in a list of the record's table,
+// wherever the list stands: named by the table's name or its record noun, in English or German.
+TEST(SentenceParserTest, AFormFillsItselfFromTheRowPickedInAListOfItsTable)
+{
+    Shop s;
+    const auto orders = std::make_shared<KListBox>(u"OrderList"_qs, u"Orders"_qs);
+    s.plain->scrollForm->append(orders);
+    const auto editScreen = KScreen::make(u"KundeBearbeiten"_qs, u"Bearbeiten"_qs);
+    s.project->screens.append(editScreen);
+    const struct
+    {
+        const char* clause;
+        KelvasterObjectPtr list;
+    } cases[] = {
+        {"Fill this screen from the selected Kunde", s.rows},
+        {"fill this form from the selected order", orders},
+        {"Fill the form from the selected Orders", orders},
+        {"Fülle diesen Screen mit dem ausgewählten Kunden", s.rows},
+    };
+    for (const auto& c : cases) {
+        const ActionRulePtr step = one(QString::fromUtf8(c.clause), editScreen, editScreen, *s.project);
+        EXPECT_EQ(step->verb, ActionVerb::fillFormFromRow) << c.clause;
+        EXPECT_EQ(step->targetObjectID, idOf(c.list)) << c.clause;
+        EXPECT_EQ(step->sourceObjectID, std::nullopt) << c.clause << ": this screen";
+    }
+    const ActionRulePtr named = one(u"fill KundeDetail from the selected Kunde"_qs, s.rows, s.list, *s.project);
+    EXPECT_EQ(named->sourceObjectID, s.detail->id);
+    const auto reading = S::parse(u"Fill this screen from the selected order"_qs, editScreen, editScreen, *s.project);
+    EXPECT_TRUE(reading.unclear.isEmpty());
+}
+
 TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
 {
     Shop s;

@@ -160,8 +160,8 @@ TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
 TEST(SpokenTestPlanTest, AllowedKindsAreTheStepKindsInOrder)
 {
     const QStringList& kinds = SpokenTestPlan::allowedKinds();
-    ASSERT_EQ(kinds.size(), 23);
+    ASSERT_EQ(kinds.size(), 24);
     EXPECT_EQ(kinds.first(), u"open"_qs);
     EXPECT_EQ(kinds.at(5), u"selectRow"_qs);
-    EXPECT_EQ(kinds.last(), u"expectEmpty"_qs);
+    EXPECT_EQ(kinds.last(), u"expectTextContains"_qs);
 }

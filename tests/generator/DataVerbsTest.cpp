@@ -28,7 +28,7 @@ using Setup = std::function<void(ActionRule&)>;
 
 // An order form over three tables: Orders kept in the app, Stock read from a CSV file it ships,
 // Prices loaded from the web.
-struct Shop
+struct VerbShop
 {
     KScreenPtr form = screen(u"OrdersScreen"_qs);
     std::shared_ptr<KTextField> customer = place<KTextField>(form, u"Customer"_qs);
@@ -43,7 +43,7 @@ struct Shop
     std::shared_ptr<KMap> map = place<KMap>(form, u"Where"_qs, u"Prices"_qs);
     KelvasterProjectPtr app = project(u"Shop"_qs, {form});
 
-    Shop()
+    VerbShop()
     {
         app->schema.tables = {table(u"Orders"_qs, {u"Customer"_qs, u"Amount"_qs, u"Status"_qs}),
                               table(u"Stock"_qs, {u"Item"_qs, u"Count"_qs}, TableSource::Kind::file),
@@ -78,7 +78,7 @@ Setup with(const std::function<void(ActionRule&)>& more)
 
 using Case = VerbCase;
 
-void expectCases(const Shop& shop, const QList<Case>& cases)
+void expectCases(const VerbShop& shop, const QList<Case>& cases)
 {
     expectVerbLines(shop, cases);
 }
@@ -87,7 +87,7 @@ void expectCases(const Shop& shop, const QList<Case>& cases)
 
 TEST(DataVerbs, ListsShowNarrowAndLoseRows)
 {
-    Shop s;
+    VerbShop s;
     const auto column = [](const QString& name, const QString& value) {
         return with([=](ActionRule& r) {
             r.columnName = name;
@@ -163,7 +163,7 @@ TEST(DataVerbs, ListsShowNarrowAndLoseRows)
 
 TEST(DataVerbs, SortingByAColumnOrByACellPosition)
 {
-    Shop s;
+    VerbShop s;
     const auto column = [](double n) { return with([n](ActionRule& r) { r.numberValue = n; }); };
     expectCases(
         s,
@@ -207,7 +207,7 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
 
 TEST(DataVerbs, LookingUpAndAddingUpWriteIntoTheTarget)
 {
-    Shop s;
+    VerbShop s;
     const auto sum = [](const QString& result, std::optional<QString> mode,
                         std::optional<QString> match = {}) {
         return with([=](ActionRule& r) {
@@ -273,7 +273,7 @@ TEST(DataVerbs, LookingUpAndAddingUpWriteIntoTheTarget)
 
 TEST(DataVerbs, CalculateWritesTheFormulaIntoATextControl)
 {
-    Shop s;
+    VerbShop s;
     s.app->variables.append(ProjectVariable{QUuid::createUuid(), u"Rate"_qs});
     const auto formula = [](const QString& text) {
         return with([text](ActionRule& r) { r.stringValue = text; });
@@ -295,7 +295,7 @@ TEST(DataVerbs, CalculateWritesTheFormulaIntoATextControl)
 
 TEST(DataVerbs, FormulaNamesPreferTheFormToAVariable)
 {
-    Shop s;
+    VerbShop s;
     s.amount->caption = u"Rate"_qs;
     s.app->variables = {ProjectVariable{QUuid::createUuid(), u"Rate"_qs},
                         ProjectVariable{QUuid::createUuid(), u"Fee"_qs, ColumnType::text,
@@ -318,7 +318,7 @@ TEST(DataVerbs, FormulaNamesPreferTheFormToAVariable)
 
 TEST(DataVerbs, AddedRowsTakeTheValueAndTheFormsTextFields)
 {
-    Shop s;
+    VerbShop s;
     const auto value = [](const QString& text) {
         return with([text](ActionRule& r) { r.stringValue = text; });
     };
@@ -356,7 +356,7 @@ TEST(DataVerbs, AddedRowsTakeTheValueAndTheFormsTextFields)
 // A cleared picker shows its first option, as the preview clears it, whatever it was designed with.
 TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)
 {
-    Shop s;
+    VerbShop s;
     auto due = place<KDatePicker>(s.form, u"Due"_qs, u"Due"_qs, QDateTime(QDate(2026, 3, 4), QTime(9, 30)),
                                   KDatePicker::Mode::dateAndTime);
     auto colour = place<KPicker>(s.form, u"Colour"_qs, QStringList{u"Red"_qs, u"Blue"_qs});
@@ -383,7 +383,7 @@ TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)
 
 TEST(DataVerbs, SettingAVariableKeepsTypedValuesCanonical)
 {
-    Shop s;
+    VerbShop s;
     ProjectVariable price{QUuid::createUuid(), u"Unit price"_qs, ColumnType::decimal};
     price.scale = 3;
     s.app->variables = {ProjectVariable{QUuid::createUuid(), u"Note"_qs}, price};
@@ -411,7 +411,7 @@ TEST(DataVerbs, SettingAVariableKeepsTypedValuesCanonical)
 
 TEST(DataVerbs, ADocumentShowsTheStepsSourceScreenElseTheGivenOne)
 {
-    Shop s;
+    VerbShop s;
     const auto other = screen(u"Other"_qs);
     s.app->screens.append(other);
     const SwiftGenerator analysis(*s.app);

@@ -270,17 +270,17 @@ TEST(DeviceSteps, AddToCalendarReadsTheFormByColumn)
     Visit v;
     v.diary->endTimeColumn = u"Until"_qs; // no such column
     v.when->caption = u"Date"_qs;
-    // The date picker fills Date by its caption, which takes position 0 from the address field
-    // before it; the field at position 1 fills Time.
+    // The date picker fills Date by its caption; the fields that name no column fill none, not even
+    // the Time at their place. The steps after it wait for the calendar, and it answers in a notice.
     EXPECT_EQ(
         v.code(ActionVerb::addToCalendar, deviceOn(*v.diary)),
         (QStringList{
-            u"let day = PickerText.day(visit.when)"_qs, u"let endText = \"\""_qs, u"let time = visit.echo"_qs,
-            u"let title = \"\""_qs, u"let place = \"\""_qs, u"Task {"_qs,
-            u"    if let start = CalendarBridge.moment(day: day, time: time) {"_qs,
-            u"        let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs,
-            u"        await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs,
-            u"        alert = \"Added to your calendar.\""_qs, u"    }"_qs, u"}"_qs}));
+            u"let day = PickerText.day(visit.when)"_qs, u"let endText = \"\""_qs, u"let time = \"\""_qs,
+            u"let title = \"\""_qs, u"let place = \"\""_qs,
+            u"if let start = CalendarBridge.moment(day: day, time: time) {"_qs,
+            u"    let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs,
+            u"    await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs,
+            u"    notice = \"Added to your calendar.\""_qs, u"}"_qs}));
 }
 
 TEST(DeviceSteps, SharedPicturesOfBoards)

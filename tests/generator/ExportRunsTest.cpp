@@ -246,7 +246,7 @@ QString driverText(const Design& design, const SwiftGenerator& analysis)
 }
 
 // One input and the preview's answer to it; none where the preview has no value.
-struct Row
+struct ProgramRow
 {
     QStringList call;
     std::optional<QString> preview;
@@ -344,10 +344,10 @@ protected:
     }
 
     // Every row's export answer equals the preview's; each difference names the input and both.
-    static void expectSame(const QList<Row>& rows)
+    static void expectSame(const QList<ProgramRow>& rows)
     {
         QList<QStringList> calls;
-        for (const Row& row : rows) calls << row.call;
+        for (const ProgramRow& row : rows) calls << row.call;
         const auto got = answers(calls);
         for (qsizetype i = 0; i < std::min(got.size(), rows.size()); ++i)
             if (got.at(i) != rows.at(i).preview)
@@ -367,28 +367,28 @@ const QStringList numberInputs{
 
 TEST_F(ExportRuns, NumbersAreReadAsThePreviewReadsThem)
 {
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const QString& text : numberInputs) {
-        rows << Row{{u"Calc.number"_qs, text}, numberText(Formula::readNumber(text))};
-        rows << Row{{u"ColumnValue.number"_qs, text}, numberText(parseNumber(text))};
+        rows << ProgramRow{{u"Calc.number"_qs, text}, numberText(Formula::readNumber(text))};
+        rows << ProgramRow{{u"ColumnValue.number"_qs, text}, numberText(parseNumber(text))};
         // A big table is sorted by the number its cells read as.
-        rows << Row{{u"BulkRows.number"_qs, text}, numberText(Formula::readNumber(text))};
+        rows << ProgramRow{{u"BulkRows.number"_qs, text}, numberText(Formula::readNumber(text))};
     }
     for (const QString& text : {u"12"_qs, u" 12"_qs, u"12 "_qs, u"-3.5"_qs, u"1e3"_qs, u"0x1A"_qs, u"12abc"_qs,
                                 u""_qs, u"1,5"_qs, u"inf"_qs, u"+4"_qs})
-        rows << Row{{u"Calc.wholeNumber"_qs, text}, numberText(RichCells::wholeNumber(text))};
+        rows << ProgramRow{{u"Calc.wholeNumber"_qs, text}, numberText(RichCells::wholeNumber(text))};
     for (const QString& text : {u"yes"_qs, u"Yes"_qs, u"true"_qs, u"t"_qs, u"0"_qs, u"007"_qs, u"-1"_qs, u"+0"_qs,
                                 u"no"_qs, u""_qs, u"  y"_qs, u"0.5"_qs, u"ja"_qs, u"\u2713"_qs})
-        rows << Row{{u"Calc.platformBool"_qs, text}, RichCells::platformBool(text) ? u"yes"_qs : u"no"_qs};
+        rows << ProgramRow{{u"Calc.platformBool"_qs, text}, RichCells::platformBool(text) ? u"yes"_qs : u"no"_qs};
     expectSame(rows);
 }
 
 TEST_F(ExportRuns, ResultsAreWrittenAsThePreviewWritesThem)
 {
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (double value : {3.0, -3.0, 2.5, 1.005, -1.005, 0.125, 2.675, -0.004, 0.0049999, 1e15, 1e16, 1e17, 123456789.125,
                          1.0 / 3.0, 0.1 + 0.2})
-        rows << Row{{u"Calc.text"_qs, numberText(value)}, Formula::numberText(value)};
+        rows << ProgramRow{{u"Calc.text"_qs, numberText(value)}, Formula::numberText(value)};
     // A result added up into a number column: written with the column's places, none for whole
     // numbers.
     for (const auto& [value, type, scale] : std::initializer_list<std::tuple<double, ColumnType, qint64>>{
@@ -396,7 +396,7 @@ TEST_F(ExportRuns, ResultsAreWrittenAsThePreviewWritesThem)
              {2.495, ColumnType::integer, 0}, {0.125, ColumnType::decimal, 2}, {1234.5678, ColumnType::decimal, 3},
              {2.675, ColumnType::decimal, 3}, {-0.001, ColumnType::amount, 2}, {7.0, ColumnType::decimal, 6},
              {1e17, ColumnType::amount, 2}, {1.0049, ColumnType::decimal, 3}})
-        rows << Row{{u"Calc.decimalText"_qs, numberText(value),
+        rows << ProgramRow{{u"Calc.decimalText"_qs, numberText(value),
                      QString::number(type == ColumnType::integer ? 0 : scale)},
                     Formula::numberText(value, type, scale)};
     expectSame(rows);
@@ -408,12 +408,12 @@ TEST_F(ExportRuns, YesWordsAreTheSame)
     for (const QStringView word : RichCells::truthyWords()) words << word.toString();
     words << u"YES"_qs << u" Ja "_qs << u"yes\n"_qs << u"\tTrue"_qs << u"WAHR"_qs << u"X"_qs << u"no"_qs << u"nein"_qs
           << u"2"_qs << u"yess"_qs << u""_qs << u"oui"_qs << u"—"_qs;
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const QString& word : words) {
         const QString yes = RichCells::isTruthyCell(word) ? u"yes"_qs : u"no"_qs;
-        rows << Row{{u"yesWord"_qs, word}, yes};
-        rows << Row{{u"Settings.isOn"_qs, word}, yes};
-        rows << Row{{u"ColumnValue.isTrue"_qs, word},
+        rows << ProgramRow{{u"yesWord"_qs, word}, yes};
+        rows << ProgramRow{{u"Settings.isOn"_qs, word}, yes};
+        rows << ProgramRow{{u"ColumnValue.isTrue"_qs, word},
                     displayText(ColumnType::boolean, word, 0, {}) == u"\u2713"_qs ? u"yes"_qs : u"no"_qs};
     }
     expectSame(rows);
@@ -445,16 +445,16 @@ TEST_F(ExportRuns, ColumnValuesAreStoredShownAndEditedAsInThePreview)
                                u"not-a-uuid"_qs}},
         {ColumnType::text, 0, {u" keep  spaces "_qs}},
     };
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const auto& [type, scale, inputs] : typed) {
         const QString word = rawText(type);
         const QString places = QString::number(scale);
         for (const QString& input : inputs) {
             const auto stored = canonicalText(type, input, scale);
-            rows << Row{{u"ColumnValue.canonical"_qs, input, word, places}, stored};
-            rows << Row{{u"ColumnValue.store"_qs, input, word, places}, stored.value_or(input)};
-            rows << Row{{u"ColumnValue.show"_qs, input, word, places}, displayText(type, input, scale, u"EUR")};
-            rows << Row{{u"ColumnValue.editable"_qs, input, word, places}, editText(type, input, scale)};
+            rows << ProgramRow{{u"ColumnValue.canonical"_qs, input, word, places}, stored};
+            rows << ProgramRow{{u"ColumnValue.store"_qs, input, word, places}, stored.value_or(input)};
+            rows << ProgramRow{{u"ColumnValue.show"_qs, input, word, places}, displayText(type, input, scale, u"EUR")};
+            rows << ProgramRow{{u"ColumnValue.editable"_qs, input, word, places}, editText(type, input, scale)};
         }
     }
     expectSame(rows);
@@ -470,12 +470,12 @@ TEST_F(ExportRuns, DatePickersTakeTextsAsInThePreview)
         {KDatePicker::Mode::dateAndTime, {u"2026-03-14 09:30"_qs, u"2026-03-14"_qs, u"2026-03-14 25:00"_qs,
                                           u"09:30"_qs, u"2026-13-01 09:30"_qs}},
     };
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const auto& [mode, texts] : cases)
         for (const QString& text : texts) {
             KDatePicker picker(u"When"_qs, QString(), QDateTime::fromString(start, Qt::ISODate), mode);
             picker.setValueText(text);
-            rows << Row{{u"PickerText"_qs, picker.modeWord() == u"dayAndTime"_qs ? u"dayAndTime"_qs : picker.modeWord(),
+            rows << ProgramRow{{u"PickerText"_qs, picker.modeWord() == u"dayAndTime"_qs ? u"dayAndTime"_qs : picker.modeWord(),
                          start, text},
                         picker.valueText()};
         }
@@ -532,11 +532,11 @@ TEST_F(DataFiles, RowsAreReadAsThePreviewReadsThem)
         {"Name,City,Amount\nTV 5\" screen,Ulm,3\nBob,Kiel,2\n", u","_qs},
         {"Name,City,Amount\n\"Two\r\nlines\",Ulm,3\n\"\",\"Kiel\",\"\"\n", u","_qs},
     };
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const auto& [bytes, delimiter] : contents) {
         const QString path = file(bytes);
         const auto page = BulkRows::read(path, itemsTable(delimiter), 0, 100);
-        rows << Row{{u"BulkRows.page"_qs, path, itemColumns, delimiter},
+        rows << ProgramRow{{u"BulkRows.page"_qs, path, itemColumns, delimiter},
                     page ? std::optional(rowsJson(page->rows, page->total)) : std::nullopt};
     }
     expectSame(rows);
@@ -547,24 +547,24 @@ TEST_F(DataFiles, SortedMatchingAndContainingRowsAreThePreviews)
     const QString path = file("Name,City,Amount\nItem 10,Bonn,10\nitem 2,Kiel,9\nÄpfel,Ulm,\"1.240,50\"\n"
                               "apple,bonn,€ 3\nZed,Köln,\nYak,Berlin,abc\nBee,Bonn,\"2,5\"\nCow,BONN,-1\n");
     const DatabaseTable items = itemsTable();
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const auto& [column, descending, limit] : std::initializer_list<std::tuple<int, bool, int>>{
              {2, false, 100}, {2, true, 100}, {0, false, 100}, {0, true, 100}, {1, false, 3}, {2, false, 2}}) {
         const auto page = BulkRows::topRows(path, items, items.columnNames().at(column), descending, limit);
-        rows << Row{{u"BulkRows.sorted"_qs, path, itemColumns, QString::number(column),
+        rows << ProgramRow{{u"BulkRows.sorted"_qs, path, itemColumns, QString::number(column),
                      isNumeric(items.columns.at(column).type) ? u"yes"_qs : u"no"_qs, descending ? u"no"_qs : u"yes"_qs,
                      QString::number(limit)},
                     page ? std::optional(rowsJson(page->rows, page->total)) : std::nullopt};
     }
     for (const QString& value : {u"bonn"_qs, u"KÖLN"_qs, u"Ulm"_qs, u"Bon"_qs}) {
         const auto found = BulkRows::matching(path, items, u"City"_qs, value, 100);
-        rows << Row{{u"BulkRows.matching"_qs, path, itemColumns, u"1"_qs, value},
+        rows << ProgramRow{{u"BulkRows.matching"_qs, path, itemColumns, u"1"_qs, value},
                     found ? std::optional(rowsJson(*found)) : std::nullopt};
     }
     for (const QString& needle : {u"ON"_qs, u"öl"_qs, u"Ö"_qs, u"item"_qs, u"1"_qs}) {
         const auto found = BulkRows::containing(path, items, needle == u"item" || needle == u"1" ? u"Name"_qs : u"City"_qs,
                                                 needle, 100);
-        rows << Row{{u"BulkRows.containing"_qs, path, itemColumns,
+        rows << ProgramRow{{u"BulkRows.containing"_qs, path, itemColumns,
                      needle == u"item" || needle == u"1" ? u"0"_qs : u"1"_qs, needle},
                     found ? std::optional(rowsJson(*found)) : std::nullopt};
     }
@@ -573,7 +573,7 @@ TEST_F(DataFiles, SortedMatchingAndContainingRowsAreThePreviews)
 
 TEST_F(ExportRuns, LinesSplitIntoTheCellsThePreviewReads)
 {
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const auto& [line, delimiter] : std::initializer_list<std::pair<QString, QString>>{
              {u"a,b,c"_qs, u","_qs},
              {u"\"a,b\",c"_qs, u","_qs},
@@ -591,7 +591,7 @@ TEST_F(ExportRuns, LinesSplitIntoTheCellsThePreviewReads)
         DatabaseTable one = table(u"One"_qs, {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}, TableSource::Kind::file);
         one.source.delimiter = delimiter;
         const auto page = BulkRows::read(path, one, 0, 1);
-        rows << Row{{u"BulkRows.split"_qs, line, delimiter, u"4"_qs},
+        rows << ProgramRow{{u"BulkRows.split"_qs, line, delimiter, u"4"_qs},
                     page && page->rows.size() == 1 ? std::optional(rowsJson(page->rows).mid(1).chopped(1))
                                                    : std::nullopt};
     }
@@ -614,13 +614,13 @@ TEST_F(ExportRuns, JsonRecordsBecomeThePreviewsRows)
         uR"({"data":{"items":[{"Name":"Lu","Age":0.0001},{"Name":"Mo","Age":0.00001},{"Name":"Ned","Age":123.456}]}})"_qs,
         uR"({"data":{"items":[{"Name":"a/b","Age":[{"b":1,"a":"x/y"}],"Active":"yes"}]}})"_qs,
     };
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const QString& payload : payloads) {
         const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8());
         const auto read = TableDataSource::rowsFromJSON(document.isArray() ? QJsonValue(document.array())
                                                                             : QJsonValue(document.object()),
                                                         people);
-        rows << Row{{u"Database.decode"_qs, payload}, read ? std::optional(rowsJson(*read)) : std::nullopt};
+        rows << ProgramRow{{u"Database.decode"_qs, payload}, read ? std::optional(rowsJson(*read)) : std::nullopt};
     }
     expectSame(rows);
 }
@@ -637,7 +637,7 @@ TEST_F(ExportRuns, FormulasComeOutAsInThePreview)
         {u"1e200"_qs, u"2"_qs, {}},
         {u"0.125"_qs, u"1.5"_qs, {}},
     };
-    QList<Row> rows;
+    QList<ProgramRow> rows;
     for (const QString& text : formulas) {
         const Formula formula(text);
         ASSERT_TRUE(formula.root) << text.toStdString();
@@ -652,7 +652,7 @@ TEST_F(ExportRuns, FormulasComeOutAsInThePreview)
                 });
             QJsonObject given{{u"names"_qs, QJsonObject{{u"price"_qs, price}, {u"qty"_qs, qty}}},
                               {u"sums"_qs, QJsonObject{{u"Orders.Amount"_qs, QJsonArray::fromStringList(amounts)}}}};
-            rows << Row{{text, QString::fromUtf8(QJsonDocument(given).toJson(QJsonDocument::Compact))},
+            rows << ProgramRow{{text, QString::fromUtf8(QJsonDocument(given).toJson(QJsonDocument::Compact))},
                         Formula::resultText(value)};
         }
     }
@@ -672,8 +672,8 @@ TEST_F(ExportRuns, SettingsAndVariablesStartAsInThePreview)
     QStringList variables;
     for (const ProjectVariable& variable : design.app->variables)
         variables << runtime->variableValues().value(variable.name);
-    expectSame({Row{{u"Settings"_qs}, compactJson(QJsonArray::fromStringList(settings))},
-                Row{{u"Variables"_qs}, compactJson(QJsonArray::fromStringList(variables))}});
+    expectSame({ProgramRow{{u"Settings"_qs}, compactJson(QJsonArray::fromStringList(settings))},
+                ProgramRow{{u"Variables"_qs}, compactJson(QJsonArray::fromStringList(variables))}});
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "GeneratorSupport.h"
 
 #include "generator/export/ProjectExporter.h"
+#include "platform/Clock.h"
+#include "preview/PreviewDefaults.h"
+#include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
 #include "support/ExportCheck.h"
+#include "support/TaskResult.h"
 
 #include <QTemporaryDir>
 
@@ -12,6 +17,17 @@ KelvasterProjectPtr project(const QString& name, const QList<KScreenPtr>& screen
     KelvasterProject::Parts parts;
     parts.screens = screens;
     return KelvasterProject::make(name, u"com.example.app"_qs, std::move(parts));
+}
+
+std::shared_ptr<PreviewRuntime> playing(const KelvasterProjectPtr& app, const QUuid& start)
+{
+    PreviewRuntime::Services services;
+    services.performer = PreviewStepPerformer::make();
+    services.defaults = std::make_shared<MemoryPreviewDefaults>();
+    services.clock = std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone::utc()));
+    auto runtime = PreviewRuntime::make(std::move(services));
+    test::finish(runtime->start(app, start));
+    return runtime;
 }
 
 QStringList linesOf(const QString& text)

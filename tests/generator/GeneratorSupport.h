@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+namespace kv {
+class PreviewRuntime;
+}
 
 namespace kv::generatortest {
 
@@ -22,6 +27,9 @@ using test::table;
 
 // A project of the screens, with its start screen left as the first one.
 KelvasterProjectPtr project(const QString& name, const QList<KScreenPtr>& screens);
+// The app played in the preview from the screen, with the steps' own performer, defaults kept in
+// memory and a clock stopped at 3 March 2025, 9:30 UTC.
+std::shared_ptr<PreviewRuntime> playing(const KelvasterProjectPtr& app, const QUuid& start);
 
 // The file's lines, without the empty piece after its final line feed.
 QStringList linesOf(const QString& text);

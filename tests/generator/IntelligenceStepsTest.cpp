@@ -49,13 +49,13 @@ std::function<void(ActionRule&)> on(const KelvasterObject& target, const QString
 }
 
 // The step's text is read when the step runs, before the task that waits for the model.
+// The steps after a model verb wait for its answer, as in the preview.
 QStringList textTask(const QString& value, const QString& call, const QString& context = {})
 {
     QStringList read{u"let text = "_qs + value};
     if (!context.isEmpty()) read.append(u"let context = "_qs + context);
-    return read + QStringList{u"Task {"_qs, u"    let outcome = await "_qs + call,
-            u"    if let text = outcome.text { inbox.answer = text }"_qs,
-            u"    if let note = outcome.note { notice = note }"_qs, u"}"_qs};
+    return read + QStringList{u"let outcome = await "_qs + call, u"if let text = outcome.text { inbox.answer = text }"_qs,
+                              u"if let note = outcome.note { notice = note }"_qs};
 }
 
 } // namespace
@@ -148,18 +148,15 @@ TEST(IntelligenceSteps, ClassifyPicksTheMatchingOption)
         return i.code(ActionVerb::classify, on(*i.mood, u"I love it"_qs, option));
     };
     const QStringList head = {
-        u"let text = \"I love it\""_qs, u"let options = inbox.moodOptions"_qs, u"Task {"_qs,
-        u"    let outcome = await Intelligence.classify(text, into: options)"_qs,
-        u"    if let answer = outcome.text, let index = options.firstIndex(where: "
+        u"let text = \"I love it\""_qs, u"let options = inbox.moodOptions"_qs,
+        u"let outcome = await Intelligence.classify(text, into: options)"_qs,
+        u"if let answer = outcome.text, let index = options.firstIndex(where: "
         u"{ $0.compare(answer, options: .caseInsensitive) == .orderedSame }) {"_qs,
-        u"        inbox.mood = index"_qs};
-    const QStringList tail = {u"    if let note = outcome.note { notice = note }"_qs, u"}"_qs};
-    EXPECT_EQ(lines(IntelligenceFallback::skip, std::nullopt), head + QStringList{u"    }"_qs} + tail);
+        u"    inbox.mood = index"_qs};
+    const QStringList tail = {u"if let note = outcome.note { notice = note }"_qs};
+    EXPECT_EQ(lines(IntelligenceFallback::skip, std::nullopt), head + QStringList{u"}"_qs} + tail);
     EXPECT_EQ(lines(IntelligenceFallback::skip, u"First option"_qs),
-              (head +
-               QStringList{u"    } else if !options.isEmpty {"_qs, u"        inbox.mood = 0"_qs,
-                           u"    }"_qs} +
-               tail));
+              (head + QStringList{u"} else if !options.isEmpty {"_qs, u"    inbox.mood = 0"_qs, u"}"_qs} + tail));
     EXPECT_EQ(lines(IntelligenceFallback::stop, std::nullopt).value(0),
               u"guard Intelligence.ready(for: \"Classify\", alert: { alert = $0 }) else { return }"_qs);
 }
@@ -179,14 +176,13 @@ TEST(IntelligenceSteps, ExtractFillsTheFormsTextFields)
         });
     };
     const QStringList model = {
-        u"let text = \"Call 555\""_qs, u"Task {"_qs,
-        u"    if let filled = await Intelligence.extract(text, as: ContactScreenExtraction.self) {"_qs,
-        u"        if let value = filled.phone, !value.isEmpty { contact.phone = value }"_qs,
-        u"        if let value = filled.streetAddress, !value.isEmpty { contact.streetAddress = value }"_qs};
-    const QStringList skipped = {
-        u"    } else if Intelligence.fallback == .skip {"_qs,
-        u"        notice = \"Extract skipped — the device's model is not available.\""_qs, u"    }"_qs,
-        u"}"_qs};
+        u"let text = \"Call 555\""_qs,
+        u"if let filled = await Intelligence.extract(text, as: ContactScreenExtraction.self) {"_qs,
+        u"    if let value = filled.phone, !value.isEmpty { contact.phone = value }"_qs,
+        u"    if let value = filled.streetAddress, !value.isEmpty { contact.streetAddress = value }"_qs};
+    const QStringList skipped = {u"} else if Intelligence.fallback == .skip {"_qs,
+                                 u"    notice = \"Extract skipped — the device's model is not available.\""_qs,
+                                 u"}"_qs};
     EXPECT_EQ(lines(IntelligenceFallback::skip), model + skipped);
     EXPECT_EQ(
         lines(IntelligenceFallback::stop),
@@ -195,12 +191,12 @@ TEST(IntelligenceSteps, ExtractFillsTheFormsTextFields)
     EXPECT_EQ(lines(IntelligenceFallback::simple),
               (model +
                QStringList{
-                   u"    } else {"_qs,
-                   u"        let simple = Intelligence.simpleFields(in: text, wanted: "
+                   u"} else {"_qs,
+                   u"    let simple = Intelligence.simpleFields(in: text, wanted: "
                    u"[\"Telephone\", \"Street Address\"])"_qs,
-                   u"        if let value = simple[\"Telephone\"] { contact.phone = value }"_qs,
-                   u"        if let value = simple[\"Street Address\"] { contact.streetAddress = value }"_qs,
-                   u"        notice = \"Extract ran the simple way — phone, e-mail, date and address "
+                   u"    if let value = simple[\"Telephone\"] { contact.phone = value }"_qs,
+                   u"    if let value = simple[\"Street Address\"] { contact.streetAddress = value }"_qs,
+                   u"    notice = \"Extract ran the simple way — phone, e-mail, date and address "
                    u"only.\""_qs,
-                   u"    }"_qs, u"}"_qs}));
+                   u"}"_qs}));
 }

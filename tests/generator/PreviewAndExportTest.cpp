@@ -930,10 +930,10 @@ TEST(PreviewAndExport, UpdateAndDeleteRecordRefreshTheTablesListsOnEveryScreen)
     }
 }
 
-// Every step that starts a task reads its values when it runs, before the steps after it: the
+// Every step that waits for an answer reads its values when it runs, before the steps after it: the
 // preview plays the step and then a step that empties the field it read, and shows what the step
-// made of the field's text; the exported step reads the field before its task starts and never
-// inside it.
+// made of the field's text; the exported step reads the field first, and where it starts a task
+// the task never reads it.
 TEST(PreviewAndExport, AStepThatStartsATaskReadsItsValuesWhenItRuns)
 {
     struct Case
@@ -1014,9 +1014,9 @@ TEST(PreviewAndExport, AStepThatStartsATaskReadsItsValuesWhenItRuns)
         const qsizetype read = swift.indexOf(c.read);
         const auto task = std::ranges::find_if(swift, [](const QString& l) { return l.startsWith(u"Task {"_qs); });
         ASSERT_GE(read, 0) << swift.join(u'\n').toStdString();
-        ASSERT_NE(task, swift.end()) << swift.join(u'\n').toStdString();
         EXPECT_LT(read, task - swift.begin());
-        EXPECT_TRUE(std::none_of(task, swift.end(), [](const QString& l) { return l.contains(u"home.typed"_qs); }))
+        EXPECT_TRUE(std::none_of(swift.begin() + read + 1, swift.end(),
+                                 [](const QString& l) { return l.contains(u"home.typed"_qs); }))
             << swift.join(u'\n').toStdString();
 
         shop.start();

@@ -75,8 +75,12 @@ std::function<void(ActionRule&)> into(const QString& table, std::optional<QUuid>
 TEST(FormValues, ControlsTakeTheColumnTheyNameElseTheirPosition)
 {
     const QStringList columns{u"City"_qs, u"Name"_qs, u"Note"_qs};
+    // Text fields, and a switch that names its column or none.
     const auto entry = [](const QString& caption, const QString& expression) {
-        return swiftgen::Entry{caption, u"field"_qs, expression};
+        return swiftgen::Entry{caption, u"field"_qs, expression, true};
+    };
+    const auto toggle = [](const QString& caption, const QString& expression) {
+        return swiftgen::Entry{caption, u"toggle"_qs, expression, false};
     };
     struct Case
     {
@@ -88,9 +92,18 @@ TEST(FormValues, ControlsTakeTheColumnTheyNameElseTheirPosition)
         {"by caption",
          {entry(u"Name"_qs, u"a"_qs), entry(u" city "_qs, u"b"_qs)},
          {{u"Name"_qs, u"a"_qs}, {u"City"_qs, u"b"_qs}}},
-        {"by position",
+        {"by position, when no field names a column",
          {entry(u"X"_qs, u"a"_qs), entry(u"Y"_qs, u"b"_qs)},
          {{u"City"_qs, u"a"_qs}, {u"Name"_qs, u"b"_qs}}},
+        {"a field that names no column fills none beside one that does",
+         {entry(u"File"_qs, u"a"_qs), entry(u"Note"_qs, u"b"_qs)},
+         {{u"Note"_qs, u"b"_qs}}},
+        {"only text fields go by position, counted among themselves",
+         {toggle(u"X"_qs, u"s"_qs), entry(u"Y"_qs, u"a"_qs), entry(u"Z"_qs, u"b"_qs)},
+         {{u"City"_qs, u"a"_qs}, {u"Name"_qs, u"b"_qs}}},
+        {"a switch that names its column stops the positions",
+         {toggle(u"Note"_qs, u"s"_qs), entry(u"Y"_qs, u"a"_qs)},
+         {{u"Note"_qs, u"s"_qs}}},
         {"a named column takes the position",
          {entry(u"Name"_qs, u"a"_qs), entry(u"Y"_qs, u"b"_qs)},
          {{u"Name"_qs, u"a"_qs}}},
@@ -148,6 +161,7 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
                more;
     };
     const QString updatedAlert = u"    alert = \"Updated 1 record in Customers.\""_qs;
+    const QString nothing = u"    alert = \"Nothing was updated: this screen shows no record of Customers.\""_qs;
     // Every list of the table shows it again, with nothing selected, as in the preview.
     const QStringList refreshed{u"home.people = database.customers"_qs, u"home.peopleSelection = nil"_qs};
     EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Customers"_qs), o.edit),
@@ -157,15 +171,14 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
               (QStringList{form, u"var record = form"_qs,
                            u"if let index = database.customers.firstIndex(where: { $0.name == form.name }) {"_qs} +
                updated({updatedAlert}) +
-               QStringList{u"} else {"_qs, u"    database.customers.append(record)"_qs,
-                           u"    alert = \"Saved 1 record to Customers.\""_qs, u"}"_qs} +
+               QStringList{u"} else if !form.name.isEmpty {"_qs, u"    database.customers.append(record)"_qs,
+                           u"    alert = \"Saved 1 record to Customers.\""_qs, u"} else {"_qs, nothing, u"}"_qs} +
                refreshed));
     EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit).isEmpty())
         << "no record is being edited";
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Empty"_qs), o.edit),
-              (QStringList{u"let record = Empty()"_qs, u"database.empty.append(record)"_qs,
-                           u"alert = \"Saved 1 record to Empty.\""_qs}))
-        << "no row can be found again: the record is new";
+              (QStringList{u"alert = \"Nothing was updated: this screen shows no record of Empty.\""_qs}))
+        << "no row can be found again, and no nameless record is added";
     for (const auto verb : {ActionVerb::saveRecord, ActionVerb::updateRecord, ActionVerb::deleteRecord}) {
         EXPECT_TRUE(o.code(verb, into(u"customers"_qs), o.edit).isEmpty()) << "the table's name is exact";
         EXPECT_TRUE(o.code(verb, {}, o.edit).isEmpty());
@@ -174,17 +187,21 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
     o.fillsEditFrom(*o.list);
     o.writesBack();
     const QString changed = u"    WriteBack.send(.changed, row: record.writeBackRecord, table: \"Customers\")"_qs;
+    // Every screen that shows the record, this one among them, shows it as it is now.
+    const QStringList shown{u"    if customer.editingRecord?.id == record.id {"_qs, u"        customer.name = record.name"_qs,
+                            u"        customer.town = record.city"_qs, u"        customer.editingRecord = record"_qs,
+                            u"    }"_qs};
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
               (QStringList{form, u"var record = form"_qs, u"if let showing = customer.editingRecord,"_qs,
                            u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs} +
-               updated({u"    customer.editingRecord = record"_qs, updatedAlert, changed}) +
+               updated(QStringList{u"    customer.editingRecord = record"_qs} + shown + QStringList{updatedAlert, changed}) +
                QStringList{u"} else if let index = database.customers.firstIndex(where: { $0.name == "
                            u"form.name }) {"_qs} +
-               updated({updatedAlert, changed}) +
-               QStringList{u"} else {"_qs, u"    database.customers.append(record)"_qs,
+               updated(shown + QStringList{updatedAlert, changed}) +
+               QStringList{u"} else if !form.name.isEmpty {"_qs, u"    database.customers.append(record)"_qs,
                            u"    alert = \"Saved 1 record to Customers.\""_qs,
                            u"    WriteBack.send(.added, row: record.writeBackRecord, table: \"Customers\")"_qs,
-                           u"}"_qs} +
+                           u"} else {"_qs, nothing, u"}"_qs} +
                refreshed));
     // The record shown is let go and the lists refreshed also when it is gone from the table.
     EXPECT_EQ(
@@ -229,16 +246,14 @@ TEST(RecordSteps, UpdatingFollowsTheFirstStepThatFillsTheScreen)
 }
 
 // Without a field of the key column no stored row can be found by its key: a form of the city
-// alone on a screen that no list fills adds a new record, as the preview does, and never writes
-// over a row whose key happens to be empty.
-TEST(RecordSteps, UpdatingWithoutTheKeyOnTheFormAddsARecord)
+// alone on a screen that no list fills says that nothing was updated, as the preview does; it never
+// writes over a row whose key happens to be empty, nor adds a record without a name.
+TEST(RecordSteps, UpdatingWithoutTheKeyOnTheFormWritesNothing)
 {
     Office o;
     place<KTextField>(o.edit, u"Town"_qs, QString(), u"City"_qs);
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
-              (QStringList{u"let record = Customer(city: customer.town)"_qs, u"database.customers.append(record)"_qs,
-                           u"alert = \"Saved 1 record to Customers.\""_qs, u"home.people = database.customers"_qs,
-                           u"home.peopleSelection = nil"_qs}));
+              (QStringList{u"alert = \"Nothing was updated: this screen shows no record of Customers.\""_qs}));
 }
 
 TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)

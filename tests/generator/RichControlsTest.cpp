@@ -55,7 +55,7 @@ TEST(RichControls, ChartAndPhotoGrid)
 {
     const auto home = screen(u"Home"_qs);
     const auto sales =
-        place<KChart>(home, u"Sales"_qs, u"Sales"_qs, QString(), QString(), KChart::Style::line);
+        place<KChart>(home, u"Sales"_qs, u"Sales"_qs, QString(), u"Total"_qs, KChart::Style::line);
     sales->tint = u"3D8BFF"_qs;
     sales->caption = u"By month"_qs;
     const auto loose = place<KChart>(home, u"Loose"_qs, u"Missing"_qs);
@@ -78,6 +78,20 @@ TEST(RichControls, ChartAndPhotoGrid)
             u"    .frame(height: 220)"_qs,
             u"}"_qs,
         }));
+    // Without a column for their height the bars count the rows of each name, as the preview does.
+    const auto levels = place<KChart>(home, u"Levels"_qs, u"Sales"_qs, u"Month"_qs, QString());
+    const SwiftGenerator counting(*shop);
+    EXPECT_EQ(chartView(counting, *levels, *home),
+              (QStringList{
+                  u"Chart(ChartValue.counts((model.home.levelsRows ?? model.database.sales).map { $0.month }), id: "
+                  u"\\.label) { bar in"_qs,
+                  u"    BarMark(x: .value(\"\", bar.label), y: .value(\"\", bar.count))"_qs,
+                  u"        .foregroundStyle(Color(red: 0.039, green: 0.424, blue: 1.000))"_qs,
+                  u"    }"_qs.mid(4),
+                  u".frame(height: 220)"_qs,
+              }));
+    EXPECT_EQ(exportFaultsOf(*shop), QStringList());
+    home->scrollForm->fields.removeOne(levels);
     EXPECT_EQ(controlView(analysis, *loose, *home),
               (QStringList{u"Text(\"Bind a table\").foregroundStyle(.secondary)"_qs,
                            u"    .frame(maxWidth: .infinity, minHeight: 220)"_qs}));

@@ -17,12 +17,12 @@ using namespace kv::generatortest;
 
 namespace {
 
-struct Shop
+struct SheetShop
 {
     KScreenPtr home = screen(u"Home"_qs);
     KelvasterProjectPtr app = project(u"Shop"_qs, {home});
 
-    Shop()
+    SheetShop()
     {
         auto orders = table(u"Orders"_qs, {u"Customer"_qs, u"Paid"_qs, u"Total"_qs});
         orders.columns[1].type = ColumnType::boolean;
@@ -53,7 +53,7 @@ PaperBlockPtr block(const QString& tableName, QList<PaperBlockPtr> children = {}
 
 TEST(SheetFiles, PapersWithoutTablesGiveNoRecordsAndAnEmptySwitch)
 {
-    Shop shop;
+    SheetShop shop;
     shop.paper(u"Letter"_qs, {});
     const QStringList lines = shop.sheetData();
     EXPECT_FALSE(lines.join(u'\n').contains(u"static func record("_qs));
@@ -65,7 +65,7 @@ TEST(SheetFiles, PapersWithoutTablesGiveNoRecordsAndAnEmptySwitch)
 
 TEST(SheetFiles, TablesOfPapersAndNestedBlocksInSchemaOrder)
 {
-    Shop shop;
+    SheetShop shop;
     // A nested block names Lines, and an empty block table is no table at all.
     shop.paper(u"Invoice"_qs, u"Orders"_qs, {block({}, {block(u"Lines"_qs)})});
     shop.paper(u"Empty"_qs, u"Empty"_qs);
@@ -95,7 +95,7 @@ TEST(SheetFiles, TablesOfPapersAndNestedBlocksInSchemaOrder)
 
 TEST(SheetFiles, EveryPaperOnceAsSortedJsonInProjectOrder)
 {
-    Shop shop;
+    SheetShop shop;
     const auto invoice = shop.paper(u"Invoice"_qs, u"Orders"_qs);
     invoice->stamp = u"Paid \"in full\""_qs;
     const auto report = shop.paper(u"Report"_qs, u"Lines"_qs);
@@ -121,7 +121,7 @@ TEST(SheetFiles, EveryPaperOnceAsSortedJsonInProjectOrder)
 
 TEST(SheetFiles, CopiedFilesComeFromTheDesignersResources)
 {
-    Shop shop;
+    SheetShop shop;
     shop.paper(u"Invoice"_qs, u"Orders"_qs);
     const SwiftGenerator analysis(*shop.app);
     const auto only = [](const QString& carried, const QByteArray& bytes) {
@@ -150,7 +150,7 @@ TEST(SheetFiles, CopiedFilesComeFromTheDesignersResources)
 
 TEST(SheetFiles, AnAppThatPrintsCarriesTheSheetsAndWhatTheyCall)
 {
-    Shop shop;
+    SheetShop shop;
     shop.paper(u"Invoice"_qs, u"Orders"_qs);
     handle(*shop.home, ActionTrigger::tapped,
            {step(ActionVerb::makeDocument, [](ActionRule& s) { s.paperName = u"Invoice"_qs; })});
@@ -177,7 +177,7 @@ TEST(SheetFiles, AnAppThatPrintsCarriesTheSheetsAndWhatTheyCall)
 
 TEST(SheetFiles, ABlocksNumberEndsAndStartsAreWrittenFromItsRowsAndNamedByTheCopiedFiles)
 {
-    Shop shop;
+    SheetShop shop;
     shop.paper(u"Invoice"_qs, u"Orders"_qs);
     const SwiftGenerator analysis(*shop.app);
     EXPECT_TRUE(holdsRun(linesOf(swiftgen::sheetsFile(analysis)),

@@ -621,7 +621,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
             for (const auto& parameter : module->parameters) inputs.append(parameter->name);
             if (const KScreenPtr screen = analysis.moduleScreen(*module)) lists.append({screen, module->steps, inputs});
         }
-        qsizetype tasks = 0;
+        qsizetype awaited = 0;
         for (const auto& [screen, steps, inputs] : lists) {
             for (const auto& step : flattenSteps(steps)) {
                 const QStringList lines =
@@ -639,7 +639,10 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                     ++records;
                 }
                 const auto task = std::ranges::find_if(lines, [](const QString& l) { return l.startsWith(u"Task {"_qs); });
-                if (task != lines.end()) ++tasks;
+                // The calendar is awaited where the step stands, never left to a task of its own.
+                if (step->verb == ActionVerb::addToCalendar && task == lines.end() &&
+                    lines.contains(u"await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs))
+                    ++awaited;
                 for (auto line = task; line != lines.end(); ++line)
                     for (const QString& field : formFields) {
                         // Only written there, never read.
@@ -659,7 +662,7 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
             }
         }
         if (std::string_view(played.name) == "contacts demo") {
-            EXPECT_GT(tasks, 0) << "Save appointment asks the calendar";
+            EXPECT_GT(awaited, 0) << "Save appointment waits for the calendar";
         }
         const QString modules = fileOf(files, u"Modules.swift"_qs);
         EXPECT_FALSE(modules.contains(u": Double"_qs) || modules.contains(u": Bool"_qs)) << "every input is a text";

@@ -51,6 +51,7 @@ TEST(StepPerformer, EveryVerbWithoutATargetRunsAndChangesNothingElse)
         {ActionVerb::extract,
          {u"Extract ran the simple way \u2014 phone, e-mail, date and address only."_qs, std::nullopt, {}}},
         {ActionVerb::speak, {u"Would read aloud: "_qs, std::nullopt, {}}},
+        {ActionVerb::addToCalendar, {u"Would add this appointment to the phone's calendar."_qs, std::nullopt, {}}},
     };
 
     qsizetype verbs = 0;
@@ -149,6 +150,7 @@ TEST(StepPerformer, SaveUpdateAndDeleteRecords)
     EXPECT_TRUE(p.perform(step(ActionVerb::saveRecord)));
     EXPECT_EQ(p.runtime->alertMessage(), u"Saved 1 record to Clients."_qs);
     EXPECT_EQ(names(), (QStringList{u"Ann/Bonn"_qs, u"Bob/Kiel"_qs, u"Cy/Ulm"_qs}));
+    p.runtime->dismissAlert();
 
     // Filled from row 2 (a tap on Bob), changed twice: the same row is replaced both times.
     auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
@@ -159,10 +161,12 @@ TEST(StepPerformer, SaveUpdateAndDeleteRecords)
     p.runtime->setTextValue(u"Kiel-Nord"_qs, *city);
     EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
     EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+    p.runtime->dismissAlert();
     p.runtime->setTextValue(u"Bobby"_qs, *name);
     EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
     EXPECT_EQ(names(), (QStringList{u"Ann/Bonn"_qs, u"Bobby/Kiel-Nord"_qs, u"Cy/Ulm"_qs}));
     EXPECT_EQ(p.runtime->rows(*list).at(1), (QStringList{u"Bobby"_qs, u"Kiel-Nord"_qs}));
+    p.runtime->dismissAlert();
 
     // Without an edited record and with no row of that name, an update is a new record.
     p.runtime->setEditingRecord({});
@@ -274,10 +278,12 @@ TEST(StepPerformer, ARecordSavedInThePlayIsUpdatedWhereItStands)
     fill->targetObjectID = list->id;
     ASSERT_TRUE(p.perform(fill, 1));
     ASSERT_EQ(p.runtime->textValue(*city), u"Ulm"_qs);
+    p.runtime->dismissAlert();
     for (const QString& moved : {u"Hof"_qs, u"Jena"_qs}) {
         p.runtime->setTextValue(moved, *city);
         EXPECT_TRUE(p.perform(step(ActionVerb::updateRecord)));
         EXPECT_EQ(p.runtime->alertMessage(), u"Updated 1 record in Clients."_qs);
+        p.runtime->dismissAlert();
         EXPECT_EQ(cities(), (QStringList{u"Ann/Bonn"_qs, u"Cy/"_qs + moved}));
     }
     // And it can be deleted from there.

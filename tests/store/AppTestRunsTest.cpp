@@ -1,6 +1,8 @@
 #include "store/StoreSupport.h"
 #include "support/Eventually.h"
 
+#include "core/models/objects/KLabel.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -349,5 +351,57 @@ TEST(AppTestRunsTest, TestsAddedOneByOneAreUndoneAndRedoneOneAtATime)
     for (qsizetype i = 1; i < states.size(); ++i) {
         store.redo();
         EXPECT_EQ(store.project()->tests, states[i]) << "after redo to " << i;
+    }
+}
+
+// A test said as a sentence about a club list: the quoted name is read whole, apostrophes and all,
+// and "shows" holds only for the text the label shows, not for one it merely contains; "contains"
+// asks for a part. A test that must fail fails.
+TEST(AppTestRunsTest, AQuotedTextIsReadWholeAndShowsMeansTheWholeText)
+{
+    auto screen = KScreen::make(u"Clubs"_qs, u"Clubs"_qs);
+    auto list = std::make_shared<KListBox>(u"ListBoxClubs"_qs);
+    list->columnHeadings = {u"Name"_qs};
+    for (int i = 1; i <= 12; ++i)
+        list->rows.append({i == 11 ? u"Rock'n'Swing Club"_qs : u"Club "_qs + QString::number(i)});
+    auto name = std::make_shared<KLabel>(u"LabelClubName"_qs, QString());
+    screen->scrollForm->append(list);
+    screen->scrollForm->append(name);
+    auto fill = ActionRule::make(ActionVerb::fillFormFromRow);
+    fill->targetObjectID = list->id;
+    list->setHandler(EventHandler::make(ActionTrigger::rowSelected, {fill}));
+    KelvasterProject::Parts parts;
+    parts.screens << screen;
+    parts.startScreenID = screen->id;
+    StoreFixture f(KelvasterProject::make(u"Clubs"_qs, u"com.example.clubs"_qs, parts), std::nullopt, true);
+    auto& store = *f.store;
+    const struct
+    {
+        const char* sentence;
+        TestStep::Kind kind;
+        const char* text;
+        TestResult::Verdict verdict;
+    } cases[] = {
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Roll Club\"", TestStep::Kind::expectText,
+         "Rock'n'Roll Club", TestResult::Verdict::failed},
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Swing Club\"", TestStep::Kind::expectText,
+         "Rock'n'Swing Club", TestResult::Verdict::passed},
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows 'Rock'n'Swing'", TestStep::Kind::expectText,
+         "Rock'n'Swing", TestResult::Verdict::failed},
+        {"tap row 11 of ListBoxClubs, then LabelClubName contains \"Swing\"", TestStep::Kind::expectTextContains,
+         "Swing", TestResult::Verdict::passed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        std::optional<std::expected<AppTest, QString>> added;
+        ASSERT_TRUE(finish(store.addTest(QString::fromUtf8(c.sentence), false).then([&](auto result) { added = result; })));
+        ASSERT_TRUE(added && *added);
+        ASSERT_EQ((*added)->steps.size(), 2);
+        const TestStep& expected = (*added)->steps.last();
+        EXPECT_EQ(expected.kind, c.kind);
+        EXPECT_EQ(expected.target, u"LabelClubName"_qs);
+        EXPECT_EQ(expected.text, QString::fromUtf8(c.text));
+        ASSERT_TRUE(eventually([&] { return store.testResults().contains((*added)->id); }));
+        EXPECT_EQ(store.testResults().value((*added)->id).verdict, c.verdict);
     }
 }

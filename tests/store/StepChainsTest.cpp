@@ -208,7 +208,17 @@ TEST(ModuleCommandsTest, InputsAreNumberedFromTheCountAndRemovingClearsTheirRefe
     nested->valueRef = reads->valueRef;
     auto branch = ActionRule::make(ActionVerb::branch);
     branch->thenSteps = {nested};
-    module->steps = {reads, branch};
+    // Only if the input, or another one, is not empty.
+    const auto askingAbout = [](const QString& input) {
+        auto asks = ActionRule::make(ActionVerb::showAlert);
+        asks->condition = std::make_shared<ActionCondition>();
+        asks->condition->test = ActionCondition::Test::isNotEmpty;
+        asks->condition->parameterName = input;
+        return asks;
+    };
+    const auto asks = askingAbout(u"input3"_qs);
+    const auto asksOther = askingAbout(u"input1"_qs);
+    module->steps = {reads, branch, asks, asksOther};
     auto project = ProjectStore::untitledProject();
     project->modules = {module};
     StoreFixture f(project);
@@ -221,6 +231,9 @@ TEST(ModuleCommandsTest, InputsAreNumberedFromTheCountAndRemovingClearsTheirRefe
     EXPECT_EQ(module->parameters.size(), 2);
     EXPECT_EQ(reads->valueRef, std::nullopt);
     EXPECT_TRUE(nested->valueRef.has_value()) << "only top-level steps are cleared";
+    EXPECT_EQ(asks->condition, nullptr) << "a condition on the removed input asks nothing any more";
+    ASSERT_NE(asksOther->condition, nullptr);
+    EXPECT_EQ(asksOther->condition->parameterName, u"input1"_qs);
 }
 
 TEST(ModuleCommandsTest, HandlerShortcutsReplaceOrAppendAndSelectTheTrigger)

@@ -4,7 +4,9 @@
 #include "core/models/objects/KApp.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObject.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ModuleParameter.h"
 
 #include <array>
 
@@ -20,10 +22,27 @@ constexpr std::array<std::u16string_view, enumCount<Test>()> conditionTestTitles
 
 constexpr QStringView conditionObjectPrefix = u"object:";
 constexpr QStringView conditionVariablePrefix = u"variable:";
+constexpr QStringView conditionInputPrefix = u"input:";
+constexpr QStringView conditionSettingPrefix = u"setting:";
 
 bool conditionOnVariable(const ActionCondition& condition)
 {
     return condition.variableName && !condition.variableName->isEmpty();
+}
+
+// A subject that is a value of its own, without rows: a variable, a module's input or a setting.
+bool conditionOnValue(const ActionCondition& condition)
+{
+    const auto named = [](const std::optional<QString>& name) { return name && !name->isEmpty(); };
+    return named(condition.variableName) || named(condition.parameterName) || named(condition.preferenceName);
+}
+
+QStringList moduleInputs(const KelvasterProject& project, const std::optional<QUuid>& module)
+{
+    QStringList names;
+    if (const KelvaModulePtr found = project.module(module))
+        for (const ModuleParameterPtr& parameter : found->parameters) names.append(parameter->name);
+    return names;
 }
 
 std::optional<QUuid> conditionKeyObject(const QString& key)
@@ -45,7 +64,7 @@ QList<Test> ConditionRules::offeredTests(const ActionCondition& condition)
 {
     QList<Test> tests;
     for (const Test test : allCases<Test>()) {
-        if (conditionOnVariable(condition) && (test == Test::hasSelection || test == Test::hasNoSelection))
+        if (conditionOnValue(condition) && (test == Test::hasSelection || test == Test::hasNoSelection))
             continue;
         tests.append(test);
     }
@@ -65,13 +84,14 @@ ActionConditionPtr ConditionRules::fresh(const KScreenPtr& screen)
     return std::make_shared<ActionCondition>(subject, Test::isNotEmpty, QString());
 }
 
-QList<ConditionSubject> ConditionRules::subjects(const KelvasterProject& project, const KScreenPtr& screen)
+QList<ConditionSubject> ConditionRules::subjects(const KelvasterProject& project, const KScreenPtr& screen,
+                                                 const std::optional<QUuid>& module)
 {
     QList<ConditionSubject> subjects;
     for (const KelvasterObjectPtr& field : GapRules::formFields(screen))
         subjects.append({conditionObjectPrefix.toString() + field->id.toString(QUuid::WithoutBraces), field->name,
                          symbolOf(field->kind()), {}});
-    const QList<ProjectVariable> variables = GapRules::visibleVariables(project, screen);
+    const QList<ProjectVariable> variables = GapRules::visibleVariables(project, screen, module);
     for (const ProjectVariable& variable : variables) {
         // Two variables of one name share a key: the first of them gives its symbols.
         const auto first = std::ranges::find_if(
@@ -79,37 +99,59 @@ QList<ConditionSubject> ConditionRules::subjects(const KelvasterProject& project
         subjects.append({conditionVariablePrefix.toString() + variable.name, variable.name, symbol(first->type),
                          GapRules::variableScopeSymbol(*first)});
     }
+    for (const QString& input : moduleInputs(project, module))
+        subjects.append({conditionInputPrefix.toString() + input, input, {}, u"shippingbox"_qs});
+    for (const AppPreference& preference : project.preferences)
+        subjects.append(
+            {conditionSettingPrefix.toString() + preference.name, preference.name, {}, u"gearshape"_qs});
     return subjects;
 }
 
 QString ConditionRules::subjectKey(const ActionCondition& condition)
 {
     if (conditionOnVariable(condition)) return conditionVariablePrefix.toString() + *condition.variableName;
+    if (condition.parameterName && !condition.parameterName->isEmpty())
+        return conditionInputPrefix.toString() + *condition.parameterName;
+    if (condition.preferenceName && !condition.preferenceName->isEmpty())
+        return conditionSettingPrefix.toString() + *condition.preferenceName;
     if (condition.subjectObjectID)
         return conditionObjectPrefix.toString() + condition.subjectObjectID->toString(QUuid::WithoutBraces);
     return {};
 }
 
 void ConditionRules::setSubject(ActionCondition& condition, const QString& key, const KelvasterProject& project,
-                                const KScreenPtr& screen)
+                                const KScreenPtr& screen, const std::optional<QUuid>& module)
 {
-    if (key.startsWith(conditionVariablePrefix)) {
-        const QString name = key.mid(conditionVariablePrefix.size());
-        const QList<ProjectVariable> variables = GapRules::visibleVariables(project, screen);
-        if (std::ranges::any_of(variables, [&](const ProjectVariable& variable) { return variable.name == name; })) {
-            condition.variableName = name;
-            condition.subjectObjectID.reset();
-            condition.column.reset();
-            if (condition.test == Test::hasSelection || condition.test == Test::hasNoSelection)
-                condition.test = Test::isNotEmpty;
-            return;
-        }
-    }
+    // A value of its own (a variable, an input, a setting) has no rows: the row tests become "is
+    // not empty" and the column goes.
+    const auto onValue = [&condition] {
+        condition.subjectObjectID.reset();
+        condition.column.reset();
+        if (condition.test == Test::hasSelection || condition.test == Test::hasNoSelection)
+            condition.test = Test::isNotEmpty;
+    };
+    const auto offered = [&key](QStringView prefix, const QStringList& names) -> std::optional<QString> {
+        if (!key.startsWith(prefix)) return std::nullopt;
+        const QString name = key.mid(prefix.size());
+        if (!names.contains(name)) return std::nullopt;
+        return name;
+    };
+    QStringList variableNames;
+    for (const ProjectVariable& variable : GapRules::visibleVariables(project, screen, module))
+        variableNames.append(variable.name);
+    QStringList settingNames;
+    for (const AppPreference& preference : project.preferences) settingNames.append(preference.name);
+    const auto variable = offered(conditionVariablePrefix, variableNames);
+    const auto input = offered(conditionInputPrefix, moduleInputs(project, module));
+    const auto setting = offered(conditionSettingPrefix, settingNames);
+    condition.variableName = variable;
+    condition.parameterName = input;
+    condition.preferenceName = setting;
+    if (variable || input || setting) return onValue();
     condition.subjectObjectID.reset();
     if (const auto id = conditionKeyObject(key))
         for (const KelvasterObjectPtr& field : GapRules::formFields(screen))
             if (field->id == *id) condition.subjectObjectID = id;
-    condition.variableName.reset();
 }
 
 std::optional<QStringList> ConditionRules::columns(const KelvasterProject& project, const ActionCondition& condition)

@@ -37,7 +37,7 @@ class ConditionRules
 public:
     // The words of a test in the test menu ("is empty", "is", "has a selected row" ...).
     static QString testTitle(ActionCondition::Test test);
-    // The tests offered: all eleven, without the two row tests when the subject is a variable.
+    // The tests offered: all eleven, without the two row tests when the subject is no control.
     static QList<ActionCondition::Test> offeredTests(const ActionCondition& condition);
     // "THE QUESTION" for a branch, "ONLY IF" for every other verb.
     static QString header(ActionVerb verb);
@@ -45,12 +45,14 @@ public:
     // A new condition: the first field of the screen's form as its subject, "is not empty".
     static ActionConditionPtr fresh(const KScreenPtr& screen);
 
-    // The subjects of the step's screen: its form fields, then the variables in sight.
-    static QList<ConditionSubject> subjects(const KelvasterProject& project, const KScreenPtr& screen);
+    // The subjects of the step's screen: its form fields, then the variables in sight (those of the
+    // step's module among them), the inputs of the step's module and the app's settings.
+    static QList<ConditionSubject> subjects(const KelvasterProject& project, const KScreenPtr& screen,
+                                            const std::optional<QUuid>& module = std::nullopt);
     static QString subjectKey(const ActionCondition& condition);
     // Writes the subject the key names; an unknown key clears the object and keeps the rest.
     static void setSubject(ActionCondition& condition, const QString& key, const KelvasterProject& project,
-                           const KScreenPtr& screen);
+                           const KScreenPtr& screen, const std::optional<QUuid>& module = std::nullopt);
 
     // The columns of the condition's subject object, or none when no column menu is shown: the app's
     // facts for the app object, the bound table's columns otherwise.

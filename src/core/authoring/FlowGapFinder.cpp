@@ -31,8 +31,10 @@ std::optional<QString> formGap(const ActionRule& step)
 {
     const int form = gapForm(step.verb);
     if (gapFormNeedsTable(form) && gapTextUnset(step.targetTable)) return u"no table yet"_qs;
-    // A Delete Record without a list deletes the record its screen was filled from.
-    const bool worksWithoutTarget = step.verb == ActionVerb::deleteRecord;
+    // A Delete Record without a list deletes the record its screen was filled from; a Calculate
+    // may keep its result in a variable alone.
+    const bool worksWithoutTarget = step.verb == ActionVerb::deleteRecord ||
+                                    (step.verb == ActionVerb::calculate && !gapTextUnset(step.columnName));
     if (gapFormNeedsTarget(form) && !step.targetObjectID && !worksWithoutTarget)
         return form == 1 ? u"no screen yet"_qs : u"nothing to point at"_qs;
     if (form == 15) {
@@ -52,7 +54,11 @@ std::optional<QString> FlowGapFinder::gap(const ActionRule& step, const Kelvaste
     switch (step.verb) {
     case ActionVerb::setVariable: {
         if (gapTextUnset(step.columnName)) return u"no variable yet"_qs;
-        const auto visible = ProjectVariable::visible(screenID, std::nullopt, project.variables);
+        // A step of a module also sees the module's own variables.
+        std::optional<QUuid> module;
+        for (const auto& each : project.modules)
+            if (findStep(each->steps, step.id)) module = each->id;
+        const auto visible = ProjectVariable::visible(screenID, module, project.variables);
         const bool known = std::any_of(visible.begin(), visible.end(), [&](const ProjectVariable& variable) {
             return variable.name.compare(*step.columnName, Qt::CaseInsensitive) == 0;
         });

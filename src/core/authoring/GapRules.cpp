@@ -44,6 +44,26 @@ QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const 
     return offered;
 }
 
+QList<KelvasterObjectPtr> GapRules::offeredControls(const VerbSlot& slot, const KScreenPtr& screen,
+                                                    const KelvasterProject& project)
+{
+    QList<KelvasterObjectPtr> offered = offeredControls(slot, screen);
+    if (!slot.acrossScreens) return offered;
+    for (const KScreenPtr& other : project.screens)
+        if (other != screen) offered.append(offeredControls(slot, other));
+    return offered;
+}
+
+QString GapRules::offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
+                               const KelvasterProject& project)
+{
+    const QString label = objectLabel(object->id, {object});
+    if (formFields(screen).contains(object)) return label;
+    for (const KScreenPtr& other : project.screens)
+        if (formFields(other).contains(object)) return label + u"  \u00B7  on "_qs + other->name;
+    return label;
+}
+
 std::optional<QString> GapRules::withoutControlTitle(const VerbSlot& slot, const ActionRule& step)
 {
     if (step.verb != ActionVerb::deleteRecord || slot.writes.front() != StepField::targetObjectID) return std::nullopt;
@@ -124,10 +144,17 @@ QString GapRules::modelViewTitle(const QString& view)
     return VerbSlots::optionTitle(OptionMenu::modelView, view);
 }
 
-QList<ProjectVariable> GapRules::visibleVariables(const KelvasterProject& project, const KScreenPtr& screen)
+QList<ProjectVariable> GapRules::visibleVariables(const KelvasterProject& project, const KScreenPtr& screen,
+                                                  const std::optional<QUuid>& module)
 {
-    return ProjectVariable::visible(screen ? std::optional<QUuid>(screen->id) : std::nullopt, std::nullopt,
+    return ProjectVariable::visible(screen ? std::optional<QUuid>(screen->id) : std::nullopt, module,
                                     project.variables);
+}
+
+std::optional<QUuid> GapRules::ownerModule(const StepOwner& owner)
+{
+    if (!owner.isModule()) return std::nullopt;
+    return owner.id;
 }
 
 QString GapRules::variableScopeSymbol(const ProjectVariable& variable)
@@ -246,7 +273,8 @@ QStringList GapRules::formulaNames(const KScreenPtr& screen)
     return names;
 }
 
-FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& screen)
+FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& screen, const KelvasterProject* project,
+                                  const std::optional<QUuid>& module)
 {
     if (step.stringValue.isEmpty())
         return {u"Field names, + \u2212 \u00D7 \u00F7 ( ) and round(x, 2). Here: "_qs +
@@ -258,8 +286,20 @@ FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& scre
     QStringList names;
     Formula::collectReferences(*formula.root, names);
     const QList<KelvasterObjectPtr> fields = formFields(screen);
+    // The names the step sees beside the screen's fields: its module's inputs and the variables.
+    QStringList known;
+    if (project) {
+        if (const KelvaModulePtr owner = project->module(module))
+            for (const ModuleParameterPtr& parameter : owner->parameters) known.append(parameter->name);
+        for (const ProjectVariable& variable : visibleVariables(*project, screen, module))
+            known.append(variable.name);
+    }
+    const auto isKnown = [&](const QString& name) {
+        return std::ranges::any_of(
+            known, [&](const QString& k) { return k.compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+    };
     for (const QString& name : names)
-        if (!Formula::resolveReference(name, fields))
+        if (!Formula::resolveReference(name, fields) && !isKnown(name))
             return {u"Nothing on this screen is called \u201C"_qs + name + u"\u201D."_qs, true};
     return {Formula::describe(*formula.root), false};
 }
@@ -295,14 +335,24 @@ QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const S
                 ref.eventFact = fact.name;
                 choices.append({u"From this event"_qs, {}, fact.name, symbol(fact.type), u"bolt"_qs, ref});
             }
-    if (owner.isModule())
-        if (const KelvaModulePtr module = project.module(editingModule))
+    // The inputs of the module the step belongs to (else of the module open in the modules window).
+    if (owner.isModule()) {
+        KelvaModulePtr module = project.module(owner.id);
+        if (!module) module = project.module(editingModule);
+        if (module)
             for (const ModuleParameterPtr& parameter : module->parameters)
                 choices.append({u"Module Inputs"_qs, {}, parameter->name, {}, {}, ValueRef::parameter(parameter->name)});
-    for (const ProjectVariable& variable : visibleVariables(project, screen)) {
+    }
+    for (const ProjectVariable& variable : visibleVariables(project, screen, ownerModule(owner))) {
         ValueRef ref;
         ref.variableName = variable.name;
         choices.append({u"Variables"_qs, {}, variable.name, symbol(variable.type), variableScopeSymbol(variable), ref});
+    }
+    // The app's settings, as the settings page promises: any step can read them with a wire.
+    for (const AppPreference& preference : project.preferences) {
+        ValueRef ref;
+        ref.preferenceName = preference.name;
+        choices.append({u"Settings"_qs, {}, preference.name, {}, u"gearshape"_qs, ref});
     }
     for (const KelvasterObjectPtr& field : formFields(screen)) {
         const QStringList columns = boundTableColumns(project, *field);
@@ -315,14 +365,22 @@ QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const S
         ValueRef ref;
         ref.objectID = field->id;
         ref.property = chosen.value_or(ValueRef::Property::text);
-        if (ref.property == ValueRef::Property::cell) {
+        const auto cells = [&] {
+            ValueRef cell = ref;
+            cell.property = ValueRef::Property::cell;
             for (const QString& column : columns) {
-                ref.column = column;
-                choices.append({u"On this screen"_qs, field->name + u" \u00B7 selected row"_qs, column, {}, {}, ref});
+                cell.column = column;
+                choices.append(
+                    {u"On this screen"_qs, field->name + u" \u00B7 selected row"_qs, column, {}, {}, cell});
             }
+        };
+        if (ref.property == ValueRef::Property::cell) {
+            cells();
             continue;
         }
         choices.append({u"On this screen"_qs, {}, field->name + u'.' + propertyWord(ref.property), {}, {}, ref});
+        // A list bound to a table also offers the cells of its selected row.
+        if (field->kind() == ObjectKind::listBox) cells();
     }
     return choices;
 }

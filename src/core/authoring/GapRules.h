@@ -53,6 +53,14 @@ public:
     static QList<KelvasterObjectPtr> formFields(const KScreenPtr& screen);
     // The form fields a control gap offers: those whose kind the slot accepts, in form order.
     static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen);
+    // The same; a slot that reaches across screens also offers the controls of the project's other
+    // screens that it accepts, after this screen's, screen by screen in project order.
+    static QList<KelvasterObjectPtr> offeredControls(const VerbSlot& slot, const KScreenPtr& screen,
+                                                     const KelvasterProject& project);
+    // How an offered control reads in the menu: its objectLabel, and for one on another screen
+    // "  ·  on " and that screen's name.
+    static QString offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
+                                const KelvasterProject& project);
     // The entry a control gap offers for leaving the step without a control, when the step does
     // its work without one: a Delete Record deletes the record its screen was filled from.
     static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);
@@ -84,8 +92,12 @@ public:
     static QString languageName(const QString& code);
     static QString modelViewTitle(const QString& view);
 
-    // The variables a step of the screen may name: the app's, then the screen's; never a module's.
-    static QList<ProjectVariable> visibleVariables(const KelvasterProject& project, const KScreenPtr& screen);
+    // The variables a step of the screen may name: the app's, then the screen's, then those of the
+    // module the step belongs to, when it belongs to one.
+    static QList<ProjectVariable> visibleVariables(const KelvasterProject& project, const KScreenPtr& screen,
+                                                   const std::optional<QUuid>& module = std::nullopt);
+    // The module whose steps the owner is; none for a handler's.
+    static std::optional<QUuid> ownerModule(const StepOwner& owner);
     static QString variableScopeSymbol(const ProjectVariable& variable);
 
     // The printing scope the step's option stands for, old texts read as today's.
@@ -117,7 +129,11 @@ public:
 
     // The offered names of the screen's form and the line under the step's formula.
     static QStringList formulaNames(const KScreenPtr& screen);
-    static FormulaHint formulaHint(const ActionRule& step, const KScreenPtr& screen);
+    // The line under the formula; a name may stand for a field of the screen, a variable in sight
+    // or an input of the step's module.
+    static FormulaHint formulaHint(const ActionRule& step, const KScreenPtr& screen,
+                                   const KelvasterProject* project = nullptr,
+                                   const std::optional<QUuid>& module = std::nullopt);
 
     // The one line a wired value shows.
     static QString wiredValueText(const KelvasterProject& project, const ValueRef& ref);

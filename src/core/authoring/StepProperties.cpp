@@ -157,7 +157,7 @@ QList<StepProperty> makeStepRows()
             [](const KelvasterProject& project, const StepGap& gap, ActionCondition& c, const PropertyValue& value) -> StepWritten {
                 const auto key = stepText(value);
                 if (!key) return std::unexpected(key.error());
-                ConditionRules::setSubject(c, *key, project, gap.screen);
+                ConditionRules::setSubject(c, *key, project, gap.screen, gap.module);
                 return {};
             }),
         stepConditionRow(

@@ -23,6 +23,8 @@ struct StepGap
 {
     ActionRule& step;
     KScreenPtr screen;
+    // The module the step belongs to; none for a handler's step.
+    std::optional<QUuid> module = std::nullopt;
 };
 
 using StepProperty = PropertyRowOf<StepGap>;

@@ -239,6 +239,10 @@ std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& cond
     QString subject;
     if (condition.variableName && !condition.variableName->isEmpty()) {
         subject = *condition.variableName;
+    } else if (condition.parameterName && !condition.parameterName->isEmpty()) {
+        subject = *condition.parameterName;
+    } else if (condition.preferenceName && !condition.preferenceName->isEmpty()) {
+        subject = *condition.preferenceName;
     } else {
         const auto object = findObject(condition.subjectObjectID);
         if (!object) return std::nullopt;
@@ -366,12 +370,15 @@ QString StepSentence::sentence(const ActionRule& step) const
                whoseClause(step.columnName, V).value_or(QString()) + u" into "_qs + *T;
     }
     case A::calculate: {
-        if (!T) return missing(u"a field"_qs);
+        // The result goes into a field, and is kept in the variable the step names.
+        const QString kept = step.columnName.value_or(QString());
+        if (!T && kept.isEmpty()) return missing(u"a field"_qs);
         if (trimSpacesAndTabs(X).isEmpty()) return missing(u"a formula"_qs);
         const Formula formula(X);
-        if (formula.error) return u"Set "_qs + *T + u" to "_qs + X + u" — "_qs + *formula.error;
-        return u"Set "_qs + *T + u" to "_qs +
-               (formula.root ? Formula::describe(*formula.root) : formula.source);
+        const QString head = T ? u"Set "_qs + *T + u" to "_qs : u"Keep "_qs;
+        const QString tail = kept.isEmpty() ? QString() : (T ? u" and keep it in "_qs : u" in "_qs) + kept;
+        if (formula.error) return head + X + tail + u" — "_qs + *formula.error;
+        return head + (formula.root ? Formula::describe(*formula.root) : formula.source) + tail;
     }
     case A::showAlert:
         return u"Show the message "_qs + orElse(fromWording(step), dash);

@@ -159,6 +159,15 @@ QList<ChartPoint> ControlValues::chartPoints(const KChart& chart, const CanvasCo
         rows = table->sampleRows;
     }
     QList<ChartPoint> points;
+    if (chart.countsRows()) {
+        // Without a column for their height the bars count the rows of each name.
+        QStringList labels;
+        for (const QStringList& row : std::as_const(rows))
+            labels.append(labelAt < row.size() ? row[labelAt] : QString());
+        const auto bars = KChart::rowCounts(labels);
+        for (qsizetype i = 0; i < bars.size(); ++i) points.append({i, bars[i].first, double(bars[i].second)});
+        return points;
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
         // The chart's own reading, the one the exported app's bars take, so the canvas draws the

@@ -705,10 +705,24 @@ QPointF PhoneStage::toGlass(const QPointF& point) const
     return (point - frame.topLeft()) / m_scale;
 }
 
+bool PhoneStage::coveredByAlert() const
+{
+    const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    const auto* runtime = m_store.mode() == DesignerMode::preview ? context.runtime() : nullptr;
+    return runtime && (runtime->alertMessage() || runtime->pendingConfirmation());
+}
+
 std::optional<CanvasHit> PhoneStage::hitAt(const QPointF& point) const
 {
-    for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it)
-        if (it->rect.contains(point)) return *it;
+    // While an alert or a question is up in the played app, the screen behind it takes no touch,
+    // as on the phone: only the alert's own buttons answer.
+    const bool covered = coveredByAlert();
+    for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it) {
+        if (!it->rect.contains(point)) continue;
+        if (covered && it->action != Hit::alertOK && it->action != Hit::cardCancel && it->action != Hit::cardConfirm)
+            continue;
+        return *it;
+    }
     return std::nullopt;
 }
 
@@ -851,7 +865,7 @@ void PhoneStage::actInPreview(const CanvasHit& hit)
     case Hit::cardConfirm:
         return startTask(runtime, [](PreviewRuntime& r) { return r.confirm(); });
     case Hit::alertOK:
-        return runtime->setAlertMessage(std::nullopt);
+        return runtime->dismissAlert();
     case Hit::select:
     case Hit::flowBadge:
     case Hit::listScroll:
@@ -1095,7 +1109,7 @@ void PhoneStage::mousePressEvent(QMouseEvent* event)
     m_viewState.boards->stopTyping();
     m_pulling = false;
     m_pullList.reset();
-    if (m_store.mode() == DesignerMode::preview)
+    if (m_store.mode() == DesignerMode::preview && !coveredByAlert())
         for (auto it = m_hits.crbegin(); it != m_hits.crend(); ++it)
             if (it->action == Hit::listScroll && it->rect.contains(event->position())) {
                 if (it->object && it->object->kind() == ObjectKind::listBox) m_pullList = it->object;

@@ -55,7 +55,10 @@ public:
     // the tooltip over it.
     QList<PaintedText> paintedTexts() const override;
     const CanvasViewState& viewState() const { return m_viewState; }
-    // The topmost clickable place under a point of the stage.
+    // Whether an alert or a question of the played app covers the screen.
+    bool coveredByAlert() const;
+    // The topmost clickable place under a point of the stage; while an alert or a question covers
+    // the played screen, only its own buttons.
     std::optional<CanvasHit> hitAt(const QPointF& point) const;
     // Where a field of the shown screen lies, in the stage's coordinates.
     std::optional<QRectF> fieldRect(const QUuid& id) const;

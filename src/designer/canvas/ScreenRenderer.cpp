@@ -120,7 +120,15 @@ qint64 ScreenRenderer::selectedTab(const KTabBar& bar, const CanvasContext& cont
 {
     if (!context.isPreview()) return bar.selectedIndex;
     const auto* runtime = context.runtime();
-    return runtime ? runtime->tabSelection().value(bar.id, bar.selectedIndex) : bar.selectedIndex;
+    return runtime ? runtime->shownTab(bar) : bar.selectedIndex;
+}
+
+std::shared_ptr<KTabBar> ScreenRenderer::shownTabBar(const KScreen& screen, const CanvasContext& context)
+{
+    const auto own = screen.showTabBar && screen.tabBar ? screen.tabBar : nullptr;
+    if (!context.isPreview() || !context.store) return own;
+    const auto* runtime = context.runtime();
+    return runtime ? runtime->tabBarOnShow(*context.store->project(), screen) : own;
 }
 
 void ScreenRenderer::paintStatusBar(PhonePainter& p, DeviceSize size, const QRectF& rect)
@@ -277,7 +285,7 @@ QRectF ScreenRenderer::formColumn(const KScreen& screen, const QRectF& rect, con
     double bottomHeight = PhoneGeometry::homeIndicatorHeight(size);
     if (area && !area->tabs.isEmpty())
         bottomHeight += AreaViews::tabBarHeight();
-    else if (screen.showTabBar && screen.tabBar)
+    else if (shownTabBar(screen, context))
         bottomHeight += tabBarHeight;
     return QRectF(rect.left(), rect.top() + topHeight, rect.width(),
                   std::max(0.0, rect.height() - topHeight - bottomHeight));
@@ -297,7 +305,7 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
 
     const auto area = AreaViews::currentArea(context);
     const bool areaTabs = area && !area->tabs.isEmpty();
-    const bool screenTabs = !areaTabs && screen->showTabBar && screen->tabBar;
+    const auto tabs = areaTabs ? nullptr : shownTabBar(*screen, context);
     // The form first, clipped to its column, so the bars lie over anything scrolled beneath them.
     const QRectF column = formColumn(*screen, rect, context, size);
     const double topHeight = column.top() - rect.top();
@@ -326,7 +334,8 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
         layout.fieldHits.append(std::pair(first, p.hitCount()));
     }
     layout.hitsAfter = p.hitCount();
-    if (fields.isEmpty() && !options.only) {
+    // The hint to drag controls in is the designer's; a played screen without fields is just empty.
+    if (fields.isEmpty() && !options.only && design) {
         const double top = column.top() + 18 - options.scrollOffset +
                            (design ? topStrip + screen->scrollForm->spacing : 0) + 50;
         p.symbol(QRectF(column.left(), top, column.width(), 30), u"square.dashed"_qs, 24, phone::grey(),
@@ -377,8 +386,8 @@ FormLayout ScreenRenderer::paint(PhonePainter& p, const KScreenPtr& screen, cons
             AreaViews::paintTabBar(p, *area,
                                    QRectF(rect.left(), bottom, rect.width(), AreaViews::tabBarHeight()));
             bottom += AreaViews::tabBarHeight();
-        } else if (screenTabs) {
-            paintTabBar(p, screen->tabBar, QRectF(rect.left(), bottom, rect.width(), tabBarHeight));
+        } else if (tabs) {
+            paintTabBar(p, tabs, QRectF(rect.left(), bottom, rect.width(), tabBarHeight));
             bottom += tabBarHeight;
         }
         paintHomeIndicator(

@@ -85,6 +85,9 @@ public:
     static bool backButtonShown(const KNavigationBar& bar, const CanvasContext& context);
     static QString backTitle(const CanvasContext& context);
     static qint64 selectedTab(const KTabBar& bar, const CanvasContext& context);
+    // The tab bar drawn under the screen: its own while designing (when shown); in the preview the
+    // one the played app shows there, the app's tab bar on the screens of its tabs.
+    static std::shared_ptr<KTabBar> shownTabBar(const KScreen& screen, const CanvasContext& context);
 };
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "designer/steps/ConditionEditor.h"
 
 #include "core/authoring/ConditionRules.h"
+#include "core/authoring/GapRules.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
@@ -95,7 +96,8 @@ void ConditionEditor::refresh(const ActionRule& step)
     m_remove->setVisible(step.verb != ActionVerb::branch);
 
     QList<InspectorMenu::Item> subjects;
-    for (const ConditionSubject& subject : ConditionRules::subjects(project, m_view.stepScreen()))
+    for (const ConditionSubject& subject :
+         ConditionRules::subjects(project, m_view.stepScreen(), GapRules::ownerModule(m_view.owner())))
         subjects.append({subject.key, subject.title, subject.symbol, subject.leadingSymbol});
     m_subject->setItems(subjects, u"Choose one"_qs);
     m_subject->setSelection(ConditionRules::subjectKey(*condition));

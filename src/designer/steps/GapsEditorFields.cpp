@@ -79,12 +79,14 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
     return gapsMenu(
         view,
         [&view, slot](const ActionRule& step) {
-            const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen());
+            const KelvasterProject& project = gapsProject(view);
+            const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen(), project);
             Items items;
             // Leaving the gap empty is a choice of its own where the step works without a control.
             if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
-                items.append({StepProperties::idText(object->id), GapRules::objectLabel(object->id, offered), {}, {}});
+                items.append({StepProperties::idText(object->id),
+                              GapRules::offeredLabel(object, view.stepScreen(), project), {}, {}});
             return std::pair{items, GapRules::controlNeed(slot, step, offered)
                                         .value_or(GapRules::controlPlaceholder(!offered.isEmpty()))};
         },
@@ -234,7 +236,8 @@ GapsEditorField gapsFormula(StepGapsView& view)
     stack->addWidget(hint);
     return {box, [&view, text, hint](const ActionRule& step) {
                 text->setText(step.stringValue);
-                const FormulaHint line = GapRules::formulaHint(step, view.stepScreen());
+                const FormulaHint line = GapRules::formulaHint(step, view.stepScreen(), &gapsProject(view),
+                                                               GapRules::ownerModule(view.owner()));
                 hint->setText(line.text);
                 Theme::setInk(hint, line.isError ? QColor(Qt::red)
                                                  : Theme::colour(Theme::Colour::inkTertiary, hint));
@@ -300,7 +303,8 @@ GapsEditorField gapsVariablePicker(StepGapsView& view)
     GapsEditorField menu = gapsMenu(
         view,
         [&view](const ActionRule& step) {
-            const QList<ProjectVariable> visible = GapRules::visibleVariables(gapsProject(view), view.stepScreen());
+            const QList<ProjectVariable> visible =
+                GapRules::visibleVariables(gapsProject(view), view.stepScreen(), GapRules::ownerModule(view.owner()));
             Items items;
             if (step.columnName.value_or(QString()).isEmpty()) items.append({QString(), u"Pick one"_qs, {}, {}});
             for (const ProjectVariable& variable : visible) {
@@ -322,7 +326,9 @@ GapsEditorField gapsVariablePicker(StepGapsView& view)
     row->addWidget(make);
     return {box, [&view, menu, make](const ActionRule& step) {
                 menu.refresh(step);
-                make->setVisible(GapRules::visibleVariables(gapsProject(view), view.stepScreen()).isEmpty());
+                make->setVisible(GapRules::visibleVariables(gapsProject(view), view.stepScreen(),
+                                                            GapRules::ownerModule(view.owner()))
+                                     .isEmpty());
             }};
 }
 

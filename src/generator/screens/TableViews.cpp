@@ -43,15 +43,30 @@ QStringList chartView(const SwiftGenerator& analysis, const KChart& chart, const
     };
     Code code;
     const bool captioned = openCaptionGroup(code, chart.caption);
-    code.open(u"Chart("_qs + viewRows(analysis, chart, screen, table->name) + u") { row in"_qs);
-    if (chart.style == KChart::Style::bar) {
-        code.line(mark(u"BarMark"_qs));
+    if (chart.countsRows()) {
+        // Without a column for their height the bars count the rows of each name, as the preview's.
+        const auto counted = [&](const QString& kind) {
+            return kind + u"(x: .value(\"\", bar.label), y: .value(\"\", bar.count))"_qs;
+        };
+        code.open(u"Chart(ChartValue.counts("_qs + viewRows(analysis, chart, screen, table->name) + u".map { $0."_qs + l +
+                  u" }), id: \\.label) { bar in"_qs);
+        code.line(counted(chart.style == KChart::Style::bar ? u"BarMark"_qs : u"LineMark"_qs));
         code.line(tint);
+        if (chart.style == KChart::Style::line) {
+            code.line(counted(u"PointMark"_qs));
+            code.line(tint);
+        }
     } else {
-        code.line(mark(u"LineMark"_qs));
-        code.line(tint);
-        code.line(mark(u"PointMark"_qs));
-        code.line(tint);
+        code.open(u"Chart("_qs + viewRows(analysis, chart, screen, table->name) + u") { row in"_qs);
+        if (chart.style == KChart::Style::bar) {
+            code.line(mark(u"BarMark"_qs));
+            code.line(tint);
+        } else {
+            code.line(mark(u"LineMark"_qs));
+            code.line(tint);
+            code.line(mark(u"PointMark"_qs));
+            code.line(tint);
+        }
     }
     code.close(u"}"_qs);
     const QString h = wholeNumber(chart.height);

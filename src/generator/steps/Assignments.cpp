@@ -80,12 +80,18 @@ QString columnText(const QString& number, const std::optional<DatabaseColumn>& c
     return u"Calc.text("_qs + number + u')';
 }
 
-QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen)
+QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen,
+                    const QStringList& inputs, const std::optional<QUuid>& module)
 {
+    // An input of the module, then a field of the screen, then a variable in sight, as the preview
+    // reads the name.
+    const QString wanted = name.trimmed();
+    for (const QString& input : inputs)
+        if (input.compare(wanted, Qt::CaseInsensitive) == 0)
+            return u"Calc.number("_qs + analysis.inputName(input) + u')';
     if (const auto control = Formula::resolveReference(name, screen.scrollForm->fields))
         if (const auto text = textExpression(analysis, *control)) return u"Calc.number("_qs + *text + u')';
-    if (const auto variable =
-            ProjectVariable::named(name, screen.id, std::nullopt, analysis.project.variables))
+    if (const auto variable = ProjectVariable::named(wanted, screen.id, module, analysis.project.variables))
         return u"Calc.number(variables."_qs + analysis.variableProperty(*variable) + u')';
     return u"0.0"_qs;
 }

@@ -42,16 +42,29 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
 } // namespace
 
 std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
-                                           const std::optional<QUuid>& stepID)
+                                           const QStringList& inputs, const std::optional<QUuid>& stepID)
 {
     const QString literal = SwiftGenerator::literal(condition.value);
     const Test test = condition.test;
     const KelvasterProject& project = analysis.project;
 
+    // A value of its own: a variable, an input of the module (the empty text out of the module, as
+    // the preview reads it there) or a setting.
+    std::optional<QString> own;
     if (condition.variableName &&
         std::ranges::any_of(project.variables,
-                            [&](const ProjectVariable& v) { return v.name == *condition.variableName; })) {
-        const QString subject = u"variables."_qs + analysis.variableNamed(*condition.variableName, stepID);
+                            [&](const ProjectVariable& v) { return v.name == *condition.variableName; }))
+        own = u"variables."_qs + analysis.variableNamed(*condition.variableName, stepID);
+    else if (condition.variableName)
+        own = std::nullopt;
+    else if (condition.parameterName)
+        own = inputs.contains(*condition.parameterName) ? analysis.inputName(*condition.parameterName) : u"\"\""_qs;
+    else if (condition.preferenceName) {
+        const auto preference = project.preference(condition.preferenceName);
+        own = preference ? u"preferences."_qs + analysis.preferenceProperty(*preference) : u"\"\""_qs;
+    }
+    if (own) {
+        const QString subject = *own;
         const QString bound = doubleLiteral(Formula::readNumber(condition.value));
         switch (test) {
         case Test::isGreater:

@@ -219,22 +219,27 @@ void addUp(const SwiftGenerator& analysis, const ActionRule& step, const Subject
     code.addLines(assignText(analysis, columnText(number, column), *s.object).lines);
 }
 
+void setVariable(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
+                 const QString& value, Code& code);
+
 void calculate(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
-               const Subject& s, Code& code)
+               const QStringList& inputs, const Subject& s, Code& code)
 {
-    if (!s.path || !s.object) return;
-    const ObjectKind kind = s.object->kind();
-    const bool takesText =
-        isTextEntry(kind) || (kind == ObjectKind::label && analysis.writtenLabels.contains(s.object->id));
-    if (!takesText) return;
+    const bool takesText = s.path && s.object &&
+                           (isTextEntry(s.object->kind()) ||
+                            (s.object->kind() == ObjectKind::label && analysis.writtenLabels.contains(s.object->id)));
+    const bool keeps = step.columnName && !step.columnName->isEmpty();
+    if (!takesText && !keeps) return;
     const Formula formula(step.stringValue);
     if (!formula.root) return;
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
     const QString swift = Formula::code(
-        *formula.root, [&](const QString& name) { return formulaName(analysis, name, screen); },
+        *formula.root, [&](const QString& name) { return formulaName(analysis, name, screen, inputs, module); },
         [&](const QString& list, const QString& column) {
             return formulaSum(analysis, list, column, screen);
         });
-    code.addLines(assignText(analysis, u"Calc.text("_qs + swift + u')', *s.object).lines);
+    if (takesText) code.addLines(assignText(analysis, u"Calc.text("_qs + swift + u')', *s.object).lines);
+    if (keeps) setVariable(analysis, step, screen, u"Calc.text("_qs + swift + u')', code);
 }
 
 void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code)
@@ -278,8 +283,9 @@ void setVariable(const SwiftGenerator& analysis, const ActionRule& step, const K
                  const QString& value, Code& code)
 {
     if (!step.columnName) return;
-    const auto variable =
-        ProjectVariable::named(*step.columnName, screen.id, std::nullopt, analysis.project.variables);
+    // The step's module's own variables are in its sight too, as in the preview.
+    const std::optional<QUuid> module = analysis.stepPlaces.value(step.id).module;
+    const auto variable = ProjectVariable::named(*step.columnName, screen.id, module, analysis.project.variables);
     if (!variable) return;
     const QString into = u"variables."_qs + analysis.variableProperty(*variable);
     if (variable->type == ColumnType::text) {
@@ -346,7 +352,7 @@ bool dataVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const 
         addUp(analysis, step, s, value(), code);
         return true;
     case ActionVerb::calculate:
-        calculate(analysis, step, screen, s, code);
+        calculate(analysis, step, screen, inputs, s, code);
         return true;
     case ActionVerb::clearForm:
         clearForm(analysis, screen, code);

@@ -187,19 +187,17 @@ void calendar(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
     }
     const auto values = calendarFormValues(analysis, screen, table->columnNames());
     const auto e = [&values](const QString& column) { return expressionForColumn(column, values); };
-    // The form is read when the step runs: the steps after it may clear it before the calendar
-    // answers.
     code.line(u"let day = "_qs + e(calendar.dateColumn));
     code.line(u"let endText = "_qs + e(calendar.endTimeColumn));
     code.line(u"let time = "_qs + e(calendar.timeColumn));
     code.line(u"let title = "_qs + e(calendar.titleColumn));
     code.line(u"let place = "_qs + e(calendar.subtitleColumn));
-    code.open(u"Task {"_qs);
+    // The steps after it wait for the calendar, as in the preview, and what it says is a notice: the
+    // alert on show is the one the flow's own steps raise.
     code.open(u"if let start = CalendarBridge.moment(day: day, time: time) {"_qs);
     code.line(u"let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs);
     code.line(u"await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs);
-    code.line(u"alert = \"Added to your calendar.\""_qs);
-    code.close(u"}"_qs);
+    code.line(u"notice = \"Added to your calendar.\""_qs);
     code.close(u"}"_qs);
 }
 

@@ -37,6 +37,7 @@ struct Filling
     const DatabaseTable& table;
     QStringList headings;
     QStringList columns;
+    QString row;
 
     std::optional<qsizetype> named(const QString& caption, const QString& name) const
     {
@@ -51,7 +52,7 @@ struct Filling
     }
     QString cell(qsizetype at) const
     {
-        return u"row."_qs + analysis.columnProperty(table.name, columns.at(at));
+        return row + u'.' + analysis.columnProperty(table.name, columns.at(at));
     }
 };
 
@@ -70,29 +71,13 @@ byColumn(const Filling& filling, const QList<KelvasterObjectPtr>& form, ObjectKi
 
 } // namespace
 
-Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& table, const QStringList& headings,
+                          const KScreen& formScreen, const QString& row)
 {
     Code code;
-    const auto list = analysis.object(step.targetObjectID);
-    if (!list || !picksRows(list->kind())) return code;
-    const auto bound = boundTable(*list);
-    const auto path = analysis.controlPath(list->id);
-    if (!bound || !path) return code;
-    const auto table = analysis.project.schema.table(bound);
-    if (!table) return code;
-    const auto named = stepScreen(analysis, step.sourceObjectID);
-    const KScreen& formScreen = named ? *named : screen;
     const QList<KelvasterObjectPtr>& form = formScreen.scrollForm->fields;
-
-    const bool isList = list->kind() == ObjectKind::listBox;
-    const QString rows = isList ? *path : u"database."_qs + analysis.tableProperty(table->name);
-    const Filling filling{analysis, *table,
-                          isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
-                          table->columnNames()};
+    const Filling filling{analysis, table, headings, table.columnNames(), row};
     const QString formState = analysis.route(formScreen);
-
-    code.open(u"if let picked = "_qs + *path + u"Selection, "_qs + rows + u".indices.contains(picked) {"_qs);
-    code.line(u"let row = "_qs + rows + u"[picked]"_qs);
 
     // Text fields go by position only when none of them names a column.
     const auto isTextField = [](const KelvasterObjectPtr& control) { return isTextEntry(control->kind()); };
@@ -147,10 +132,34 @@ Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const 
 
     const auto label = std::ranges::find_if(
         form, [](const KelvasterObjectPtr& control) { return control->kind() == ObjectKind::label; });
-    if (label != form.end() && analysis.writtenLabels.contains((*label)->id) && !table->columns.isEmpty())
+    if (label != form.end() && analysis.writtenLabels.contains((*label)->id) && !table.columns.isEmpty())
         if (const auto p = analysis.controlPath((*label)->id)) code.line(*p + u" = "_qs + filling.cell(0));
 
-    if (analysis.formFillSource(formScreen) == table->name) code.line(formState + u".editingRecord = row"_qs);
+    if (analysis.formFillSource(formScreen) == table.name) code.line(formState + u".editingRecord = "_qs + row);
+    return code.lines;
+}
+
+Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+{
+    Code code;
+    const auto list = analysis.object(step.targetObjectID);
+    if (!list || !picksRows(list->kind())) return code;
+    const auto bound = boundTable(*list);
+    const auto path = analysis.controlPath(list->id);
+    if (!bound || !path) return code;
+    const auto table = analysis.project.schema.table(bound);
+    if (!table) return code;
+    const auto named = stepScreen(analysis, step.sourceObjectID);
+    const KScreen& formScreen = named ? *named : screen;
+
+    const bool isList = list->kind() == ObjectKind::listBox;
+    const QString rows = isList ? *path : u"database."_qs + analysis.tableProperty(table->name);
+
+    code.open(u"if let picked = "_qs + *path + u"Selection, "_qs + rows + u".indices.contains(picked) {"_qs);
+    code.line(u"let row = "_qs + rows + u"[picked]"_qs);
+    code.addLines(formFillLines(analysis, *table,
+                                isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
+                                formScreen, u"row"_qs));
     code.close(u"}"_qs);
     return code;
 }

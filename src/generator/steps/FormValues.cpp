@@ -5,6 +5,7 @@
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSwitch.h"
@@ -22,7 +23,13 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
                            const KScreen& screen, bool forRecord)
 {
     if (control.kind() == ObjectKind::imageView) {
-        if (!forRecord || !analysis.photoImageViews.contains(control.id)) return std::nullopt;
+        if (!forRecord) return std::nullopt;
+        // A picture no step changes shows its designed image all along: the record takes its name,
+        // as the preview's does.
+        if (!analysis.photoImageViews.contains(control.id))
+            return Entry{{},
+                         control.name,
+                         SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName)};
         return Entry{{},
                      control.name,
                      analysis.route(screen) + u'.' + analysis.objectName(control) +
@@ -32,7 +39,7 @@ std::optional<Entry> entry(const SwiftGenerator& analysis, const KelvasterObject
     if (!path) return std::nullopt;
     const QString& p = *path;
     const auto made = [&](const QString& expression) {
-        return Entry{formCaption(control), control.name, expression};
+        return Entry{formCaption(control), control.name, expression, isTextEntry(control.kind())};
     };
     switch (control.kind()) {
     case ObjectKind::textField:
@@ -77,23 +84,12 @@ std::optional<Entry> calendarEntry(const SwiftGenerator& analysis, const Kelvast
 
 QHash<QString, QString> entriesByColumn(const QList<Entry>& entries, const QStringList& columns)
 {
+    QList<FormEntry> named;
+    for (const Entry& e : entries) named.append({e.caption, e.name, e.isText});
+    const auto at = recordColumnsOf(named, columns);
     QHash<QString, QString> values;
-    QSet<qsizetype> taken;
-    QList<bool> matched(entries.size(), false);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries.at(i);
-        if (const auto at = columnIndexForField(e.caption, e.name, columns)) {
-            values.insert(columns.at(*at), e.expression);
-            taken.insert(*at);
-            matched[i] = true;
-        }
-    }
-    // An entry that names no column takes the one at its own position, unless another took it.
-    for (qsizetype i = 0; i < entries.size() && i < columns.size(); ++i) {
-        if (matched.at(i) || taken.contains(i)) continue;
-        values.insert(columns.at(i), entries.at(i).expression);
-        taken.insert(i);
-    }
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (at.at(i)) values.insert(columns.at(*at.at(i)), entries.at(i).expression);
     return values;
 }
 

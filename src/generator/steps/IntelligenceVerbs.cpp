@@ -55,15 +55,13 @@ void textVerb(const SwiftGenerator& analysis, const ActionRule& step, const QStr
         break;
     }
     guardReady(analysis, title(step.verb), code);
-    // The values are read when the step runs; the answer comes later, and the steps after this one
-    // do not wait for it.
+    // The steps after this one wait for the answer, as they do in the preview: they read what it
+    // wrote, and an alert they raise comes after it.
     code.line(u"let text = "_qs + value);
     if (step.verb == ActionVerb::ask) code.line(u"let context = "_qs + context);
-    code.open(u"Task {"_qs);
     code.line(u"let outcome = await "_qs + call);
     code.line(u"if let text = outcome.text { "_qs + path + u" = text }"_qs);
     code.line(u"if let note = outcome.note { notice = note }"_qs);
-    code.close(u"}"_qs);
 }
 
 void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
@@ -84,7 +82,6 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
 
     guardReady(analysis, u"Extract"_qs, code);
     code.line(u"let text = "_qs + value);
-    code.open(u"Task {"_qs);
     code.open(u"if let filled = await Intelligence.extract(text, as: "_qs +
               analysis.extractionType(form) + u".self) {"_qs);
     for (const auto* field : fields) {
@@ -110,7 +107,6 @@ void extract(const SwiftGenerator& analysis, const ActionRule& step, const KScre
         code.line(u"    notice = \"Extract skipped — the device's model is not available.\""_qs);
         code.line(u"}"_qs);
     }
-    code.close(u"}"_qs);
 }
 
 void classify(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject& object,
@@ -124,7 +120,6 @@ void classify(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
     guardReady(analysis, u"Classify"_qs, code);
     code.line(u"let text = "_qs + valueText(analysis, step, inputs));
     code.line(u"let options = "_qs + options);
-    code.open(u"Task {"_qs);
     code.line(u"let outcome = await Intelligence.classify(text, into: options)"_qs);
     code.open(u"if let answer = outcome.text, let index = options"_qs
               u".firstIndex(where: { $0.compare(answer, options: .caseInsensitive) == .orderedSame }) {"_qs);
@@ -137,7 +132,6 @@ void classify(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.close(u"}"_qs);
     }
     code.line(u"if let note = outcome.note { notice = note }"_qs);
-    code.close(u"}"_qs);
 }
 
 void findSimilar(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterObject& object,

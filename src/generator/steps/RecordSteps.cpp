@@ -22,6 +22,20 @@ void writeBack(const SwiftGenerator& analysis, WriteBack::Change change, const D
     if (const auto call = writeBackCall(analysis, change, table.name, record)) code.line(*call);
 }
 
+// Every screen that shows the record just updated shows it as it is now: its form is filled from
+// it again, so a detail screen behind the form that saved it does not keep the old values.
+QStringList shownRecordLines(const SwiftGenerator& analysis, const DatabaseTable& table)
+{
+    Code code;
+    for (const auto& screen : analysis.project.screens) {
+        if (analysis.formFillSource(*screen) != table.name) continue;
+        code.open(u"if "_qs + analysis.route(*screen) + u".editingRecord?.id == record.id {"_qs);
+        code.addLines(formFillLines(analysis, table, table.columnNames(), *screen, u"record"_qs));
+        code.close(u"}"_qs);
+    }
+    return code.lines;
+}
+
 } // namespace
 
 QStringList refreshedLists(const SwiftGenerator& analysis, const QString& tableName)
@@ -60,14 +74,16 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
     }
     // The stored row keeps what the form does not show (a name shown by a label, coordinates); only
     // the form's columns are written over. A row found neither way is a new record, and is reported
-    // and written back as one.
+    // and written back as one; with nothing on the screen to say which record is meant (no record
+    // filled in, no key typed) nothing is written at all.
     const QStringList filled = recordColumns(analysis, screen, table->columnNames());
     const bool byEditing = editsRecordsOf(analysis, screen, *table);
     const bool byKey = !table->columns.isEmpty() && filled.contains(table->columns.first().name);
+    const QString nothing =
+        u"alert = "_qs +
+        SwiftGenerator::literal(u"Nothing was updated: this screen shows no record of "_qs + table->name + u'.');
     if (!byEditing && !byKey) {
-        code.line(u"let record = "_qs + made);
-        saved();
-        code.addLines(refreshedLists(analysis, table->name));
+        code.line(nothing);
         return code;
     }
     code.line(u"let form = "_qs + made);
@@ -80,6 +96,7 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
         }
         code.line(rows + u"[index] = record"_qs);
         if (!editing.isEmpty()) code.line(editing + u".editingRecord = record"_qs);
+        code.addLines(shownRecordLines(analysis, *table));
         code.line(u"alert = "_qs + SwiftGenerator::literal(u"Updated 1 record in "_qs + table->name + u'.'));
         writeBack(analysis, WriteBack::Change::changed, *table, u"record"_qs, code);
     };
@@ -98,10 +115,17 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
                   key + u" }) {"_qs);
         updated(QString());
         code.outdent();
+        code.open(u"} else if !form."_qs + key + u".isEmpty {"_qs);
+        saved();
+        code.close(u"} else {"_qs);
+        code.indent();
+        code.line(nothing);
+        code.close(u"}"_qs);
+    } else {
+        code.open(u"} else {"_qs);
+        code.line(nothing);
+        code.close(u"}"_qs);
     }
-    code.open(u"} else {"_qs);
-    saved();
-    code.close(u"}"_qs);
     code.addLines(refreshedLists(analysis, table->name));
     return code;
 }

@@ -60,9 +60,12 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
 QString datePickerReset(const KDatePicker& picker, const QString& path);
 // A Double expression as the text a column of that type stores: fixed places for numeric columns.
 QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
-// What a name of a Calculate formula reads: a control of the screen's form, else the most local
-// variable of that name, else 0.
-QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen);
+// What a name of a Calculate formula reads: an input of the module the step runs in, else a
+// control of the screen's form, else the most local variable of that name, else 0.
+// `inputs` and `module`: the inputs and the id of the module the formula's step runs in, whose
+// names come first and whose variables are in sight.
+QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen,
+                    const QStringList& inputs = {}, const std::optional<QUuid>& module = std::nullopt);
 // What sum(list, column) of a formula reads: the column of the rows a list of the form shows.
 QString formulaSum(const SwiftGenerator& analysis, const QString& list, const QString& column,
                    const KScreen& screen);
@@ -84,6 +87,7 @@ struct Entry
     QString caption;
     QString name;
     QString expression;
+    bool isText = false;
 };
 // The entry of a form control for a record (every control that holds a value) or for a calendar
 // event (no sliders, no pictures); none for any other control or one without a path.
@@ -122,6 +126,11 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
 
 // Fill Form From Row: the row selected in a bound control copied into the form screen's controls,
 // which then edits that record.
+// The lines that put a row (the Swift value named `row`) into the form of a screen, each control
+// taking the column it names, and make it the record the screen edits when the screen is filled
+// from the table.
+QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& table, const QStringList& headings,
+                          const KScreen& formScreen, const QString& row);
 Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
 
 // ---- Tables as text ----
@@ -140,7 +149,9 @@ std::optional<QString> rowsForModel(const SwiftGenerator& analysis, const std::o
 
 // The condition as one Swift Boolean expression, a variable it names found as from the step; none
 // when it names nothing it can ask.
+// `inputs`: the inputs of the module the condition's step runs in, which it may look at.
 std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
+                                           const QStringList& inputs = {},
                                            const std::optional<QUuid>& stepID = std::nullopt);
 
 // ---- Steps ----

@@ -22,7 +22,7 @@ void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScree
             const QStringList& inputs, Code& code)
 {
     if (!step.condition) return;
-    const auto condition = conditionExpression(analysis, *step.condition, step.id);
+    const auto condition = conditionExpression(analysis, *step.condition, inputs, step.id);
     if (!condition) return;
     const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs);
     const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs);
@@ -154,7 +154,7 @@ Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KSc
     }
     const Code statements = stepCode(analysis, step, screen, inputs);
     if (statements.lines.isEmpty()) return code;
-    const auto condition = step.condition ? conditionExpression(analysis, *step.condition, step.id) : std::nullopt;
+    const auto condition = step.condition ? conditionExpression(analysis, *step.condition, inputs, step.id) : std::nullopt;
     if (!condition) return scoped(statements);
     code.open(u"if "_qs + *condition + u" {"_qs);
     code.addLines(statements.lines);

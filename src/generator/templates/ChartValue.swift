@@ -22,3 +22,28 @@ enum ChartValue {
         return Double(kept) ?? 0
     }
 }
+
+/// One bar of a chart that counts rows: a name of its Bars column and how
+/// many rows carry it.
+struct ChartCount {
+    let label: String
+    let count: Int
+}
+
+extension ChartValue {
+    /// The bars of a chart that counts rows: one per name, in the order the
+    /// names first come.
+    static func counts(_ labels: [String]) -> [ChartCount] {
+        var bars: [ChartCount] = []
+        var at: [String: Int] = [:]
+        for label in labels {
+            if let index = at[label] {
+                bars[index] = ChartCount(label: label, count: bars[index].count + 1)
+            } else {
+                at[label] = bars.count
+                bars.append(ChartCount(label: label, count: 1))
+            }
+        }
+        return bars
+    }
+}

@@ -63,6 +63,7 @@ TEST(TestStep, Sentences)
         {step(K::expectTableCount, "Orders", {}, 5), "Expect the table Orders to hold 5 rows"},
         {step(K::expectTableContains, "Orders", "A-17"), "Expect the table Orders to hold a row with “A-17”"},
         {step(K::expectEmpty, "Notes"), "Expect Notes to be empty"},
+        {step(K::expectTextContains, "Total", "EUR"), "Expect Total to contain \u201CEUR\u201D"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.step.sentence(), QString::fromUtf8(c.sentence));
@@ -75,9 +76,9 @@ TEST(TestStep, KindsAndExpectations)
         (isExpectation(kind) ? expectations : actions) << rawText(kind);
     EXPECT_EQ(actions, QStringList({"open", "tap", "type", "pick", "toggle", "selectRow", "back", "dismiss",
                                     "confirm"}));
-    EXPECT_EQ(expectations.size(), 14);
+    EXPECT_EQ(expectations.size(), 15);
     EXPECT_EQ(expectations.first(), u"expectText"_qs);
-    EXPECT_EQ(expectations.last(), u"expectEmpty"_qs);
+    EXPECT_EQ(expectations.last(), u"expectTextContains"_qs);
 }
 
 TEST(TestStep, JsonIsStrict)

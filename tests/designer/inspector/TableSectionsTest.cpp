@@ -214,16 +214,17 @@ TEST(TableSections, AChartIsBoundAndStyledThroughItsRows)
                            u"Fill"_qs, u"Height"_qs}));
     EXPECT_EQ(tableSectionsMenu(f, u"boundTable"_qs)->shownText(), u"None");
     EXPECT_EQ(tableSectionsMenu(f, u"labelColumn"_qs)->shownText(), u"—");
-    EXPECT_EQ(tableSectionsMenu(f, u"valueColumn"_qs)->shownText(), u"—");
+    EXPECT_EQ(tableSectionsMenu(f, u"valueColumn"_qs)->shownText(), u"Number of rows");
     EXPECT_EQ(tableSectionsHelp(f), u"The Bars column names each bar; Height by is read as a number — "
-                                    u"€1.240 counts as 1240, a word as 0.");
+                                    u"€1.240 counts as 1240, a word as 0. With Number of rows, each bar counts "
+                                    u"the rows that share its name.");
     const QImage before = f.picture();
 
     tableSectionsMenu(f, u"boundTable"_qs)->choose(1);
     EXPECT_EQ(chart->boundTable, u"Months");
     EXPECT_EQ(tableSectionsMenu(f, u"labelColumn"_qs)->shownText(), u"Month");
     EXPECT_EQ(tableSectionsTitles(tableSectionsMenu(f, u"valueColumn"_qs)),
-              (QStringList{u"—"_qs, u"Month"_qs, u"Total"_qs}));
+              (QStringList{u"Number of rows"_qs, u"Month"_qs, u"Total"_qs}));
     f.inspector->row(u"valueColumn"_qs)->menu()->choose(2);
     EXPECT_EQ(chart->valueColumn, u"Total");
     f.inspector->row(u"style"_qs)->menu()->choose(1);

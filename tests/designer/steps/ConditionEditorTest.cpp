@@ -2,7 +2,9 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KScreen.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/steps/ConditionEditor.h"
@@ -131,4 +133,49 @@ TEST(ConditionEditorTest, ABranchsQuestionCannotBeRemovedAndADeletedSubjectShows
     EXPECT_EQ(editor->subjectMenu()->shownText(), u"Choose one"_qs);
     EXPECT_FALSE(editor->columnMenu()->isVisibleTo(f.view));
     EXPECT_FALSE(GapsEditorFixture::titles(editor->subjectMenu()).contains(u"ListBox"_qs));
+}
+
+// A step of a module computes from the module's inputs: its Only if offers the module's inputs,
+// the module's own variables and the app's settings beside the screen's fields, and choosing one
+// asks about it; a Calculate keeps its result in the module's own variable.
+TEST(ConditionEditorTest, AModuleStepAsksAboutItsInputsVariablesAndSettingsAndKeepsResults)
+{
+    GapsEditorFixture f(ActionVerb::showAlert);
+    // A module with two inputs and a variable of its own, made as a person makes them.
+    const KelvaModulePtr module = f.store->addModule(u"Fees"_qs);
+    f.store->addModuleParameter(module);
+    f.store->addModuleParameter(module);
+    f.store->addVariable(VariableScope::module(module->id));
+    f.store->setVariableName(f.store->project()->variables.last().id, u"Due"_qs);
+    const StepOwner owner = StepOwner::module(module->id);
+    const ActionRulePtr step = f.store->addStep(ActionVerb::calculate, owner);
+    f.view->showStep(owner, step->id);
+
+    // Calculate keeps the result in a variable the module sees, its own among them.
+    auto* keep = qobject_cast<InspectorMenu*>(f.view->field(u"Keep in"_qs)->findChild<InspectorMenu*>());
+    if (!keep) keep = qobject_cast<InspectorMenu*>(f.view->field(u"Keep in"_qs));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(GapsEditorFixture::titles(keep).contains(u"Due"_qs)) << GapsEditorFixture::titles(keep).join(u", "_qs).toStdString();
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(keep, u"Due"_qs));
+    EXPECT_EQ(f.store->ownedStep(owner, step->id)->columnName, u"Due"_qs);
+
+    ConditionEditor* editor = f.view->conditionEditor();
+    f.tick();
+    QTest::mouseClick(editor->onlyIfButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.store->ownedStep(owner, step->id)->condition);
+    const QStringList subjects = GapsEditorFixture::titles(editor->subjectMenu());
+    for (const QString& wanted : {u"input1"_qs, u"input2"_qs, u"Due"_qs, u"total"_qs, u"units"_qs})
+        EXPECT_TRUE(subjects.contains(wanted)) << wanted.toStdString() << " in " << subjects.join(u", "_qs).toStdString();
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(editor->subjectMenu(), u"input2"_qs));
+    const ActionConditionPtr asked = f.store->ownedStep(owner, step->id)->condition;
+    EXPECT_EQ(asked->parameterName, u"input2"_qs);
+    EXPECT_FALSE(asked->subjectObjectID);
+    EXPECT_FALSE(GapsEditorFixture::titles(editor->testMenu()).contains(u"has a selected row"_qs));
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(editor->subjectMenu(), u"units"_qs));
+    EXPECT_EQ(f.store->ownedStep(owner, step->id)->condition->preferenceName, u"units"_qs);
+    EXPECT_FALSE(f.store->ownedStep(owner, step->id)->condition->parameterName);
+    EXPECT_EQ(editor->subjectMenu()->shownText().endsWith(u"units"_qs), true);
 }

@@ -1,6 +1,7 @@
 #include "designer/steps/GapsEditorSupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
+#include "core/models/objects/KScreen.h"
 #include "designer/kit/FieldKit.h"
 
 #include <QLabel>
@@ -81,17 +82,20 @@ TEST(GapsEditorInputTest, TheFormulaIsExplainedOrItsErrorShownWhileTyping)
     EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     text->edit()->setFocus();
     const qint64 revision = f.store->revision();
-    QTest::keyClicks(text->edit(), u"Total"_qs);
-    EXPECT_EQ(f.store->revision(), revision + 5);
-    EXPECT_EQ(hint->text(), u"Nothing on this screen is called \u201CTotal\u201D."_qs);
+    QTest::keyClicks(text->edit(), u"Sum"_qs);
+    EXPECT_EQ(f.store->revision(), revision + 3);
+    EXPECT_EQ(hint->text(), u"Nothing on this screen is called \u201CSum\u201D."_qs);
     EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     QTest::keyClicks(text->edit(), u" +"_qs);
-    EXPECT_EQ(f.step()->stringValue, u"Total +"_qs);
+    EXPECT_EQ(f.step()->stringValue, u"Sum +"_qs);
     EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_TRUE(text->edit()->hasFocus());
     typeGapsInput(text->edit(), u"Slider * 2"_qs, false);
     EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(hint->text().isEmpty());
+    // A variable in sight is a name the formula reads too, as the played app reads it.
+    typeGapsInput(text->edit(), u"total * 2"_qs, false);
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red)) << hint->text().toStdString();
 }
 
 // A Delete Record needs no list: left empty it deletes the record its screen was filled from, an
@@ -116,4 +120,29 @@ TEST(GapsEditorInputTest, DeleteRecordOffersTheRecordTheScreenShowsBesideItsList
     GapsEditorFixture load(ActionVerb::loadRecords);
     EXPECT_FALSE(GapsEditorFixture::titles(qobject_cast<InspectorMenu*>(load.view->field(u"Rows in"_qs)))
                      .contains(u"The record this screen shows"_qs));
+}
+
+// A form that edits a record fills itself from the row picked in a list on another screen: the
+// "From" menu of a Fill Form From Row on a screen without lists offers the lists of the other
+// screens, each saying where it stands, and the pick is the step's.
+TEST(GapsEditorInputTest, AFormFillsFromAListOnAnotherScreen)
+{
+    GapsEditorFixture f(ActionVerb::fillFormFromRow);
+    const StepOwner onDetail = StepOwner::handler(f.detail->id, ActionTrigger::opening);
+    const QUuid fillID = f.store->addStep(ActionVerb::fillFormFromRow, onDetail)->id;
+    auto* view = new StepGapsView(*f.store, onDetail, fillID, f.window.get());
+    view->setFixedWidth(308);
+    view->show();
+    auto* from = qobject_cast<InspectorMenu*>(view->field(u"From"_qs));
+    ASSERT_NE(from, nullptr);
+    const QStringList titles = GapsEditorFixture::titles(from);
+    EXPECT_TRUE(titles.contains(u"ListBox  \u00B7  ListBox  \u00B7  on Orders"_qs)) << titles.join(u" | "_qs).toStdString();
+    EXPECT_FALSE(titles.contains(u"Label  \u00B7  Label  \u00B7  on Orders"_qs)) << "only controls that show rows";
+    EXPECT_NE(from->shownText(), u"Nothing matching on this screen"_qs);
+    f.tick();
+    ASSERT_TRUE(GapsEditorFixture::choose(from, u"ListBox  \u00B7  ListBox  \u00B7  on Orders"_qs));
+    EXPECT_EQ(f.store->ownedStep(onDetail, fillID)->targetObjectID, f.named(u"ListBox"_qs)->id);
+    // On the list's own screen the list reads as before, without its screen.
+    EXPECT_TRUE(GapsEditorFixture::titles(qobject_cast<InspectorMenu*>(f.view->field(u"From"_qs)))
+                    .contains(u"ListBox  \u00B7  ListBox"_qs));
 }

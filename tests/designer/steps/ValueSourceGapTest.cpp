@@ -49,15 +49,19 @@ struct ValueGap
         return out;
     }
 
+    // Triggers the entry, "submenu > entry" for one of a submenu; false when there is none.
     bool trigger(const QString& entry) const
     {
         QMenu* menu = wire()->menu();
         emit menu->aboutToShow();
+        const QString within = entry.contains(u" > "_qs) ? entry.section(u" > "_qs, 0, 0) : QString();
+        const QString wanted = entry.contains(u" > "_qs) ? entry.section(u" > "_qs, 1) : entry;
         for (QAction* action : menu->actions()) {
+            if (!within.isEmpty() && (!action->menu() || action->text() != within)) continue;
             QList<QAction*> candidates{action};
             if (action->menu()) candidates = action->menu()->actions();
             for (QAction* candidate : candidates)
-                if (!candidate->isSeparator() && candidate->data().toString() == entry) {
+                if (!candidate->isSeparator() && candidate->data().toString() == wanted) {
                     candidate->trigger();
                     return true;
                 }
@@ -87,6 +91,8 @@ TEST(ValueSourceGapTest, TypedThenWiredToEachSourceThenCut)
     EXPECT_TRUE(entries.contains(u"ListBox.SelectedRow"_qs));
     EXPECT_TRUE(entries.contains(u"Chart.RowCount"_qs));
     EXPECT_TRUE(entries.contains(u"PhotoGrid \u00B7 selected row > Price"_qs));
+    // A list bound to a table offers the cells of its selected row beside the row itself.
+    EXPECT_TRUE(entries.contains(u"ListBox \u00B7 selected row > Price"_qs));
 
     const struct
     {
@@ -94,7 +100,8 @@ TEST(ValueSourceGapTest, TypedThenWiredToEachSourceThenCut)
         QString shown;
     } cases[] = {{u"total"_qs, u"total"_qs},
                  {u"Slider.Value"_qs, u"Slider.Value"_qs},
-                 {u"Price"_qs, u"PhotoGrid \u00B7 Price"_qs},
+                 {u"PhotoGrid \u00B7 selected row > Price"_qs, u"PhotoGrid \u00B7 Price"_qs},
+                 {u"ListBox \u00B7 selected row > Name"_qs, u"ListBox \u00B7 Name"_qs},
                  {u"Chart.RowCount"_qs, u"Chart.RowCount"_qs}};
     for (const auto& c : cases) {
         f.tick();
@@ -142,7 +149,8 @@ TEST(ValueSourceGapTest, EventFactsForAHandlerAndInputsForTheOpenModule)
     const ActionRulePtr inModule = f.store->addStep(ActionVerb::showAlert, moduleOwner);
     f.view->showStep(moduleOwner, inModule->id);
     ValueGap moduleGap{f.view->field(u"Text"_qs)};
-    EXPECT_FALSE(moduleGap.entries().contains(u"# Module Inputs"_qs));
+    // The inputs of the step's own module, whether or not that module is open in the modules window.
+    EXPECT_TRUE(moduleGap.entries().contains(u"# Module Inputs"_qs));
     f.store->setEditingModuleID(module->id);
     EXPECT_TRUE(moduleGap.entries().contains(u"# Module Inputs"_qs));
     f.tick();

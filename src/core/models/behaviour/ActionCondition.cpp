@@ -24,6 +24,8 @@ std::shared_ptr<ActionCondition> ActionCondition::decode(JsonReader& r)
     condition->value = r.requiredString(u"value");
     condition->column = r.optString(u"column");
     condition->variableName = r.optString(u"variableName");
+    condition->parameterName = r.optString(u"parameterName");
+    condition->preferenceName = r.optString(u"preferenceName");
     return condition;
 }
 
@@ -35,6 +37,8 @@ QJsonObject ActionCondition::encode() const
     w.set(u"value", value);
     w.setIfPresent(u"column", column);
     w.setIfPresent(u"variableName", variableName);
+    w.setIfPresent(u"parameterName", parameterName);
+    w.setIfPresent(u"preferenceName", preferenceName);
     return w.take();
 }
 

@@ -30,6 +30,10 @@ public:
     QString value;
     std::optional<QString> column;
     std::optional<QString> variableName;
+    // An input of the module the step runs in, or one of the app's settings, by name: the subject
+    // when the condition names no variable.
+    std::optional<QString> parameterName;
+    std::optional<QString> preferenceName;
 
     ActionCondition() = default;
     ActionCondition(std::optional<QUuid> subject, Test test, QString value,

@@ -135,9 +135,13 @@ constexpr auto formSlots = std::to_array<VerbSlot>({
     table(11, u"Table"),
     {.form = 11, .label = u"Match on", .gap = G::columnPicker, .writes = writes<F::columnName>},
     valueGap(11, u"Equals"),
-    // 12
-    control(12, u"From",
-            kinds<K::listBox, K::map, K::canvas, K::gantt, K::calendar, K::photoGrid, K::camera>),
+    // 12: the rows may be picked on another screen, as an edit form is filled from the list
+    {.form = 12,
+     .label = u"From",
+     .gap = G::controlPicker,
+     .writes = target,
+     .kinds = kinds<K::listBox, K::map, K::canvas, K::gantt, K::calendar, K::photoGrid, K::camera>,
+     .acrossScreens = true},
     {.form = 12, .label = u"Fill", .gap = G::screenPicker, .writes = source, .placeholder = u"This screen"},
     // 13
     {.form = 13, .label = u"Setting", .gap = G::settingPicker, .writes = writes<F::targetPreference>},
@@ -148,9 +152,10 @@ constexpr auto formSlots = std::to_array<VerbSlot>({
     {.form = 14, .label = u"Where", .gap = G::columnPicker, .writes = writes<F::columnName>},
     valueGap(14, u"Equals"),
     {.form = 14, .label = u"Take", .gap = G::columnPicker, .writes = writes<F::resultColumn>},
-    // 15
+    // 15: the result goes into a control, or is kept in a variable (a module computes without one)
     control(15, u"Into", textControls),
     {.form = 15, .label = u"Formula", .gap = G::formulaGap, .writes = writes<F::stringValue>},
+    {.form = 15, .label = u"Keep in", .gap = G::variablePicker, .writes = writes<F::columnName>},
     // 16
     control(16, u"Board", kinds<K::canvas, K::gantt>),
     // 17

@@ -150,6 +150,9 @@ struct VerbSlot
     std::span<const StepField> writes;
     // The kinds of control a control picker offers; only membership counts.
     std::span<const ObjectKind> kinds;
+    // A control picker that also offers the controls of the other screens (the list a form is
+    // filled from may stand on the screen that opened it).
+    bool acrossScreens = false;
     // What a screen picker shows while no screen is chosen, or a place field while it is empty.
     std::u16string_view placeholder;
     ChoicePair choices;

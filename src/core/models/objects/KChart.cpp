@@ -12,6 +12,22 @@ KChart::KChart(QString name, std::optional<QString> boundTable, QString labelCol
 {
 }
 
+QList<std::pair<QString, qint64>> KChart::rowCounts(const QStringList& labels)
+{
+    QList<std::pair<QString, qint64>> bars;
+    QHash<QString, qsizetype> at;
+    for (const QString& label : labels) {
+        const auto found = at.constFind(label);
+        if (found != at.cend()) {
+            ++bars[*found].second;
+            continue;
+        }
+        at.insert(label, bars.size());
+        bars.append({label, 1});
+    }
+    return bars;
+}
+
 double KChart::numberFromText(QStringView text)
 {
     std::string kept;

@@ -29,6 +29,14 @@ public:
     // they do not make one.
     static double numberFromText(QStringView text);
 
+    // Whether the bars count rows rather than add up a column: no column is named for their height.
+    bool countsRows() const { return valueColumn.isEmpty(); }
+    // The title of that choice in the Height by menu.
+    static QString countTitle() { return QStringLiteral("Number of rows"); }
+    // One bar per name of the Bars column, in the order the names first come, each as high as the
+    // rows that carry it.
+    static QList<std::pair<QString, qint64>> rowCounts(const QStringList& labels);
+
     static std::shared_ptr<KChart> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;
 };

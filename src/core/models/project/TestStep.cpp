@@ -64,6 +64,8 @@ QString TestStep::sentence() const
         return u"Expect the table "_qs + target + u" to hold a row with "_qs + q;
     case Kind::expectEmpty:
         return u"Expect "_qs + target + u" to be empty"_qs;
+    case Kind::expectTextContains:
+        return u"Expect "_qs + target + u" to contain "_qs + q;
     }
     return QString();
 }

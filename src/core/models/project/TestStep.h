@@ -41,6 +41,7 @@ struct TestStep
         expectTableCount,
         expectTableContains,
         expectEmpty,
+        expectTextContains,
     };
 
     QUuid id;
@@ -91,6 +92,7 @@ template <> struct EnumTable<TestStep::Kind>
         {K::expectTableCount, u"expectTableCount"},
         {K::expectTableContains, u"expectTableContains"},
         {K::expectEmpty, u"expectEmpty"},
+        {K::expectTextContains, u"expectTextContains"},
     });
 };
 static_assert(tableIsInDeclarationOrder<TestStep::Kind>());

@@ -91,9 +91,25 @@ QString formCaption(const KelvasterObject& control)
     }
 }
 
+QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries, const QStringList& columns)
+{
+    QList<std::optional<qsizetype>> paired;
+    paired.reserve(entries.size());
+    for (const FormEntry& entry : entries) paired.append(columnIndexForField(entry.caption, entry.name, columns));
+    if (std::ranges::any_of(paired, [](const auto& at) { return at.has_value(); })) return paired;
+    qsizetype place = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i).isText) continue;
+        if (place < columns.size()) paired[i] = place;
+        ++place;
+    }
+    return paired;
+}
+
 QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
 {
     QList<KelvasterObjectPtr> controls;
+    QList<FormEntry> entries;
     if (screen.scrollForm)
         for (const auto& field : screen.scrollForm->fields)
             switch (field->kind()) {
@@ -105,24 +121,15 @@ QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
             case ObjectKind::switchControl:
             case ObjectKind::imageView:
                 controls.append(field);
+                entries.append({formCaption(*field), field->name, isTextEntry(field->kind())});
                 break;
             default:
                 break;
             }
+    const auto at = recordColumnsOf(entries, columns);
     QList<FormColumn> paired;
-    QList<bool> matched(controls.size(), false);
-    QSet<qsizetype> taken;
     for (qsizetype i = 0; i < controls.size(); ++i)
-        if (const auto at = columnIndexForField(formCaption(*controls.at(i)), controls.at(i)->name, columns)) {
-            paired.append({controls.at(i), *at});
-            taken.insert(*at);
-            matched[i] = true;
-        }
-    for (qsizetype i = 0; i < controls.size() && i < columns.size(); ++i) {
-        if (matched.at(i) || taken.contains(i)) continue;
-        paired.append({controls.at(i), i});
-        taken.insert(i);
-    }
+        if (at.at(i)) paired.append({controls.at(i), *at.at(i)});
     return paired;
 }
 

@@ -36,6 +36,22 @@ QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::sha
 // a slider or a switch; empty for anything else.
 QString formCaption(const KelvasterObject& control);
 
+// One value-holding control of a form, as a record is made from it: its caption, its name, and
+// whether it is a text field or area.
+struct FormEntry
+{
+    QString caption;
+    QString name;
+    bool isText = false;
+};
+
+// The column of a record each entry fills, in the order of the entries; none for an entry that fills
+// no column. An entry fills the column its caption or name stands for. Only when no entry stands
+// for any column do the text fields take the columns by their place among the text fields, as a
+// form filled from a row gives them their cells: a field that names no column never writes over
+// one that another field does not show (a text field "File" never fills a column "Open").
+QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries, const QStringList& columns);
+
 // A control of a screen's form with the column of a record it fills.
 struct FormColumn
 {
@@ -45,8 +61,7 @@ struct FormColumn
 
 // Which column of a record made from the screen's form each control fills, as Save and Update
 // make it: text fields and areas, date pickers, pickers, sliders, switches and image views give
-// cells; each goes to the column its caption or name stands for, and one that stands for none
-// takes the column at its own place among them, unless another control took it.
+// cells, paired with the columns as recordColumnsOf pairs them.
 QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns);
 
 // For a list box, every row padded with empty cells to its number of headings (at least one);

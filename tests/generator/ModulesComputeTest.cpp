@@ -1,0 +1,95 @@
+// A module that computes from its inputs, played in the preview beside its exported method: its
+// Calculate reads a Number input and keeps the result in the module's own variable, its Only if asks
+// about a Yes/No input and about a setting of the app, and two callers handing it different inputs
+// see different results.
+
+#include "GeneratorSupport.h"
+
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/objects/KButton.h"
+#include "core/models/project/KelvaModule.h"
+#include "core/models/project/ModuleParameter.h"
+#include "preview/PreviewRuntime.h"
+#include "support/TaskResult.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::generatortest;
+using kv::test::finish;
+
+TEST(ModulesCompute, AModuleComputesFromItsInputsAndEachCallerGetsItsOwnResult)
+{
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const auto member = place<KButton>(desk, u"ForMember"_qs, u"Member"_qs);
+    const auto guest = place<KButton>(desk, u"ForGuest"_qs, u"Guest"_qs);
+    const KelvasterProjectPtr app = project(u"Club"_qs, {desk});
+    const KelvaModulePtr fee = KelvaModule::make(u"Fee"_qs);
+    fee->parameters = {std::make_shared<ModuleParameter>(u"Amount"_qs, ModuleParameter::Kind::number),
+                       std::make_shared<ModuleParameter>(u"Member"_qs, ModuleParameter::Kind::boolean)};
+    app->modules = {fee};
+    app->variables = {ProjectVariable{.name = u"Due"_qs, .scope = VariableScope::module(fee->id)}};
+    AppPreference discount;
+    discount.name = u"Discounts"_qs;
+    discount.kind = AppPreference::Kind::toggle;
+    discount.defaultValue = u"yes"_qs;
+    app->preferences = {discount};
+    const auto asking = [](std::optional<QString> input, std::optional<QString> setting, ActionCondition::Test test) {
+        auto condition = std::make_shared<ActionCondition>();
+        condition->parameterName = std::move(input);
+        condition->preferenceName = std::move(setting);
+        condition->test = test;
+        return condition;
+    };
+    const auto keep = [](const QString& formula, ActionConditionPtr condition) {
+        return step(ActionVerb::calculate, [&](ActionRule& r) {
+            r.stringValue = formula;
+            r.columnName = u"Due"_qs;
+            r.condition = std::move(condition);
+        });
+    };
+    fee->steps = {keep(u"Amount"_qs, nullptr),
+                  keep(u"Amount * 0.9"_qs, asking(u"Member"_qs, std::nullopt, ActionCondition::Test::isOn)),
+                  keep(u"Due - 5"_qs, asking(std::nullopt, u"Discounts"_qs, ActionCondition::Test::isOn)),
+                  step(ActionVerb::showAlert, [](ActionRule& r) {
+                      r.stringValue = u"Due: {}"_qs;
+                      r.valueRef = ValueRef{.variableName = u"Due"_qs};
+                  })};
+    const auto calling = [&](const QString& isMember) {
+        return step(ActionVerb::callModule, [&](ActionRule& r) {
+            r.moduleID = fee->id;
+            r.arguments.insert(u"Amount"_qs, ModuleArgument{u"100"_qs, std::nullopt});
+            r.arguments.insert(u"Member"_qs, ModuleArgument{isMember, std::nullopt});
+        });
+    };
+    handle(*member, ActionTrigger::tapped, {calling(u"yes"_qs)});
+    handle(*guest, ActionTrigger::tapped, {calling(u"no"_qs)});
+
+    const auto runtime = playing(app, desk->id);
+    const auto tapped = [&](const std::shared_ptr<KButton>& button) {
+        finish(runtime->fire(ActionTrigger::tapped, button, desk));
+        const QString shown = runtime->alertMessage().value_or(QString());
+        runtime->dismissAlert();
+        return shown;
+    };
+    EXPECT_EQ(tapped(member), u"Due: 85"_qs);
+    EXPECT_EQ(tapped(guest), u"Due: 95"_qs);
+    runtime->setPreference(u"Discounts"_qs, u"no"_qs);
+    EXPECT_EQ(tapped(guest), u"Due: 100"_qs);
+
+    // The exported method reads its inputs, asks about the input and the setting, and keeps the
+    // results in the module's variable.
+    QStringList method;
+    for (const QString& line : linesOf(swiftgen::modulesFile(SwiftGenerator(*app)))) method.append(line.trimmed());
+    for (const QString& line :
+         {u"func fee(amount: String, member: String) async {"_qs, u"variables.due = Calc.text(Calc.number(amount))"_qs,
+          u"if [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"].contains(member"
+          u".trimmingCharacters(in: .whitespaces).lowercased()) {"_qs,
+          u"variables.due = Calc.text((Calc.number(amount) * 0.9))"_qs,
+          u"variables.due = Calc.text((Calc.number(variables.due) - 5.0))"_qs})
+        EXPECT_TRUE(method.contains(line)) << "missing: " << line.toStdString() << "\n" << method.join(u'\n').toStdString();
+    EXPECT_TRUE(std::ranges::any_of(method, [](const QString& l) { return l.contains(u"preferences.discounts"_qs); }))
+        << method.join(u'\n').toStdString();
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+}
