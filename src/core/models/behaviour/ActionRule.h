@@ -6,7 +6,6 @@
 #include "core/models/behaviour/StepField.h"
 #include "core/models/behaviour/ValueRef.h"
 #include "core/models/behaviour/WirePosition.h"
-#include "core/values/JsonWriter.h"
 
 #include <QList>
 #include <QMap>
@@ -15,6 +14,7 @@
 
 namespace kv {
 
+class JsonWriter;
 class ActionRule;
 using ActionRulePtr = std::shared_ptr<ActionRule>;
 
