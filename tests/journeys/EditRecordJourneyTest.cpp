@@ -47,15 +47,7 @@ KScreenPtr editJourneyScreen(const KelvasterProject& project, const QString& nam
 WireWindow* editJourneyFlow(ProjectWindow& window, const KelvasterObjectPtr& object, ActionTrigger trigger)
 {
     window.store().showFlow(object, trigger);
-    WireWindow* opened = nullptr;
-    journeyWaitFor([&] {
-        for (auto* widget : QApplication::topLevelWidgets())
-            if (auto* wire = qobject_cast<WireWindow*>(widget);
-                wire && wire->isVisible() && wire->target() && wire->target()->objectID == object->id)
-                opened = wire;
-        return opened != nullptr;
-    });
-    return opened;
+    return journeyShownFlow(object);
 }
 
 // Says the sentence into the flow's sentence area and waits for its nodes; the steps made.

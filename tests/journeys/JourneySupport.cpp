@@ -170,6 +170,19 @@ QString journeyShot(QWidget* widget, const QString& name)
     return path;
 }
 
+WireWindow* journeyShownFlow(const KelvasterObjectPtr& object)
+{
+    WireWindow* opened = nullptr;
+    journeyWaitFor([&] {
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* wire = qobject_cast<WireWindow*>(widget);
+                wire && wire->isVisible() && wire->target() && wire->target()->objectID == object->id)
+                opened = wire;
+        return opened != nullptr;
+    });
+    return opened;
+}
+
 WireWindow* journeyOpenFlow(ProjectWindow& window, const KelvasterObjectPtr& object, const QString& eventTitle)
 {
     if (!object) {
@@ -203,14 +216,7 @@ WireWindow* journeyOpenFlow(ProjectWindow& window, const KelvasterObjectPtr& obj
         return nullptr;
     }
     row->click();
-    WireWindow* opened = nullptr;
-    journeyWaitFor([&] {
-        for (auto* widget : QApplication::topLevelWidgets())
-            if (auto* wire = qobject_cast<WireWindow*>(widget);
-                wire && wire->isVisible() && wire->target() && wire->target()->objectID == object->id)
-                opened = wire;
-        return opened != nullptr;
-    });
+    WireWindow* opened = journeyShownFlow(object);
     if (!opened) {
         ADD_FAILURE() << "no flow window opened for " << object->name.toStdString();
         return nullptr;

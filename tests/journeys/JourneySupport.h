@@ -80,6 +80,9 @@ template <class T> T* journeyButton(QWidget* root, const QString& text)
 
 // --- The wiring board as a person uses it
 
+// The wiring board window on show for the object, waited for; null when none comes.
+WireWindow* journeyShownFlow(const KelvasterObjectPtr& object);
+
 // Opens the flow of the object's event from the project window: the object is clicked on the
 // canvas (it must be on the shown screen) and the event's row in the inspector; the flow window
 // that opened, or null (and a failure).
