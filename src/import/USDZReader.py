@@ -65,14 +65,14 @@ def strip_clips(layer):
 
     def visit(path):
         if path.IsPrimPath() or path.IsPrimVariantSelectionPath():
-            spec = layer.GetPrimAtPath(path)
-            if spec and (spec.HasInfo("clips") or spec.HasInfo("clipSets")):
-                clipped.append(spec)
+            prim = layer.GetPrimAtPath(path)
+            if prim and (prim.HasInfo("clips") or prim.HasInfo("clipSets")):
+                clipped.append(prim)
 
     layer.Traverse(Sdf.Path.absoluteRootPath, visit)
-    for spec in clipped:
-        spec.ClearInfo("clips")
-        spec.ClearInfo("clipSets")
+    for prim in clipped:
+        prim.ClearInfo("clips")
+        prim.ClearInfo("clipSets")
 
 
 def package_layers(package):
