@@ -62,6 +62,21 @@ struct Windows
         };
     }};
 
+    // A window a case opens, by its name.
+    struct Opening
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    // Opens the project's side window of the kind and gives it.
+    std::function<QWidget*()> openingSide(Shell::SideWindow kind, QUuid session)
+    {
+        return [this, kind, session]() -> QWidget* {
+            f.app->openSideWindow(kind, session);
+            return f.app->sideWindow(kind, session);
+        };
+    }
+
     // The wiring board of a new button's Tapped flow in the project's window.
     WireWindow* wiringBoardOfANewButton(ProjectWindow& project)
     {
@@ -252,26 +267,14 @@ TEST(WindowKeysTest, EveryMenuKeyReachesEachWindowOnceAndNoKeyIsBoundTwice)
     }
 }
 
-namespace {
-} // namespace
-
 TEST(WindowKeysTest, EverySideAndSingleWindowShowsACloseAndClosesWithCtrlW)
 {
     Windows w;
     ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     const QUuid session = project->sessionID();
-    struct Case
-    {
-        const char* name;
-        std::function<QWidget*()> open;
-    };
-    auto side = [&](Shell::SideWindow kind) {
-        return [&, kind]() -> QWidget* {
-            w.f.app->openSideWindow(kind, session);
-            return w.f.app->sideWindow(kind, session);
-        };
-    };
+    using Case = Windows::Opening;
+    auto side = [&](Shell::SideWindow kind) { return w.openingSide(kind, session); };
     auto single = [&](const QString& identifier) {
         return [&, identifier]() -> QWidget* {
             w.f.app->openWindow(identifier);
@@ -760,17 +763,8 @@ TEST(WindowKeysTest, EverySideWindowClosesOnEscape)
     ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     const QUuid session = project->sessionID();
-    struct Case
-    {
-        const char* name;
-        std::function<QWidget*()> open;
-    };
-    auto side = [&](Shell::SideWindow kind) {
-        return [&, kind]() -> QWidget* {
-            w.f.app->openSideWindow(kind, session);
-            return w.f.app->sideWindow(kind, session);
-        };
-    };
+    using Case = Windows::Opening;
+    auto side = [&](Shell::SideWindow kind) { return w.openingSide(kind, session); };
     const Case cases[] = {
         {"Wire", [&]() -> QWidget* { return w.wiringBoardOfANewButton(*project); }},
         {"Data", side(Shell::SideWindow::data)},
