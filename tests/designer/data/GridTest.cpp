@@ -561,6 +561,25 @@ TEST(PasteCsvTest, AFirstLineNamingAColumnTwiceIsRefusedAndKept)
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"3"_qs, u"Lee"_qs}}));
 }
 
+namespace {
+
+// The data window's Paste CSV sheet opened, shown and active with the keyboard in its box; null
+// (and a failure) when it does not come.
+PasteCsvSheet* typingIntoPasteCsv(DataFixture& x)
+{
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    PasteCsvSheet* paste = x.sheet->pasteSheet();
+    if (!paste || !QTest::qWaitForWindowExposed(paste)) {
+        ADD_FAILURE() << "Paste CSV did not come on screen";
+        return nullptr;
+    }
+    QApplication::setActiveWindow(paste);
+    paste->editor()->setFocus();
+    return paste;
+}
+
+} // namespace
+
 // Typed, chosen whole, erased and pasted over, again and again and as fast as a script types, the
 // box keeps what was last put in and the sheet imports it: over a table with columns and over one
 // that takes its columns from the first line.
@@ -569,13 +588,9 @@ TEST(PasteCsvTest, SelectAllEraseAndPasteOverAndOverKeepsTheLastText)
     for (const bool bare : {false, true}) {
         DataFixture x({bare ? dataTable(u"Bare"_qs, {})
                             : dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
-        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
-        auto* paste = x.sheet->pasteSheet();
+        PasteCsvSheet* paste = typingIntoPasteCsv(x);
         ASSERT_NE(paste, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(paste));
-        QApplication::setActiveWindow(paste);
         QPlainTextEdit* box = paste->editor();
-        box->setFocus();
         QApplication::clipboard()->setText(u"Name;Value\nAda;one\nBo;two"_qs);
         for (int round = 0; round < 40; ++round) {
             QTest::keyClicks(box, u"Name;Value"_qs);
@@ -659,13 +674,9 @@ TEST(PasteCsvTest, ALongPasteGoesIntoTheBoxAPieceAtATime)
     for (const QString& end : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
         SCOPED_TRACE(end.toStdString());
         DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
-        chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
-        auto* paste = x.sheet->pasteSheet();
+        PasteCsvSheet* paste = typingIntoPasteCsv(x);
         ASSERT_NE(paste, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(paste));
-        QApplication::setActiveWindow(paste);
         QPlainTextEdit* box = paste->editor();
-        box->setFocus();
         QTest::keyClicks(box, u"old words"_qs);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QString text;
