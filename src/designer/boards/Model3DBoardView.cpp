@@ -118,7 +118,9 @@ Model3DEntity* ModelBoardView::cameraEntity() const
 
 void ModelBoardView::setInputs(ModelBoardInputs inputs)
 {
-    const auto oldSerial = m_in.request ? std::optional(m_in.request->serial) : std::nullopt;
+    // -1 stands for "no request": serials count up from zero.
+    const auto serialOf = [](const ModelBoardInputs &in) { return in.request ? in.request->serial : -1; };
+    const auto oldSerial = serialOf(m_in);
     m_in = std::move(inputs);
     if (!m_shown) {
         m_shown = true;
@@ -126,8 +128,7 @@ void ModelBoardView::setInputs(ModelBoardInputs inputs)
         apply(m_in.startView, false);
         makeScene();
     } else {
-        const auto newSerial = m_in.request ? std::optional(m_in.request->serial) : std::nullopt;
-        if (newSerial != oldSerial) apply(m_in.request ? m_in.request->view : m_in.startView);
+        if (serialOf(m_in) != oldSerial) apply(m_in.request ? m_in.request->view : m_in.startView);
         updateScene();
     }
     loadFiles();
