@@ -9,6 +9,10 @@
 #include "core/models/objects/KTextArea.h"
 #include "core/models/project/AppArea.h"
 
+#include "core/authoring/ExampleSentences.h"
+
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -340,6 +344,31 @@ TEST(SentenceParserTest, AFormFillsItselfFromTheRowPickedInAListOfItsTable)
     EXPECT_EQ(named->sourceObjectID, s.detail->id);
     const auto reading = S::parse(u"Fill this screen from the selected order"_qs, editScreen, editScreen, *s.project);
     EXPECT_TRUE(reading.unclear.isEmpty());
+}
+
+// The example an empty sentence field shows reads, in English as in German, into the same steps.
+TEST(SentenceParserTest, TheExampleSentenceReadsAlikeInEitherLanguage)
+{
+    Shop s;
+    const auto quoted = [](const QString& placeholder) {
+        static const QRegularExpression inQuotes(u"[\u201E\u201C]([^\u201C\u201D]+)[\u201C\u201D]"_qs);
+        return inQuotes.match(placeholder).captured(1);
+    };
+    const auto verbs = [&](const QString& sentence) {
+        QStringList out;
+        const S::Reading reading = S::parse(sentence, s.save, s.detail, *s.project);
+        for (const auto& step : reading.steps)
+            out.append(rawText(step->verb));
+        if (!reading.unclear.isEmpty()) out.append(u"unclear: "_qs + reading.unclear.join(u", "_qs));
+        return out;
+    };
+    using ExampleSentences::Subject;
+    const QString german = quoted(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::German)));
+    const QString english = quoted(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::English)));
+    ASSERT_EQ(german, u"speichern, vibrieren, Blatt schlie\u00DFen"_qs);
+    ASSERT_EQ(english, u"save, buzz, close the sheet"_qs);
+    EXPECT_EQ(verbs(german), (QStringList{u"SaveRecord"_qs, u"PlayHaptic"_qs, u"DismissModal"_qs}));
+    EXPECT_EQ(verbs(english), verbs(german));
 }
 
 TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
