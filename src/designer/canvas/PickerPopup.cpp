@@ -1,6 +1,7 @@
 #include "designer/canvas/PickerPopup.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -26,6 +27,16 @@ PickerPopup::PickerPopup(const QStringList& options, qint64 current, const QRect
     connect(this, &QListWidget::itemActivated, this, &PickerPopup::take);
     connect(this, &QListWidget::itemClicked, this, &PickerPopup::take);
     place(anchor);
+}
+
+void PickerPopup::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the picker as it was.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void PickerPopup::take(QListWidgetItem* item)

@@ -22,6 +22,9 @@ public:
     PickerPopup(const QStringList& options, qint64 current, const QRect& anchor, std::function<void(qint64)> chosen,
                 QWidget* parent);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void take(QListWidgetItem* item);
     void place(const QRect& anchor);

@@ -368,6 +368,23 @@ TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
     ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 199);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed == QStringList{u"ShowAlert"_qs}; }));
+
+    // By keyboard: Down and Return take the next country; Escape leaves the choice as it was.
+    p.tap(CanvasHit::Action::menuPicker, picker);
+    list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentRow(), 199);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 200);
+    p.tap(CanvasHit::Action::menuPicker, picker);
+    list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 200);
 }
 
 TEST(CanvasPreview, ASliderWithAnEmptyRangeStaysAtItsMinimum)
