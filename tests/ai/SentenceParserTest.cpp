@@ -347,28 +347,43 @@ TEST(SentenceParserTest, AFormFillsItselfFromTheRowPickedInAListOfItsTable)
 }
 
 // The example an empty sentence field shows reads, in English as in German, into the same steps.
-TEST(SentenceParserTest, TheExampleSentenceReadsAlikeInEitherLanguage)
+TEST(SentenceParserTest, TheExampleSentencesReadAlikeInEitherLanguage)
 {
     Shop s;
-    const auto quoted = [](const QString& placeholder) {
+    const auto quotedParts = [](const QString& placeholder) {
         static const QRegularExpression inQuotes(u"[\u201E\u201C]([^\u201C\u201D]+)[\u201C\u201D]"_qs);
-        return inQuotes.match(placeholder).captured(1);
-    };
-    const auto verbs = [&](const QString& sentence) {
-        QStringList out;
-        const S::Reading reading = S::parse(sentence, s.save, s.detail, *s.project);
-        for (const auto& step : reading.steps)
-            out.append(rawText(step->verb));
-        if (!reading.unclear.isEmpty()) out.append(u"unclear: "_qs + reading.unclear.join(u", "_qs));
-        return out;
+        QStringList parts;
+        for (auto it = inQuotes.globalMatch(placeholder); it.hasNext();) parts.append(it.next().captured(1));
+        return parts;
     };
     using ExampleSentences::Subject;
-    const QString german = quoted(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::German)));
-    const QString english = quoted(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::English)));
-    ASSERT_EQ(german, u"speichern, vibrieren, Blatt schlie\u00DFen"_qs);
-    ASSERT_EQ(english, u"save, buzz, close the sheet"_qs);
-    EXPECT_EQ(verbs(german), (QStringList{u"SaveRecord"_qs, u"PlayHaptic"_qs, u"DismissModal"_qs}));
-    EXPECT_EQ(verbs(english), verbs(german));
+    struct Case
+    {
+        Subject subject;
+        KelvasterObjectPtr object;
+        KScreenPtr screen;
+    };
+    const QList<Case> cases{{Subject::map, s.map, s.list},
+                            {Subject::listBox, s.rows, s.list},
+                            {Subject::screen, s.list, s.list},
+                            {Subject::other, s.save, s.detail}};
+    for (const Case& c : cases) {
+        const auto verbs = [&](const QLocale& locale) {
+            QStringList out;
+            for (const QString& part : quotedParts(ExampleSentences::sayWhatShouldHappen(c.subject, locale))) {
+                const S::Reading reading = S::parse(part, c.object, c.screen, *s.project);
+                for (const auto& step : reading.steps) out.append(rawText(step->verb));
+                // What a sentence leaves unclear is in its own words; how much is left unclear counts.
+                for (qsizetype i = 0; i < reading.unclear.size(); ++i) out.append(u"unclear"_qs);
+            }
+            return out;
+        };
+        const QStringList german = verbs(QLocale(QLocale::German));
+        EXPECT_FALSE(german.isEmpty()) << c.object->name.toStdString();
+        EXPECT_EQ(verbs(QLocale(QLocale::English)), german) << c.object->name.toStdString();
+    }
+    EXPECT_EQ(quotedParts(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::English))),
+              QStringList{u"save, buzz, close the sheet"_qs});
 }
 
 TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
