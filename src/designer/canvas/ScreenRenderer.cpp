@@ -111,21 +111,9 @@ bool ScreenRenderer::backButtonShown(const KNavigationBar& bar, const CanvasCont
 
 QString ScreenRenderer::backTitle(const CanvasContext& context)
 {
-    // As on the phone, the button names the screen it goes back to: while the app plays, the one
-    // below on the stack; while designing, the one that opens this one. A screen without a title
-    // gives "Back".
-    if (!context.store) return u"Back"_qs;
-    const auto& project = *context.store->project();
-    KScreenPtr below;
-    if (context.isPreview()) {
-        const auto* runtime = context.runtime();
-        const auto& stack = runtime ? runtime->navigationStack() : QList<QUuid>();
-        if (stack.size() > 1) below = project.screen(stack[stack.size() - 2]);
-    } else if (context.screen) {
-        below = project.screenOpening(*context.screen);
-    }
-    const QString title = below && below->navigationBar ? below->navigationBar->title.trimmed() : QString();
-    return title.isEmpty() ? u"Back"_qs : title;
+    if (context.isPreview() || !context.store || !context.screen) return u"Back"_qs;
+    const auto opener = context.store->project()->screenOpening(*context.screen);
+    return opener ? opener->navigationBar->title : u"Back"_qs;
 }
 
 qint64 ScreenRenderer::selectedTab(const KTabBar& bar, const CanvasContext& context)

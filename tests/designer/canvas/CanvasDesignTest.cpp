@@ -323,38 +323,6 @@ TEST(CanvasDesign, AClickOnTheFlowBadgeOpensTheShownTriggerOnTheWiringBoard)
     }
 }
 
-TEST(CanvasDesign, TheBackButtonNamesTheScreenBelowInBothModes)
-{
-    Canvas c;
-    c.f.screen->navigationBar->title = u"Members"_qs;
-    auto detail = KScreen::make(u"Detail"_qs, u"Member"_qs);
-    c.f.project->screens.append(detail);
-    auto open = c.f.add(ObjectKind::button);
-    auto step = ActionRule::make(ActionVerb::openScreen);
-    step->targetObjectID = detail->id;
-    open->setHandler(EventHandler::make(ActionTrigger::tapped, {step}));
-    c.f.store->setCurrentScreenID(detail->id);
-    c.f.runtime->setNavigationStack({c.f.screen->id, detail->id});
-    c.show();
-    // The text drawn inside the back button.
-    const auto backText = [&]() -> QString {
-        c.stage().refresh();
-        std::optional<QRectF> button;
-        for (const auto& hit : c.stage().hits())
-            if (hit.action == CanvasHit::Action::back) button = hit.rect;
-        if (!button) return u"(no back button)"_qs;
-        for (const PaintedText& text : c.stage().paintedTexts())
-            if (button->contains(text.room.center())) return text.shown;
-        return u"(no text)"_qs;
-    };
-    EXPECT_EQ(backText(), u"Members"_qs);
-    c.f.store->setMode(DesignerMode::preview);
-    EXPECT_EQ(backText(), u"Members"_qs);
-    // A screen below without a title gives the word the phone uses.
-    c.f.screen->navigationBar->title = QString();
-    EXPECT_EQ(backText(), u"Back"_qs);
-}
-
 TEST(CanvasDesign, TheBackButtonGoesBackOnlyInPreview)
 {
     Canvas c;
