@@ -685,6 +685,13 @@ bool PhoneStage::eventFilter(QObject* watched, QEvent* event)
             stepDate(key->key() == Qt::Key_Up ? 1 : -1);
             return true;
         }
+        // Return sets the date and closes the editor; the key ends here, so the phone does not
+        // take it for a press on the picker that opens the editor again.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            commitDate();
+            closeEditors();
+            return true;
+        }
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             setFocus(Qt::OtherFocusReason);
@@ -1032,10 +1039,6 @@ void PhoneStage::openDateEditor(const CanvasHit& hit)
     editor->setText(now.valueText());
     editor->installEventFilter(this);
     placeDateEditor(hit);
-    connect(editor, &QLineEdit::returnPressed, this, [this] {
-        commitDate();
-        closeEditors();
-    });
     connect(editor, &QLineEdit::editingFinished, this, &PhoneStage::commitDate);
     editor->show();
     editor->setFocus();

@@ -9,9 +9,11 @@
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,42 @@ TEST(CanvasEditors, ThePickersArrowsStepItsDateAndUnreadableTextChangesNothing)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(p.f.runtime->dateValue(*picker), QDateTime(QDate(2026, 1, 1), QTime(23, 59), QTimeZone::utc()));
     EXPECT_NE(designed, p.f.runtime->dateValue(*picker));
+}
+
+// By keys alone: Tab reaches the picker, the first figure typed opens its editor, Return sets the time.
+TEST(CanvasEditors, ATimeTypedOnThePickersPlaceByKeysAloneIsTheTimeItHolds)
+{
+    QWidget window; // before the canvas, which goes first
+    Playing p;
+    auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
+    picker->mode = KDatePicker::Mode::time;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    column->addWidget(before);
+    p.view = std::make_unique<PhoneCanvasView>(*p.f.store, &window);
+    column->addWidget(p.view.get(), 1);
+    window.resize(600, 1040);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool started = false;
+    auto switching = p.f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(runUntil([&] { return started; }));
+    settle();
+    before->setFocus();
+    for (int i = 0; i < 20 && !(p.stage().keyPlace() && p.stage().keyPlace()->object == picker); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    ASSERT_TRUE(p.stage().keyPlace() && p.stage().keyPlace()->object == picker);
+    // Each key goes where the keyboard is, as the platform sends it.
+    for (const QChar key : u"10:15"_qs) QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    ASSERT_TRUE(p.stage().dateEditor());
+    EXPECT_EQ(p.stage().dateEditor()->text(), u"10:15"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(p.stage().dateEditor(), nullptr);
+    EXPECT_EQ(p.f.runtime->dateValue(*picker), QDateTime(QDate(2026, 1, 1), QTime(10, 15), QTimeZone::utc()));
+    EXPECT_TRUE(p.stage().hasFocus()) << "the keyboard stays on the phone";
 }
 
 // A search field being typed into while the zoom changes: the editor goes with the field, at the
