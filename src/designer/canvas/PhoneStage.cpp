@@ -217,7 +217,10 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
     connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
     connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
-    connect(&store, &ProjectStore::deviceSizeChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::deviceSizeChanged, this, [this] {
+        placeEditors();
+        update();
+    });
     if (const auto runtime = runtimeOf(store))
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
             if ((m_lineEditor || m_areaEditor) && !followTyping(int(field))) return;

@@ -193,6 +193,12 @@ TEST(CanvasEditors, AFieldsEditorFollowsItsFieldThroughZoomChanges)
         const QFontMetrics metrics(editor->font());
         EXPECT_GT(metrics.height(), field->rect.height() * 0.4) << "the text is not drawn at the phone's size";
     }
+    // Another phone: the field moves, and the editor with it.
+    p.f.store->setDeviceSize(DeviceSize::iPhoneSE1);
+    settle();
+    const auto field = p.hit(CanvasHit::Action::textField, search);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->rect.toAlignedRect().contains(editor->geometry())) << "the editor stayed on the other phone";
     EXPECT_EQ(p.f.runtime->textValues().value(search->id), u"Ann"_qs);
 }
 
