@@ -23,11 +23,13 @@ namespace {
 QWidget* bannerFrame(QWidget* parent, bool outlined)
 {
     auto* frame = new QWidget(parent);
+    frame->setObjectName(u"previewBanner"_qs);
     frame->setAttribute(Qt::WA_StyledBackground);
     const bool dark = Theme::isDark(parent);
     const QString panel = Theme::colour(Theme::Colour::panel, dark).name();
     const QColor border = Theme::colour(Theme::Colour::stroke, dark);
-    frame->setStyleSheet(u"background: %1; border-radius: 8px; %2"_qs.arg(
+    // Only the banner's own ground: the texts in it take none of the outline.
+    frame->setStyleSheet(u"#previewBanner { background: %1; border-radius: 8px; %2 }"_qs.arg(
         panel, outlined ? u"border: 1px solid rgba(%1,%2,%3,%4);"_qs.arg(border.red())
                               .arg(border.green())
                               .arg(border.blue())
@@ -73,6 +75,8 @@ PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(p
     symbol->setFont(PhonePainter::font(11, PhonePainter::Weight::medium));
     m_noticeText = new QLabel(m_notice);
     m_noticeText->setFont(PhonePainter::font(12));
+    // A notice longer than the well is wide goes on over more lines.
+    m_noticeText->setWordWrap(true);
     m_close = new ChromeButton(QString(), u"xmark"_qs, false, [this] {
         if (const auto runtime = runtimeOf(m_store)) runtime->setNotice(std::nullopt);
     });
@@ -139,8 +143,13 @@ void PreviewBanners::place(const QSize& well)
     // rests; over a phone that fills the well they would hide its tab bar, so there they rest
     // above the bar.
     int base = well.height() - 16;
-    const int notice = m_notice->isVisible() ? m_notice->sizeHint().height() : 0;
-    const int progress = m_progress->isVisible() ? m_progress->sizeHint().height() + (notice ? 52 : 0) : 0;
+    const int widest = std::max(0, well.width() - 32);
+    const auto sizeOf = [widest](QWidget* banner) {
+        const int width = std::min(banner->sizeHint().width(), widest);
+        return QSize(width, banner->hasHeightForWidth() ? banner->heightForWidth(width) : banner->sizeHint().height());
+    };
+    const int notice = m_notice->isVisible() ? sizeOf(m_notice).height() : 0;
+    const int progress = m_progress->isVisible() ? sizeOf(m_progress).height() + (notice ? 52 : 0) : 0;
     const int height = std::max(notice, progress);
     if (m_bars && height > 0) {
         const QRect bars = m_bars();
@@ -148,8 +157,7 @@ void PreviewBanners::place(const QSize& well)
             base = bars.top() - 8;
     }
     const auto placeAt = [&](QWidget* banner, int above) {
-        banner->adjustSize();
-        const QSize size = banner->sizeHint();
+        const QSize size = sizeOf(banner);
         banner->setGeometry((well.width() - size.width()) / 2, base - above - size.height(), size.width(),
                             size.height());
         banner->raise();

@@ -129,6 +129,7 @@ TEST(PreviewMenus, TheNoticeLeavesThePhonesTabBarFreeAndTakesNoTouchOfThePhone)
     settle();
     QWidget* notice = view.banners()->noticeBanner();
     ASSERT_TRUE(notice->isVisible());
+    EXPECT_TRUE(view.well()->rect().contains(notice->geometry())) << "a notice wider than the well is cut off";
 
     PhoneStage& stage = *view.stage();
     stage.refresh();
