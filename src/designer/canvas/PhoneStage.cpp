@@ -1002,9 +1002,11 @@ void PhoneStage::placeDateEditor(const CanvasHit& hit)
     const QFont font = PhonePainter::font(15 * m_scale);
     m_dateEditor->setFont(font);
     const QFontMetricsF metrics(font);
-    const QString widest = m_dateEditor->text().size() > 10 ? u"0000-00-00 00:00"_qs
-                           : m_dateEditor->text().size() > 5 ? u"0000-00-00"_qs
-                                                             : u"00:00"_qs;
+    const auto* picker = dynamic_cast<const KDatePicker*>(hit.object.get());
+    const KDatePicker::Mode mode = picker ? picker->mode : KDatePicker::Mode::dateAndTime;
+    const QString widest = mode == KDatePicker::Mode::time   ? u"00:00"_qs
+                           : mode == KDatePicker::Mode::date ? u"0000-00-00"_qs
+                                                             : u"0000-00-00 00:00"_qs;
     const double width = std::max(hit.rect.width(), metrics.horizontalAdvance(widest) + 24 * m_scale);
     const double height = std::max(hit.rect.height(), metrics.height() + 8 * m_scale);
     const QRectF place(hit.rect.right() - width, hit.rect.center().y() - height / 2, width, height);
