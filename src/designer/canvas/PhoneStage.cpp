@@ -224,6 +224,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     if (const auto runtime = runtimeOf(store))
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
             if ((m_lineEditor || m_areaEditor) && !followTyping(int(field))) return;
+            if (m_dateEditor) followDateEditor();
             followRuntime(int(field));
             update();
         });
@@ -350,6 +351,15 @@ bool PhoneStage::followTyping(int field)
     const auto onShow = project ? project->screen(runtime->currentScreenID()) : nullptr;
     if (!onShow || !onShow->object(*m_viewState.typing)) closeEditors();
     return true;
+}
+
+void PhoneStage::followDateEditor()
+{
+    // A picker no longer on show (its sheet closed, another screen came) takes its editor along.
+    const auto runtime = runtimeOf(m_store);
+    const auto project = m_store.project();
+    const auto onShow = runtime && project ? project->screen(runtime->currentScreenID()) : nullptr;
+    if (!onShow || !onShow->object(m_datePicker)) closeEditors();
 }
 
 void PhoneStage::followRuntime(int field)
@@ -1132,11 +1142,13 @@ void PhoneStage::closeEditors()
         m_areaEditor = nullptr;
     }
     if (m_dateEditor) {
-        // Leaving the date editor stores the date typed, as leaving a field stores its text.
+        // Leaving the date editor stores the date typed, as leaving a field stores its text. The
+        // play hears of the date at once and may have closed the editor by the time it returns.
         commitDate();
-        QLineEdit* editor = std::exchange(m_dateEditor, nullptr);
-        disconnect(editor, nullptr, this, nullptr);
-        editor->deleteLater();
+        if (QLineEdit* editor = std::exchange(m_dateEditor, nullptr)) {
+            disconnect(editor, nullptr, this, nullptr);
+            editor->deleteLater();
+        }
     }
 }
 

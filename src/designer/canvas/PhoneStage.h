@@ -164,6 +164,8 @@ private:
     // Whether a change of the runtime while an editor is open goes on to redraw the phone; the
     // editor goes when a step wrote into its field or its field left the screen on show.
     bool followTyping(int field);
+    // Closes the date editor when its picker has left the screen on show.
+    void followDateEditor();
     // Takes the editors away without storing what they hold.
     void dropEditors();
     ScreenRenderer::Options options() const;

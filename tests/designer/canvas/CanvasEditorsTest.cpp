@@ -5,6 +5,9 @@
 
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
@@ -127,6 +130,32 @@ TEST(CanvasEditors, ThePickersArrowsStepItsDateAndUnreadableTextChangesNothing)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(p.f.runtime->dateValue(*picker), QDateTime(QDate(2026, 1, 1), QTime(23, 59), QTimeZone::utc()));
     EXPECT_NE(designed, p.f.runtime->dateValue(*picker));
+}
+
+// A picker on a sheet: the sheet closes while a date is typed, and the editor goes with it, the
+// date typed kept as a click elsewhere keeps it.
+TEST(CanvasEditors, TheDateEditorGoesWithItsPickersSheet)
+{
+    Playing p;
+    auto sheet = std::make_shared<KScreen>(u"ScreenVisit"_qs, u"Visit"_qs,
+                                           std::make_shared<KNavigationBar>(u"NavigationBarVisit"_qs, u"Visit"_qs),
+                                           std::make_shared<KScrollForm>(u"ScrollFormVisit"_qs));
+    auto when = std::make_shared<KDatePicker>(u"DatePickerWhen"_qs, u"When"_qs);
+    sheet->scrollForm->fields = {when};
+    p.f.project->screens.append(sheet);
+    p.start(1.0);
+    p.f.runtime->setModalScreenID(sheet->id);
+    settle();
+    const auto chip = p.hit(CanvasHit::Action::datePicker, when);
+    ASSERT_TRUE(chip);
+    p.stage().clickAt(chip->rect.center());
+    QLineEdit* editor = p.stage().dateEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, u"2026-05-17"_qs);
+    p.f.runtime->setModalScreenID(std::nullopt);
+    settle();
+    EXPECT_EQ(p.stage().dateEditor(), nullptr);
+    EXPECT_EQ(p.f.runtime->dateValue(*when), QDateTime(QDate(2026, 5, 17), QTime(0, 0), QTimeZone::utc()));
 }
 
 // By keys alone: Tab reaches the picker, the first figure typed opens its editor, Return sets the time.
