@@ -4,6 +4,8 @@
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KModel.h"
+#include "analysis/ExportProblem.h"
+#include "analysis/SwiftGenerator.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/inspector/KindRows.h"
 #include "designer/inspector/ListBoxRows.h"
@@ -107,6 +109,14 @@ TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
             if (action->text() == title) return action;
         return nullptr;
     };
+    // What the export says about the board: nothing, once a template has set it up.
+    const auto canvasProblems = [&] {
+        QStringList found;
+        const SwiftGenerator analysis(*f.store->project());
+        for (const auto& problem : exportProblems(*f.store->project(), analysis))
+            if (problem.reason.contains(u"canvas"_qs)) found.append(problem.reason);
+        return found;
+    };
     QAction* whiteboard = actionNamed(u"Whiteboard"_qs);
     ASSERT_TRUE(whiteboard);
     whiteboard->trigger();
@@ -118,6 +128,7 @@ TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
     EXPECT_TRUE(made->columnNames().contains(u"Points"_qs));
     EXPECT_TRUE(canvas->isDrawable);
     EXPECT_EQ(f.inspector->row(u"boundTable"_qs)->menu()->shownText(), u"FloorShapes"_qs);
+    EXPECT_EQ(canvasProblems(), QStringList());
 
     QAction* room = actionNamed(u"Room with tables"_qs);
     ASSERT_TRUE(room);
@@ -125,6 +136,7 @@ TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
     room->trigger();
     EXPECT_FALSE(canvas->isDrawable);
     EXPECT_FALSE(f.inspector->row(u"penColor"_qs));
+    EXPECT_EQ(canvasProblems(), QStringList());
 
     f.store->undo();
     const auto drawn = std::static_pointer_cast<KCanvas>(f.store->project()->object(canvas->id));
