@@ -82,8 +82,9 @@ UsageSite stepUse(const UsageSite::StepSite& site, const QString& detail)
 // Whether one of the step's own gaps names the column, as its verb's slots say which gaps name
 // a column: a column of the step's table, a column of the table of its target control, or the
 // column a formula adds up over a list of the step's screen.
-std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* screen, const QString& tableName,
-                                       const QString& columnName, const QSet<QUuid>& boundToTable)
+std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* screen,
+                                       const QString& tableName, const QString& columnName,
+                                       const QSet<QUuid>& boundToTable)
 {
     for (const VerbSlot& slot : VerbSlots::of(step.verb)) {
         switch (slot.gap) {
@@ -204,14 +205,16 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
     };
     for (const auto& site : stepSites(project)) {
         const ActionRule& step = *site.step;
-        if (const auto detail = stepUseOfColumn(step, site.screen.get(), tableName, columnName, boundToTable)) {
+        if (const auto detail =
+                stepUseOfColumn(step, site.screen.get(), tableName, columnName, boundToTable)) {
             sites.append(stepUse(site, *detail));
             continue;
         }
         const QString verb = rawText(step.verb);
         bool reads = step.valueRef && readsCell(step.valueRef->objectID, step.valueRef->column);
         for (const auto& argument : step.arguments)
-            reads = reads || (argument.valueRef && readsCell(argument.valueRef->objectID, argument.valueRef->column));
+            reads = reads ||
+                    (argument.valueRef && readsCell(argument.valueRef->objectID, argument.valueRef->column));
         if (reads)
             sites.append(stepUse(site, verb + u" reads it"_qs));
         else if (step.condition && readsCell(step.condition->subjectObjectID, step.condition->column))

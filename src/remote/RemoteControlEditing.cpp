@@ -230,7 +230,8 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
     }
     const QString folder = QFileInfo(*to).absoluteFilePath();
     if (!takesAProject(folder)) return errorAnswer(u"Could not save: that folder is not a project folder"_qs);
-    if (auto saved = ProjectIO::saveProject(*store.project(), folder, store.documentURL(), store.testResults());
+    if (auto saved =
+            ProjectIO::saveProject(*store.project(), folder, store.documentURL(), store.testResults());
         !saved)
         return errorAnswer(u"Could not save: "_qs + saved.error().sentence());
     store.setDocumentURL(folder);

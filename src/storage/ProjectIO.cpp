@@ -519,7 +519,8 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const Proje
     // The project's own files are made on a thread of their own while the screens' files are made
     // on the others (a big schema alone takes as long as a quarter of the screens); everything is
     // written afterwards in the same order as ever.
-    auto madeProjectFiles = std::async(std::launch::async, [&project, &results] { return projectFiles(project, results); });
+    auto madeProjectFiles =
+        std::async(std::launch::async, [&project, &results] { return projectFiles(project, results); });
     // Each screen's files are made on the machine's cores (each screen reads only itself), and
     // compared with what its folder holds now. A folder that already holds exactly these files,
     // byte for byte, is carried over by the swap as it is: nothing written, nothing left to remove.

@@ -86,7 +86,8 @@ bool StoreDocumentCommands::saveAs()
         self().setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
-    if (auto saved = ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().testResults());
+    if (auto saved =
+            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().testResults());
         !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;

@@ -224,7 +224,8 @@ TEST(UsageSites, EveryVerbGapThatNamesAColumnUsesIt)
             found.append(label);
         }
     // The gaps a person meets first are among those the table gave.
-    for (const char* gap : {"LookupValue · Take", "LookupValue · Where", "AddUp · Column", "Calculate · Formula"})
+    for (const char* gap :
+         {"LookupValue · Take", "LookupValue · Where", "AddUp · Column", "Calculate · Formula"})
         EXPECT_TRUE(found.contains(QString::fromUtf8(gap))) << gap;
 }
 
@@ -235,17 +236,19 @@ TEST(UsageSites, AStepReadingOrAskingAboutACellOfABoundListUsesItsColumn)
     list->columnHeadings = {u"Name"_qs};
     const auto save = place<KButton>(orders, u"Save"_qs, QString());
     handle(*save, ActionTrigger::tapped,
-           {step(V::showAlert, [&](ActionRule& r) { r.valueRef = ValueRef{.objectID = list->id, .column = "Total"}; }),
+           {step(V::showAlert,
+                 [&](ActionRule& r) { r.valueRef = ValueRef{.objectID = list->id, .column = "Total"}; }),
             step(V::branch, [&](ActionRule& r) {
-                r.condition = std::make_shared<ActionCondition>(list->id, ActionCondition::Test::isEmpty, QString(),
-                                                                u"Total"_qs);
+                r.condition = std::make_shared<ActionCondition>(list->id, ActionCondition::Test::isEmpty,
+                                                                QString(), u"Total"_qs);
             })});
     KelvasterProject::Parts parts;
     parts.screens = {orders};
     parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Total"_qs})};
     const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs)),
-              QStringList({"Orders · Save · Tapped — ShowAlert reads it", "Orders · Save · Tapped — Branch asks about it"}));
+              QStringList({"Orders · Save · Tapped — ShowAlert reads it",
+                           "Orders · Save · Tapped — Branch asks about it"}));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Name"_qs, u"Orders"_qs)),
               QStringList({"Orders · OrderList — list shows it"}));
 }

@@ -268,8 +268,10 @@ TEST(AssetImportTest, AnImportedPageBringsTheFilesItLinksToBesideIt)
     x.f.store->importDocument(document);
     EXPECT_EQ(document.file, "index.html");
     EXPECT_EQ(x.f.store->statusMessage(), "Imported index.html with 4 files it links to");
-    QStringList stored = QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(stored, QStringList({"index.html", "logo.png", "notes.md", "plan.txt", "second.html", "third page.html"}));
+    const QStringList stored =
+        QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(stored,
+              QStringList({"index.html", "logo.png", "notes.md", "plan.txt", "second.html", "third page.html"}));
     EXPECT_EQ(readFile(x.assets + u"/logo.png"_qs), "the project's own logo");
     EXPECT_EQ(readFile(x.assets + u"/third page.html"_qs), "<p>The end</p>");
 }

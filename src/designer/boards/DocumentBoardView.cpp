@@ -490,7 +490,8 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_back = new QPushButton(u"‹ Back"_qs, this);
     m_back->setObjectName(u"documentBack"_qs);
     m_back->setFlat(true);
-    m_back->setStyleSheet(u"QPushButton { color: #007AFF; text-align: left; padding: 6px 10px; border: none; }"_qs);
+    m_back->setStyleSheet(
+        u"QPushButton { color: #007AFF; text-align: left; padding: 6px 10px; border: none; }"_qs);
     m_back->hide();
     connect(m_back, &QPushButton::clicked, this, &DocumentBoardView::goBack);
     column->addWidget(m_back, 0, Qt::AlignLeft);
@@ -933,9 +934,9 @@ void DocumentBoardView::followLink(const QUrl& link)
             // Another file of the document's own folder opens on the board, as text as far as it
             // is one; a link out of that folder is not followed.
             const QString page = absolute.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toLocalFile();
-            const QString folder =
-                m_inputs.url && m_inputs.url->isLocalFile() ? QFileInfo(m_inputs.url->toLocalFile()).absolutePath()
-                                                            : QString();
+            const QString folder = m_inputs.url && m_inputs.url->isLocalFile()
+                                       ? QFileInfo(m_inputs.url->toLocalFile()).absolutePath()
+                                       : QString();
             if (folder.isEmpty() || !PathSafety::staysInside(folder, page)) {
                 m_shownPage.reset();
                 ++m_loadNumber;

@@ -440,7 +440,8 @@ QFont mapBoardTitleFont(QFont font)
 
 // The title of a selected marker standing on `anchor`, on a board `boardWidth` wide: a label over
 // the marker as wide as its words, no wider than the board allows, below the marker near the top.
-std::pair<QString, QRectF> mapBoardTitleBox(const QString& title, QPointF anchor, double boardWidth, const QFont& font)
+std::pair<QString, QRectF> mapBoardTitleBox(const QString& title, QPointF anchor, double boardWidth,
+                                            const QFont& font)
 {
     const QFontMetricsF metrics(mapBoardTitleFont(font));
     const double most = std::max(40.0, std::min(220.0, boardWidth - 16));
@@ -642,7 +643,8 @@ void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double
                              selected->index + 1);
     // The pin tapped says what it is: its title over its marker.
     if (const QString title = selectedPinTitle(); selected && !title.isEmpty()) {
-        const auto [text, room] = mapBoardTitleBox(title, selected->anchor, boardSize.width(), painter.font());
+        const auto [text, room] =
+            mapBoardTitleBox(title, selected->anchor, boardSize.width(), painter.font());
         const QRectF box = room.translated(origin);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);

@@ -231,7 +231,8 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
         // the cell as the file gave it (a guessed decimal's padding goes with the guess).
         const auto& read = candidate->previewAsRead[index.row()];
         const auto guess = TableImport::retyped(candidate->columns[position].guess, type);
-        const QString cell = TableImport::conformCell(position < read.size() ? read[position] : QString(), guess);
+        const QString cell =
+            TableImport::conformCell(position < read.size() ? read[position] : QString(), guess);
         if (cell.isEmpty()) return u"—"_qs;
         return previewText(type, cell, guess.scale);
     }

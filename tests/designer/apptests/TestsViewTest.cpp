@@ -453,7 +453,8 @@ TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
     {
         Tab t(project);
         QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
-        ASSERT_TRUE(test::eventually([&] { return t.store->testResults().size() == 2 && !t.store->testRunProgress(); }));
+        ASSERT_TRUE(test::eventually(
+            [&] { return t.store->testResults().size() == 2 && !t.store->testRunProgress(); }));
         ASSERT_TRUE(ProjectIO::save(*t.store->project(), folder, t.store->testResults()));
     }
     Tab reopened(ProjectStore::untitledProject());
