@@ -3,9 +3,14 @@
 #include <QLocale>
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kv::JsonTextBounds {
 
@@ -52,11 +57,52 @@ constexpr std::array<bool, 256> jsonTextStructure = [] {
     return structure;
 }();
 
+// The first byte at or after `at` that ends a stretch outside texts, or `size`. Sixteen bytes are
+// looked at in one step where the processor can: most of a project's JSON is indentation.
+qsizetype jsonStructureFrom(const char* data, qsizetype size, qsizetype at)
+{
+#if defined(__SSE2__)
+    const __m128i opening = _mm_set1_epi8('{');
+    const __m128i closing = _mm_set1_epi8('}');
+    const __m128i listOpening = _mm_set1_epi8('[');
+    const __m128i listClosing = _mm_set1_epi8(']');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, opening), _mm_cmpeq_epi8(bytes, closing)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, listOpening), _mm_cmpeq_epi8(bytes, listClosing))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote)));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (at < size && !jsonTextStructure[static_cast<unsigned char>(data[at])])
+        ++at;
+    return at;
+}
+
 // Where the text that starts at `start` ends (its closing quote, or the end of the bytes): escapes
 // are passed over, a "\u" with the four digits after it.
 qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
 {
     qsizetype at = start;
+#if defined(__SSE2__)
+    // Most texts are short (keys, ids, names): their end is found in a step or two, without a call.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (at + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (mask == 0) {
+            at += 16;
+            continue;
+        }
+        at += std::countr_zero(unsigned(mask));
+        if (data[at] == '"') return at;
+        at += at + 1 < size && data[at + 1] == 'u' ? 6 : 2;
+    }
+#endif
     while (at < size) {
         const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', size_t(size - at)));
         const qsizetype until = quote ? quote - data : size;
@@ -109,8 +155,7 @@ std::optional<QString> oversized(QByteArrayView json)
     const qsizetype size = json.size();
     for (qsizetype i = 0; i < size; ++i) {
         // Numbers, words, colons and blanks tell nothing.
-        while (i < size && !jsonTextStructure[static_cast<unsigned char>(data[i])])
-            ++i;
+        i = jsonStructureFrom(data, size, i);
         if (i == size) break;
         const char c = data[i];
         JsonTextFrame* top = frames.empty() ? nullptr : &frames.back();
