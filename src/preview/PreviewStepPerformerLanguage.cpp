@@ -231,13 +231,14 @@ const QString unwrittenSentence = u"That paper could not be written."_qs;
 // syncing the file take a frame's time and more. The painting reads only what it is handed.
 QCoro::Task<MadePdf> madeOnAWorker(std::function<std::optional<QByteArray>()> paint, QString name)
 {
-    auto making = QtConcurrent::run(longWork(), [paint = std::move(paint), name = std::move(name)]() -> MadePdf {
+    const auto make = [paint = std::move(paint), name = std::move(name)]() -> MadePdf {
         const auto pdf = paint();
         if (!pdf) return std::unexpected(unmadeSentence);
         const auto file = writeMadePdf(*pdf, name);
         if (!file) return std::unexpected(unwrittenSentence);
         return *file;
-    });
+    };
+    auto making = QtConcurrent::run(longWork(), make);
     co_return co_await resultInALaterTurn(std::move(making));
 }
 
@@ -268,7 +269,8 @@ KelvasterPaper detachedPaper(const KelvasterPaper& paper)
 PaperSource stillPaperSource(const PreviewRuntime& rt, const KScreen& screen, const KelvasterProject& project)
 {
     PaperSource source;
-    source.rows = [database = rt.database()](const QString& table, const QString& column, const QString& value) {
+    source.rows = [database = rt.database()](const QString& table, const QString& column,
+                                             const QString& value) {
         QList<PaperSource::Row> kept;
         for (const Record& row : database.value(table))
             if (column.isEmpty() || row.value(column) == value) kept.append(paperRow(row));
@@ -295,7 +297,8 @@ PaperSource stillPaperSource(const PreviewRuntime& rt, const KScreen& screen, co
         schema = played->schema;
     }
     source.lookup = [controls, played = played != nullptr, variables, preferences,
-                     preferenceValues = rt.preferenceValues()](const QString& name) -> std::optional<QString> {
+                     preferenceValues = rt.preferenceValues()](const QString& name)
+        -> std::optional<QString> {
         const auto same = [&](const QString& other) { return other.compare(name, Qt::CaseInsensitive) == 0; };
         for (const auto& [control, shown] : controls)
             if (same(control)) return shown;
@@ -306,7 +309,8 @@ PaperSource stillPaperSource(const PreviewRuntime& rt, const KScreen& screen, co
             return preferenceValues.value(name);
         return std::nullopt;
     };
-    source.type = [schema = std::move(schema)](const QString& table, const QString& column) -> std::optional<ColumnType> {
+    source.type = [schema = std::move(schema)](const QString& table,
+                                               const QString& column) -> std::optional<ColumnType> {
         const auto found = schema.table(table);
         if (!found) return std::nullopt;
         for (const DatabaseColumn& each : found->columns)
@@ -569,7 +573,9 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
             printed.append(paperRow(row));
         auto making = madeOnAWorker(
             [paint = m_services.paintPaper, copy = detachedPaper(*paper), printed = std::move(printed),
-             source = stillPaperSource(rt, *request.screen, project)] { return paint(copy, printed, source); },
+             source = stillPaperSource(rt, *request.screen, project)] {
+                return paint(copy, printed, source);
+            },
             paperFileName(paper->name));
         const MadePdf file = co_await making;
         if (!file) {
@@ -588,9 +594,11 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
     const QString title = screen->title.isEmpty() ? screen->name : screen->title;
     const QString subtitle = project.name + u" \u00B7 "_qs +
                              dayKey(QDateTime(rt.clock()->today(), QTime(12, 0), rt.clock()->timeZone()));
-    auto making = madeOnAWorker([paint = m_services.paintScreen, title, subtitle,
-                                 parts = rt.screenPaperParts(*screen, project)] { return paint(title, subtitle, parts); },
-                                paperFileName(title));
+    auto making = madeOnAWorker(
+        [paint = m_services.paintScreen, title, subtitle, parts = rt.screenPaperParts(*screen, project)] {
+            return paint(title, subtitle, parts);
+        },
+        paperFileName(title));
     const MadePdf file = co_await making;
     if (!file) {
         notice(rt, file.error());

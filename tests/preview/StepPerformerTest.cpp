@@ -564,9 +564,9 @@ TEST(StepPerformer, MakeDocumentPaintsTheAppAsTheStepFoundItAndTheNextStepWaitsF
     p.clock->set(QDateTime(QDate(2025, 3, 1), QTime(9, 0), QTimeZone::utc()));
     p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs)}, {{u"Ann"_qs}}));
     auto paper = std::make_shared<KelvasterPaper>(u"Client card"_qs, u"Clients"_qs, PaperLook::modern);
-    paper->blocks = {heading(u"Before"_qs),
-                     paragraph({chip(u"Name"_qs), literal(u" noted "_qs), chip(u"Note"_qs), literal(u" on "_qs),
-                                chip(u"@Today"_qs)})};
+    const auto line = paragraph({chip(u"Name"_qs), literal(u" noted "_qs), chip(u"Note"_qs), literal(u" on "_qs),
+                                 chip(u"@Today"_qs)});
+    paper->blocks = {heading(u"Before"_qs), line};
     p.project->papers.append(paper);
     auto note = p.addField(u"Note"_qs, QString());
     auto viewer = std::make_shared<KDocument>(u"Viewer"_qs);
@@ -584,7 +584,8 @@ TEST(StepPerformer, MakeDocumentPaintsTheAppAsTheStepFoundItAndTheNextStepWaitsF
     print->paperName = paper->name;
     print->option = rawText(PaperScope::wholeTable);
 
-    QCoro::Task<bool> making = p.steps->performStep(p.runtime, StepRequest{print, p.screen, p.project, std::nullopt, {}, {}});
+    QCoro::Task<bool> making =
+        p.steps->performStep(p.runtime, StepRequest{print, p.screen, p.project, std::nullopt, {}, {}});
     EXPECT_FALSE(p.runtime->stepResults().contains(print->id)) << "the PDF is made in a later turn";
     p.runtime->setTextValue(u"retyped"_qs, *note);
     paper->blocks.first()->text = {literal(u"After"_qs)};
@@ -593,7 +594,8 @@ TEST(StepPerformer, MakeDocumentPaintsTheAppAsTheStepFoundItAndTheNextStepWaitsF
     QFile file(QDir(*tried).filePath(p.runtime->stepResults().value(print->id)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << p.runtime->notice().value_or(QString()).toStdString();
     const QString text = pdfText(file.readAll()).simplified();
-    EXPECT_TRUE(text.contains(u"Before"_qs) && text.contains(u"Ann noted typed on"_qs) && text.contains(u"2025"_qs))
+    EXPECT_TRUE(text.contains(u"Before"_qs) && text.contains(u"Ann noted typed on"_qs) &&
+                text.contains(u"2025"_qs))
         << text.toStdString();
     EXPECT_FALSE(text.contains(u"After"_qs) || text.contains(u"retyped"_qs) || text.contains(u"2031"_qs))
         << text.toStdString();

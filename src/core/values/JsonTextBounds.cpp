@@ -62,19 +62,19 @@ constexpr std::array<bool, 256> jsonTextStructure = [] {
 qsizetype jsonStructureFrom(const char* data, qsizetype size, qsizetype at)
 {
 #if defined(__SSE2__)
-    const __m128i opening = _mm_set1_epi8('{');
-    const __m128i closing = _mm_set1_epi8('}');
-    const __m128i listOpening = _mm_set1_epi8('[');
-    const __m128i listClosing = _mm_set1_epi8(']');
+    const __m128i brace = _mm_set1_epi8('{');
+    const __m128i braceEnd = _mm_set1_epi8('}');
+    const __m128i bracket = _mm_set1_epi8('[');
+    const __m128i bracketEnd = _mm_set1_epi8(']');
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
     for (; at + 16 <= size; at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, opening), _mm_cmpeq_epi8(bytes, closing)),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, listOpening), _mm_cmpeq_epi8(bytes, listClosing))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote)));
-        if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + std::countr_zero(unsigned(mask));
+        const __m128i objects = _mm_or_si128(_mm_cmpeq_epi8(bytes, brace), _mm_cmpeq_epi8(bytes, braceEnd));
+        const __m128i lists = _mm_or_si128(_mm_cmpeq_epi8(bytes, bracket), _mm_cmpeq_epi8(bytes, bracketEnd));
+        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(objects, lists), others));
+        if (mask != 0) return at + std::countr_zero(unsigned(mask));
     }
 #endif
     while (at < size && !jsonTextStructure[static_cast<unsigned char>(data[at])])
@@ -93,7 +93,8 @@ qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
     const __m128i backslash = _mm_set1_epi8('\\');
     while (at + 16 <= size) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
         if (mask == 0) {
             at += 16;
             continue;

@@ -143,8 +143,8 @@ double PhonePainter::wrappedHeight(double width, const QString& text, const QFon
     return std::max(bounds.height(), lineHeight(font));
 }
 
-void PhonePainter::wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
-                               Qt::Alignment alignment)
+void PhonePainter::wrappedText(const QRectF& rect, const QString& text, const QFont& font,
+                               const QColor& colour, Qt::Alignment alignment)
 {
     m_painter.setFont(font);
     m_painter.setPen(colour);

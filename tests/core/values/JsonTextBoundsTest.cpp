@@ -54,8 +54,9 @@ TEST(JsonTextBounds, CountsLettersAndKnowsNamesTextsAndCells)
     // blanks before it end: a missed one would leave the name inside the rows, unbounded.
     for (qsizetype blanks = 0; blanks <= 40; ++blanks) {
         const QByteArray gap = "\n" + QByteArray(blanks, ' ');
-        const QByteArray json = "{" + gap + "\"sampleRows\":" + gap + "[" + gap + "[\"x\"" + gap + "]" + gap + "]" +
-                                gap + "," + gap + "\"name\":" + gap + "\"" + jsonTextRepeated("n", 1001) + "\"" + gap + "}";
+        const QByteArray rows = "\"sampleRows\":" + gap + "[" + gap + "[\"x\"" + gap + "]" + gap + "]";
+        const QByteArray name = "\"name\":" + gap + "\"" + jsonTextRepeated("n", 1001) + "\"";
+        const QByteArray json = "{" + gap + rows + gap + "," + gap + name + gap + "}";
         EXPECT_EQ(JsonTextBounds::oversized(json), longName) << blanks << " blanks";
     }
 }
