@@ -564,8 +564,9 @@ TEST(StepPerformer, MakeDocumentPaintsTheAppAsTheStepFoundItAndTheNextStepWaitsF
     p.clock->set(QDateTime(QDate(2025, 3, 1), QTime(9, 0), QTimeZone::utc()));
     p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs)}, {{u"Ann"_qs}}));
     auto paper = std::make_shared<KelvasterPaper>(u"Client card"_qs, u"Clients"_qs, PaperLook::modern);
-    const auto line = paragraph({chip(u"Name"_qs), literal(u" noted "_qs), chip(u"Note"_qs), literal(u" on "_qs),
-                                 chip(u"@Today"_qs)});
+    const QList<PaperRun> runs = {chip(u"Name"_qs), literal(u" noted "_qs), chip(u"Note"_qs),
+                                  literal(u" on "_qs), chip(u"@Today"_qs)};
+    const auto line = paragraph(runs);
     paper->blocks = {heading(u"Before"_qs), line};
     p.project->papers.append(paper);
     auto note = p.addField(u"Note"_qs, QString());
