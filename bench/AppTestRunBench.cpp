@@ -1,8 +1,10 @@
 // Run All over a project of 10,000 app tests (the address book example's screens, opened, tapped,
 // checked, a third of the tests red), clicked in the Tests tab as a person clicks it: the longest
 // time the window did not answer (between two turns of its event loop, while a timer asks for a
-// turn every millisecond), how much the program's memory grew, and how long the run took. The goals
-// are a window that answers within 100 ms throughout and less than 100 MB of growth. Prints them.
+// turn every millisecond; in wall time and in the processor time of the window's thread, which a
+// busy machine does not stretch), how much the program's memory grew, and how long the run took.
+// The goals are a window that answers within 100 ms throughout and less than 100 MB of growth.
+// Prints them.
 // And Run All over 200 such tests of the trading-business example opened from its folder with its
 // full data files, whose screens' lists read their tables' files as each test opens them: the goal
 // is a window that never waits longer than a frame (16.7 ms).
@@ -107,7 +109,9 @@ void runAll(benchmark::State& state, KelvasterProjectPtr project, std::optional<
         qint64 peak = before;
         double longest = 0;
         double longestAt = 0;
+        double longestCpu = 0;
         QElapsedTimer turn;
+        double turnCpu = 0;
         QElapsedTimer whole;
         QTimer heartbeat;
         heartbeat.setInterval(1);
@@ -118,12 +122,16 @@ void runAll(benchmark::State& state, KelvasterProjectPtr project, std::optional<
                 longestAt = double(whole.elapsed()) / 1000.0;
             }
             turn.restart();
+            const double cpu = bench::threadCpuMs();
+            longestCpu = std::max(longestCpu, cpu - turnCpu);
+            turnCpu = cpu;
             peak = std::max(peak, appTestRunMemory("VmRSS:"));
         });
         QEventLoop loop;
         QObject::connect(store.get(), &ProjectStore::lastTestRunChanged, &loop, &QEventLoop::quit);
         whole.start();
         turn.start();
+        turnCpu = bench::threadCpuMs();
         heartbeat.start();
         view.runAllButton()->click();
         loop.exec();
@@ -132,6 +140,7 @@ void runAll(benchmark::State& state, KelvasterProjectPtr project, std::optional<
         state.counters["verdicts"] = double(store->testResults().size());
         state.counters["run_s"] = double(whole.elapsed()) / 1000.0;
         state.counters["worst_wait_ms"] = longest;
+        state.counters["worst_wait_cpu_ms"] = longestCpu;
         // When in the run the longest wait ended, in seconds from the click.
         state.counters["worst_wait_at_s"] = longestAt;
         state.counters["goal_wait_ms"] = goal.waitMs;

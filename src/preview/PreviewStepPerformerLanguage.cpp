@@ -21,6 +21,8 @@
 #include "core/models/rich/CalendarModel.h"
 #include "platform/AppDataFolders.h"
 #include "platform/Clock.h"
+#include "platform/LaterResult.h"
+#include "platform/LongWork.h"
 #include "preview/Intelligence.h"
 #include "preview/LanguageRules.h"
 #include "preview/PostTask.h"
@@ -31,8 +33,10 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <expected>
 
 namespace kv {
 
@@ -215,6 +219,108 @@ std::optional<QString> writeMadePdf(const QByteArray& data, const QString& name)
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         return std::nullopt;
     return name;
+}
+
+// The file a PDF went into, or the sentence that says why there is none.
+using MadePdf = std::expected<QString, QString>;
+
+const QString unmadeSentence = u"That paper could not be made."_qs;
+const QString unwrittenSentence = u"That paper could not be written."_qs;
+
+// Paints a PDF and writes it among the tried papers on a worker thread: embedding its fonts and
+// syncing the file take a frame's time and more. The painting reads only what it is handed.
+QCoro::Task<MadePdf> madeOnAWorker(std::function<std::optional<QByteArray>()> paint, QString name)
+{
+    const auto make = [paint = std::move(paint), name = std::move(name)]() -> MadePdf {
+        const auto pdf = paint();
+        if (!pdf) return std::unexpected(unmadeSentence);
+        const auto file = writeMadePdf(*pdf, name);
+        if (!file) return std::unexpected(unwrittenSentence);
+        return *file;
+    };
+    auto making = QtConcurrent::run(longWork(), make);
+    co_return co_await resultInALaterTurn(std::move(making));
+}
+
+QList<PaperBlockPtr> detachedBlocks(const QList<PaperBlockPtr>& blocks)
+{
+    QList<PaperBlockPtr> copies;
+    copies.reserve(blocks.size());
+    for (const PaperBlockPtr& block : blocks) {
+        auto copy = std::make_shared<PaperBlock>(*block);
+        copy->children = detachedBlocks(block->children);
+        copies.append(std::move(copy));
+    }
+    return copies;
+}
+
+// A copy of the paper that shares no block with the project's, which may be edited while it is
+// painted.
+KelvasterPaper detachedPaper(const KelvasterPaper& paper)
+{
+    KelvasterPaper copy = paper;
+    copy.blocks = detachedBlocks(paper.blocks);
+    return copy;
+}
+
+// What a paper reads of the running app, taken as it stands when the step runs: its tables, the
+// screen's controls, the variables in sight and the preferences. The answers are those of the app
+// at that moment, wherever the paper is painted.
+PaperSource stillPaperSource(const PreviewRuntime& rt, const KScreen& screen, const KelvasterProject& project)
+{
+    PaperSource source;
+    source.rows = [database = rt.database()](const QString& table, const QString& column,
+                                             const QString& value) {
+        QList<PaperSource::Row> kept;
+        for (const Record& row : database.value(table))
+            if (column.isEmpty() || row.value(column) == value) kept.append(paperRow(row));
+        return kept;
+    };
+    // The screen's controls with what each shows, then the variables in sight with their values,
+    // each list in the order it is searched.
+    QList<std::pair<QString, QString>> controls;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields)
+            controls.append({field->name, rt.currentValueText(*field)});
+    const auto played = rt.project();
+    QList<std::pair<QString, QString>> variables;
+    QList<AppPreference> preferences;
+    DatabaseSchema schema;
+    if (played) {
+        const auto visible = ProjectVariable::visible(screen.id, std::nullopt, played->variables);
+        for (qsizetype i = visible.size() - 1; i >= 0; --i) {
+            const auto held = rt.variableValues().constFind(visible.at(i).name);
+            variables.append({visible.at(i).name,
+                              held != rt.variableValues().constEnd() ? *held : visible.at(i).initialValue()});
+        }
+        preferences = played->preferences;
+        schema = played->schema;
+    }
+    source.lookup = [controls, played = played != nullptr, variables, preferences,
+                     preferenceValues = rt.preferenceValues()](const QString& name)
+        -> std::optional<QString> {
+        const auto same = [&](const QString& other) { return other.compare(name, Qt::CaseInsensitive) == 0; };
+        for (const auto& [control, shown] : controls)
+            if (same(control)) return shown;
+        if (!played) return std::nullopt;
+        for (const auto& [variable, value] : variables)
+            if (same(variable)) return value;
+        if (std::ranges::any_of(preferences, [&](const AppPreference& p) { return same(p.name); }))
+            return preferenceValues.value(name);
+        return std::nullopt;
+    };
+    source.type = [schema = std::move(schema)](const QString& table,
+                                               const QString& column) -> std::optional<ColumnType> {
+        const auto found = schema.table(table);
+        if (!found) return std::nullopt;
+        for (const DatabaseColumn& each : found->columns)
+            if (each.name == column) return each.type;
+        return std::nullopt;
+    };
+    source.currency = project.appSettings.currency;
+    if (const auto folder = rt.projectURL()) source.assets = QDir(*folder).filePath(u"assets"_qs);
+    source.clock = std::make_shared<FixedClock>(rt.clock()->now(), rt.clock()->timeZone());
+    return source;
 }
 
 } // namespace
@@ -443,7 +549,6 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
         rt.setStepResult(step.id, file);
         notice(rt, sentence);
     };
-    const QString unwritten = u"That paper could not be written."_qs;
 
     KelvasterPaperPtr paper;
     if (step.paperName && !step.paperName->isEmpty())
@@ -462,60 +567,19 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
                            : u"There is nothing in "_qs + paper->tableName + u" to print."_qs);
             co_return true;
         }
-        const std::weak_ptr<PreviewRuntime> weak = runtime;
-        const KScreenPtr screen = request.screen;
-        PaperSource source;
-        source.rows = [weak](const QString& table, const QString& column, const QString& value) {
-            QList<PaperSource::Row> kept;
-            const auto rt = weak.lock();
-            if (!rt) return kept;
-            for (const Record& row : rt->database().value(table))
-                if (column.isEmpty() || row.value(column) == value) kept.append(paperRow(row));
-            return kept;
-        };
-        source.lookup = [weak, screen](const QString& name) -> std::optional<QString> {
-            const auto rt = weak.lock();
-            if (!rt) return std::nullopt;
-            if (screen->scrollForm)
-                for (const auto& field : screen->scrollForm->fields)
-                    if (field->name.compare(name, Qt::CaseInsensitive) == 0)
-                        return rt->currentValueText(*field);
-            const auto played = rt->project();
-            if (!played) return std::nullopt;
-            const auto variables = ProjectVariable::visible(screen->id, std::nullopt, played->variables);
-            for (qsizetype i = variables.size() - 1; i >= 0; --i)
-                if (variables.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
-                    const auto held = rt->variableValues().constFind(variables.at(i).name);
-                    return held != rt->variableValues().constEnd() ? *held : variables.at(i).initialValue();
-                }
-            if (played->preference(name)) return rt->preferenceValues().value(name);
-            return std::nullopt;
-        };
-        source.type = [weak](const QString& table, const QString& column) -> std::optional<ColumnType> {
-            const auto rt = weak.lock();
-            const auto played = rt ? rt->project() : nullptr;
-            if (!played) return std::nullopt;
-            const auto found = played->schema.table(table);
-            if (!found) return std::nullopt;
-            for (const DatabaseColumn& each : found->columns)
-                if (each.name == column) return each.type;
-            return std::nullopt;
-        };
-        source.currency = project.appSettings.currency;
-        if (const auto folder = rt.projectURL()) source.assets = QDir(*folder).filePath(u"assets"_qs);
-        source.clock = rt.clock();
         QList<PaperSource::Row> printed;
         printed.reserve(rows.size());
         for (const Record& row : rows)
             printed.append(paperRow(row));
-        const auto pdf = m_services.paintPaper(*paper, printed, source);
-        if (!pdf) {
-            notice(rt, u"That paper could not be made."_qs);
-            co_return true;
-        }
-        const auto file = writeMadePdf(*pdf, paperFileName(paper->name));
+        auto making = madeOnAWorker(
+            [paint = m_services.paintPaper, copy = detachedPaper(*paper), printed = std::move(printed),
+             source = stillPaperSource(rt, *request.screen, project)] {
+                return paint(copy, printed, source);
+            },
+            paperFileName(paper->name));
+        const MadePdf file = co_await making;
         if (!file) {
-            notice(rt, unwritten);
+            notice(rt, file.error());
             co_return true;
         }
         handOver(*file, rows.size() == 1
@@ -530,14 +594,14 @@ QCoro::Task<bool> PreviewStepPerformer::documents(Runtime runtime, StepRequest r
     const QString title = screen->title.isEmpty() ? screen->name : screen->title;
     const QString subtitle = project.name + u" \u00B7 "_qs +
                              dayKey(QDateTime(rt.clock()->today(), QTime(12, 0), rt.clock()->timeZone()));
-    const auto pdf = m_services.paintScreen(title, subtitle, rt.screenPaperParts(*screen, project));
-    if (!pdf) {
-        notice(rt, u"That paper could not be made."_qs);
-        co_return true;
-    }
-    const auto file = writeMadePdf(*pdf, paperFileName(title));
+    auto making = madeOnAWorker(
+        [paint = m_services.paintScreen, title, subtitle, parts = rt.screenPaperParts(*screen, project)] {
+            return paint(title, subtitle, parts);
+        },
+        paperFileName(title));
+    const MadePdf file = co_await making;
     if (!file) {
-        notice(rt, unwritten);
+        notice(rt, file.error());
         co_return true;
     }
     handOver(*file, u"Made "_qs + *file + u"."_qs);

@@ -555,6 +555,65 @@ TEST(StepPerformer, MakeDocumentPaintsThePaperOrTheScreenAmongTheTriedPapers)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(u"assets"_qs)));
 }
 
+// A PDF is painted and written away from the window's thread, so the step ends in a later turn: the
+// paper shows the app as it stood when the step ran (a field typed into, the paper edited, the clock
+// moved meanwhile change nothing in it), and the step after it in a flow runs once it is made.
+TEST(StepPerformer, MakeDocumentPaintsTheAppAsTheStepFoundItAndTheNextStepWaitsForIt)
+{
+    Performing p;
+    p.clock->set(QDateTime(QDate(2025, 3, 1), QTime(9, 0), QTimeZone::utc()));
+    p.project->schema.tables.append(table(u"Clients"_qs, {column(u"Name"_qs)}, {{u"Ann"_qs}}));
+    auto paper = std::make_shared<KelvasterPaper>(u"Client card"_qs, u"Clients"_qs, PaperLook::modern);
+    const QList<PaperRun> runs = {chip(u"Name"_qs), literal(u" noted "_qs), chip(u"Note"_qs),
+                                  literal(u" on "_qs), chip(u"@Today"_qs)};
+    const auto line = paragraph(runs);
+    paper->blocks = {heading(u"Before"_qs), line};
+    p.project->papers.append(paper);
+    auto note = p.addField(u"Note"_qs, QString());
+    auto viewer = std::make_shared<KDocument>(u"Viewer"_qs);
+    p.screen->scrollForm->append(viewer);
+    p.start(p.screen);
+    p.runtime->setTextValue(u"typed"_qs, *note);
+
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    const auto tried = AppDataFolders::triedPapersFolder();
+    ASSERT_TRUE(tried);
+    auto print = ActionRule::make(ActionVerb::makeDocument);
+    print->targetObjectID = viewer->id;
+    print->paperName = paper->name;
+    print->option = rawText(PaperScope::wholeTable);
+
+    QCoro::Task<bool> making =
+        p.steps->performStep(p.runtime, StepRequest{print, p.screen, p.project, std::nullopt, {}, {}});
+    EXPECT_FALSE(p.runtime->stepResults().contains(print->id)) << "the PDF is made in a later turn";
+    p.runtime->setTextValue(u"retyped"_qs, *note);
+    paper->blocks.first()->text = {literal(u"After"_qs)};
+    p.clock->set(QDateTime(QDate(2031, 7, 9), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_TRUE(finish(std::move(making)));
+    QFile file(QDir(*tried).filePath(p.runtime->stepResults().value(print->id)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << p.runtime->notice().value_or(QString()).toStdString();
+    const QString text = pdfText(file.readAll()).simplified();
+    EXPECT_TRUE(text.contains(u"Before"_qs) && text.contains(u"Ann noted typed on"_qs) &&
+                text.contains(u"2025"_qs))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"After"_qs) || text.contains(u"retyped"_qs) || text.contains(u"2031"_qs))
+        << text.toStdString();
+
+    // In a flow, the step after it comes once the PDF is there: its word is the last.
+    auto printed = ActionRule::make(ActionVerb::printDocument);
+    printed->targetObjectID = viewer->id;
+    auto again = ActionRule::make(ActionVerb::makeDocument);
+    again->targetObjectID = viewer->id;
+    again->paperName = paper->name;
+    again->option = rawText(PaperScope::wholeTable);
+    EXPECT_TRUE(p.run({again, printed}));
+    qunsetenv("TMPDIR");
+    EXPECT_TRUE(QFileInfo::exists(QDir(*tried).filePath(p.runtime->stepResults().value(again->id))));
+    EXPECT_EQ(p.runtime->notice(), u"Printed Viewer."_qs);
+}
+
 // "The record on this screen" prints the row the screen was filled from, as the table holds it,
 // with the form's fields laid over it as they stand: a customer only a label shows is printed, and
 // a switch turned on prints as the paper's yes.

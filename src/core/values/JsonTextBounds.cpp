@@ -3,9 +3,14 @@
 #include <QLocale>
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kv::JsonTextBounds {
 
@@ -52,11 +57,53 @@ constexpr std::array<bool, 256> jsonTextStructure = [] {
     return structure;
 }();
 
+// The first byte at or after `at` that ends a stretch outside texts, or `size`. Sixteen bytes are
+// looked at in one step where the processor can: most of a project's JSON is indentation.
+qsizetype jsonStructureFrom(const char* data, qsizetype size, qsizetype at)
+{
+#if defined(__SSE2__)
+    const __m128i brace = _mm_set1_epi8('{');
+    const __m128i braceEnd = _mm_set1_epi8('}');
+    const __m128i bracket = _mm_set1_epi8('[');
+    const __m128i bracketEnd = _mm_set1_epi8(']');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i objects = _mm_or_si128(_mm_cmpeq_epi8(bytes, brace), _mm_cmpeq_epi8(bytes, braceEnd));
+        const __m128i lists = _mm_or_si128(_mm_cmpeq_epi8(bytes, bracket), _mm_cmpeq_epi8(bytes, bracketEnd));
+        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(objects, lists), others));
+        if (mask != 0) return at + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (at < size && !jsonTextStructure[static_cast<unsigned char>(data[at])])
+        ++at;
+    return at;
+}
+
 // Where the text that starts at `start` ends (its closing quote, or the end of the bytes): escapes
 // are passed over, a "\u" with the four digits after it.
 qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
 {
     qsizetype at = start;
+#if defined(__SSE2__)
+    // Most texts are short (keys, ids, names): their end is found in a step or two, without a call.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (at + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (mask == 0) {
+            at += 16;
+            continue;
+        }
+        at += std::countr_zero(unsigned(mask));
+        if (data[at] == '"') return at;
+        at += at + 1 < size && data[at + 1] == 'u' ? 6 : 2;
+    }
+#endif
     while (at < size) {
         const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', size_t(size - at)));
         const qsizetype until = quote ? quote - data : size;
@@ -66,6 +113,22 @@ qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
         at += at + 1 < size && data[at + 1] == 'u' ? 6 : 2;
     }
     return size;
+}
+
+// Whether some text of the JSON takes more than `bytes` bytes. Outside texts a quote only ever
+// opens one, so the texts are found from quote to quote, as the closer scan finds them.
+bool hasTextLongerThan(const char* data, qsizetype size, qsizetype bytes)
+{
+    qsizetype at = 0;
+    while (at < size) {
+        const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', size_t(size - at)));
+        if (!quote) return false;
+        const qsizetype start = quote - data + 1;
+        const qsizetype end = jsonTextEnd(data, size, start);
+        if (end - start > bytes) return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 // The UTF-16 units of a text's bytes as JSON holds them, an escape one unit.
@@ -104,13 +167,15 @@ std::optional<QString> textRefusal(QStringView text, qsizetype longest)
 
 std::optional<QString> oversized(QByteArrayView json)
 {
-    std::vector<JsonTextFrame> frames;
     const char* const data = json.data();
     const qsizetype size = json.size();
+    // A text never has more units than bytes: a file whose texts all fit the tighter bound, as
+    // nearly every file does, needs no look at where its texts stand.
+    if (!hasTextLongerThan(data, size, std::min(longestName, longestText))) return std::nullopt;
+    std::vector<JsonTextFrame> frames;
     for (qsizetype i = 0; i < size; ++i) {
         // Numbers, words, colons and blanks tell nothing.
-        while (i < size && !jsonTextStructure[static_cast<unsigned char>(data[i])])
-            ++i;
+        i = jsonStructureFrom(data, size, i);
         if (i == size) break;
         const char c = data[i];
         JsonTextFrame* top = frames.empty() ? nullptr : &frames.back();

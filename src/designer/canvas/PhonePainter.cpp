@@ -143,13 +143,12 @@ double PhonePainter::wrappedHeight(double width, const QString& text, const QFon
     return std::max(bounds.height(), lineHeight(font));
 }
 
-double PhonePainter::wrappedText(const QRectF& rect, const QString& text, const QFont& font,
-                                 const QColor& colour, Qt::Alignment alignment)
+void PhonePainter::wrappedText(const QRectF& rect, const QString& text, const QFont& font,
+                               const QColor& colour, Qt::Alignment alignment)
 {
     m_painter.setFont(font);
     m_painter.setPen(colour);
     m_painter.drawText(rect, static_cast<int>(alignment) | Qt::TextWordWrap, text);
-    return wrappedHeight(rect.width(), text, font);
 }
 
 void PhonePainter::symbol(const QRectF& rect, const QString& name, double size, const QColor& colour,

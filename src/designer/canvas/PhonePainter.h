@@ -110,9 +110,9 @@ public:
     // One line of text in the rectangle, aligned as asked, elided when it does not fit.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-    // Wrapped text; gives the height it took.
-    double wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
-                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    // Wrapped text (wrappedHeight tells the height it takes).
+    void wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& colour,
+                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
     static double wrappedHeight(double width, const QString& text, const QFont& font);
     void symbol(const QRectF& rect, const QString& name, double size, const QColor& colour,
                 Weight weight = Weight::regular, Qt::Alignment alignment = Qt::AlignCenter);

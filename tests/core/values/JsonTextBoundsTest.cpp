@@ -50,4 +50,13 @@ TEST(JsonTextBounds, CountsLettersAndKnowsNamesTextsAndCells)
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonTextBounds::oversized(c.json), c.refusal) << c.what;
+    // Indented as the project's files are, every bracket, comma and quote is found wherever the
+    // blanks before it end: a missed one would leave the name inside the rows, unbounded.
+    for (qsizetype blanks = 0; blanks <= 40; ++blanks) {
+        const QByteArray gap = "\n" + QByteArray(blanks, ' ');
+        const QByteArray rows = "\"sampleRows\":" + gap + "[" + gap + "[\"x\"" + gap + "]" + gap + "]";
+        const QByteArray name = "\"name\":" + gap + "\"" + jsonTextRepeated("n", 1001) + "\"";
+        const QByteArray json = "{" + gap + rows + gap + "," + gap + name + gap + "}";
+        EXPECT_EQ(JsonTextBounds::oversized(json), longName) << blanks << " blanks";
+    }
 }
