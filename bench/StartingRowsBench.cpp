@@ -2,8 +2,9 @@
 // export itself (the whole export of a one-screen app into a fresh folder), and the time and peak
 // memory of the Swift compiler's type check of the exported Database.swift, where rows once stood
 // as an array literal whose check grew with the square of the rows. The type check runs the
-// toolchain's own Foundation and Observation, which is all that file imports. For scale, one row
-// of the table prints the same check of 200 rows written as such a literal. The program ends with
+// toolchain's own Foundation and Observation, which is all that file imports. For scale, the table
+// also prints the first check of the run, which builds the compiler's module cache, and the same
+// check of 200 rows written as such a literal. The program ends with
 // the goal: 2,000 rows under 5 s and 500 MB, and ten times the rows costing at most about ten
 // times the check.
 
@@ -168,6 +169,15 @@ double exportSeconds(int rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The compiler's first run builds its module cache (Foundation and the rest), which every later
+    // run reads; that run is left out of the sizes and printed apart.
+    Check cold;
+    {
+        const QTemporaryDir folder;
+        auto project = ordersApp(200);
+        if (const auto exported = ProjectExporter::exportProject(*project, folder.path(), std::nullopt))
+            cold = typeCheck(exported->folderURL + u"/Sources/Database.swift"_qs);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -179,6 +189,8 @@ int main(int argc, char** argv)
                     measured.exportSeconds, measured.check.seconds, measured.check.peakMB,
                     measured.check.failure.isEmpty() ? "" : qPrintable(u"  "_qs + measured.check.failure));
 
+    std::printf("%-34s %10s %12.2f %12.0f%s\n", "200, the first check of a run", "-", cold.seconds, cold.peakMB,
+                cold.failure.isEmpty() ? "" : qPrintable(u"  "_qs + cold.failure));
     // For scale: the same 200 rows as an array literal in the code.
     const QTemporaryDir scratch;
     const QString literal = scratch.filePath(u"Literal.swift"_qs);
