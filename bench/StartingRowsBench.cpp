@@ -4,7 +4,8 @@
 // as an array literal whose check grew with the square of the rows. The type check runs the
 // toolchain's own Foundation and Observation, which is all that file imports. For scale, the table
 // also prints the first check of the run, which builds the compiler's module cache, and the same
-// check of 200 rows written as such a literal. The program ends with
+// check of 200 rows written as such a literal. Beside them, what the rows cost the app instead: the
+// time its Database takes to read them at launch, built optimised for this machine. The program ends with
 // the goal: 2,000 rows under 5 s and 500 MB, and ten times the rows costing at most about ten
 // times the check.
 
@@ -101,10 +102,58 @@ Check typeCheck(const QString& file)
     return check;
 }
 
+// What the rows cost the app instead: the time `Database()` takes to read them at launch, built
+// optimised with Foundation on this machine beside the export's own file of rows. The home is
+// empty, so no table finds a saved copy.
+struct Launch
+{
+    double milliseconds = -1;
+    QString failure;
+};
+Launch launch(const QString& sources, int rows)
+{
+    Launch launched;
+    const QString swiftc = QStringLiteral(KV_SWIFTC);
+    if (swiftc.isEmpty()) {
+        launched.failure = u"no Swift compiler"_qs;
+        return launched;
+    }
+    QFile driver(sources + u"/main.swift"_qs);
+    if (!driver.open(QIODevice::WriteOnly)) {
+        launched.failure = u"cannot write the driver"_qs;
+        return launched;
+    }
+    driver.write("import Foundation\n\nMainActor.assumeIsolated {\n"
+                 "    let start = DispatchTime.now().uptimeNanoseconds\n"
+                 "    let database = Database()\n"
+                 "    let end = DispatchTime.now().uptimeNanoseconds\n"
+                 "    print(database.orders.count, Double(end - start) / 1e6)\n}\n");
+    driver.close();
+    const QString program = sources + u"/Launch"_qs;
+    const auto built = ProcessRunner::run(swiftc,
+                                          {u"-O"_qs, u"-swift-version"_qs, u"5"_qs, u"-module-name"_qs, u"Launch"_qs,
+                                           u"-o"_qs, program, sources + u"/Database.swift"_qs, driver.fileName()},
+                                          std::chrono::minutes(10));
+    if (built.status != 0) {
+        launched.failure = u"the program did not build: "_qs + built.errorText.left(400);
+        return launched;
+    }
+    const auto ran = ProcessRunner::run(program, {}, std::chrono::minutes(1));
+    const QStringList words = ran.outputText().split(u' ', Qt::SkipEmptyParts);
+    if (ran.status != 0 || words.size() != 2 || words.at(0).toInt() != rows) {
+        launched.failure = u"the app read "_qs + ran.outputText().trimmed() + u", not "_qs + QString::number(rows) +
+                           u" rows"_qs;
+        return launched;
+    }
+    launched.milliseconds = words.at(1).trimmed().toDouble();
+    return launched;
+}
+
 struct Figures
 {
     double exportSeconds = -1;
     Check check;
+    Launch launch;
 };
 std::map<int, Figures>& figures()
 {
@@ -148,6 +197,7 @@ void TypeCheck(benchmark::State& state)
     }
     state.counters["peak_MB"] = check.peakMB;
     figures()[rows].check = check;
+    figures()[rows].launch = launch(exported->folderURL + u"/Sources"_qs, rows);
 }
 BENCHMARK(TypeCheck)->Arg(200)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -169,6 +219,9 @@ double exportSeconds(int rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Foundation on Linux finds the home through this, not HOME: the launches find no saved rows.
+    const QTemporaryDir home;
+    qputenv("CFFIXED_USER_HOME", home.path().toUtf8());
     // The compiler's first run builds its module cache (Foundation and the rest), which every later
     // run reads; that run is left out of the sizes and printed apart.
     Check cold;
@@ -183,11 +236,14 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     for (auto& [rows, measured] : figures()) measured.exportSeconds = exportSeconds(rows);
-    std::printf("\n%-34s %10s %12s %12s\n", "rows x 8 columns", "export (s)", "check (s)", "peak (MB)");
+    std::printf("\n%-34s %10s %12s %12s %12s\n", "rows x 8 columns", "export (s)", "check (s)", "peak (MB)",
+                "launch (ms)");
     for (const auto& [rows, measured] : figures())
-        std::printf("%-34s %10.3f %12.2f %12.0f%s\n", QLocale(QLocale::English).toString(rows).toUtf8().constData(),
-                    measured.exportSeconds, measured.check.seconds, measured.check.peakMB,
-                    measured.check.failure.isEmpty() ? "" : qPrintable(u"  "_qs + measured.check.failure));
+        std::printf("%-34s %10.3f %12.2f %12.0f %12.1f%s%s\n",
+                    QLocale(QLocale::English).toString(rows).toUtf8().constData(), measured.exportSeconds,
+                    measured.check.seconds, measured.check.peakMB, measured.launch.milliseconds,
+                    measured.check.failure.isEmpty() ? "" : qPrintable(u"  "_qs + measured.check.failure),
+                    measured.launch.failure.isEmpty() ? "" : qPrintable(u"  "_qs + measured.launch.failure));
 
     std::printf("%-34s %10s %12.2f %12.0f%s\n", "200, the first check of a run", "-", cold.seconds, cold.peakMB,
                 cold.failure.isEmpty() ? "" : qPrintable(u"  "_qs + cold.failure));
