@@ -509,7 +509,17 @@ TEST(StartingRows, TwoThousandRowsOfEightColumnsExportAndTypeCheck)
     QFile rows(exported->folderURL + u"/Sources/StartingRows.json"_qs);
     ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(rows.readAll()).object().value(u"orders"_qs).toArray().size(), 2000);
+    // The project takes that folder whole, resources and all, and keeps nothing of it out.
+    QFile project(exported->projectURL + u"/project.pbxproj"_qs);
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QString projectText = QString::fromUtf8(project.readAll());
+    EXPECT_TRUE(projectText.contains(u"isa = PBXFileSystemSynchronizedRootGroup;\n\t\t\tpath = Sources;"_qs));
+    EXPECT_FALSE(projectText.contains(u"membershipExceptions"_qs));
     EXPECT_EQ(test::exportFaults(exported->folderURL), QStringList());
+    // The database, on its own, compiles clean in Swift 6 too, isolation included.
+    const QTemporaryDir alone;
+    ASSERT_TRUE(QFile::copy(exported->folderURL + u"/Sources/Database.swift"_qs, alone.path() + u"/Database.swift"_qs));
+    EXPECT_EQ(test::swiftTypeFaults(alone.path(), test::SwiftMode::swift6Clean), QStringList());
 }
 
 // The app built from the export's Database.swift and its starting rows, with a driver that prints
