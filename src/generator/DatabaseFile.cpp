@@ -55,11 +55,11 @@ void startingLines(Code& code, const SwiftGenerator& analysis, const DatabaseTab
 QStringList startingRowsLines()
 {
     Code code;
-    code.line(u"/// The rows each table came with, by table, out of "_qs + startingRowsPath.toString() +
+    code.line(u"/// The rows each table came with, by table, out of "_qs + startingRowsPath() +
               u" in the app."_qs);
     code.open(u"private static func startingRows() -> [String: [[String: String]]] {"_qs);
     code.line(u"guard let url = Bundle.main.url(forResource: \""_qs + startingRowsName.toString() +
-              u"\", withExtension: \"json\"),"_qs);
+              u"\", withExtension: \""_qs + startingRowsExtension.toString() + u"\"),"_qs);
     code.line(u"      let data = try? Data(contentsOf: url) else { return [:] }"_qs);
     code.line(u"return (try? JSONDecoder().decode([String: [[String: String]]].self, from: data)) ?? [:]"_qs);
     code.close(u"}"_qs);
@@ -94,7 +94,7 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.line(u"//"_qs);
     code.explain(
         u"The app's tables, one type per table. Rows typed in the designer come with the app in "_qs +
-            startingRowsPath.toString() +
+            startingRowsPath() +
             u" as the starting data; a table with a source loads on top of that. A local table also "
             u"saves itself to Documents/ and reads it back on launch, so what the person adds survives "
             u"closing the app."_qs,

@@ -198,7 +198,7 @@ FileList fileList(const SwiftGenerator& analysis)
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     add(u"Database.swift"_qs, databaseFile(analysis));
-    if (auto rows = startingRowsFile(analysis)) add(startingRowsPath.toString(), *rows);
+    if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);
     for (const auto& screen : project.screens)
         add(u"Screens/"_qs + analysis.screenBaseOf(*screen) + u"Screen.swift"_qs,

@@ -98,10 +98,14 @@ QString settingsFile(const SwiftGenerator& analysis);
 inline constexpr int rowsHeld = 20000;
 QString bulkRowsFile();
 QString databaseFile(const SwiftGenerator& analysis);
-// The file the app reads its tables' starting rows from, in its bundle, and the name Swift asks the
-// bundle for it by.
+// The file the app reads its tables' starting rows from, in its bundle: the name Swift asks the
+// bundle for, with its extension, and the file's path among the sources.
 inline constexpr QStringView startingRowsName = u"StartingRows";
-inline constexpr QStringView startingRowsPath = u"StartingRows.json";
+inline constexpr QStringView startingRowsExtension = u"json";
+inline QString startingRowsPath()
+{
+    return startingRowsName.toString() + u'.' + startingRowsExtension.toString();
+}
 // Whether the table has rows the app starts with: the rows of the design, every one of them.
 bool hasStartingRows(const DatabaseTable& table);
 // That file: one key per table that has starting rows, its table property, holding its rows in
