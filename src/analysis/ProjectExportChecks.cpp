@@ -18,9 +18,6 @@ namespace {
 
 using V = ActionVerb;
 
-// The most sample rows of one table the exported app carries in its code.
-constexpr qsizetype rowsCarried = 2000;
-
 QString modulePlace(const KelvaModule& module)
 {
     return u"Modules ▸ "_qs + module.name;
@@ -219,13 +216,6 @@ void tableChecks(const KelvasterProject& project, QList<ExportProblem>& problems
                             "carry its value in its code for anyone to read. Take it out of the "
                             "table's headers."_qs);
         }
-        // A kept table's rows are its data; the app would start without the ones past the cap.
-        if (table.source.kind == TableSource::Kind::local && table.sampleRows.size() > rowsCarried)
-            ExportProblem::add(problems, place,
-                table.name + u" keeps "_qs + QLocale().toString(table.sampleRows.size()) +
-                    u" rows in the design, and the exported app carries at most "_qs +
-                    QLocale().toString(rowsCarried) +
-                    u" — the rest would be left out. Keep its rows in a CSV file instead."_qs);
     }
 }
 

@@ -343,7 +343,8 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     // Its own instance members, and what its methods that set a table's rows declare before they do
     // (its static functions see none of the tables).
     static const QStringList database{u"areaCounts"_qs, u"oldValue"_qs, u"newValue"_qs, u"saved"_qs,
-                                      u"url"_qs,        u"page"_qs,     u"request"_qs,  u"bytes"_qs};
+                                      u"starting"_qs,   u"url"_qs,      u"page"_qs,     u"request"_qs,
+                                      u"bytes"_qs};
     // What the boards and the write-back add to a row type.
     static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
                                  u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};

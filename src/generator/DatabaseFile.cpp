@@ -1,20 +1,15 @@
 #include "generator/Code.h"
 #include "generator/SwiftEmitters.h"
 
-#include <QLocale>
-
 #include <set>
 
 namespace kv::swiftgen {
 
 namespace {
 
-// More baked-in rows than this make the Swift compiler work for many minutes and then give up.
-constexpr qsizetype bakedRowCap = 2000;
-
 bool isSavingTable(const DatabaseTable& table)
 {
-    return table.source.kind == TableSource::Kind::local && table.sampleRows.size() <= bakedRowCap;
+    return table.source.kind == TableSource::Kind::local;
 }
 
 bool isSourcedTable(const DatabaseTable& table)
@@ -34,7 +29,42 @@ QString quoted(const QString& property)
     return u'"' + property + u'"';
 }
 
+// The assignment of a table's starting rows, each made from its cells by property name.
+void startingLines(Code& code, const SwiftGenerator& analysis, const DatabaseTable& table)
+{
+    const QString property = analysis.tableProperty(table.name);
+    const QString rowType = analysis.rowType(table.name);
+    const QString rows = property + u" = (starting["_qs + quoted(property) + u"] ?? []).map"_qs;
+    const QStringList columns = table.columnNames();
+    if (columns.isEmpty()) {
+        code.line(rows + u" { _ in "_qs + rowType + u"() }"_qs);
+        return;
+    }
+    code.open(rows + u" { (cells: [String: String]) -> "_qs + rowType + u" in"_qs);
+    code.line(u"var row = "_qs + rowType + u"()"_qs);
+    for (const QString& column : columns) {
+        const QString name = analysis.columnProperty(table.name, column);
+        code.line(u"row."_qs + name + u" = cells["_qs + quoted(name) + u"] ?? \"\""_qs);
+    }
+    code.line(u"return row"_qs);
+    code.close(u"}"_qs);
+}
+
 } // namespace
+
+QStringList startingRowsLines()
+{
+    Code code;
+    code.line(u"/// The rows each table came with, by table, out of "_qs + startingRowsPath() +
+              u" in the app."_qs);
+    code.open(u"private static func startingRows() -> [String: [[String: String]]] {"_qs);
+    code.line(u"guard let url = Bundle.main.url(forResource: \""_qs + startingRowsName.toString() +
+              u"\", withExtension: \""_qs + startingRowsExtension.toString() + u"\"),"_qs);
+    code.line(u"      let data = try? Data(contentsOf: url) else { return [:] }"_qs);
+    code.line(u"return (try? JSONDecoder().decode([String: [[String: String]]].self, from: data)) ?? [:]"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
 
 QStringList documentsStoreLines()
 {
@@ -63,9 +93,11 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.line(u"//  Database.swift"_qs);
     code.line(u"//"_qs);
     code.explain(
-        u"The app's tables, one type per table. Rows typed in the designer are baked in as the "
-        u"starting data; a table with a source loads on top of that. A local table also saves itself "
-        u"to Documents/ and reads it back on launch, so what the person adds survives closing the app."_qs,
+        u"The app's tables, one type per table. Rows typed in the designer come with the app in "_qs +
+            startingRowsPath() +
+            u" as the starting data; a table with a source loads on top of that. A local table also "
+            u"saves itself to Documents/ and reads it back on launch, so what the person adds survives "
+            u"closing the app."_qs,
         u"Every field is a String because that is what the project file holds. A date is an ISO "
         u"string like 2026-03-14, which sorts correctly as text and is read by the calendar."_qs,
         u"Changing a field to Date or Int will compile but breaks sorting and filtering, which both "
@@ -92,38 +124,12 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Database {"_qs);
-    const QLocale locale;
     for (const auto& table : tables) {
-        const QString rowType = analysis.rowType(table.name);
         const QString property = analysis.tableProperty(table.name);
-        const qsizetype count = table.sampleRows.size();
         const QString saveSuffix = isSavingTable(table) ? u" { didSet { Self.save("_qs + quoted(property) +
                                                               u", "_qs + property + u") } }"_qs
                                                         : QString();
-        if (table.source.kind == TableSource::Kind::local && count > bakedRowCap) {
-            code.line(u"// "_qs + locale.toString(qint64(count)) + u" rows in the design; the first "_qs +
-                      locale.toString(qint64(bakedRowCap)) + u" are baked in."_qs);
-            code.line(
-                u"// A Swift array literal of the rest does not fail to compile — it compiles for twenty "
-                u"minutes and then fails."_qs);
-        }
-        if (count == 0) {
-            code.line(u"var "_qs + property + u": ["_qs + rowType + u"] = []"_qs + saveSuffix);
-            continue;
-        }
-        code.line(u"var "_qs + property + u": ["_qs + rowType + u"] = ["_qs);
-        code.indent();
-        const QStringList columns = table.columnNames();
-        for (qsizetype r = 0; r < std::min(count, bakedRowCap); ++r) {
-            const QStringList& cells = table.sampleRows.at(r);
-            QStringList arguments;
-            for (qsizetype c = 0; c < std::min(columns.size(), cells.size()); ++c)
-                arguments.append(analysis.columnProperty(table.name, columns.at(c)) + u": "_qs +
-                                 SwiftGenerator::literal(cells.at(c)));
-            code.line(rowType + u'(' + arguments.join(u", "_qs) + u"),"_qs);
-        }
-        code.outdent();
-        code.line(u']' + saveSuffix);
+        code.line(u"var "_qs + property + u": ["_qs + analysis.rowType(table.name) + u"] = []"_qs + saveSuffix);
     }
 
     if (analysis.usesAreas) {
@@ -154,19 +160,38 @@ QString databaseFile(const SwiftGenerator& analysis)
         }
     }
 
-    if (std::ranges::any_of(tables, isSavingTable)) {
+    const bool starts = std::ranges::any_of(tables, hasStartingRows);
+    if (starts || std::ranges::any_of(tables, isSavingTable)) {
         code.line({});
-        code.line(u"/// Read what the person saved last time, over the baked-in rows."_qs);
+        code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
         code.open(u"init() {"_qs);
-        for (const auto& table : tables)
-            if (isSavingTable(table)) {
-                const QString property = analysis.tableProperty(table.name);
-                code.line(u"if let saved: ["_qs + analysis.rowType(table.name) + u"] = Self.load("_qs +
-                          quoted(property) + u") { "_qs + property + u" = saved }"_qs);
+        if (starts) code.line(u"let starting = Self.startingRows()"_qs);
+        for (const auto& table : tables) {
+            const QString property = analysis.tableProperty(table.name);
+            const QString rowType = analysis.rowType(table.name);
+            const QString saved = u"if let saved: ["_qs + rowType + u"] = Self.load("_qs + quoted(property) + u')';
+            if (!hasStartingRows(table)) {
+                if (isSavingTable(table)) code.line(saved + u" { "_qs + property + u" = saved }"_qs);
+                continue;
             }
+            if (isSavingTable(table)) {
+                code.open(saved + u" {"_qs);
+                code.line(property + u" = saved"_qs);
+                code.outdent();
+                code.open(u"} else {"_qs);
+            }
+            startingLines(code, analysis, table);
+            if (isSavingTable(table)) code.close(u"}"_qs);
+        }
         code.close(u"}"_qs);
-        code.line({});
-        code.addLines(documentsStoreLines());
+        if (starts) {
+            code.line({});
+            code.addLines(startingRowsLines());
+        }
+        if (std::ranges::any_of(tables, isSavingTable)) {
+            code.line({});
+            code.addLines(documentsStoreLines());
+        }
     }
     for (const auto& table : tables)
         if (isSourcedTable(table)) {

@@ -114,7 +114,7 @@ bool isBigCsvTable(const DatabaseTable& table)
 bool needsBulkRows(const SwiftGenerator& analysis)
 {
     return std::ranges::any_of(analysis.project.schema.tables, [](const DatabaseTable& table) {
-        return isBigCsvTable(table) || table.sampleRows.size() > 2000;
+        return isBigCsvTable(table);
     });
 }
 
@@ -198,6 +198,7 @@ FileList fileList(const SwiftGenerator& analysis)
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     add(u"Database.swift"_qs, databaseFile(analysis));
+    if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);
     for (const auto& screen : project.screens)
         add(u"Screens/"_qs + analysis.screenBaseOf(*screen) + u"Screen.swift"_qs,

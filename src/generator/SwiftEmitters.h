@@ -98,7 +98,23 @@ QString settingsFile(const SwiftGenerator& analysis);
 inline constexpr int rowsHeld = 20000;
 QString bulkRowsFile();
 QString databaseFile(const SwiftGenerator& analysis);
+// The file the app reads its tables' starting rows from, in its bundle: the name Swift asks the
+// bundle for, with its extension, and the file's path among the sources.
+inline constexpr QStringView startingRowsName = u"StartingRows";
+inline constexpr QStringView startingRowsExtension = u"json";
+inline QString startingRowsPath()
+{
+    return startingRowsName.toString() + u'.' + startingRowsExtension.toString();
+}
+// Whether the table has rows the app starts with: the rows of the design, every one of them.
+bool hasStartingRows(const DatabaseTable& table);
+// That file: one key per table that has starting rows, its table property, holding its rows in
+// order, each an object of the row type's property names and the cell texts; none when no table
+// has starting rows, and then the app reads no such file.
+std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
 QStringList documentsStoreLines();
+// The static reader of the starting rows file, at the depth of the class body.
+QStringList startingRowsLines();
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);
 QStringList dotPathLines();
 QList<DatabaseTable> writeBackTables(const SwiftGenerator& analysis);

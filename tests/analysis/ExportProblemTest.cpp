@@ -255,23 +255,18 @@ TEST(ExportProblems, OneProjectPerProblem)
           "Data ▸ Rates: Rates sends the header “X-Api-Key”, which looks like a key or a password: the "
           "exported app "
           "would carry its value in its code for anyone to read. Take it out of the table's headers."}},
-        {"more rows than the app carries",
+        // The app carries every row of the design, so no number of rows is a problem.
+        {"more rows than a Swift literal could carry",
          [](KelvasterProject& p) {
              auto kept = table(u"Sales"_qs, {u"Amount"_qs});
-             auto exactly = table(u"Stock"_qs, {u"Amount"_qs});
              auto sourced = table(u"Prices"_qs, {u"Amount"_qs}, TableSource::Kind::file);
-             for (int i = 0; i < 2000; ++i) {
+             for (int i = 0; i < 20001; ++i) {
                  kept.sampleRows.append({QString::number(i)});
-                 exactly.sampleRows.append({QString::number(i)});
                  sourced.sampleRows.append({QString::number(i)});
              }
-             kept.sampleRows.append({u"last"_qs});
-             sourced.sampleRows.append({u"last"_qs});
-             p.schema.tables = {kept, exactly, sourced};
+             p.schema.tables = {kept, sourced};
          },
-         {"Data ▸ Sales: Sales keeps 2,001 rows in the design, and the exported app carries at most 2,000 — "
-          "the rest "
-          "would be left out. Keep its rows in a CSV file instead."}},
+         {}},
     };
     for (const auto& c : cases) {
         const auto project = fitProject();

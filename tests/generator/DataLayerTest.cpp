@@ -1,9 +1,21 @@
-// The database of the exported app: row types, baked-in rows, the saved copy, the loaders of
-// sourced tables and the write-back.
+// The database of the exported app: row types, the starting rows it carries, the saved copy, the
+// loaders of sourced tables and the write-back.
 
 #include "GeneratorSupport.h"
 
+#include "generator/export/ProjectExporter.h"
+#include "preview/PreviewRuntime.h"
+#include "support/ExportCheck.h"
+
 #include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,40 +49,73 @@ TEST(Database, EmptySchemaHasAnEmptyClass)
 {
     const QStringList lines = databaseLines(*shopWith({}));
     EXPECT_EQ(lines.mid(0, 3), (QStringList{u"//"_qs, u"//  Database.swift"_qs, u"//"_qs}));
-    EXPECT_EQ(lines.at(3), u"// The app's tables, one type per table. Rows typed in the designer are"_qs);
+    EXPECT_EQ(lines.at(3), u"// The app's tables, one type per table. Rows typed in the designer"_qs);
+    EXPECT_EQ(lines.at(4), u"// come with the app in StartingRows.json as the starting data; a table"_qs);
     EXPECT_TRUE(lines.contains(u"// Why: Every field is a String because that is what the project"_qs));
     EXPECT_EQ(lines.mid(lines.indexOf(u"import Foundation"_qs)),
               (QStringList{u"import Foundation"_qs, u"import Observation"_qs, u""_qs, u"@MainActor"_qs, u"@Observable"_qs,
                            u"final class Database {"_qs, u"}"_qs}));
 }
 
-TEST(Database, RowTypesBakedRowsAndTheSavedCopy)
+TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
 {
     auto customers = table(u"Customers"_qs, {u"Name"_qs, u"City"_qs, u"Count"_qs});
     customers.sampleRows = {{u"Ann"_qs, u"Bern"_qs, u"1"_qs, u"extra"_qs}, {u"Bo \"B\""_qs}, {}};
-    const auto shop = shopWith(
-        {customers, table(u"Notes"_qs, {}), table(u"Feed"_qs, {u"Title"_qs}, TableSource::Kind::cloud)});
+    auto tags = table(u"Tags"_qs, {});
+    tags.sampleRows = {{}, {u"beyond every column"_qs}};
+    auto feed = table(u"Feed"_qs, {u"Title"_qs}, TableSource::Kind::cloud);
+    feed.sampleRows = {{u"First"_qs}};
+    const auto shop = shopWith({customers, table(u"Notes"_qs, {}), tags, feed,
+                                table(u"Later"_qs, {u"Title"_qs}, TableSource::Kind::cloud)});
     const QStringList lines = databaseLines(*shop);
     EXPECT_TRUE(holdsRun(
         lines, {u"/// One row of Customers."_qs, u"struct Customer: Identifiable, Hashable, Codable {"_qs,
                 u"    var id = UUID()"_qs, u"    var name = \"\""_qs, u"    var city = \"\""_qs,
                 u"    var countField = \"\""_qs, u"}"_qs, u""_qs, u"/// One row of Notes."_qs,
                 u"struct Note: Identifiable, Hashable, Codable {"_qs, u"    var id = UUID()"_qs, u"}"_qs}));
+    // No row is written into the code: a local table starts with what was saved, else with its rows
+    // out of the file the app carries; a sourced table starts with its rows and loads over them.
     EXPECT_TRUE(holdsRun(
         lines,
         {u"final class Database {"_qs,
-         u"    var customers: [Customer] = ["_qs,
-         u"        Customer(name: \"Ann\", city: \"Bern\", countField: \"1\"),"_qs,
-         u"        Customer(name: \"Bo \\\"B\\\"\"),"_qs,
-         u"        Customer(),"_qs,
-         u"    ] { didSet { Self.save(\"customers\", customers) } }"_qs,
+         u"    var customers: [Customer] = [] { didSet { Self.save(\"customers\", customers) } }"_qs,
          u"    var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
+         u"    var tags: [Tag] = [] { didSet { Self.save(\"tags\", tags) } }"_qs,
          u"    var feed: [Feed] = []"_qs,
+         u"    var later: [Later] = []"_qs,
          u""_qs,
-         u"    /// Read what the person saved last time, over the baked-in rows."_qs,
+         u"    /// Each table starts with what the person saved last time, else with the rows it came with."_qs,
          u"    init() {"_qs,
-         u"        if let saved: [Customer] = Self.load(\"customers\") { customers = saved }"_qs,
+         u"        let starting = Self.startingRows()"_qs,
+         u"        if let saved: [Customer] = Self.load(\"customers\") {"_qs,
+         u"            customers = saved"_qs,
+         u"        } else {"_qs,
+         u"            customers = (starting[\"customers\"] ?? []).map { (cells: [String: String]) -> Customer in"_qs,
+         u"                var row = Customer()"_qs,
+         u"                row.name = cells[\"name\"] ?? \"\""_qs,
+         u"                row.city = cells[\"city\"] ?? \"\""_qs,
+         u"                row.countField = cells[\"countField\"] ?? \"\""_qs,
+         u"                return row"_qs,
+         u"            }"_qs,
+         u"        }"_qs,
          u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
+         u"        if let saved: [Tag] = Self.load(\"tags\") {"_qs,
+         u"            tags = saved"_qs,
+         u"        } else {"_qs,
+         u"            tags = (starting[\"tags\"] ?? []).map { _ in Tag() }"_qs,
+         u"        }"_qs,
+         u"        feed = (starting[\"feed\"] ?? []).map { (cells: [String: String]) -> Feed in"_qs,
+         u"            var row = Feed()"_qs,
+         u"            row.title = cells[\"title\"] ?? \"\""_qs,
+         u"            return row"_qs,
+         u"        }"_qs,
+         u"    }"_qs,
+         u""_qs,
+         u"    /// The rows each table came with, by table, out of StartingRows.json in the app."_qs,
+         u"    private static func startingRows() -> [String: [[String: String]]] {"_qs,
+         u"        guard let url = Bundle.main.url(forResource: \"StartingRows\", withExtension: \"json\"),"_qs,
+         u"              let data = try? Data(contentsOf: url) else { return [:] }"_qs,
+         u"        return (try? JSONDecoder().decode([String: [[String: String]]].self, from: data)) ?? [:]"_qs,
          u"    }"_qs,
          u""_qs,
          u"    private static func fileURL(_ name: String) -> URL {"_qs,
@@ -88,29 +133,40 @@ TEST(Database, RowTypesBakedRowsAndTheSavedCopy)
     // A sourced table also gets the readers of records, once.
     EXPECT_EQ(lines.count(u"    static func array(at path: String, in json: Any) -> [Any] {"_qs), 1);
     EXPECT_EQ(lines.count(u"    static func cells(of record: Any, keys: [String]) -> [String] {"_qs), 1);
+
+    // Without a row anywhere the app reads no file of starting rows.
+    const QStringList bare = databaseLines(*shopWith({table(u"Notes"_qs, {u"Text"_qs})}));
+    EXPECT_TRUE(holdsRun(bare, {u"    init() {"_qs,
+                                u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
+                                u"    }"_qs, u""_qs,
+                                u"    private static func fileURL(_ name: String) -> URL {"_qs}));
+    EXPECT_FALSE(bare.join(u'\n').contains(u"startingRows"_qs));
 }
 
-TEST(Database, TablesPastTheCapBakeInOnlyTheFirstRowsAndDoNotSave)
+TEST(Database, NoTableStopsSavingAndNoRowIsLeftOutWhateverTheirNumber)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QStringList atCap = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 2000)}));
-    EXPECT_TRUE(atCap.contains(u"    ] { didSet { Self.save(\"log\", log) } }"_qs));
+    // The code is the same for one row and for 12,500: the rows travel beside it, every one.
+    const auto log = [](qsizetype count, TableSource::Kind kind) {
+        return databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}, kind), count)}));
+    };
+    for (const TableSource::Kind kind : {TableSource::Kind::local, TableSource::Kind::web}) {
+        const QStringList one = log(1, kind);
+        EXPECT_EQ(log(2000, kind), one);
+        EXPECT_EQ(log(2001, kind), one);
+        EXPECT_EQ(log(12500, kind), one);
+        EXPECT_FALSE(one.join(u'\n').contains(u"Log(line:"_qs));
+    }
+    const QStringList local = log(12500, TableSource::Kind::local);
+    EXPECT_TRUE(local.contains(u"    var log: [Log] = [] { didSet { Self.save(\"log\", log) } }"_qs));
+    EXPECT_TRUE(local.contains(u"        if let saved: [Log] = Self.load(\"log\") {"_qs));
 
-    const QStringList past = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)}));
-    EXPECT_TRUE(holdsRun(
-        past, {u"    // 12,500 rows in the design; the first 2,000 are baked in."_qs,
-               u"    // A Swift array literal of the rest does not fail to compile — it compiles for "
-               u"twenty minutes and then fails."_qs,
-               u"    var log: [Log] = ["_qs, u"        Log(line: \"r0\"),"_qs}));
-    EXPECT_TRUE(past.contains(u"        Log(line: \"r1999\"),"_qs));
-    EXPECT_FALSE(past.contains(u"        Log(line: \"r2000\"),"_qs));
-    EXPECT_TRUE(past.contains(u"    ]"_qs));
-    EXPECT_FALSE(past.contains(u"    init() {"_qs));
-
-    auto web = withRows(table(u"Feed"_qs, {u"Line"_qs}, TableSource::Kind::web), 2001);
-    const QStringList sourced = databaseLines(*shopWith({web}));
-    EXPECT_FALSE(sourced.contains(u"    // 2,001 rows in the design; the first 2,000 are baked in."_qs));
-    EXPECT_FALSE(sourced.contains(u"        Feed(line: \"r2000\"),"_qs));
+    const auto shop = shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)});
+    const auto rows = swiftgen::startingRowsFile(SwiftGenerator(*shop));
+    ASSERT_TRUE(rows);
+    const QJsonArray held = QJsonDocument::fromJson(rows->toUtf8()).object().value(u"log"_qs).toArray();
+    ASSERT_EQ(held.size(), 12500);
+    EXPECT_EQ(held.first().toObject(), (QJsonObject{{u"line"_qs, u"r0"_qs}}));
+    EXPECT_EQ(held.last().toObject(), (QJsonObject{{u"line"_qs, u"r12499"_qs}}));
 }
 
 TEST(Database, AreaCountsOfBadgeTables)
@@ -361,4 +417,169 @@ TEST(WriteBack, DictionaryEntriesKeepTheMapOrder)
     EXPECT_EQ(swiftgen::dictionaryEntries({{u"B"_qs, u"2"_qs}, {u"A \"q\""_qs, u"1"_qs}}),
               (QStringList{u"\"A \\\"q\\\"\": \"1\""_qs, u"\"B\": \"2\""_qs}));
     EXPECT_TRUE(swiftgen::dictionaryEntries({}).isEmpty());
+}
+
+namespace {
+
+// Rows a person may well type: quotes, backslashes, line breaks of every kind, a tab, emoji with
+// joiners, a combining accent, a NUL, text that looks like JSON, an empty cell, a row shorter than
+// the columns, one longer, and an empty one.
+QList<QStringList> awkwardRows()
+{
+    return {
+        {u"Bo \"B\""_qs, u"C:\\temp\\"_qs, u"two\nlines"_qs},
+        {u"🦊 👨‍👩‍👧"_qs, u"Cafe\u0301"_qs, u"crlf\r\nand\u2028separator\ttab"_qs},
+        {u"{\"a\": [1]}"_qs, QString(), u"nul\u0000inside"_qs},
+        {u"short"_qs},
+        {u"long"_qs, u"row"_qs, u"than"_qs, u"the columns"_qs},
+        {},
+    };
+}
+
+// The shop whose customers hold the awkward rows, beside a table without rows and a web table with
+// two.
+KelvasterProjectPtr awkwardShop()
+{
+    auto customers = table(u"Customers"_qs, {u"Name"_qs, u"City"_qs, u"Note"_qs});
+    customers.sampleRows = awkwardRows();
+    auto prices = table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::web);
+    prices.source.url = u"https://example.com/prices"_qs;
+    prices.sampleRows = {{u"tea"_qs}, {u"coffee"_qs}};
+    return shopWith({customers, table(u"Empty"_qs, {u"Text"_qs}), prices});
+}
+
+// A row as the app's row type holds it, by its property names: a cell for each column the row
+// reaches, and nothing past the last column.
+QJsonObject rowObject(const QStringList& properties, const QStringList& cells)
+{
+    QJsonObject row;
+    for (qsizetype c = 0; c < std::min(properties.size(), cells.size()); ++c)
+        row.insert(properties.at(c), cells.at(c));
+    return row;
+}
+
+} // namespace
+
+TEST(StartingRows, TheFileHoldsEveryRowOfEveryTableThatHasRows)
+{
+    const auto shop = awkwardShop();
+    const QList<GeneratedFile> files = swiftgen::files(SwiftGenerator(*shop));
+    ASSERT_TRUE(pathsOf(files).contains(u"StartingRows.json"_qs));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(contentsOf(files, u"StartingRows.json"_qs).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject tables = document.object();
+    EXPECT_EQ(tables.keys(), (QStringList{u"customers"_qs, u"prices"_qs}));
+
+    const QJsonArray customers = tables.value(u"customers"_qs).toArray();
+    const QList<QStringList> rows = awkwardRows();
+    ASSERT_EQ(customers.size(), rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(customers.at(r).toObject(), rowObject({u"name"_qs, u"city"_qs, u"note"_qs}, rows.at(r)))
+            << "row " << r;
+    EXPECT_EQ(tables.value(u"prices"_qs).toArray(),
+              (QJsonArray{QJsonObject{{u"item"_qs, u"tea"_qs}}, QJsonObject{{u"item"_qs, u"coffee"_qs}}}));
+
+    // Without a row anywhere there is no such file, and nothing reads one.
+    const auto bare = shopWith({table(u"Empty"_qs, {u"Text"_qs}),
+                                table(u"Prices"_qs, {u"Item"_qs}, TableSource::Kind::web)});
+    const QList<GeneratedFile> bareFiles = swiftgen::files(SwiftGenerator(*bare));
+    EXPECT_FALSE(pathsOf(bareFiles).contains(u"StartingRows.json"_qs));
+    EXPECT_FALSE(contentsOf(bareFiles, u"Database.swift"_qs).contains(u"Self.startingRows()"_qs));
+}
+
+TEST(StartingRows, TwoThousandRowsOfEightColumnsExportAndTypeCheck)
+{
+    const auto home = screen(u"Home"_qs);
+    place<KListBox>(home, u"Orders"_qs, u"Orders"_qs);
+    const auto shop = project(u"Shop"_qs, {home});
+    const QStringList columns{u"Number"_qs, u"Customer"_qs, u"City"_qs, u"Day"_qs,
+                              u"Item"_qs,   u"Quantity"_qs, u"Price"_qs, u"Note"_qs};
+    auto orders = table(u"Orders"_qs, columns);
+    for (int r = 0; r < 2000; ++r) {
+        QStringList cells;
+        for (const QString& column : columns) cells.append(column + u' ' + QString::number(r));
+        orders.sampleRows.append(cells);
+    }
+    shop->schema.tables = {orders};
+    const QTemporaryDir folder;
+    const auto exported = ProjectExporter::exportProject(*shop, folder.path(), std::nullopt);
+    ASSERT_TRUE(exported) << exported.error().description().toStdString();
+    // Beside the Swift, in the folder the Xcode project takes whole, so that it lands in the app.
+    QFile rows(exported->folderURL + u"/Sources/StartingRows.json"_qs);
+    ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(rows.readAll()).object().value(u"orders"_qs).toArray().size(), 2000);
+    // The project takes that folder whole, resources and all, and keeps nothing of it out.
+    QFile project(exported->projectURL + u"/project.pbxproj"_qs);
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QString projectText = QString::fromUtf8(project.readAll());
+    EXPECT_TRUE(projectText.contains(u"isa = PBXFileSystemSynchronizedRootGroup;\n\t\t\tpath = Sources;"_qs));
+    EXPECT_FALSE(projectText.contains(u"membershipExceptions"_qs));
+    EXPECT_EQ(test::exportFaults(exported->folderURL), QStringList());
+    // The database, on its own, compiles clean in Swift 6 too, isolation included.
+    const QTemporaryDir alone;
+    ASSERT_TRUE(QFile::copy(exported->folderURL + u"/Sources/Database.swift"_qs, alone.path() + u"/Database.swift"_qs));
+    EXPECT_EQ(test::swiftTypeFaults(alone.path(), test::SwiftMode::swift6Clean), QStringList());
+}
+
+// The app built from the export's Database.swift and its starting rows, with a driver that prints
+// every row of both tables and, when told, adds a customer; run twice over one home.
+TEST(StartingRows, TheAppStartsWithThePreviewsRowsAndKeepsWhatIsAdded)
+{
+    if (!test::swiftCompilerFound()) GTEST_SKIP() << test::swiftCompilerAbsence().toStdString();
+    const auto shop = awkwardShop();
+    // A table in a file the app carries reads like a web one here and needs no network to build.
+    auto& prices = shop->schema.tables[2];
+    prices.source = TableSource{};
+    prices.source.kind = TableSource::Kind::file;
+    prices.source.fileName = u"prices.json"_qs;
+    const QTemporaryDir folder;
+    const QList<GeneratedFile> files = swiftgen::files(SwiftGenerator(*shop));
+    const auto write = [&folder](const QString& name, const QString& text) {
+        QFile file(folder.path() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(u"Database.swift"_qs, contentsOf(files, u"Database.swift"_qs));
+    write(u"StartingRows.json"_qs, contentsOf(files, u"StartingRows.json"_qs));
+    write(u"main.swift"_qs, uR"swift(import Foundation
+
+func json(_ value: Any) -> String {
+    String(data: try! JSONSerialization.data(withJSONObject: value), encoding: .utf8)!
+}
+
+MainActor.assumeIsolated {
+    let database = Database()
+    print(json([database.customers.map { [$0.name, $0.city, $0.note] }, database.prices.map { [$0.item] }]))
+    if readLine() == "add" {
+        var row = Customer()
+        row.name = "Added"
+        database.customers.append(row)
+    }
+}
+)swift"_qs);
+    const test::SwiftProgram program = test::buildSwiftProgram(folder.path(), u"Shop"_qs);
+    ASSERT_EQ(program.faults, QStringList());
+
+    const auto preview = playing(shop, shop->screens.first()->id);
+    const auto asJson = [](const QList<QStringList>& rows) {
+        QJsonArray array;
+        for (const QStringList& row : rows) array.append(QJsonArray::fromStringList(row));
+        return array;
+    };
+    QList<QStringList> customers = preview->rowsOfTable(u"Customers"_qs);
+    const QList<QStringList> priceRows = preview->rowsOfTable(u"Prices"_qs);
+    ASSERT_EQ(customers.size(), awkwardRows().size());
+    ASSERT_EQ(priceRows.size(), 2);
+    const QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(u"Documents"_qs));
+    const auto run = [&](const QByteArray& input) {
+        const test::SwiftProgramRun ran = test::runSwiftProgram(program.path, input, home.path());
+        EXPECT_EQ(ran.failure, QString());
+        return QJsonDocument::fromJson(ran.output.toUtf8()).array();
+    };
+    EXPECT_EQ(run("add\n"), (QJsonArray{asJson(customers), asJson(priceRows)}));
+    // The customer added is saved and read back over the starting rows; the sourced table is not.
+    EXPECT_EQ(run({}), (QJsonArray{asJson(customers << QStringList{u"Added"_qs, QString(), QString()}),
+                                   asJson(priceRows)}));
 }

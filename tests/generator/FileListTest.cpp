@@ -67,6 +67,7 @@ TEST(FileList, EntriesComeInTheirFixedOrder)
     auto orderTable = table(u"Orders"_qs, {u"Name"_qs}, TableSource::Kind::file);
     orderTable.source.fileName = u"orders.CSV"_qs;
     orderTable.source.writeBack.to = WriteBack::Destination::web;
+    orderTable.sampleRows = {{u"First"_qs}};
     shop->schema.tables = {orderTable};
     handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert)});
 
@@ -74,6 +75,7 @@ TEST(FileList, EntriesComeInTheirFixedOrder)
     const QStringList ordered = {u"ShopApp.swift"_qs,
                                  u"AppModel.swift"_qs,
                                  u"Database.swift"_qs,
+                                 u"StartingRows.json"_qs,
                                  u"Screens/HomeScreen.swift"_qs,
                                  u"Screens/OrdersScreen.swift"_qs,
                                  u"Modules.swift"_qs,
@@ -113,8 +115,22 @@ TEST(FileList, ConditionsOfSingleEntries)
     const Case cases[] = {
         {"2000 sample rows", [&](KelvasterProject& p, const KScreenPtr&) { p.schema.tables = {rows(2000)}; },
          u"BulkRows.swift"_qs, false},
+        // The rows of the design travel as starting rows, however many; the big-table reader is for
+        // data files.
         {"2001 sample rows", [&](KelvasterProject& p, const KScreenPtr&) { p.schema.tables = {rows(2001)}; },
-         u"BulkRows.swift"_qs, true},
+         u"BulkRows.swift"_qs, false},
+        {"20000 sample rows", [&](KelvasterProject& p, const KScreenPtr&) { p.schema.tables = {rows(20000)}; },
+         u"StartingRows.json"_qs, true},
+        {"one sample row of a web table",
+         [](KelvasterProject& p, const KScreenPtr&) {
+             auto web = table(u"Log"_qs, {u"Line"_qs}, TableSource::Kind::web);
+             web.sampleRows = {{u"x"_qs}};
+             p.schema.tables = {web};
+         },
+         u"StartingRows.json"_qs, true},
+        {"a table without rows",
+         [](KelvasterProject& p, const KScreenPtr&) { p.schema.tables = {table(u"Log"_qs, {u"Line"_qs})}; },
+         u"StartingRows.json"_qs, false},
         {"a .TSV file",
          [](KelvasterProject& p, const KScreenPtr&) {
              auto file = table(u"Log"_qs, {u"Line"_qs}, TableSource::Kind::file);

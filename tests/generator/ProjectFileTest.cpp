@@ -185,12 +185,20 @@ TEST(Readme, NamesTheFilesAndEndsWithTheFlows)
                                 u"Kelvaster\ncode in here — open `MyShop.xcodeproj` and carry on"_qs));
     EXPECT_TRUE(text.contains(u"- `Sources/MyShopApp.swift` — the entry point, the routes, the root view\n"_qs));
     EXPECT_FALSE(text.contains(u"Modules.swift"_qs));
+    EXPECT_FALSE(text.contains(u"StartingRows.json"_qs));
     EXPECT_TRUE(text.endsWith(u"\n```\n"_qs));
 
     shop->modules.append(KelvaModule::make(u"Tidy"_qs));
     text = ProjectExporter::readme(*shop, u"MyShop"_qs);
     EXPECT_TRUE(text.contains(u"one file per screen: its state, its view, what it does\n- `Sources/Modules.swift` "
                               u"— the reusable flows\n\n## Before you build"_qs));
+
+    auto notes = table(u"Notes"_qs, {u"Text"_qs});
+    notes.sampleRows = {{u"first"_qs}};
+    shop->schema.tables = {notes};
+    EXPECT_TRUE(ProjectExporter::readme(*shop, u"MyShop"_qs)
+                    .contains(u"- `Sources/Database.swift` — the tables, as real types\n- `Sources/StartingRows.json` — "
+                              u"the rows the tables start with, read when the app starts\n"_qs));
 }
 
 TEST(Readme, TestsAreListedWithHowAndWhen)

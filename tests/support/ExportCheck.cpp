@@ -310,7 +310,12 @@ CompilerRun runProcess(const QString& program, const QStringList& arguments, con
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"TMPDIR"_qs, scratch.path());
-    if (!home.isEmpty()) environment.insert(u"HOME"_qs, home);
+    // Foundation on Linux takes the home from the user database, not from HOME, unless told by
+    // CFFIXED_USER_HOME; a program's Documents and defaults are then the test's own.
+    if (!home.isEmpty()) {
+        environment.insert(u"HOME"_qs, home);
+        environment.insert(u"CFFIXED_USER_HOME"_qs, home);
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(mergeChannels ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process.start(program, arguments);

@@ -1,6 +1,7 @@
 // The README an exported folder carries: what the folder is, the decisions behind the generated
 // code, and the app's flows and tests in plain words.
 
+#include "generator/SwiftEmitters.h"
 #include "generator/export/ProjectExporter.h"
 
 #include "core/authoring/Narration.h"
@@ -77,6 +78,9 @@ QString ProjectExporter::readme(const KelvasterProject& project, const QString& 
             name + u"App.swift` — the entry point, the routes, the root view\n"_qs;
     text += u"- `Sources/AppModel.swift` — every screen's state, and where the user is\n"_qs;
     text += u"- `Sources/Database.swift` — the tables, as real types\n"_qs;
+    if (std::ranges::any_of(project.schema.tables, swiftgen::hasStartingRows))
+        text += u"- `Sources/"_qs + swiftgen::startingRowsPath() +
+                u"` — the rows the tables start with, read when the app starts\n"_qs;
     text += u"- `Sources/Screens/` — one file per screen: its state, its view, what it does\n"_qs;
     if (!project.modules.isEmpty()) text += u"- `Sources/Modules.swift` — the reusable flows\n"_qs;
     text += explained;
