@@ -151,6 +151,34 @@ void SwiftGenerator::nameEverything()
         }
     }
 
+    // The parts of the handlers' long step lists, named after the handler and numbered through it.
+    const auto claimParts = [&](const KelvasterObject& object) {
+        for (const auto& handler : object.handlers) {
+            const QString method = handlerMethod(object, *handler);
+            int number = 0;
+            const auto walk = [&](const auto& self, const QList<ActionRulePtr>& steps) -> void {
+                if (steps.size() > stepsPerPart)
+                    for (qsizetype first = 0; first < steps.size(); first += stepsPerPart)
+                        stepParts.insert(steps.at(first).get(),
+                                         claimName(scopes.model, {method + u"Part"_qs + QString::number(++number),
+                                                                  method + u"Steps"_qs + QString::number(number)}));
+                for (const auto& step : steps) {
+                    if (step->verb == ActionVerb::forEachRow) continue;
+                    if (step->verb == ActionVerb::choose) {
+                        for (const auto& arm : step->thenSteps) self(self, arm->thenSteps);
+                        continue;
+                    }
+                    self(self, step->thenSteps);
+                    self(self, step->elseSteps);
+                }
+            };
+            walk(walk, handler->steps);
+        }
+    };
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects()) claimParts(*object);
+    if (project.app) claimParts(*project.app);
+
     // The database: each table's rows with the loaders and counts named after it.
     for (const auto& table : project.schema.tables) {
         if (tableProperties.contains(table.name)) continue;
@@ -160,7 +188,8 @@ void SwiftGenerator::nameEverything()
             const QString own = withNumber(property, n);
             const QString part = withNumber(suffix, n);
             NameClaim claim{{&scopes.database, own}, {&scopes.database, own + u"Total"_qs}};
-            for (const QString& verb : {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs, u"searching"_qs})
+            for (const QString& verb :
+                 {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs, u"searching"_qs, u"baked"_qs})
                 claim.append({&scopes.database, verb + part});
             return claim;
         });

@@ -34,6 +34,31 @@ QString quoted(const QString& property)
     return u'"' + property + u'"';
 }
 
+// The rows a table starts with, one statement each: an array literal of them is checked by the Swift
+// compiler as one expression, which costs far more than the rows one at a time.
+QStringList bakedRows(const SwiftGenerator& analysis, const DatabaseTable& table, const QString& name)
+{
+    const QString rowType = analysis.rowType(table.name);
+    const qsizetype count = std::min(table.sampleRows.size(), bakedRowCap);
+    const QStringList columns = table.columnNames();
+    Code code;
+    code.line(u"/// The rows of "_qs + table.name + u" the app starts with."_qs);
+    code.open(u"nonisolated private static func "_qs + name + u"() -> ["_qs + rowType + u"] {"_qs);
+    code.line(u"var rows: ["_qs + rowType + u"] = []"_qs);
+    code.line(u"rows.reserveCapacity("_qs + QString::number(count) + u')');
+    for (qsizetype r = 0; r < count; ++r) {
+        const QStringList& cells = table.sampleRows.at(r);
+        QStringList arguments;
+        for (qsizetype c = 0; c < std::min(columns.size(), cells.size()); ++c)
+            arguments.append(analysis.columnProperty(table.name, columns.at(c)) + u": "_qs +
+                             SwiftGenerator::literal(cells.at(c)));
+        code.line(u"rows.append("_qs + rowType + u'(' + arguments.join(u", "_qs) + u"))"_qs);
+    }
+    code.line(u"return rows"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
 } // namespace
 
 QStringList documentsStoreLines()
@@ -89,6 +114,10 @@ QString databaseFile(const SwiftGenerator& analysis)
         code.line({});
     }
 
+    // Only the stored tables stand in the class: the observation macro reads the class's whole text
+    // once for each member it tracks, so everything else (the baked-in rows, the saved copy's
+    // reading and writing, the loaders) is in an extension after it.
+    QList<QStringList> extension;
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Database {"_qs);
@@ -109,21 +138,15 @@ QString databaseFile(const SwiftGenerator& analysis)
         }
         if (count == 0) {
             code.line(u"var "_qs + property + u": ["_qs + rowType + u"] = []"_qs + saveSuffix);
-            continue;
+        } else {
+            const QString baked = u"baked"_qs + analysis.tableSuffix(table.name);
+            code.line(u"var "_qs + property + u": ["_qs + rowType + u"] = Database."_qs + baked + u"()"_qs + saveSuffix);
+            extension.append(bakedRows(analysis, table, baked));
         }
-        code.line(u"var "_qs + property + u": ["_qs + rowType + u"] = ["_qs);
-        code.indent();
-        const QStringList columns = table.columnNames();
-        for (qsizetype r = 0; r < std::min(count, bakedRowCap); ++r) {
-            const QStringList& cells = table.sampleRows.at(r);
-            QStringList arguments;
-            for (qsizetype c = 0; c < std::min(columns.size(), cells.size()); ++c)
-                arguments.append(analysis.columnProperty(table.name, columns.at(c)) + u": "_qs +
-                                 SwiftGenerator::literal(cells.at(c)));
-            code.line(rowType + u'(' + arguments.join(u", "_qs) + u"),"_qs);
+        if (readsThroughWindow(table)) {
+            code.line(u"/// What the file really holds, which is not what is in memory."_qs);
+            code.line(u"var "_qs + property + u"Total = 0"_qs);
         }
-        code.outdent();
-        code.line(u']' + saveSuffix);
     }
 
     if (analysis.usesAreas) {
@@ -165,19 +188,21 @@ QString databaseFile(const SwiftGenerator& analysis)
                           quoted(property) + u") { "_qs + property + u" = saved }"_qs);
             }
         code.close(u"}"_qs);
-        code.line({});
-        code.addLines(documentsStoreLines());
-    }
-    for (const auto& table : tables)
-        if (isSourcedTable(table)) {
-            code.line({});
-            code.addLines(loaderLines(analysis, table));
-        }
-    if (std::ranges::any_of(tables, isSourcedTable)) {
-        code.line({});
-        code.addLines(dotPathLines());
+        extension.append(documentsStoreLines());
     }
     code.close(u"}"_qs);
+    for (const auto& table : tables)
+        if (isSourcedTable(table)) extension.append(loaderLines(analysis, table));
+    if (std::ranges::any_of(tables, isSourcedTable)) extension.append(dotPathLines());
+    if (!extension.isEmpty()) {
+        code.line({});
+        code.open(u"extension Database {"_qs);
+        for (qsizetype i = 0; i < extension.size(); ++i) {
+            if (i > 0) code.line({});
+            code.addLines(extension.at(i));
+        }
+        code.close(u"}"_qs);
+    }
     return code.text();
 }
 

@@ -59,11 +59,7 @@ TEST(Database, RowTypesBakedRowsAndTheSavedCopy)
     EXPECT_TRUE(holdsRun(
         lines,
         {u"final class Database {"_qs,
-         u"    var customers: [Customer] = ["_qs,
-         u"        Customer(name: \"Ann\", city: \"Bern\", countField: \"1\"),"_qs,
-         u"        Customer(name: \"Bo \\\"B\\\"\"),"_qs,
-         u"        Customer(),"_qs,
-         u"    ] { didSet { Self.save(\"customers\", customers) } }"_qs,
+         u"    var customers: [Customer] = Database.bakedCustomers() { didSet { Self.save(\"customers\", customers) } }"_qs,
          u"    var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
          u"    var feed: [Feed] = []"_qs,
          u""_qs,
@@ -71,6 +67,18 @@ TEST(Database, RowTypesBakedRowsAndTheSavedCopy)
          u"    init() {"_qs,
          u"        if let saved: [Customer] = Self.load(\"customers\") { customers = saved }"_qs,
          u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
+         u"    }"_qs,
+         u"}"_qs,
+         u""_qs,
+         u"extension Database {"_qs,
+         u"    /// The rows of Customers the app starts with."_qs,
+         u"    nonisolated private static func bakedCustomers() -> [Customer] {"_qs,
+         u"        var rows: [Customer] = []"_qs,
+         u"        rows.reserveCapacity(3)"_qs,
+         u"        rows.append(Customer(name: \"Ann\", city: \"Bern\", countField: \"1\"))"_qs,
+         u"        rows.append(Customer(name: \"Bo \\\"B\\\"\"))"_qs,
+         u"        rows.append(Customer())"_qs,
+         u"        return rows"_qs,
          u"    }"_qs,
          u""_qs,
          u"    private static func fileURL(_ name: String) -> URL {"_qs,
@@ -94,23 +102,25 @@ TEST(Database, TablesPastTheCapBakeInOnlyTheFirstRowsAndDoNotSave)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList atCap = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 2000)}));
-    EXPECT_TRUE(atCap.contains(u"    ] { didSet { Self.save(\"log\", log) } }"_qs));
+    EXPECT_TRUE(atCap.contains(u"    var log: [Log] = Database.bakedLog() { didSet { Self.save(\"log\", log) } }"_qs));
+    EXPECT_TRUE(atCap.contains(u"        rows.append(Log(line: \"r1999\"))"_qs));
 
     const QStringList past = databaseLines(*shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)}));
     EXPECT_TRUE(holdsRun(
         past, {u"    // 12,500 rows in the design; the first 2,000 are baked in."_qs,
                u"    // A Swift array literal of the rest does not fail to compile — it compiles for "
                u"twenty minutes and then fails."_qs,
-               u"    var log: [Log] = ["_qs, u"        Log(line: \"r0\"),"_qs}));
-    EXPECT_TRUE(past.contains(u"        Log(line: \"r1999\"),"_qs));
-    EXPECT_FALSE(past.contains(u"        Log(line: \"r2000\"),"_qs));
-    EXPECT_TRUE(past.contains(u"    ]"_qs));
+               u"    var log: [Log] = Database.bakedLog()"_qs}));
+    EXPECT_TRUE(holdsRun(past, {u"        rows.reserveCapacity(2000)"_qs, u"        rows.append(Log(line: \"r0\"))"_qs}));
+    EXPECT_TRUE(past.contains(u"        rows.append(Log(line: \"r1999\"))"_qs));
+    EXPECT_FALSE(past.contains(u"        rows.append(Log(line: \"r2000\"))"_qs));
     EXPECT_FALSE(past.contains(u"    init() {"_qs));
 
     auto web = withRows(table(u"Feed"_qs, {u"Line"_qs}, TableSource::Kind::web), 2001);
     const QStringList sourced = databaseLines(*shopWith({web}));
     EXPECT_FALSE(sourced.contains(u"    // 2,001 rows in the design; the first 2,000 are baked in."_qs));
-    EXPECT_FALSE(sourced.contains(u"        Feed(line: \"r2000\"),"_qs));
+    EXPECT_TRUE(sourced.contains(u"        rows.append(Feed(line: \"r1999\"))"_qs));
+    EXPECT_FALSE(sourced.contains(u"        rows.append(Feed(line: \"r2000\"))"_qs));
 }
 
 TEST(Database, AreaCountsOfBadgeTables)
@@ -225,9 +235,12 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
                 u"        if values.count > 0 { row.name = values[0] }"_qs,
                 u"        if values.count > 1 { row.qty = values[1] }"_qs,
                 u"        if values.count > 2 { row.price = values[2] }"_qs, u"        return row"_qs,
-                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs, u""_qs,
-                u"/// What the file really holds, which is not what is in memory."_qs,
-                u"var lineItemsTotal = 0"_qs}));
+                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs}));
+    // The count is stored, so it stands in the class itself, beside the rows.
+    EXPECT_TRUE(holdsRun(databaseLines(*shop),
+                         {u"final class Database {"_qs, u"    var lineItems: [LineItem] = []"_qs,
+                          u"    /// What the file really holds, which is not what is in memory."_qs,
+                          u"    var lineItemsTotal = 0"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs}));
     EXPECT_TRUE(holdsRun(
         lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
                 u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
