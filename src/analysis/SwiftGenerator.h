@@ -71,6 +71,9 @@ public:
     // quickly. The method of each part, by the part's first step. Lists inside a For Each Row stay
     // whole: their steps see the loop's own names.
     QHash<const ActionRule*, QString> stepParts;
+    // The same for the modules' steps, by module id and then by the id of the screen the steps are
+    // written for (a module several screens call is written once for each of them).
+    QHash<QUuid, QHash<QUuid, QHash<const ActionRule*, QString>>> moduleStepParts;
     static constexpr qsizetype stepsPerPart = 8;
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;

@@ -151,33 +151,44 @@ void SwiftGenerator::nameEverything()
         }
     }
 
-    // The parts of the handlers' long step lists, named after the handler and numbered through it.
-    const auto claimParts = [&](const KelvasterObject& object) {
-        for (const auto& handler : object.handlers) {
-            const QString method = handlerMethod(object, *handler);
-            int number = 0;
-            const auto walk = [&](const auto& self, const QList<ActionRulePtr>& steps) -> void {
-                if (steps.size() > stepsPerPart)
-                    for (qsizetype first = 0; first < steps.size(); first += stepsPerPart)
-                        stepParts.insert(steps.at(first).get(),
-                                         claimName(scopes.model, {method + u"Part"_qs + QString::number(++number),
-                                                                  method + u"Steps"_qs + QString::number(number)}));
-                for (const auto& step : steps) {
-                    if (step->verb == ActionVerb::forEachRow) continue;
-                    if (step->verb == ActionVerb::choose) {
-                        for (const auto& arm : step->thenSteps) self(self, arm->thenSteps);
-                        continue;
-                    }
-                    self(self, step->thenSteps);
-                    self(self, step->elseSteps);
+    // The parts of the handlers' and the modules' long step lists, named after the method and numbered
+    // through it.
+    const auto claimParts = [&](const QString& method, const QList<ActionRulePtr>& top,
+                                QHash<const ActionRule*, QString>& parts, int& number) {
+        const auto walk = [&](const auto& self, const QList<ActionRulePtr>& steps) -> void {
+            if (steps.size() > stepsPerPart)
+                for (qsizetype first = 0; first < steps.size(); first += stepsPerPart) {
+                    ++number;
+                    parts.insert(steps.at(first).get(),
+                                 claimName(scopes.model, {method + u"Part"_qs + QString::number(number),
+                                                          method + u"Steps"_qs + QString::number(number)}));
                 }
-            };
-            walk(walk, handler->steps);
+            for (const auto& step : steps) {
+                if (step->verb == ActionVerb::forEachRow) continue;
+                if (step->verb == ActionVerb::choose) {
+                    for (const auto& arm : step->thenSteps) self(self, arm->thenSteps);
+                    continue;
+                }
+                self(self, step->thenSteps);
+                self(self, step->elseSteps);
+            }
+        };
+        walk(walk, top);
+    };
+    const auto claimHandlerParts = [&](const KelvasterObject& object) {
+        for (const auto& handler : object.handlers) {
+            int number = 0;
+            claimParts(handlerMethod(object, *handler), handler->steps, stepParts, number);
         }
     };
     for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects()) claimParts(*object);
-    if (project.app) claimParts(*project.app);
+        for (const auto& object : screen->allObjects()) claimHandlerParts(*object);
+    if (project.app) claimHandlerParts(*project.app);
+    for (const auto& module : project.modules) {
+        int number = 0;
+        for (const auto& scope : moduleScopes(*module))
+            claimParts(moduleMethod(*module), module->steps, moduleStepParts[module->id][scope->id], number);
+    }
 
     // The database: each table's rows with the loaders and counts named after it.
     for (const auto& table : project.schema.tables) {

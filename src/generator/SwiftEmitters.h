@@ -27,8 +27,10 @@ struct StepParts
 {
     QString title;     // the handler's "<object> · <trigger>", which each part's comment names
     QString parameter; // the handler's parameter list: "()" or "(_ index: Int)"
-    QString argument;  // the name it passes on to a part; empty for none
+    QString argument;  // the names it passes on to a part; empty for none
     QStringList methods;
+    // The parts' names by their first steps: the handlers' (SwiftGenerator::stepParts) when none.
+    const QHash<const ActionRule*, QString>* names = nullptr;
 };
 
 // ---- The file list ----

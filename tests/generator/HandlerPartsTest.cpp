@@ -12,6 +12,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/ModuleParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -161,4 +162,21 @@ TEST(HandlerParts, APartIsHandedTheRowAndALoopStaysWhole)
     EXPECT_EQ(s.function(*s.go),
               (QStringList{u"/// Go · Tapped"_qs, u"func goTapped() async {"_qs} + s.statements({loop}) +
                QStringList{u"}"_qs}));
+}
+
+// A module's long list runs in parts too, each taking the module's inputs and handed them.
+TEST(HandlerParts, AModulesPartsTakeItsInputs)
+{
+    PartsShop s;
+    auto tidy = KelvaModule::make(u"Tidy"_qs);
+    tidy->parameters = {std::make_shared<ModuleParameter>(u"Who"_qs)};
+    tidy->steps = backs(10);
+    s.shop->modules.append(tidy);
+    const QStringList lines = linesOf(swiftgen::modulesFile(SwiftGenerator(*s.shop)));
+    EXPECT_TRUE(holdsRun(lines, {u"    func tidy(who: String) async {"_qs, u"        await tidyPart1(who: who)"_qs,
+                                 u"        await tidyPart2(who: who)"_qs, u"    }"_qs, u""_qs,
+                                 u"    /// Steps of Tidy, in a method of their own so that each part type-checks quickly."_qs,
+                                 u"    private func tidyPart1(who: String) async {"_qs}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"    private func tidyPart2(who: String) async {"_qs));
 }

@@ -261,9 +261,10 @@ QStringList stepListLines(const SwiftGenerator& analysis, const QList<ActionRule
                           const QStringList& inputs, StepParts* parts)
 {
     QStringList lines;
+    const QHash<const ActionRule*, QString>& names = parts && parts->names ? *parts->names : analysis.stepParts;
     for (qsizetype i = 0; i < steps.size();) {
-        const auto name = analysis.stepParts.constFind(steps.at(i).get());
-        if (!parts || name == analysis.stepParts.cend()) {
+        const auto name = names.constFind(steps.at(i).get());
+        if (!parts || name == names.cend()) {
             lines.append(stepLines(analysis, *steps.at(i), screen, inputs, parts).lines);
             ++i;
             continue;
