@@ -75,6 +75,10 @@ public:
     // written for (a module several screens call is written once for each of them).
     QHash<QUuid, QHash<QUuid, QHash<const ActionRule*, QString>>> moduleStepParts;
     static constexpr qsizetype stepsPerPart = 8;
+    // The app model's methods that show each bound list box its table when the app starts, a dozen
+    // lists each; none when the initialiser holds them all.
+    QStringList listStarts;
+    static constexpr qsizetype listsPerStart = 12;
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;
     QHash<QString, QString> tableSuffixes;   // the table's part of its loaders' names ("Orders")

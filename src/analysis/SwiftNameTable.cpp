@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -189,6 +190,16 @@ void SwiftGenerator::nameEverything()
         for (const auto& scope : moduleScopes(*module))
             claimParts(moduleMethod(*module), module->steps, moduleStepParts[module->id][scope->id], number);
     }
+
+    qsizetype boundLists = 0;
+    for (const auto& screen : project.screens)
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                if (const auto& table = static_cast<const KListBox&>(*field).boundTable; table && project.schema.table(*table))
+                    ++boundLists;
+    if (boundLists > listsPerStart)
+        for (qsizetype first = 0; first < boundLists; first += listsPerStart)
+            listStarts.append(claimName(scopes.model, {u"showTables"_qs + QString::number(listStarts.size() + 1)}));
 
     // The database: each table's rows with the loaders and counts named after it.
     for (const auto& table : project.schema.tables) {
