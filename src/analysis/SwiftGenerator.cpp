@@ -11,8 +11,9 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
     for (const auto& screen : project.screens)
         for (const auto& object : screen->allObjects())
             objectsByID.insert(object->id, Placed{object, screen});
-    nameEverything();
+    // The screens a module plays on come first: its steps are named once for each of them.
     findModuleScreens();
+    nameEverything();
     scanSteps();
     findFillSources();
 }

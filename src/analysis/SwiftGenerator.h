@@ -66,6 +66,19 @@ public:
     QHash<QUuid, QString> extractionTypes;   // the form type an Extract step fills on each screen
     QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
+    // A long list of a handler's steps runs in parts of at most stepsPerPart steps, each a method of
+    // the app model of its own, so that no one method grows past what the Swift compiler checks
+    // quickly. The method of each part, by the part's first step. Lists inside a For Each Row stay
+    // whole: their steps see the loop's own names.
+    QHash<const ActionRule*, QString> stepParts;
+    // The same for the modules' steps, by module id and then by the id of the screen the steps are
+    // written for (a module several screens call is written once for each of them).
+    QHash<QUuid, QHash<QUuid, QHash<const ActionRule*, QString>>> moduleStepParts;
+    static constexpr qsizetype stepsPerPart = 8;
+    // The app model's methods that show each bound list box its table when the app starts, a dozen
+    // lists each; none when the initialiser holds them all.
+    QStringList listStarts;
+    static constexpr qsizetype listsPerStart = 12;
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;
     QHash<QString, QString> tableSuffixes;   // the table's part of its loaders' names ("Orders")

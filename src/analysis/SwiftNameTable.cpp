@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -151,6 +152,55 @@ void SwiftGenerator::nameEverything()
         }
     }
 
+    // The parts of the handlers' and the modules' long step lists, named after the method and numbered
+    // through it.
+    const auto claimParts = [&](const QString& method, const QList<ActionRulePtr>& top,
+                                QHash<const ActionRule*, QString>& parts, int& number) {
+        const auto walk = [&](const auto& self, const QList<ActionRulePtr>& steps) -> void {
+            if (steps.size() > stepsPerPart)
+                for (qsizetype first = 0; first < steps.size(); first += stepsPerPart) {
+                    ++number;
+                    parts.insert(steps.at(first).get(),
+                                 claimName(scopes.model, {method + u"Part"_qs + QString::number(number),
+                                                          method + u"Steps"_qs + QString::number(number)}));
+                }
+            for (const auto& step : steps) {
+                if (step->verb == ActionVerb::forEachRow) continue;
+                if (step->verb == ActionVerb::choose) {
+                    for (const auto& arm : step->thenSteps) self(self, arm->thenSteps);
+                    continue;
+                }
+                self(self, step->thenSteps);
+                self(self, step->elseSteps);
+            }
+        };
+        walk(walk, top);
+    };
+    const auto claimHandlerParts = [&](const KelvasterObject& object) {
+        for (const auto& handler : object.handlers) {
+            int number = 0;
+            claimParts(handlerMethod(object, *handler), handler->steps, stepParts, number);
+        }
+    };
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects()) claimHandlerParts(*object);
+    if (project.app) claimHandlerParts(*project.app);
+    for (const auto& module : project.modules) {
+        int number = 0;
+        for (const auto& scope : moduleScopes(*module))
+            claimParts(moduleMethod(*module), module->steps, moduleStepParts[module->id][scope->id], number);
+    }
+
+    qsizetype boundLists = 0;
+    for (const auto& screen : project.screens)
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                if (const auto& table = static_cast<const KListBox&>(*field).boundTable; table && project.schema.table(*table))
+                    ++boundLists;
+    if (boundLists > listsPerStart)
+        for (qsizetype first = 0; first < boundLists; first += listsPerStart)
+            listStarts.append(claimName(scopes.model, {u"showTables"_qs + QString::number(listStarts.size() + 1)}));
+
     // The database: each table's rows with the loaders and counts named after it.
     for (const auto& table : project.schema.tables) {
         if (tableProperties.contains(table.name)) continue;
@@ -160,7 +210,8 @@ void SwiftGenerator::nameEverything()
             const QString own = withNumber(property, n);
             const QString part = withNumber(suffix, n);
             NameClaim claim{{&scopes.database, own}, {&scopes.database, own + u"Total"_qs}};
-            for (const QString& verb : {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs, u"searching"_qs})
+            for (const QString& verb :
+                 {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs, u"searching"_qs, u"baked"_qs})
                 claim.append({&scopes.database, verb + part});
             return claim;
         });

@@ -247,7 +247,22 @@ QString appModelFile(const SwiftGenerator& analysis)
                                analysis.objectName(list) + u" = database."_qs +
                                analysis.tableProperty(*list.boundTable));
         }
-    if (!assignments.isEmpty()) {
+    // Many lists are shown their tables by a dozen in a method of their own, so that the compiler
+    // checks the initialiser quickly.
+    const QStringList& starts = analysis.listStarts;
+    if (!assignments.isEmpty() && starts.size() * SwiftGenerator::listsPerStart >= assignments.size()) {
+        code.line({});
+        code.line(u"/// A list bound to a table starts out showing it."_qs);
+        code.open(u"init() {"_qs);
+        for (const QString& start : starts) code.line(start + u"()"_qs);
+        code.close(u"}"_qs);
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            code.line({});
+            code.open(u"private func "_qs + starts.at(i) + u"() {"_qs);
+            code.addLines(assignments.mid(i * SwiftGenerator::listsPerStart, SwiftGenerator::listsPerStart));
+            code.close(u"}"_qs);
+        }
+    } else if (!assignments.isEmpty()) {
         code.line({});
         code.line(u"/// A list bound to a table starts out showing it."_qs);
         code.open(u"init() {"_qs);

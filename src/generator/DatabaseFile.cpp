@@ -121,6 +121,10 @@ QString databaseFile(const SwiftGenerator& analysis)
         code.line({});
     }
 
+    // Only the stored tables stand in the class: the observation macro reads the class's whole text
+    // once for each member it tracks, so everything else (reading the starting rows, the saved copy's
+    // reading and writing, the loaders) is in an extension after it.
+    QList<QStringList> extension;
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Database {"_qs);
@@ -130,6 +134,10 @@ QString databaseFile(const SwiftGenerator& analysis)
                                                               u", "_qs + property + u") } }"_qs
                                                         : QString();
         code.line(u"var "_qs + property + u": ["_qs + analysis.rowType(table.name) + u"] = []"_qs + saveSuffix);
+        if (readsThroughWindow(table)) {
+            code.line(u"/// What the file really holds, which is not what is in memory."_qs);
+            code.line(u"var "_qs + property + u"Total = 0"_qs);
+        }
     }
 
     if (analysis.usesAreas) {
@@ -184,25 +192,22 @@ QString databaseFile(const SwiftGenerator& analysis)
             if (isSavingTable(table)) code.close(u"}"_qs);
         }
         code.close(u"}"_qs);
-        if (starts) {
-            code.line({});
-            code.addLines(startingRowsLines());
-        }
-        if (std::ranges::any_of(tables, isSavingTable)) {
-            code.line({});
-            code.addLines(documentsStoreLines());
-        }
-    }
-    for (const auto& table : tables)
-        if (isSourcedTable(table)) {
-            code.line({});
-            code.addLines(loaderLines(analysis, table));
-        }
-    if (std::ranges::any_of(tables, isSourcedTable)) {
-        code.line({});
-        code.addLines(dotPathLines());
+        if (starts) extension.append(startingRowsLines());
+        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines());
     }
     code.close(u"}"_qs);
+    for (const auto& table : tables)
+        if (isSourcedTable(table)) extension.append(loaderLines(analysis, table));
+    if (std::ranges::any_of(tables, isSourcedTable)) extension.append(dotPathLines());
+    if (!extension.isEmpty()) {
+        code.line({});
+        code.open(u"extension Database {"_qs);
+        for (qsizetype i = 0; i < extension.size(); ++i) {
+            if (i > 0) code.line({});
+            code.addLines(extension.at(i));
+        }
+        code.close(u"}"_qs);
+    }
     return code.text();
 }
 

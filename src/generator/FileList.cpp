@@ -158,6 +158,9 @@ ScreenOptions compiledSteps(const SwiftGenerator& analysis)
     options.stepLines = [&analysis](const ActionRule& step, const KScreen& screen) {
         return stepLines(analysis, step, screen, {}).lines;
     };
+    options.stepListLines = [&analysis](const QList<ActionRulePtr>& steps, const KScreen& screen, StepParts& parts) {
+        return stepListLines(analysis, steps, screen, {}, &parts);
+    };
     options.cellExpression = [&analysis](const KelvasterObject& source, const QString& column) {
         return cellExpression(analysis, source, column);
     };

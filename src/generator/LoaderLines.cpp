@@ -121,9 +121,6 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(names.property + u"Total = page.total"_qs);
     code.close(u"}"_qs);
 
-    code.line({});
-    code.line(u"/// What the file really holds, which is not what is in memory."_qs);
-    code.line(u"var "_qs + names.property + u"Total = 0"_qs);
 
     code.line({});
     code.line(u"/// The rows whose `column` holds `value`, read out of the file."_qs);

@@ -20,6 +20,19 @@ class KTabItem;
 
 namespace swiftgen {
 
+// The methods a handler's long step lists are split into as its statements are written: what the
+// handler takes and passes on, and the lines of every part method made so far, each followed by an
+// empty line. The handler's emitter places them after the handler.
+struct StepParts
+{
+    QString title;     // the handler's "<object> · <trigger>", which each part's comment names
+    QString parameter; // the handler's parameter list: "()" or "(_ index: Int)"
+    QString argument;  // the names it passes on to a part; empty for none
+    QStringList methods;
+    // The parts' names by their first steps: the handlers' (SwiftGenerator::stepParts) when none.
+    const QHash<const ActionRule*, QString>* names = nullptr;
+};
+
 // ---- The file list ----
 
 // Every source file of the exported app in its fixed order, with the fixed templates the app

@@ -95,6 +95,23 @@ TEST(AppModel, StartRouteSelectedTabAndBoundLists)
                                  u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
 }
 
+// More than a dozen bound lists are shown their tables a dozen at a time, each dozen in a method of
+// its own that the initialiser calls, so that the compiler checks each quickly.
+TEST(AppModel, ManyBoundListsStartADozenAtATime)
+{
+    const auto orders = screen(u"Orders"_qs);
+    for (int i = 1; i <= 13; ++i) place<KListBox>(orders, u"List "_qs + QString::number(i), u"Orders"_qs);
+    const auto shop = project(u"Shop"_qs, {orders});
+    shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
+    const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
+    QStringList first{u"    private func showTables1() {"_qs};
+    for (int i = 1; i <= 12; ++i) first.append(u"        orders.list"_qs + QString::number(i) + u" = database.orders"_qs);
+    EXPECT_TRUE(holdsRun(lines, {u"    /// A list bound to a table starts out showing it."_qs, u"    init() {"_qs,
+                                 u"        showTables1()"_qs, u"        showTables2()"_qs, u"    }"_qs, u""_qs}));
+    EXPECT_TRUE(holdsRun(lines, first + QStringList{u"    }"_qs, u""_qs, u"    private func showTables2() {"_qs,
+                                                    u"        orders.list13 = database.orders"_qs, u"    }"_qs}));
+}
+
 TEST(AppModel, PickersProgressAndAreas)
 {
     const auto home = screen(u"Home"_qs);

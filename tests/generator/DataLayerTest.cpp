@@ -110,7 +110,9 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u"            return row"_qs,
          u"        }"_qs,
          u"    }"_qs,
+         u"}"_qs,
          u""_qs,
+         u"extension Database {"_qs,
          u"    /// The rows each table came with, by table, out of StartingRows.json in the app."_qs,
          u"    private static func startingRows() -> [String: [[String: String]]] {"_qs,
          u"        guard let url = Bundle.main.url(forResource: \"StartingRows\", withExtension: \"json\"),"_qs,
@@ -138,7 +140,7 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
     const QStringList bare = databaseLines(*shopWith({table(u"Notes"_qs, {u"Text"_qs})}));
     EXPECT_TRUE(holdsRun(bare, {u"    init() {"_qs,
                                 u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
-                                u"    }"_qs, u""_qs,
+                                u"    }"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs,
                                 u"    private static func fileURL(_ name: String) -> URL {"_qs}));
     EXPECT_FALSE(bare.join(u'\n').contains(u"startingRows"_qs));
 }
@@ -281,9 +283,12 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
                 u"        if values.count > 0 { row.name = values[0] }"_qs,
                 u"        if values.count > 1 { row.qty = values[1] }"_qs,
                 u"        if values.count > 2 { row.price = values[2] }"_qs, u"        return row"_qs,
-                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs, u""_qs,
-                u"/// What the file really holds, which is not what is in memory."_qs,
-                u"var lineItemsTotal = 0"_qs}));
+                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs}));
+    // The count is stored, so it stands in the class itself, beside the rows.
+    EXPECT_TRUE(holdsRun(databaseLines(*shop),
+                         {u"final class Database {"_qs, u"    var lineItems: [LineItem] = []"_qs,
+                          u"    /// What the file really holds, which is not what is in memory."_qs,
+                          u"    var lineItemsTotal = 0"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs}));
     EXPECT_TRUE(holdsRun(
         lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
                 u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,

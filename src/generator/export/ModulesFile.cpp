@@ -31,9 +31,23 @@ QString modulesFile(const SwiftGenerator& analysis)
             parameters.append(analysis.inputName(parameter->name) + u": String"_qs);
             inputs.append(parameter->name);
         }
+        // A part of a long list takes the module's inputs, as the module does.
+        QStringList handedOn;
+        for (const auto& parameter : module->parameters)
+            handedOn.append(analysis.inputName(parameter->name) + u": "_qs + analysis.inputName(parameter->name));
+        const QString partParameter = u'(' + parameters.join(u", "_qs) + u')';
+        const QHash<QUuid, QHash<const ActionRule*, QString>> partNames = analysis.moduleStepParts.value(module->id);
+        QStringList partMethods;
         const auto linesOn = [&](const KScreen& played) {
-            QStringList lines;
-            for (const auto& step : module->steps) lines.append(stepLines(analysis, *step, played, inputs).lines);
+            return stepListLines(analysis, module->steps, played, inputs);
+        };
+        // The steps as the method holds them, its long lists split into parts, whose methods follow it.
+        const auto partedOn = [&](const KScreen& played) {
+            const auto names = partNames.constFind(played.id);
+            if (names == partNames.cend()) return linesOn(played);
+            StepParts parts{module->name, partParameter, handedOn.join(u", "_qs), {}, &*names};
+            const QStringList lines = stepListLines(analysis, module->steps, played, inputs, &parts);
+            partMethods.append(parts.methods);
             return lines;
         };
         // A module several screens call plays on the one that called it, so its method takes that
@@ -54,10 +68,10 @@ QString modulesFile(const SwiftGenerator& analysis)
             if (perCaller)
                 for (const auto& other : analysis.moduleCallerScreens.value(module->id))
                     if (other != screen)
-                        if (QStringList lines = linesOn(*other); lines != own)
-                            cases.append({analysis.route(*other), std::move(lines)});
+                        if (const QStringList lines = linesOn(*other); lines != own)
+                            cases.append({analysis.route(*other), partedOn(*other)});
             if (cases.isEmpty()) {
-                code.addLines(own);
+                code.addLines(partedOn(*screen));
             } else {
                 code.line(u"switch "_qs + caller + u" {"_qs);
                 const auto branch = [&](const QString& head, const QStringList& lines) {
@@ -68,11 +82,16 @@ QString modulesFile(const SwiftGenerator& analysis)
                     code.outdent();
                 };
                 for (const auto& [route, lines] : cases) branch(u"case ."_qs + route + u':', lines);
-                branch(u"default:"_qs, own);
+                branch(u"default:"_qs, partedOn(*screen));
                 code.line(u"}"_qs);
             }
         }
         code.close(u"}"_qs);
+        if (!partMethods.isEmpty()) {
+            code.line({});
+            partMethods.removeLast(); // the empty line after the last part
+            code.addLines(partMethods);
+        }
     }
     code.close(u"}"_qs);
     return code.text();

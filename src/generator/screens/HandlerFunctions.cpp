@@ -19,14 +19,22 @@ std::pair<QString, QString> parameterOf(ActionTrigger trigger)
     return {u"()"_qs, QString()};
 }
 
-void stepStatements(Code& code, const EventHandler& handler, const KScreen& screen,
-                    const ScreenOptions& options)
+// The method's statements and its closing brace, then the methods of the parts its long step
+// lists run in.
+void stepStatements(Code& code, const EventHandler& handler, const KScreen& screen, const ScreenOptions& options,
+                    StepParts parts)
 {
     code.indent();
-    if (options.stepLines)
+    if (options.stepListLines)
+        code.addLines(options.stepListLines(handler.steps, screen, parts));
+    else if (options.stepLines)
         for (const auto& step : handler.steps)
             code.addLines(options.stepLines(*step, screen));
     code.close(u"}"_qs);
+    if (parts.methods.isEmpty()) return;
+    code.line({});
+    parts.methods.removeLast(); // the empty line after the last part
+    code.addLines(parts.methods);
 }
 
 } // namespace
@@ -54,6 +62,7 @@ QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObjec
     const QString name = analysis.handlerMethod(object, handler);
     const auto [parameter, argument] = parameterOf(handler.trigger);
     const QString title = u"/// "_qs + object.name + u" · "_qs + rawText(handler.trigger);
+    const StepParts parts{object.name + u" · "_qs + rawText(handler.trigger), parameter, argument, {}};
     const auto confirming =
         std::ranges::find_if(handler.steps, [](const ActionRulePtr& step) { return step->confirms; });
     Code code;
@@ -61,7 +70,7 @@ QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObjec
         code.line(title);
         code.addLines(handlerNotes(handler));
         code.line(u"func "_qs + name + parameter + u" async {"_qs);
-        stepStatements(code, handler, screen, options);
+        stepStatements(code, handler, screen, options, parts);
         return code.lines;
     }
     const ActionRule& step = **confirming;
@@ -89,7 +98,7 @@ QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObjec
     code.line({});
     code.line(u"/// What happens once the question is answered."_qs);
     code.line(u"func "_qs + name + u"Confirmed"_qs + parameter + u" async {"_qs);
-    stepStatements(code, handler, screen, options);
+    stepStatements(code, handler, screen, options, parts);
     return code.lines;
 }
 

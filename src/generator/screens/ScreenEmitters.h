@@ -41,6 +41,10 @@ struct ScreenOptions
 {
     // The statements of one top-level step of a handler of the screen, at depth 0.
     std::function<QStringList(const ActionRule& step, const KScreen& screen)> stepLines;
+    // The statements of a handler's whole list of steps, at depth 0, its long lists split into the
+    // part methods it puts into `parts`. When set, it is asked instead of stepLines.
+    std::function<QStringList(const QList<ActionRulePtr>& steps, const KScreen& screen, StepParts& parts)>
+        stepListLines;
     // The value of a column of a control's selected row (a device fact for the app object), as
     // code inside the app model writes it; none when the control has no such value.
     std::function<std::optional<QString>(const KelvasterObject& source, const QString& column)>

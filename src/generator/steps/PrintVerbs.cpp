@@ -20,19 +20,6 @@ namespace kv::swiftgen {
 
 namespace {
 
-// "let <name>: [String: String] = [" with the entries one level deeper, or the empty dictionary.
-void dictionaryLines(Code& code, const QString& head, const QStringList& entries, const QString& empty)
-{
-    if (entries.isEmpty()) {
-        code.line(head + empty);
-        return;
-    }
-    code.open(head + u'[');
-    for (const QString& entry : entries)
-        code.line(entry + u',');
-    code.close(u"]"_qs);
-}
-
 // The first control of the screen that shows rows of the table, letter case ignored.
 KelvasterObjectPtr rowsControl(const KScreen& screen, const QString& tableName)
 {
@@ -182,7 +169,7 @@ void paperChips(const SwiftGenerator& analysis, const KScreen& screen, Code& cod
     const auto add = [&](const QString& name, const QString& expression) {
         if (taken.contains(name)) return;
         taken.insert(name);
-        entries.append(SwiftGenerator::literal(name) + u": "_qs + expression);
+        entries.append(u"chips["_qs + SwiftGenerator::literal(name) + u"] = "_qs + expression);
     };
     for (const auto& object : screen.allObjects())
         if (const auto text = textExpression(analysis, *object)) add(object->name, *text);
@@ -191,7 +178,14 @@ void paperChips(const SwiftGenerator& analysis, const KScreen& screen, Code& cod
     for (const auto& preference : analysis.project.preferences)
         add(preference.name,
             u"String(describing: preferences."_qs + analysis.preferenceProperty(preference.name) + u')');
-    dictionaryLines(code, u"let chips: [String: String] = "_qs, entries, u"[:]"_qs);
+    // One statement an entry: as one dictionary literal, the entries of a screen with many controls
+    // took the compiler long to type-check together.
+    if (entries.isEmpty()) {
+        code.line(u"let chips: [String: String] = [:]"_qs);
+        return;
+    }
+    code.line(u"var chips: [String: String] = [:]"_qs);
+    code.addLines(entries);
 }
 
 Code paperStepCode(const SwiftGenerator& analysis, const ActionRule& step, const KelvasterPaper& paper,

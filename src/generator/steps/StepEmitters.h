@@ -8,6 +8,7 @@
 #include "analysis/SwiftGenerator.h"
 #include "core/models/records/FormColumns.h"
 #include "generator/Code.h"
+#include "generator/SwiftEmitters.h"
 
 #include <QHash>
 #include <QString>
@@ -160,8 +161,13 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
 // flow verbs (if, depending on, for each row) are written here, every other step by stepCode
 // inside its condition. `screen` is the screen the steps act for; `inputs` the names of the
 // module's inputs, empty in a handler.
+// With `parts`, a nested list the name table splits is written as calls of part methods, which go
+// into `parts`.
 Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
-               const QStringList& inputs);
+               const QStringList& inputs, StepParts* parts = nullptr);
+// The statements of a handler's list of steps, in order; with `parts`, split as stepLines says.
+QStringList stepListLines(const SwiftGenerator& analysis, const QList<ActionRulePtr>& steps, const KScreen& screen,
+                          const QStringList& inputs, StepParts* parts = nullptr);
 // The statements of one ordinary step; empty for a step whose references do not resolve.
 Code stepCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
               const QStringList& inputs);

@@ -5,27 +5,149 @@
 
 #include "core/models/objects/KelvasterObjectFactory.h"
 
+#include <QRegularExpression>
+
 namespace kv::swiftgen {
 
 namespace {
 
 // The lines of a list of steps, each step's lines in order.
 QStringList linesOf(const SwiftGenerator& analysis, const QList<ActionRulePtr>& steps, const KScreen& screen,
-                    const QStringList& inputs)
+                    const QStringList& inputs, StepParts* parts = nullptr)
 {
-    QStringList lines;
-    for (const auto& step : steps) lines.append(stepLines(analysis, *step, screen, inputs).lines);
-    return lines;
+    return stepListLines(analysis, steps, screen, inputs, parts);
+}
+
+// ---- Parts of long step lists ----
+//
+// A part runs some steps of a list in a method of its own. A step that stops the handler (a refused
+// required-field check, a failed guard) must still stop it there: inside a part its `return` would
+// end only the part, so the part answers false instead and its caller returns. Only a `return` whose
+// place is plain is read so: one on a line of its own or closing a one-line guard or if, under
+// nothing but if, else, for, while, do, switch and case. Any other bare `return` may be a closure's
+// own, and the steps it stands in stay in the handler itself.
+
+// The line with the contents of its string literals blanked, so that nothing quoted reads as code;
+// none when a literal does not end on the line.
+std::optional<QString> codeOnly(const QString& line)
+{
+    if (line.contains(u"\"\"\""_qs)) return std::nullopt;
+    QString code = line;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (!quoted) {
+            quoted = c == u'"';
+            continue;
+        }
+        if (c == u'"') {
+            quoted = false;
+        } else {
+            code[i] = u' ';
+            if (c == u'\\' && i + 1 < code.size()) code[++i] = u' ';
+        }
+    }
+    if (quoted) return std::nullopt;
+    return code;
+}
+
+qsizetype indentOf(const QString& line)
+{
+    qsizetype n = 0;
+    while (n < line.size() && line.at(n) == u' ') ++n;
+    return n;
+}
+
+// The head of a block whose statements are the method's own: if, else, for, while, do, switch, case.
+bool opensStatements(const QString& code)
+{
+    static const QRegularExpression head(
+        u"^(\\}\\s*)?(else\\s*\\{|(if|else if|guard|for|while|switch) [^{}]*\\{|do\\s*\\{|repeat\\s*\\{)$"_qs);
+    static const QRegularExpression arm(u"^(case .*|default):$"_qs);
+    return head.match(code).hasMatch() || arm.match(code).hasMatch();
+}
+
+// The head of a closure written over several lines: one that names what it takes ("{ value in",
+// "{ [weak self] data in", "Task { @MainActor in"), a task, or a closure called where it is made.
+bool opensClosure(const QString& code)
+{
+    static const QRegularExpression head(
+        u"(\\{ *(@MainActor +)?(\\[[\\w ,]*\\] *)?[\\w, ]*\\bin|^Task(\\.detached)? *\\{|^(let|var) [^{}]*= *\\{)$"_qs);
+    return head.match(code).hasMatch();
+}
+
+enum class Stops { none, method, unclear };
+
+struct StopScan
+{
+    Stops stops = Stops::none;
+    // Per line that holds one, where its method-ending `return` starts.
+    QHash<qsizetype, qsizetype> at;
+};
+
+StopScan stopsIn(const QStringList& lines)
+{
+    static const QRegularExpression bare(u"\\breturn(?=\\s*(\\}|;|$))"_qs);
+    static const QRegularExpression plain(
+        u"^(return|(guard [^{}]* else|if [^{}]*) \\{ ([^{}]*; )?return \\})$"_qs);
+    StopScan scan;
+    QList<std::optional<QString>> codes;
+    for (const QString& line : lines) codes.append(codeOnly(line));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!codes.at(i)) return {Stops::unclear, {}};
+        const QString& code = *codes.at(i);
+        const auto found = bare.match(code);
+        if (!found.hasMatch()) continue;
+        // Every block around it must be one of the method's own statements, up to a closure, which
+        // the `return` then ends.
+        qsizetype indent = indentOf(code);
+        bool closure = false;
+        for (qsizetype j = i - 1; j >= 0 && indent > 0 && !closure; --j) {
+            const QString& outer = *codes.at(j);
+            if (outer.trimmed().isEmpty() || indentOf(outer) >= indent) continue;
+            closure = opensClosure(outer.trimmed());
+            if (!closure && !opensStatements(outer.trimmed())) return {Stops::unclear, {}};
+            indent = indentOf(outer);
+        }
+        if (closure) continue;
+        if (indent > 0 || !plain.match(code.trimmed()).hasMatch() || code.count(u"return"_qs) != 1)
+            return {Stops::unclear, {}};
+        scan.stops = Stops::method;
+        scan.at.insert(i, found.capturedStart());
+    }
+    return scan;
+}
+
+// The call that runs the part, its method put into `parts`; the steps themselves when a `return`
+// among them may not be the method's own.
+QStringList partCall(const QString& name, QStringList body, StepParts& parts)
+{
+    if (body.isEmpty()) return {};
+    const StopScan scan = stopsIn(body);
+    if (scan.stops == Stops::unclear) return body;
+    for (auto it = scan.at.cbegin(); it != scan.at.cend(); ++it)
+        body[it.key()].insert(it.value() + qsizetype(std::char_traits<char16_t>::length(u"return")), u" false"_qs);
+    const bool stops = scan.stops == Stops::method;
+    Code code;
+    code.line(u"/// Steps of "_qs + parts.title + u", in a method of their own so that each part type-checks quickly."_qs);
+    code.open(u"private func "_qs + name + parts.parameter + u" async"_qs + (stops ? u" -> Bool"_qs : QString()) + u" {"_qs);
+    code.addLines(body);
+    if (stops) code.line(u"return true"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    parts.methods.append(code.lines);
+    const QString call = u"await "_qs + name + u'(' + parts.argument + u')';
+    return {stops ? u"guard "_qs + call + u" else { return }"_qs : call};
 }
 
 void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
-            const QStringList& inputs, Code& code)
+            const QStringList& inputs, Code& code, StepParts* parts)
 {
     if (!step.condition) return;
     const auto condition = conditionExpression(analysis, *step.condition, inputs, step.id);
     if (!condition) return;
-    const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs);
-    const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs);
+    const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs, parts);
+    const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs, parts);
     if (yes.isEmpty() && no.isEmpty()) return;
     code.open(u"if "_qs + *condition + u" {"_qs);
     if (yes.isEmpty())
@@ -41,7 +163,7 @@ void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScree
 }
 
 void choose(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
-            const QStringList& inputs, Code& code)
+            const QStringList& inputs, Code& code, StepParts* parts)
 {
     struct Arm
     {
@@ -55,12 +177,12 @@ void choose(const SwiftGenerator& analysis, const ActionRule& step, const KScree
         if (arm->verb != ActionVerb::whenValue) continue;
         const QString value = arm->stringValue.toLower();
         if (value.isEmpty()) {
-            if (!fallback) fallback = linesOf(analysis, arm->thenSteps, screen, inputs);
+            if (!fallback) fallback = linesOf(analysis, arm->thenSteps, screen, inputs, parts);
             continue;
         }
         if (seen.contains(value)) continue;
         seen.append(value);
-        arms.append({value, linesOf(analysis, arm->thenSteps, screen, inputs)});
+        arms.append({value, linesOf(analysis, arm->thenSteps, screen, inputs, parts)});
     }
     const bool anyBody = std::ranges::any_of(arms, [](const Arm& arm) { return !arm.body.isEmpty(); }) ||
                          (fallback && !fallback->isEmpty());
@@ -135,16 +257,36 @@ Code scoped(Code code)
 
 } // namespace
 
+QStringList stepListLines(const SwiftGenerator& analysis, const QList<ActionRulePtr>& steps, const KScreen& screen,
+                          const QStringList& inputs, StepParts* parts)
+{
+    QStringList lines;
+    const QHash<const ActionRule*, QString>& names = parts && parts->names ? *parts->names : analysis.stepParts;
+    for (qsizetype i = 0; i < steps.size();) {
+        const auto name = names.constFind(steps.at(i).get());
+        if (!parts || name == names.cend()) {
+            lines.append(stepLines(analysis, *steps.at(i), screen, inputs, parts).lines);
+            ++i;
+            continue;
+        }
+        QStringList body;
+        for (const qsizetype end = std::min(i + SwiftGenerator::stepsPerPart, steps.size()); i < end; ++i)
+            body.append(stepLines(analysis, *steps.at(i), screen, inputs, parts).lines);
+        lines.append(partCall(*name, body, *parts));
+    }
+    return lines;
+}
+
 Code stepLines(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
-               const QStringList& inputs)
+               const QStringList& inputs, StepParts* parts)
 {
     Code code;
     switch (step.verb) {
     case ActionVerb::branch:
-        branch(analysis, step, screen, inputs, code);
+        branch(analysis, step, screen, inputs, code, parts);
         return code;
     case ActionVerb::choose:
-        choose(analysis, step, screen, inputs, code);
+        choose(analysis, step, screen, inputs, code, parts);
         return code;
     case ActionVerb::forEachRow:
         forEachRow(analysis, step, screen, inputs, code);
