@@ -34,6 +34,7 @@ enum class SwiftScope {
     settings,
     areas,       // the area enumeration's members beside its cases
     screenFiles, // the screens' file names, letter case aside
+    screenView,  // a screen's view: its controls' views beside its own members
     inputs       // a module's parameters beside the app model's names
 };
 
@@ -65,6 +66,7 @@ public:
     QHash<QUuid, QString> routeByID;         // each screen's route case and state property ("home")
     QHash<QUuid, QString> extractionTypes;   // the form type an Extract step fills on each screen
     QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
+    QHash<QUuid, QString> controlViews;      // each form control's view in its screen's view ("searchView")
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;
@@ -178,6 +180,8 @@ public:
     QString extractionType(const KScreen& screen) const;
     // The stem of a control's members in its screen's state.
     QString objectName(const KelvasterObject& object) const;
+    // The property of the screen's view that draws the control.
+    QString controlView(const KelvasterObject& object) const;
     // The app model's method of the handler; of the object's first handler of the trigger.
     QString handlerMethod(const KelvasterObject& object, const EventHandler& handler) const;
     QString handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const;

@@ -134,6 +134,10 @@ void SwiftGenerator::nameEverything()
             });
             objectNames.insert(object->id, withNumber(stem, attempt));
         }
+        // Each control of the form is drawn by a property of the screen's view of its own.
+        NameScope view{own(SwiftScope::screenView)};
+        for (const auto& field : screen->scrollForm->fields)
+            controlViews.insert(field->id, claimName(view, {objectNames.value(field->id) + u"View"_qs}));
     }
 
     for (const auto& screen : project.screens) {
@@ -223,6 +227,11 @@ QString SwiftGenerator::extractionType(const KScreen& screen) const
 QString SwiftGenerator::objectName(const KelvasterObject& object) const
 {
     return objectNames.value(object.id, lowerCamel(object.name));
+}
+
+QString SwiftGenerator::controlView(const KelvasterObject& object) const
+{
+    return controlViews.value(object.id, objectName(object) + u"View"_qs);
 }
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, const EventHandler& handler) const
