@@ -35,6 +35,7 @@ enum class SwiftScope {
     areas,       // the area enumeration's members beside its cases
     screenFiles, // the screens' file names, letter case aside
     screenView,  // a screen's view: its controls' views beside its own members
+    functions,   // the file level's functions: the views of the routes and of the areas
     inputs       // a module's parameters beside the app model's names
 };
 
@@ -78,6 +79,11 @@ public:
     QHash<QUuid, QString> variableNames;     // each variable's property of Variables, by its id
     QStringList preferenceNames;             // each preference's property of Settings, in order
     QHash<QUuid, QString> areaCases;         // each area's case of AppArea
+    QHash<QUuid, QString> areaViews;         // the function that draws each area's tab bar
+    // The functions that each draw one group of the routes, in route order, when there are more
+    // routes than one group holds.
+    QStringList routeViewGroups;
+    static constexpr qsizetype routesPerGroup = 16;
     QHash<QUuid, QString> requireFunctions;  // the app model's check of a screen's required fields
     QHash<QUuid, QString> clearFunctions;    // the Variables function that resets a screen's own
     QHash<QUuid, QString> pickerTexts;       // a table-filled picker's chosen text on the app model
@@ -198,6 +204,7 @@ public:
     // The Settings property of one of the app's preferences.
     QString preferenceProperty(const AppPreference& preference) const;
     QString areaCase(const AppArea& area) const;
+    QString areaView(const AppArea& area) const;
     QString requireFunction(const KScreen& screen) const;
     QString clearFunction(const KScreen& screen) const;
     QString tableSuffix(const QString& tableName) const;

@@ -358,6 +358,10 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
                                    u"badgeTable"_qs, u"tabs"_qs};
     // The view's environment, focus and body, and the local that binds the model.
     static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs};
+    // The views of the routes and the areas, and the templates' helpers.
+    static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs,
+                                       u"kelvasterImageAssetName"_qs, u"kelvasterPickedImage"_qs,
+                                       u"kelvasterStorePickedPhoto"_qs, u"flattenBlocks"_qs};
     static const QStringList inputs{u"caller"_qs};
     static const QStringList none;
     switch (scope) {
@@ -372,6 +376,7 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     case SwiftScope::areas: return areas;
     case SwiftScope::screenFiles: return none;
     case SwiftScope::screenView: return screenView;
+    case SwiftScope::functions: return functions;
     case SwiftScope::inputs: return inputs;
     }
     return inputs;

@@ -50,6 +50,7 @@ struct Scopes
     NameScope variables{own(SwiftScope::variables)};
     NameScope settings{own(SwiftScope::settings)};
     NameScope areas{own(SwiftScope::areas)};
+    NameScope functions{own(SwiftScope::functions)};
     // A module's inputs are its function's parameters: they keep clear of everything the function's
     // steps name without a prefix, which is the app model's.
     NameScope inputs{own(SwiftScope::inputs), &model};
@@ -198,6 +199,11 @@ void SwiftGenerator::nameEverything()
     for (const auto& preference : project.preferences)
         preferenceNames.append(claimName(scopes.settings, {lowerCamel(preference.name)}));
     for (const auto& area : project.areas) areaCases.insert(area->id, claimName(scopes.areas, {lowerCamel(area->name)}));
+    if (project.screens.size() > routesPerGroup)
+        for (qsizetype first = 0; first < project.screens.size(); first += routesPerGroup)
+            routeViewGroups.append(claimName(scopes.functions, {u"screenViewGroup"_qs + QString::number(routeViewGroups.size() + 1)}));
+    for (const auto& area : project.areas)
+        areaViews.insert(area->id, claimName(scopes.functions, {areaCases.value(area->id) + u"AreaTabs"_qs}));
 
     // The inputs of every module by name: one name is one parameter in every module that has it.
     for (const auto& module : project.modules)
@@ -296,6 +302,11 @@ QString SwiftGenerator::preferenceProperty(const AppPreference& preference) cons
 QString SwiftGenerator::areaCase(const AppArea& area) const
 {
     return areaCases.value(area.id, lowerCamel(area.name));
+}
+
+QString SwiftGenerator::areaView(const AppArea& area) const
+{
+    return areaViews.value(area.id, areaCase(area) + u"AreaTabs"_qs);
 }
 
 QString SwiftGenerator::requireFunction(const KScreen& screen) const
