@@ -68,6 +68,7 @@ public:
     QHash<QUuid, QString> extractionTypes;   // the form type an Extract step fills on each screen
     QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
     QHash<QUuid, QString> controlViews;      // each form control's view in its screen's view ("searchView")
+    QHash<QUuid, QString> controlRows;       // ... and the function that draws a row of a list ("ordersRow")
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;
@@ -188,6 +189,7 @@ public:
     QString objectName(const KelvasterObject& object) const;
     // The property of the screen's view that draws the control.
     QString controlView(const KelvasterObject& object) const;
+    QString controlRow(const KelvasterObject& object) const;
     // The app model's method of the handler; of the object's first handler of the trigger.
     QString handlerMethod(const KelvasterObject& object, const EventHandler& handler) const;
     QString handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const;

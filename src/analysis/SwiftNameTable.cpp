@@ -139,6 +139,9 @@ void SwiftGenerator::nameEverything()
         NameScope view{own(SwiftScope::screenView)};
         for (const auto& field : screen->scrollForm->fields)
             controlViews.insert(field->id, claimName(view, {objectNames.value(field->id) + u"View"_qs}));
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                controlRows.insert(field->id, claimName(view, {objectNames.value(field->id) + u"Row"_qs}));
     }
 
     for (const auto& screen : project.screens) {
@@ -238,6 +241,11 @@ QString SwiftGenerator::objectName(const KelvasterObject& object) const
 QString SwiftGenerator::controlView(const KelvasterObject& object) const
 {
     return controlViews.value(object.id, objectName(object) + u"View"_qs);
+}
+
+QString SwiftGenerator::controlRow(const KelvasterObject& object) const
+{
+    return controlRows.value(object.id, objectName(object) + u"Row"_qs);
 }
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, const EventHandler& handler) const

@@ -396,11 +396,13 @@ QStringList compilerParseFaults(const QString& folder)
 
 } // namespace
 
-QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
+QString swiftCompilerPath()
 {
-    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
-    const QStringList files = swiftFilesUnder(folder);
-    if (files.isEmpty()) return {folder + u": no Swift files"_qs};
+    return QStringLiteral(KV_SWIFTC);
+}
+
+QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
+{
     // Swift 5 mode, as the exported project file sets it. What Apple's Foundation holds beyond the
     // Linux one (URL loading among it) comes from an interface module every file sees.
     const QString interfaces = QStringLiteral(KV_SWIFT_INTERFACES);
@@ -421,7 +423,14 @@ QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
     // The frameworks' macros expand through plugins built beside the interface modules.
     for (const QFileInfo& plugin : QDir(interfaces).entryInfoList({u"lib*.so"_qs}, QDir::Files))
         arguments << u"-load-plugin-library"_qs << plugin.filePath();
-    const auto run = runCompiler(arguments + files);
+    return arguments + swiftFilesUnder(folder);
+}
+
+QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
+{
+    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
+    if (swiftFilesUnder(folder).isEmpty()) return {folder + u": no Swift files"_qs};
+    const auto run = runCompiler(swiftTypeCheckArguments(folder, mode));
     QStringList faults = compilerFaults(run.output, folder);
     if (!run.failure.isEmpty()) faults.prepend(run.failure);
     return faults;

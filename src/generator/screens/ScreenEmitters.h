@@ -77,6 +77,8 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
                         const ScreenOptions& options = {});
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen);
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
+// The body of the screen view's function that draws one row of the list, given its index and row.
+QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.

@@ -1,6 +1,7 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
 
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 
@@ -148,9 +149,17 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
     viewProperty(code, u"var body: some View"_qs, body.lines);
     viewProperty(code, u"@ViewBuilder private var form: some View"_qs, form.lines);
-    for (const auto& field : fields)
+    for (const auto& field : fields) {
         viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
                      controlView(analysis, *field, screen, options));
+        if (field->kind() == ObjectKind::listBox) {
+            const auto& list = static_cast<const KListBox&>(*field);
+            viewProperty(code,
+                         u"private func "_qs + analysis.controlRow(list) + u"(_ index: Int, _ row: "_qs +
+                             listRowType(analysis, list) + u") -> some View"_qs,
+                         listBoxRow(analysis, list, screen));
+        }
+    }
     code.close(u"}"_qs);
     return code.lines;
 }
