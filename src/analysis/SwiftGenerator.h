@@ -69,6 +69,7 @@ public:
     QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
     QHash<QUuid, QString> controlViews;      // each form control's view in its screen's view ("searchView")
     QHash<QUuid, QString> controlRows;       // ... and the function that draws a row of a list ("ordersRow")
+    QHash<QUuid, QStringList> controlSections; // ... and the properties that draw a settings list's sections
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;

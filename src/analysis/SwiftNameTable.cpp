@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSettingsList.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
 namespace kv {
@@ -142,6 +143,14 @@ void SwiftGenerator::nameEverything()
         for (const auto& field : screen->scrollForm->fields)
             if (field->kind() == ObjectKind::listBox)
                 controlRows.insert(field->id, claimName(view, {objectNames.value(field->id) + u"Row"_qs}));
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::settingsList) {
+                QStringList sections;
+                const auto count = static_cast<const KSettingsList&>(*field).sections(project.preferences).size();
+                for (qsizetype i = 0; i < count; ++i)
+                    sections.append(claimName(view, {objectNames.value(field->id) + u"Section"_qs + QString::number(i + 1)}));
+                controlSections.insert(field->id, sections);
+            }
     }
 
     for (const auto& screen : project.screens) {

@@ -107,9 +107,9 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
     code.line(u"/// One tab of an area: its screen on a stack of its own, which a screen opened"_qs);
     code.line(u"/// inside the area is pushed on."_qs);
     code.line(u"@MainActor"_qs);
-    code.open(u"func areaTabStack<Screen: View>(_ tab: Route, model: AppModel, @ViewBuilder screen: () -> Screen) -> some View {"_qs);
+    code.open(u"func areaTabStack(_ tab: Route, model: AppModel, screen: some View) -> some View {"_qs);
     code.open(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs);
-    code.line(u"screen()"_qs);
+    code.line(u"screen"_qs);
     code.line(u"    .navigationDestination(for: Route.self) { (next: Route) in screenView(for: next) }"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
@@ -146,8 +146,8 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
         code.open(u"return TabView(selection: selection) {"_qs);
         for (const auto& [tab, screen] : tabs) {
             const QString route = analysis.route(*screen);
-            code.line(u"areaTabStack(Route."_qs + route + u", model: model) { "_qs + analysis.screenBaseOf(*screen) +
-                      u"Screen() }"_qs);
+            code.line(u"areaTabStack(Route."_qs + route + u", model: model, screen: "_qs + analysis.screenBaseOf(*screen) +
+                      u"Screen())"_qs);
             code.line(u"    .tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) + u", systemImage: "_qs +
                       SwiftGenerator::literal(tab->icon) + u") }"_qs);
             code.line(u"    .tag(Route."_qs + route + u')');

@@ -80,6 +80,8 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
 // The body of the screen view's function that draws one row of the list, given its index and row.
 QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
+// The lines of each section of the settings list, each drawn by a property of the screen's view.
+QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list);
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.
 QString colorComponents(const QString& colour);

@@ -2,6 +2,7 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KSettingsList.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 
@@ -152,6 +153,17 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     for (const auto& field : fields) {
         viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
                      controlView(analysis, *field, screen, options));
+        if (field->kind() == ObjectKind::settingsList) {
+            const auto& list = static_cast<const KSettingsList&>(*field);
+            const QList<QStringList> sections = settingsSections(analysis, list);
+            const QStringList names = analysis.controlSections.value(list.id);
+            for (qsizetype i = 0; i < sections.size(); ++i)
+                viewProperty(code,
+                             u"@ViewBuilder private var "_qs +
+                                 names.value(i, analysis.objectName(list) + u"Section"_qs + QString::number(i + 1)) +
+                                 u": some View"_qs,
+                             sections.at(i));
+        }
         if (field->kind() == ObjectKind::listBox) {
             const auto& list = static_cast<const KListBox&>(*field);
             viewProperty(code,
