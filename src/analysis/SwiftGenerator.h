@@ -70,6 +70,7 @@ public:
     QHash<QUuid, QString> controlViews;      // each form control's view in its screen's view ("searchView")
     QHash<QUuid, QString> controlRows;       // ... and the function that draws a row of a list ("ordersRow")
     QHash<QUuid, QStringList> controlSections; // ... and the properties that draw a settings list's sections
+    QHash<QUuid, QStringList> controlSettings; // ... and its rows, one a preference, in the sections' order
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     QHash<QString, QString> rowTypes;
     QHash<QString, QString> tableProperties;

@@ -146,10 +146,15 @@ void SwiftGenerator::nameEverything()
         for (const auto& field : screen->scrollForm->fields)
             if (field->kind() == ObjectKind::settingsList) {
                 QStringList sections;
-                const auto count = static_cast<const KSettingsList&>(*field).sections(project.preferences).size();
-                for (qsizetype i = 0; i < count; ++i)
+                QStringList rows;
+                const auto shown = static_cast<const KSettingsList&>(*field).sections(project.preferences);
+                for (qsizetype i = 0; i < shown.size(); ++i) {
                     sections.append(claimName(view, {objectNames.value(field->id) + u"Section"_qs + QString::number(i + 1)}));
+                    for (qsizetype j = 0; j < shown.at(i).second.size(); ++j)
+                        rows.append(claimName(view, {objectNames.value(field->id) + u"Setting"_qs + QString::number(rows.size() + 1)}));
+                }
                 controlSections.insert(field->id, sections);
+                controlSettings.insert(field->id, rows);
             }
     }
 

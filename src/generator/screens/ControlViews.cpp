@@ -510,9 +510,19 @@ QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsLis
     return code.lines;
 }
 
+QList<QStringList> settingsRows(const SwiftGenerator& analysis, const KSettingsList& list)
+{
+    QList<QStringList> made;
+    for (const auto& section : list.sections(analysis.project.preferences))
+        for (const auto& preference : section.second) made.append(settingsRow(analysis, preference));
+    return made;
+}
+
 QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list)
 {
     QList<QStringList> made;
+    const QStringList rows = analysis.controlSettings.value(list.id);
+    qsizetype row = 0;
     for (const auto& [title, preferences] : list.sections(analysis.project.preferences)) {
         Code code;
         if (!title.isEmpty()) {
@@ -525,8 +535,8 @@ QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSetti
         }
         code.line(u"VStack(spacing: 0) {"_qs);
         code.depth += 1;
-        for (const auto& preference : preferences)
-            code.addLines(settingsRow(analysis, preference));
+        for (qsizetype i = 0; i < preferences.size(); ++i, ++row)
+            code.line(rows.value(row, analysis.objectName(list) + u"Setting"_qs + QString::number(row + 1)));
         code.depth -= 1;
         code.line(u"}"_qs);
         code.line(u".background(Color(.secondarySystemGroupedBackground))"_qs);

@@ -82,6 +82,8 @@ QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, con
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
 // The lines of each section of the settings list, each drawn by a property of the screen's view.
 QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list);
+// ... and of each of its rows, one a preference, in the sections' order, each a property of its own.
+QList<QStringList> settingsRows(const SwiftGenerator& analysis, const KSettingsList& list);
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.
 QString colorComponents(const QString& colour);

@@ -163,6 +163,14 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
                                  names.value(i, analysis.objectName(list) + u"Section"_qs + QString::number(i + 1)) +
                                  u": some View"_qs,
                              sections.at(i));
+            const QList<QStringList> rows = settingsRows(analysis, list);
+            const QStringList rowNames = analysis.controlSettings.value(list.id);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                viewProperty(code,
+                             u"@ViewBuilder private var "_qs +
+                                 rowNames.value(i, analysis.objectName(list) + u"Setting"_qs + QString::number(i + 1)) +
+                                 u": some View"_qs,
+                             rows.at(i));
         }
         if (field->kind() == ObjectKind::listBox) {
             const auto& list = static_cast<const KListBox&>(*field);
