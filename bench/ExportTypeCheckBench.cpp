@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -71,7 +72,17 @@ int firstCore()
     return 0;
 }
 
-// The seconds of one type check of the folder on one core; negative when it did not pass.
+// The processor seconds the finished child processes have taken so far.
+double childProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The processor seconds of one type check of the folder on one core (the compiler's own time, which
+// other work on that core does not lengthen); negative when it did not pass.
 double typeCheckSeconds(const QString& folder)
 {
     const QString taskset = QStandardPaths::findExecutable(u"taskset"_qs);
@@ -82,12 +93,11 @@ double typeCheckSeconds(const QString& folder)
     }
     QProcess compiler;
     compiler.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
+    const double before = childProcessorSeconds();
     compiler.start(taskset, QStringList{u"-c"_qs, QString::number(firstCore()), test::swiftCompilerPath()} +
                                 test::swiftTypeCheckArguments(folder));
     compiler.waitForFinished(-1);
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double seconds = childProcessorSeconds() - before;
     if (compiler.exitStatus() != QProcess::NormalExit || compiler.exitCode() != 0) {
         std::fprintf(stderr, "the type check failed:\n%s\n", compiler.readAll().constData());
         return -1;
