@@ -105,19 +105,21 @@ double typeCheckSeconds(const QString& folder)
     return seconds;
 }
 
-double lastExportSeconds = 0;
+double lastExportSeconds = 0; // the mean of the runs
 double lastTypeCheckSeconds = 0;
 
 void ExportTradingExample(benchmark::State& state)
 {
     example();
     const QString into = example().folder.filePath(u"Export"_qs);
+    double total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(exportInto(into));
-        lastExportSeconds = double(clock.nsecsElapsed()) / 1e9;
+        total += double(clock.nsecsElapsed()) / 1e9;
     }
+    lastExportSeconds = total / double(state.iterations());
 }
 BENCHMARK(ExportTradingExample)->Unit(benchmark::kMillisecond);
 
