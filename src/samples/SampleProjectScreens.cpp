@@ -93,7 +93,7 @@ std::shared_ptr<KSwitch> switchControl(const QString& name, const QString& capti
 
 std::shared_ptr<KSpacer> spacer(const QString& name)
 {
-    return std::make_shared<KSpacer>(name, 24);
+    return std::make_shared<KSpacer>(name);
 }
 std::shared_ptr<KDivider> divider(const QString& name)
 {
@@ -171,7 +171,7 @@ KScreenPtr newAppointmentScreen()
                    picker(u"PickerReminder"_qs, u"Remind me"_qs, {u"10 min"_qs, u"30 min"_qs, u"1 hour"_qs},
                           1, KPicker::Style::segmented),
                    std::make_shared<KTextArea>(u"TextAreaAppointmentNotes"_qs, u"Anything to prepare?"_qs,
-                                               u"Notes"_qs, 96),
+                                               u"Notes"_qs),
                    spacer(u"SpacerAppointment"_qs),
                    button(u"ButtonSaveAppointment"_qs, u"Save Appointment"_qs, ButtonStyle::filled)},
                   {barButton(u"BarButtonCancelAppointment"_qs, u"Cancel"_qs, {}, BarButtonStyle::cancel)});

@@ -147,8 +147,6 @@ void StoreCore::resetHistoryAsRead(const QString& folder)
     StoreHistory& history = m_store.d->history;
     history.writer.forget();
     history.steps.reset(std::nullopt);
-    history.saved.reset();
-    history.savedIsBase = false;
     history.unwrittenBase = StoreHistory::UnwrittenBase{folder, m_store.d->project};
     m_store.setUndoCount(0);
     m_store.setRedoCount(0);
@@ -160,13 +158,8 @@ void StoreCore::writeHistoryBase(bool changing)
     StoreHistory& history = m_store.d->history;
     if (!history.unwrittenBase) return;
     const auto base = *std::exchange(history.unwrittenBase, std::nullopt);
-    const auto keepSaved = [&history] {
-        if (!std::exchange(history.savedIsBase, false)) return;
-        history.saved = history.steps.lastSnapshot();
-    };
     if (!changing && base.project.lock() == m_store.d->project) {
         history.steps.reset(m_store.makeSnapshot());
-        keepSaved();
         return;
     }
     // The project is changing or has changed since it was read: the state before is the folder's,
@@ -176,7 +169,6 @@ void StoreCore::writeHistoryBase(bool changing)
         before = SnapshotWriter().write(*read->project, m_store.d->currentScreenID,
                                         m_store.d->selection.selectedObjectID);
     history.steps.reset(std::move(before));
-    keepSaved();
 }
 
 QUuid StoreCore::openingScreenID(const KelvasterProject& project) { return ProjectStore::openingScreenID(project); }

@@ -1,5 +1,4 @@
 #include "designer/canvas/PhoneStage.h"
-#include "designer/canvas/PickerPopup.h"
 
 #include "designer/canvas/RichBoardControls.h"
 
@@ -39,6 +38,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -980,17 +980,16 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
     auto picker = std::dynamic_pointer_cast<KPicker>(hit.object);
     if (!picker) return;
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QStringList options = ControlValues::pickerOptions(*picker, context);
-    const QRect anchor(mapToGlobal(hit.rect.topLeft().toPoint()), hit.rect.size().toSize());
-    auto* list = new PickerPopup(options, ControlValues::shownIndex(*picker, context), anchor,
-                                 [this, picker](qint64 i) {
-                                     const CanvasContext now{&m_store, m_shown, m_store.revision()};
-                                     if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
-                                     fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
-                                 },
-                                 this);
-    list->show();
-    list->setFocus(Qt::PopupFocusReason);
+    for (qsizetype i = 0; i < options.size(); ++i)
+        menu->addAction(options[i], this, [this, picker, i] {
+            const CanvasContext now{&m_store, m_shown, m_store.revision()};
+            if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
+            fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
+        });
+    menu->popup(mapToGlobal(hit.rect.bottomLeft().toPoint()));
 }
 
 void PhoneStage::dropEditors()
