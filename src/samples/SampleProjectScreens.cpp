@@ -213,8 +213,10 @@ KScreenPtr appointmentScreen()
 
 KScreenPtr leadsScreen()
 {
-    const QString hint =
-        u"Loaded from "_qs + designName(SampleProject::leadsHost) + u". Pull down to fetch again."_qs;
+    // The hint names where the leads come from, not that they came: a fetch that fails leaves the
+    // same page, and a line saying they were loaded would contradict the failure beside it.
+    const QString hint = u"The leads come from "_qs + designName(SampleProject::leadsHost) +
+                         u". Pull down to fetch them again."_qs;
     return screen(
         u"Leads"_qs, u"Leads"_qs, true,
         {listBox(u"ListBoxLeads"_qs, u"Leads"_qs, {u"Name"_qs, u"Company"_qs, u"City"_qs}, {36, 34, 30}, 360,

@@ -79,6 +79,8 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 // The body of the screen view's function that draws one row of the list, given its index and row.
 QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
+// Whether a tap on a heading of the list sorts it: its headings are shown and it sorts by them.
+bool sortsByHeadings(const KListBox& list);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
 // The lines of each section of the settings list, each drawn by a property of the screen's view.
 QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list);
