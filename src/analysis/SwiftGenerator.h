@@ -34,6 +34,8 @@ enum class SwiftScope {
     settings,
     areas,       // the area enumeration's members beside its cases
     screenFiles, // the screens' file names, letter case aside
+    screenView,  // a screen's view: its controls' views beside its own members
+    functions,   // the file level's functions: the views of the routes and of the areas
     inputs       // a module's parameters beside the app model's names
 };
 
@@ -65,6 +67,10 @@ public:
     QHash<QUuid, QString> routeByID;         // each screen's route case and state property ("home")
     QHash<QUuid, QString> extractionTypes;   // the form type an Extract step fills on each screen
     QHash<QUuid, QString> objectNames;       // each control's stem in its screen's state ("search")
+    QHash<QUuid, QString> controlViews;      // each form control's view in its screen's view ("searchView")
+    QHash<QUuid, QString> controlRows;       // ... and the function that draws a row of a list ("ordersRow")
+    QHash<QUuid, QStringList> controlSections; // ... and the properties that draw a settings list's sections
+    QHash<QUuid, QStringList> controlSettings; // ... and its rows, one a preference, in the sections' order
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     // A long list of a handler's steps runs in parts of at most stepsPerPart steps, each a method of
     // the app model of its own, so that no one method grows past what the Swift compiler checks
@@ -89,6 +95,11 @@ public:
     QHash<QUuid, QString> variableNames;     // each variable's property of Variables, by its id
     QStringList preferenceNames;             // each preference's property of Settings, in order
     QHash<QUuid, QString> areaCases;         // each area's case of AppArea
+    QHash<QUuid, QString> areaViews;         // the function that draws each area's tab bar
+    // The functions that each draw one group of the routes, in route order, when there are more
+    // routes than one group holds.
+    QStringList routeViewGroups;
+    static constexpr qsizetype routesPerGroup = 16;
     QHash<QUuid, QString> requireFunctions;  // the app model's check of a screen's required fields
     QHash<QUuid, QString> clearFunctions;    // the Variables function that resets a screen's own
     QHash<QUuid, QString> pickerTexts;       // a table-filled picker's chosen text on the app model
@@ -191,6 +202,9 @@ public:
     QString extractionType(const KScreen& screen) const;
     // The stem of a control's members in its screen's state.
     QString objectName(const KelvasterObject& object) const;
+    // The property of the screen's view that draws the control.
+    QString controlView(const KelvasterObject& object) const;
+    QString controlRow(const KelvasterObject& object) const;
     // The app model's method of the handler; of the object's first handler of the trigger.
     QString handlerMethod(const KelvasterObject& object, const EventHandler& handler) const;
     QString handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const;
@@ -207,6 +221,7 @@ public:
     // The Settings property of one of the app's preferences.
     QString preferenceProperty(const AppPreference& preference) const;
     QString areaCase(const AppArea& area) const;
+    QString areaView(const AppArea& area) const;
     QString requireFunction(const KScreen& screen) const;
     QString clearFunction(const KScreen& screen) const;
     QString tableSuffix(const QString& tableName) const;

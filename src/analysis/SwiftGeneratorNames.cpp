@@ -358,6 +358,12 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList areas{u"id"_qs,     u"rawValue"_qs,   u"allCases"_qs, u"hashValue"_qs,
                                    u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
                                    u"badgeTable"_qs, u"tabs"_qs};
+    // The view's environment, focus and body, and the local that binds the model.
+    static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs};
+    // The views of the routes and the areas, and the templates' helpers.
+    static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs,
+                                       u"kelvasterImageAssetName"_qs, u"kelvasterPickedImage"_qs,
+                                       u"kelvasterStorePickedPhoto"_qs, u"flattenBlocks"_qs};
     static const QStringList inputs{u"caller"_qs};
     static const QStringList none;
     switch (scope) {
@@ -371,6 +377,8 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     case SwiftScope::settings: return settings;
     case SwiftScope::areas: return areas;
     case SwiftScope::screenFiles: return none;
+    case SwiftScope::screenView: return screenView;
+    case SwiftScope::functions: return functions;
     case SwiftScope::inputs: return inputs;
     }
     return inputs;

@@ -8,6 +8,7 @@
 
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
+#include "core/models/objects/KSettingsList.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
 namespace kv {
@@ -51,6 +52,7 @@ struct Scopes
     NameScope variables{own(SwiftScope::variables)};
     NameScope settings{own(SwiftScope::settings)};
     NameScope areas{own(SwiftScope::areas)};
+    NameScope functions{own(SwiftScope::functions)};
     // A module's inputs are its function's parameters: they keep clear of everything the function's
     // steps name without a prefix, which is the app model's.
     NameScope inputs{own(SwiftScope::inputs), &model};
@@ -135,6 +137,26 @@ void SwiftGenerator::nameEverything()
             });
             objectNames.insert(object->id, withNumber(stem, attempt));
         }
+        // Each control of the form is drawn by a property of the screen's view of its own.
+        NameScope view{own(SwiftScope::screenView)};
+        for (const auto& field : screen->scrollForm->fields)
+            controlViews.insert(field->id, claimName(view, {objectNames.value(field->id) + u"View"_qs}));
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                controlRows.insert(field->id, claimName(view, {objectNames.value(field->id) + u"Row"_qs}));
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::settingsList) {
+                QStringList sections;
+                QStringList rows;
+                const auto shown = static_cast<const KSettingsList&>(*field).sections(project.preferences);
+                for (qsizetype i = 0; i < shown.size(); ++i) {
+                    sections.append(claimName(view, {objectNames.value(field->id) + u"Section"_qs + QString::number(i + 1)}));
+                    for (qsizetype j = 0; j < shown.at(i).second.size(); ++j)
+                        rows.append(claimName(view, {objectNames.value(field->id) + u"Setting"_qs + QString::number(rows.size() + 1)}));
+                }
+                controlSections.insert(field->id, sections);
+                controlSettings.insert(field->id, rows);
+            }
     }
 
     for (const auto& screen : project.screens) {
@@ -245,6 +267,11 @@ void SwiftGenerator::nameEverything()
     for (const auto& preference : project.preferences)
         preferenceNames.append(claimName(scopes.settings, {lowerCamel(preference.name)}));
     for (const auto& area : project.areas) areaCases.insert(area->id, claimName(scopes.areas, {lowerCamel(area->name)}));
+    if (project.screens.size() > routesPerGroup)
+        for (qsizetype first = 0; first < project.screens.size(); first += routesPerGroup)
+            routeViewGroups.append(claimName(scopes.functions, {u"screenViewGroup"_qs + QString::number(routeViewGroups.size() + 1)}));
+    for (const auto& area : project.areas)
+        areaViews.insert(area->id, claimName(scopes.functions, {areaCases.value(area->id) + u"AreaTabs"_qs}));
 
     // The inputs of every module by name: one name is one parameter in every module that has it.
     for (const auto& module : project.modules)
@@ -274,6 +301,16 @@ QString SwiftGenerator::extractionType(const KScreen& screen) const
 QString SwiftGenerator::objectName(const KelvasterObject& object) const
 {
     return objectNames.value(object.id, lowerCamel(object.name));
+}
+
+QString SwiftGenerator::controlView(const KelvasterObject& object) const
+{
+    return controlViews.value(object.id, objectName(object) + u"View"_qs);
+}
+
+QString SwiftGenerator::controlRow(const KelvasterObject& object) const
+{
+    return controlRows.value(object.id, objectName(object) + u"Row"_qs);
 }
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, const EventHandler& handler) const
@@ -338,6 +375,11 @@ QString SwiftGenerator::preferenceProperty(const AppPreference& preference) cons
 QString SwiftGenerator::areaCase(const AppArea& area) const
 {
     return areaCases.value(area.id, lowerCamel(area.name));
+}
+
+QString SwiftGenerator::areaView(const AppArea& area) const
+{
+    return areaViews.value(area.id, areaCase(area) + u"AreaTabs"_qs);
 }
 
 QString SwiftGenerator::requireFunction(const KScreen& screen) const

@@ -58,12 +58,38 @@ QString appFile(const SwiftGenerator& analysis)
     code.open(u"func screenView(for route: Route) -> some View {"_qs);
     code.line(u"switch route {"_qs);
     code.indent();
-    for (const auto& screen : project.screens)
-        code.line(u"case ."_qs + analysis.route(*screen) + u": "_qs + analysis.screenBaseOf(*screen) +
-                  u"Screen()"_qs);
+    const auto& groups = analysis.routeViewGroups;
+    if (groups.isEmpty()) {
+        for (const auto& screen : project.screens)
+            code.line(u"case ."_qs + analysis.route(*screen) + u": "_qs + analysis.screenBaseOf(*screen) +
+                      u"Screen()"_qs);
+    } else {
+        // Many routes are drawn in groups, each a function of its own, so that no one switch the type
+        // checker works through grows with the app.
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            QStringList cases;
+            for (const auto& screen : project.screens.mid(g * SwiftGenerator::routesPerGroup,
+                                                          SwiftGenerator::routesPerGroup))
+                cases.append(u'.' + analysis.route(*screen));
+            code.line(u"case "_qs + cases.join(u", "_qs) + u": "_qs + groups.at(g) + u"(for: route)"_qs);
+        }
+    }
     code.close(u"}"_qs);
     code.close(u"}"_qs);
     code.line({});
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        code.line(u"@ViewBuilder"_qs);
+        code.open(u"private func "_qs + groups.at(g) + u"(for route: Route) -> some View {"_qs);
+        code.line(u"switch route {"_qs);
+        code.indent();
+        for (const auto& screen : project.screens.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
+            code.line(u"case ."_qs + analysis.route(*screen) + u": "_qs + analysis.screenBaseOf(*screen) +
+                      u"Screen()"_qs);
+        code.line(u"default: EmptyView()"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        code.line({});
+    }
 
     if (analysis.usesAreas) {
         code.addLines(areaEnumLines(analysis));

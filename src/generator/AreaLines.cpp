@@ -101,6 +101,19 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     Code code;
+    // One tab's stack is written once, as a function, and each area's tab bar is a function of its
+    // own: the type checker then works through a few small bodies, not one that grows with every
+    // tab of every area.
+    code.line(u"/// One tab of an area: its screen on a stack of its own, which a screen opened"_qs);
+    code.line(u"/// inside the area is pushed on."_qs);
+    code.line(u"@MainActor"_qs);
+    code.open(u"func areaTabStack(_ tab: Route, model: AppModel, screen: some View) -> some View {"_qs);
+    code.open(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs);
+    code.line(u"screen"_qs);
+    code.line(u"    .navigationDestination(for: Route.self) { (next: Route) in screenView(for: next) }"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.line({});
     code.line(u"/// What an area looks like from the inside: its own tabs, its own"_qs);
     code.line(u"/// colour, and one gesture back out to the hub."_qs);
     code.line(u"/// Each tab has a stack of its own: a screen opened inside the area is pushed"_qs);
@@ -111,30 +124,38 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
     code.open(u"switch area {"_qs);
     for (const auto& area : project.areas) {
         code.open(u"case ."_qs + analysis.areaCase(*area) + u':');
-        const QList<ShownTab> tabs = shownTabs(project, *area);
-        if (tabs.isEmpty()) {
+        if (shownTabs(project, *area).isEmpty())
             code.line(u"EmptyView()"_qs);
-        } else {
-            const QString first = analysis.route(*tabs.first().screen);
-            code.open(u"TabView(selection: Binding(get: { model.areaTab ?? ."_qs + first + u" },"_qs);
-            code.line(u"                       set: { model.areaTab = $0; model.areaPath = [] })) {"_qs);
-            for (const auto& [tab, screen] : tabs) {
-                const QString route = analysis.route(*screen);
-                code.open(u"NavigationStack(path: model.areaStack(of: ."_qs + route + u")) {"_qs);
-                code.line(analysis.screenBaseOf(*screen) + u"Screen()"_qs);
-                code.line(u"    .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs);
-                code.close(u"}"_qs);
-                code.line(u".tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) +
-                          u", systemImage: "_qs + SwiftGenerator::literal(tab->icon) + u") }"_qs);
-                code.line(u".tag(Route."_qs + route + u')');
-            }
-            code.close(u"}"_qs);
-            code.line(u".tint(area.tint)"_qs);
-        }
+        else
+            code.line(analysis.areaView(*area) + u"(model: model)"_qs);
         code.outdent();
     }
     code.close(u"}"_qs);
     code.close(u"}"_qs);
+    for (const auto& area : project.areas) {
+        const QList<ShownTab> tabs = shownTabs(project, *area);
+        if (tabs.isEmpty()) continue;
+        const QString first = analysis.route(*tabs.first().screen);
+        code.line({});
+        code.line(u"/// The tabs of "_qs + Code::commentText(area->name) + u'.');
+        code.line(u"@MainActor"_qs);
+        code.open(u"func "_qs + analysis.areaView(*area) + u"(model: AppModel) -> some View {"_qs);
+        code.open(u"let selection = Binding<Route>(get: { () -> Route in model.areaTab ?? Route."_qs + first + u" },"_qs);
+        code.line(u"                            set: { (tab: Route) in model.areaTab = tab; model.areaPath = [] })"_qs);
+        code.outdent();
+        code.open(u"return TabView(selection: selection) {"_qs);
+        for (const auto& [tab, screen] : tabs) {
+            const QString route = analysis.route(*screen);
+            code.line(u"areaTabStack(Route."_qs + route + u", model: model, screen: "_qs + analysis.screenBaseOf(*screen) +
+                      u"Screen())"_qs);
+            code.line(u"    .tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) + u", systemImage: "_qs +
+                      SwiftGenerator::literal(tab->icon) + u") }"_qs);
+            code.line(u"    .tag(Route."_qs + route + u')');
+        }
+        code.close(u"}"_qs);
+        code.line(u".tint(AppArea."_qs + analysis.areaCase(*area) + u".tint)"_qs);
+        code.close(u"}"_qs);
+    }
     return code.lines;
 }
 

@@ -59,9 +59,36 @@ QStringList rootView(const SwiftGenerator& analysis)
                      u"tree, and one shared namespace is what lets them be the same rectangle."_qs);
         code.line(u"@Namespace private var areaNamespace"_qs);
     }
-    code.line({});
-    code.open(u"var body: some View {"_qs);
-    code.line(u"@Bindable var model = model"_qs);
+    // The body is written in three properties, each a part of the chain of modifiers, so that the type
+    // checker works through three short ones rather than one long one.
+    Code navigation;
+    navigation.addLines(rootNavigationView(analysis));
+    Code presented;
+    presented.line(u"navigation"_qs);
+    presented.depth = 1;
+    presented.addLines(rootPresentation(analysis));
+    Code body;
+    body.line(u"presented"_qs);
+    body.depth = 1;
+    if (analysis.usesSystemAccess) body.addLines(pickerModifiers());
+    body.addLines(appEventModifiers(analysis));
+    for (const auto& [declaration, lines] :
+         {std::pair{u"var body: some View"_qs, body.lines}, std::pair{u"@ViewBuilder private var presented: some View"_qs, presented.lines},
+          std::pair{u"@ViewBuilder private var navigation: some View"_qs, navigation.lines}}) {
+        code.line({});
+        code.open(declaration + u" {"_qs);
+        if (std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); }))
+            code.line(u"@Bindable var model = model"_qs);
+        code.addLines(lines);
+        code.close(u"}"_qs);
+    }
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QStringList rootNavigationView(const SwiftGenerator& analysis)
+{
+    Code code;
     if (!analysis.usesAreas) {
         code.addLines(rootNavigation(analysis));
     } else {
@@ -101,9 +128,6 @@ QStringList rootView(const SwiftGenerator& analysis)
         code.close(u"}"_qs);
         code.line(u".environment(\\.areaNamespace, areaNamespace)"_qs);
     }
-    code.addLines(rootPresentation(analysis));
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
     return code.lines;
 }
 
@@ -226,8 +250,6 @@ QStringList rootPresentation(const SwiftGenerator& analysis)
         code.line(
             u".onChange(of: scenePhase) { _, phase in if phase == .background { isLocked = true } }"_qs);
     }
-    if (analysis.usesSystemAccess) code.addLines(pickerModifiers());
-    code.addLines(appEventModifiers(analysis));
     return code.lines;
 }
 

@@ -69,6 +69,8 @@ bool formHolds(const KelvasterProject& project, ObjectKind kind);
 QString appFile(const SwiftGenerator& analysis);
 QStringList rootView(const SwiftGenerator& analysis);
 QStringList rootNavigation(const SwiftGenerator& analysis);
+// What the root view shows: the navigation, with the areas over it where the app has them.
+QStringList rootNavigationView(const SwiftGenerator& analysis);
 // The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items.
 KScreenPtr tabHolder(const KelvasterProject& project);
 // The screen a tab item shows: its linked screen, else the project's first screen.

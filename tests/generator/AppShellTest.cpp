@@ -69,46 +69,55 @@ TEST(AppFile, SmallestProjectIsWrittenWhole)
         u"    @Environment(AppModel.self) private var model"_qs,
         u""_qs,
         u"    var body: some View {"_qs,
+        u"        presented"_qs,
+        u"    }"_qs,
+        u""_qs,
+        u"    @ViewBuilder private var presented: some View {"_qs,
+        u"        @Bindable var model = model"_qs,
+        u"        navigation"_qs,
+        u"            .sheet(item: $model.modal) { route in"_qs,
+        u"                NavigationStack {"_qs,
+        u"                    screenView(for: route)"_qs,
+        u"                }"_qs,
+        u"            }"_qs,
+        u"            .alert(model.confirmation?.message ?? \"\", isPresented: Binding("_qs,
+        u"                    get: { model.confirmation != nil },"_qs,
+        u"                    set: { if !$0 { model.confirmation = nil } })) {"_qs,
+        u"                Button(\"Cancel\", role: .cancel) { model.confirmation = nil }"_qs,
+        u"                Button(model.confirmation?.title ?? \"Continue\","_qs,
+        u"                           role: model.confirmation?.isDestructive == true ? .destructive : nil) {"_qs,
+        u"                    let pending = model.confirmation"_qs,
+        u"                    model.confirmation = nil"_qs,
+        u"                    Task { @MainActor in await pending?.run() }"_qs,
+        u"                }"_qs,
+        u"            }"_qs,
+        u"            .alert(\"\", isPresented: Binding(get: { model.alert != nil },"_qs,
+        u"                                             set: { if !$0 { model.alert = nil } })) {"_qs,
+        u"                Button(\"OK\") {}"_qs,
+        u"            } message: {"_qs,
+        u"                Text(model.alert ?? \"\")"_qs,
+        u"            }"_qs,
+        u"            .overlay(alignment: .bottom) {"_qs,
+        u"                if let notice = model.notice {"_qs,
+        u"                    Text(notice)"_qs,
+        u"                        .font(.footnote)"_qs,
+        u"                        .padding(.horizontal, 14)"_qs,
+        u"                        .padding(.vertical, 9)"_qs,
+        u"                        .background(.thinMaterial, in: Capsule())"_qs,
+        u"                        .padding(.bottom, 80)"_qs,
+        u"                        .onTapGesture { model.notice = nil }"_qs,
+        u"                        .transition(.opacity)"_qs,
+        u"                }"_qs,
+        u"            }"_qs,
+        u"            .animation(.easeInOut, value: model.notice)"_qs,
+        u"    }"_qs,
+        u""_qs,
+        u"    @ViewBuilder private var navigation: some View {"_qs,
         u"        @Bindable var model = model"_qs,
         u"        NavigationStack(path: $model.path) {"_qs,
         u"            HomeScreen()"_qs,
         u"                .navigationDestination(for: Route.self) { screenView(for: $0) }"_qs,
         u"        }"_qs,
-        u"        .sheet(item: $model.modal) { route in"_qs,
-        u"            NavigationStack {"_qs,
-        u"                screenView(for: route)"_qs,
-        u"            }"_qs,
-        u"        }"_qs,
-        u"        .alert(model.confirmation?.message ?? \"\", isPresented: Binding("_qs,
-        u"                get: { model.confirmation != nil },"_qs,
-        u"                set: { if !$0 { model.confirmation = nil } })) {"_qs,
-        u"            Button(\"Cancel\", role: .cancel) { model.confirmation = nil }"_qs,
-        u"            Button(model.confirmation?.title ?? \"Continue\","_qs,
-        u"                       role: model.confirmation?.isDestructive == true ? .destructive : nil) {"_qs,
-        u"                let pending = model.confirmation"_qs,
-        u"                model.confirmation = nil"_qs,
-        u"                Task { @MainActor in await pending?.run() }"_qs,
-        u"            }"_qs,
-        u"        }"_qs,
-        u"        .alert(\"\", isPresented: Binding(get: { model.alert != nil },"_qs,
-        u"                                         set: { if !$0 { model.alert = nil } })) {"_qs,
-        u"            Button(\"OK\") {}"_qs,
-        u"        } message: {"_qs,
-        u"            Text(model.alert ?? \"\")"_qs,
-        u"        }"_qs,
-        u"        .overlay(alignment: .bottom) {"_qs,
-        u"            if let notice = model.notice {"_qs,
-        u"                Text(notice)"_qs,
-        u"                    .font(.footnote)"_qs,
-        u"                    .padding(.horizontal, 14)"_qs,
-        u"                    .padding(.vertical, 9)"_qs,
-        u"                    .background(.thinMaterial, in: Capsule())"_qs,
-        u"                    .padding(.bottom, 80)"_qs,
-        u"                    .onTapGesture { model.notice = nil }"_qs,
-        u"                    .transition(.opacity)"_qs,
-        u"            }"_qs,
-        u"        }"_qs,
-        u"        .animation(.easeInOut, value: model.notice)"_qs,
         u"    }"_qs,
         u"}"_qs,
     };
@@ -143,9 +152,9 @@ TEST(AppFile, OptionalPartsFollowTheDesign)
                                  u"    init() { AppEvents.start() }"_qs}));
     EXPECT_TRUE(lines.contains(u"    @Environment(\\.colorScheme) private var colourScheme"_qs));
     EXPECT_TRUE(lines.contains(u"    @Environment(\\.scenePhase) private var appPhase"_qs));
-    EXPECT_TRUE(lines.contains(u"        .task { await model.shopLaunched() }"_qs));
+    EXPECT_TRUE(lines.contains(u"            .task { await model.shopLaunched() }"_qs));
     EXPECT_TRUE(lines.contains(
-        u"        .photosPicker(isPresented: $model.showPhotoPicker, selection: $model.pickedPhotoItem, matching: .images)"_qs));
+        u"            .photosPicker(isPresented: $model.showPhotoPicker, selection: $model.pickedPhotoItem, matching: .images)"_qs));
 }
 
 TEST(RootView, TabsComeFromTheFirstScreenWithAShownTabBarThatHasItems)
@@ -208,13 +217,13 @@ TEST(RootView, LockAndProgressAreAddedWhenNeeded)
                                  u"    @State private var isLocked = true"_qs}));
     EXPECT_TRUE(holdsRun(
         lines,
-        {u"        // The lock the design asked for: from the first frame, and again after the background."_qs,
-         u"        .overlay {"_qs,
-         u"            if isLocked { AppLockView(appName: \"Corner \\\"Shop\\\"\", isLocked: $isLocked) }"_qs,
-         u"        }"_qs,
-         u"        .onChange(of: scenePhase) { _, phase in if phase == .background { isLocked = true } }"_qs}));
-    EXPECT_FALSE(lines.contains(u"        .animation(.easeInOut, value: model.progress)"_qs));
-    EXPECT_FALSE(lines.contains(u"        .background(ClockHost(model: model))"_qs));
+        {u"            // The lock the design asked for: from the first frame, and again after the background."_qs,
+         u"            .overlay {"_qs,
+         u"                if isLocked { AppLockView(appName: \"Corner \\\"Shop\\\"\", isLocked: $isLocked) }"_qs,
+         u"            }"_qs,
+         u"            .onChange(of: scenePhase) { _, phase in if phase == .background { isLocked = true } }"_qs}));
+    EXPECT_FALSE(lines.contains(u"            .animation(.easeInOut, value: model.progress)"_qs));
+    EXPECT_FALSE(lines.contains(u"            .background(ClockHost(model: model))"_qs));
 }
 
 TEST(AppEvents, AppObjectIsUsedOnlyWhenSomethingNeedsIt)
@@ -423,7 +432,7 @@ TEST(Clock, ConditionDecidesTheFileTheHostAndTheMethod)
         const SwiftGenerator analysis(*shop);
         const auto files = swiftgen::files(analysis);
         const bool host =
-            linesOf(swiftgen::appFile(analysis)).contains(u"        .background(ClockHost(model: model))"_qs);
+            linesOf(swiftgen::appFile(analysis)).contains(u"            .background(ClockHost(model: model))"_qs);
         const bool method = swiftgen::appModelFile(analysis).contains(u"func clockTicked() async {"_qs);
         const bool file = pathsOf(files).contains(u"Clock.swift"_qs);
         EXPECT_EQ(host, file);

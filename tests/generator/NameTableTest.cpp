@@ -160,6 +160,9 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
     // inputs, and the database, the variables, the settings and the areas their own.
     QHash<QString, QString> screenOfState;
     for (const auto& screen : whole.app->screens) screenOfState.insert(SwiftGenerator::screenBase(screen->name) + u"State"_qs, screen->name);
+    // A screen's view holds a property for each control and a function for each list's row.
+    QHash<QString, QString> screenOfView;
+    for (const auto& screen : whole.app->screens) screenOfView.insert(SwiftGenerator::screenBase(screen->name) + u"Screen"_qs, screen->name);
     QHash<QString, QString> tableOfRow;
     for (const auto& table : whole.app->schema.tables) tableOfRow.insert(analysis.rowType(table.name), table.name);
     QHash<QString, QString> moduleOfFunction;
@@ -196,6 +199,8 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
                 tryName(Giver::screen, {}, x);
             } else if (screenOfState.contains(declared.type)) {
                 tryName(Giver::control, screenOfState.value(declared.type), x);
+            } else if (screenOfView.contains(declared.type)) {
+                tryName(Giver::control, screenOfView.value(declared.type), x);
             } else if (tableOfRow.contains(declared.type)) {
                 tryName(Giver::column, tableOfRow.value(declared.type), x);
             } else if (declared.type == u"Database") {
@@ -212,7 +217,7 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
     // The derivation read the files: names of each scope the generator adds beside the design's.
     for (const QString& own : {u"listBoxSelection"_qs, u"editingRecord"_qs, u"timerElapsed"_qs, u"clearHome"_qs,
                                u"ganttRecord"_qs, u"homeCityChoiceText"_qs, u"loadOrders"_qs, u"goTapped"_qs,
-                               u"HomeState"_qs, u"Customer"_qs})
+                               u"HomeState"_qs, u"Customer"_qs, u"listBoxView"_qs, u"listBoxRow"_qs})
         EXPECT_TRUE(derived.contains(own)) << own.toStdString();
     const qsizetype fromTheExport = tried.size();
     for (const QString& name : awkwardNames) {

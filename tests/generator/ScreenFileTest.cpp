@@ -69,7 +69,13 @@ TEST(ScreenFile, EmptyScreenIsHeaderStateAndView)
         u"    @Environment(AppModel.self) private var model"_qs,
         u""_qs,
         u"    var body: some View {"_qs,
-        u"        @Bindable var model = model"_qs,
+        u"        form"_qs,
+        u"            .background(Color(.systemGroupedBackground))"_qs,
+        u"            .navigationTitle(\"OrdersScreen\")"_qs,
+        u"            .navigationBarTitleDisplayMode(.inline)"_qs,
+        u"    }"_qs,
+        u""_qs,
+        u"    @ViewBuilder private var form: some View {"_qs,
         u"        ScrollView {"_qs,
         u"            VStack(alignment: .leading, spacing: 14) {"_qs,
         u"            }"_qs,
@@ -77,9 +83,6 @@ TEST(ScreenFile, EmptyScreenIsHeaderStateAndView)
         u"            .padding(.vertical, 18)"_qs,
         u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
         u"        }"_qs,
-        u"        .background(Color(.systemGroupedBackground))"_qs,
-        u"        .navigationTitle(\"OrdersScreen\")"_qs,
-        u"        .navigationBarTitleDisplayMode(.inline)"_qs,
         u"    }"_qs,
         u"}"_qs,
     };
@@ -337,34 +340,43 @@ TEST(ScreenFile, ListBoxBoundToATable)
             u"            ForEach(model.orders.orderList.grouped(by: { $0.status })) { group in"_qs,
             u"                Section {"_qs,
             u"                    ForEach(group.rows) { entry in"_qs,
-            u"                        let index = entry.index"_qs,
-            u"                        let row = entry.row"_qs,
-            u"                        HStack {"_qs,
-            u"                            Text(row.customer)"_qs,
-            u"                                .lineLimit(1)"_qs,
-            u"                                .minimumScaleFactor(0.85)"_qs,
-            u"                                .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-            u"                            Text(ColumnValue.show(row.total, as: \"amount\", scale: 2))"_qs,
-            u"                                .lineLimit(1)"_qs,
-            u"                                .minimumScaleFactor(0.85)"_qs,
-            u"                                .frame(maxWidth: .infinity, alignment: .trailing)"_qs,
-            u"                            Text(row.status)"_qs,
-            u"                                .lineLimit(1)"_qs,
-            u"                                .minimumScaleFactor(0.85)"_qs,
-            u"                                .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-            u"                        }"_qs,
-            u"                        .font(.system(size: 15))"_qs,
-            u"                        .padding(.horizontal, 12).frame(height: 44)"_qs,
-            u"                        .contentShape(Rectangle())"_qs,
-            u"                        .onTapGesture {"_qs,
-            u"                            model.orders.orderListSelection = index"_qs,
-            u"                            Task { @MainActor in await model.orderListRowSelected(index) }"_qs,
-            u"                        }"_qs,
+            u"                        let index: Int = entry.index"_qs,
+            u"                        let row: Order = entry.row"_qs,
+            u"                        orderListRow(index, row)"_qs,
             u"                    }"_qs,
             u"                } header: {"_qs,
             u"                    Text(group.title.isEmpty ? \"—\" : group.title)"_qs,
         }))
         << view.join(u'\n').toStdString();
+    // A row is drawn by a function of the screen's view of its own.
+    const QStringList row = listBoxRow(analysis, *list, *orders);
+    EXPECT_EQ(row, (QStringList{
+                       u"HStack {"_qs,
+                       u"    Text(row.customer)"_qs,
+                       u"        .lineLimit(1)"_qs,
+                       u"        .minimumScaleFactor(0.85)"_qs,
+                       u"        .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+                       u"    Text(ColumnValue.show(row.total, as: \"amount\", scale: 2))"_qs,
+                       u"        .lineLimit(1)"_qs,
+                       u"        .minimumScaleFactor(0.85)"_qs,
+                       u"        .frame(maxWidth: .infinity, alignment: .trailing)"_qs,
+                       u"    Text(row.status)"_qs,
+                       u"        .lineLimit(1)"_qs,
+                       u"        .minimumScaleFactor(0.85)"_qs,
+                       u"        .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+                       u"}"_qs,
+                       u".font(.system(size: 15))"_qs,
+                       u".padding(.horizontal, 12).frame(height: 44)"_qs,
+                       u".contentShape(Rectangle())"_qs,
+                       u".onTapGesture {"_qs,
+                       u"    model.orders.orderListSelection = index"_qs,
+                       u"    Task { @MainActor in await model.orderListRowSelected(index) }"_qs,
+                       u"}"_qs,
+                   }));
+    EXPECT_TRUE(holdsRun(linesOf(screenFile(analysis, *orders)),
+                         {u"    private func orderListRow(_ index: Int, _ row: Order) -> some View {"_qs,
+                          u"        HStack {"_qs}));
+
     EXPECT_TRUE(holdsRun(view, {u"    .frame(height: model.orders.orderListArea)"_qs,
                                 u"    .scrollDisabled(!model.orders.orderListScrollsItself)"_qs, u"}"_qs,
                                 u".frame(height: model.orders.orderListCard)"_qs,
@@ -378,9 +390,10 @@ TEST(ScreenFile, ListBoxBoundToATable)
     const QStringList looseView = listBoxView(analysis, *loose, *orders);
     EXPECT_TRUE(holdsRun(
         looseView,
-        {u"            ForEach(Array(model.orders.loose.enumerated()), id: \\.offset) { index, row in"_qs,
-         u"                HStack {"_qs,
-         u"                    ForEach(row.indices, id: \\.self) { column in"_qs}));
+        {u"            ForEach(Array(model.orders.loose.enumerated()), id: \\.offset) { (index: Int, row: [String]) in"_qs,
+         u"                looseRow(index, row)"_qs}));
+    EXPECT_TRUE(holdsRun(listBoxRow(analysis, *loose, *orders),
+                         {u"HStack {"_qs, u"    ForEach(row.indices, id: \\.self) { column in"_qs}));
     EXPECT_FALSE(looseView.join(u'\n').contains(u"header:"_qs));
 }
 
@@ -457,7 +470,7 @@ TEST(ScreenFile, HandlerWithConfirmationAndRequiredFields)
     EXPECT_EQ(behaviour.last(), u"}"_qs);
     EXPECT_TRUE(holdsRun(
         screenView(analysis, *form),
-        {u"        .task {"_qs, u"            await model.contactScreenOpening()"_qs, u"        }"_qs}));
+        {u"            .task {"_qs, u"                await model.contactScreenOpening()"_qs, u"            }"_qs}));
     // A required text area has no red outline and no change line of its own.
     EXPECT_FALSE(controlView(analysis, *phone, *form).join(u'\n').contains(u"Invalid"_qs));
 }
@@ -564,60 +577,70 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
     shop->variables.append(own);
     const SwiftGenerator analysis(*shop);
     const QStringList view = screenView(analysis, *home);
-    EXPECT_TRUE(holdsRun(view, {u"        GeometryReader { proxy in"_qs, u"            ScrollView {"_qs,
-                                u"                VStack(alignment: .leading, spacing: 12) {"_qs}));
-    EXPECT_TRUE(
-        holdsRun(view, {u"                    .frame(height: model.home.itemsCard)"_qs.replace(
-                            u"height: model.home.itemsCard"_qs,
-                            u"minHeight: 200, idealHeight: 200, maxHeight: .infinity"_qs),
-                        u"                    .background(Color(.secondarySystemGroupedBackground))"_qs,
-                        u"                    .clipShape(RoundedRectangle(cornerRadius: 10))"_qs,
-                        u"                        .frame(maxHeight: .infinity)"_qs,
-                        u"                    Color.clear.frame(height: 0)"_qs}))
-        << view.join(u'\n').toStdString();
+    // The body is the form with the screen's own modifiers; the form stacks each control's view.
     EXPECT_TRUE(holdsRun(
         view,
         {
-            u"                }"_qs,
-            u"                .animation(.easeInOut(duration: 0.22), value: model.home)"_qs,
-            u"                .padding(.horizontal, 16)"_qs,
-            u"                .padding(.vertical, 18)"_qs,
-            u"                .frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs,
-            u"            }"_qs,
-            u"        }"_qs,
-            u"        .background(Color(.systemGroupedBackground))"_qs,
-            u"        .navigationTitle(\"Home\")"_qs,
-            u"        .navigationBarTitleDisplayMode(.inline)"_qs,
-            u"        // No back button on this screen, by request."_qs,
-        }));
+            u"    var body: some View {"_qs,
+            u"        form"_qs,
+            u"            .background(Color(.systemGroupedBackground))"_qs,
+            u"            .navigationTitle(\"Home\")"_qs,
+            u"            .navigationBarTitleDisplayMode(.inline)"_qs,
+            u"            // No back button on this screen, by request."_qs,
+        }))
+        << view.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(
         view, {
-                  u"        .navigationBarBackButtonHidden(true)"_qs,
-                  u"        // This screen was designed without a tab bar, so it hides the one it"_qs,
+                  u"            .navigationBarBackButtonHidden(true)"_qs,
+                  u"            // This screen was designed without a tab bar, so it hides the one it"_qs,
               }));
     EXPECT_TRUE(holdsRun(view,
                          {
-                             u"        .toolbar(.hidden, for: .tabBar)"_qs,
-                             u"        .toolbar {"_qs,
-                             u"            ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
-                             u"                Button {"_qs,
-                             u"                    // nothing wired up"_qs,
-                             u"                } label: {"_qs,
-                             u"                    Text(\"Done\")"_qs,
+                             u"            .toolbar(.hidden, for: .tabBar)"_qs,
+                             u"            .toolbar {"_qs,
+                             u"                ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
+                             u"                    Button {"_qs,
+                             u"                        // nothing wired up"_qs,
+                             u"                    } label: {"_qs,
+                             u"                        Text(\"Done\")"_qs,
+                             u"                    }"_qs,
                              u"                }"_qs,
                              u"            }"_qs,
-                             u"        }"_qs,
-                             u"        .onDisappear { model.variables.clearHome() }"_qs,
-                             u"        .onAppear {"_qs,
-                             u"            model.home.tickingRunning = true"_qs,
-                             u"        }"_qs,
-                             u"        .onDisappear {"_qs,
-                             u"            model.home.tickingRunning = false"_qs,
-                             u"            model.home.waitingRunning = false"_qs,
+                             u"            .onDisappear { model.variables.clearHome() }"_qs,
+                             u"            .onAppear {"_qs,
+                             u"                model.home.tickingRunning = true"_qs,
+                             u"            }"_qs,
+                             u"            .onDisappear {"_qs,
+                             u"                model.home.tickingRunning = false"_qs,
+                             u"                model.home.waitingRunning = false"_qs,
+                             u"            }"_qs,
+                             u"    }"_qs,
+                             u""_qs,
+                             u"    @ViewBuilder private var form: some View {"_qs,
+                             u"        GeometryReader { proxy in"_qs,
+                             u"            ScrollView {"_qs,
+                             u"                VStack(alignment: .leading, spacing: 12) {"_qs,
+                             u"                    itemsView"_qs,
+                             u"                        .frame(maxHeight: .infinity)"_qs,
+                             u"                    tickingView"_qs,
+                             u"                    waitingView"_qs,
+                             u"                }"_qs,
+                             u"                .animation(.easeInOut(duration: 0.22), value: model.home)"_qs,
+                             u"                .padding(.horizontal, 16)"_qs,
+                             u"                .padding(.vertical, 18)"_qs,
+                             u"                .frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs,
+                             u"            }"_qs,
                              u"        }"_qs,
                              u"    }"_qs,
-                             u"}"_qs,
+                             u""_qs,
+                             u"    @ViewBuilder private var itemsView: some View {"_qs,
                          }))
+        << view.join(u'\n').toStdString();
+    EXPECT_TRUE(holdsRun(view, {u"        .frame(minHeight: 200, idealHeight: 200, maxHeight: .infinity)"_qs,
+                                u"        .background(Color(.secondarySystemGroupedBackground))"_qs,
+                                u"        .clipShape(RoundedRectangle(cornerRadius: 10))"_qs, u"    }"_qs}));
+    EXPECT_TRUE(holdsRun(view, {u"    @ViewBuilder private var waitingView: some View {"_qs,
+                                u"        Color.clear.frame(height: 0)"_qs, u"    }"_qs, u"}"_qs}))
         << view.join(u'\n').toStdString();
     // The tabbed screen neither hides its tab bar nor clears another screen's variables.
     const QString other = screenView(analysis, *tabbed).join(u'\n');
@@ -730,45 +753,59 @@ TEST(ScreenFile, SettingsListImagesAndColours)
                      u"    .frame(maxWidth: .infinity).frame(height: 100)"_qs,
                      u"    .background(Color(red: 0.914, green: 0.914, blue: 0.922))"_qs,
                      u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs}));
+    // The list stacks its sections, each drawn by a property of the screen's view.
+    EXPECT_EQ(controlView(analysis, *settings, *home),
+              (QStringList{u"VStack(spacing: 0) {"_qs, u"    prefsSection1"_qs, u"}"_qs}));
+    EXPECT_TRUE(holdsRun(screenView(analysis, *home), {u"    @ViewBuilder private var prefsSection1: some View {"_qs,
+                                                       u"        Text(\"SYNC\")"_qs}));
     EXPECT_EQ(
-        controlView(analysis, *settings, *home),
-        (QStringList{
+        settingsSections(analysis, *settings),
+        (QList<QStringList>{{
+            u"Text(\"SYNC\")"_qs,
+            u"    .font(.system(size: 12, weight: .medium))"_qs,
+            u"    .foregroundStyle(.secondary)"_qs,
+            u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+            u"    .padding(.horizontal, 12)"_qs,
+            u"    .frame(height: 34, alignment: .bottom)"_qs,
             u"VStack(spacing: 0) {"_qs,
-            u"    Text(\"SYNC\")"_qs,
-            u"        .font(.system(size: 12, weight: .medium))"_qs,
-            u"        .foregroundStyle(.secondary)"_qs,
-            u"        .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-            u"        .padding(.horizontal, 12)"_qs,
-            u"        .frame(height: 34, alignment: .bottom)"_qs,
-            u"        VStack(spacing: 0) {"_qs,
-            u"            HStack {"_qs,
-            u"                Text(\"Auto Sync\").font(.system(size: 17))"_qs,
-            u"                Spacer(minLength: 8)"_qs,
-            u"                Toggle(\"\", isOn: Binding("_qs,
-            u"                    get: { Settings.isOn(model.preferences.autoSync) },"_qs,
-            u"                    set: { model.preferences.autoSync = $0 ? \"yes\" : \"no\" }))"_qs,
-            u"                    .labelsHidden()"_qs,
-            u"            }"_qs,
-            u"            .padding(.horizontal, 12).frame(height: 44)"_qs,
-            u"            HStack {"_qs,
-            u"                Text(\"Text size\").font(.system(size: 17))"_qs,
-            u"                Spacer(minLength: 8)"_qs,
-            u"                Picker(\"\", selection: Binding(get: { model.preferences.size }, set: { model.preferences.size = $0 })) {"_qs,
-            u"                        Text(\"Small\").tag(\"Small\")"_qs,
-            u"                        Text(\"Large\").tag(\"Large\")"_qs,
-            u"                }"_qs,
-            u"                .labelsHidden().pickerStyle(.menu)"_qs,
-            u"            }"_qs,
-            u"            .padding(.horizontal, 12).frame(height: 44)"_qs,
-            u"            Text(\"Applies at once.\")"_qs,
-            u"                .font(.system(size: 12)).foregroundStyle(.secondary)"_qs,
-            u"                .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-            u"                .padding(.horizontal, 12)"_qs,
-            u"                .frame(height: 18, alignment: .top)"_qs,
-            u"        }"_qs,
-            u"        .background(Color(.secondarySystemGroupedBackground))"_qs,
-            u"        .clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs,
+            u"    prefsSetting1"_qs,
+            u"    prefsSetting2"_qs,
             u"}"_qs,
+            u".background(Color(.secondarySystemGroupedBackground))"_qs,
+            u".clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs,
+        }}));
+    // Each row is a property of its own.
+    EXPECT_EQ(
+        settingsRows(analysis, *settings),
+        (QList<QStringList>{
+            {
+                u"HStack {"_qs,
+                u"    Text(\"Auto Sync\").font(.system(size: 17))"_qs,
+                u"    Spacer(minLength: 8)"_qs,
+                u"    Toggle(\"\", isOn: Binding<Bool>("_qs,
+                u"        get: { () -> Bool in Settings.isOn(model.preferences.autoSync) },"_qs,
+                u"        set: { (on: Bool) in model.preferences.autoSync = on ? \"yes\" : \"no\" }))"_qs,
+                u"        .labelsHidden()"_qs,
+                u"}"_qs,
+                u".padding(.horizontal, 12).frame(height: 44)"_qs,
+            },
+            {
+                u"HStack {"_qs,
+                u"    Text(\"Text size\").font(.system(size: 17))"_qs,
+                u"    Spacer(minLength: 8)"_qs,
+                u"    Picker(\"\", selection: Binding<String>(get: { () -> String in model.preferences.size }, set: { (text: String) in model.preferences.size = text })) {"_qs,
+                u"            Text(\"Small\").tag(\"Small\")"_qs,
+                u"            Text(\"Large\").tag(\"Large\")"_qs,
+                u"    }"_qs,
+                u"    .labelsHidden().pickerStyle(.menu)"_qs,
+                u"}"_qs,
+                u".padding(.horizontal, 12).frame(height: 44)"_qs,
+                u"Text(\"Applies at once.\")"_qs,
+                u"    .font(.system(size: 12)).foregroundStyle(.secondary)"_qs,
+                u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+                u"    .padding(.horizontal, 12)"_qs,
+                u"    .frame(height: 18, alignment: .top)"_qs,
+            },
         }));
     settings->groups = {u"Other"_qs};
     EXPECT_EQ(controlView(analysis, *settings, *home), QStringList());

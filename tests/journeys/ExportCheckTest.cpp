@@ -101,6 +101,8 @@ TEST(SwiftCompile, EachKindOfFaultFailsTheTypeCheckAtItsLine)
         {"Redeclaration", 10, u"invalid redeclaration of 'preferences'"_qs},
         // A table's row type named like a SwiftUI view: the tab's label is no longer SwiftUI's.
         {"ShadowedType", 25, u"static method 'buildExpression' requires that 'Label' conform to 'View'"_qs},
+        // Code that checks, but slowly: the function is named with its time.
+        {"SlowExpression", 28, u"getter for property 'share' took "_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -583,8 +583,10 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 const QUuid hub = runtime->navigationStack().last();
                 finish(runtime->enterArea(area, project));
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{first->id});
-                EXPECT_TRUE(app.contains(u"NavigationStack(path: model.areaStack(of: ."_qs +
-                                         analysis.route(*first) + u")) {"_qs));
+                // Each tab's screen stands on the tab's own stack.
+                EXPECT_TRUE(app.contains(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs));
+                EXPECT_TRUE(app.contains(u"areaTabStack(Route."_qs + analysis.route(*first) + u", model: model, screen: "_qs +
+                                         analysis.screenBaseOf(*first) + u"Screen())"_qs));
                 KelvasterObjectPtr owner;
                 if (const ActionRulePtr opening = firstOpening(*first, owner)) {
                     const KScreenPtr target = project->screen(opening->targetObjectID);

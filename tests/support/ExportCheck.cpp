@@ -342,17 +342,21 @@ CompilerRun runCompiler(const QStringList& arguments)
 }
 
 // The compiler's errors as "<file>:<line>: <sentence>", each once, the file relative to the folder;
-// an error without a place (a module that cannot be loaded) as its sentence alone.
+// an error without a place (a module that cannot be loaded) as its sentence alone. A function body
+// or an expression that took the type checker longer than its limit is a fault too, its warning
+// naming the function and the time.
 QStringList compilerFaults(const QString& output, const QString& folder)
 {
-    static const QRegularExpression placed(u"^(.+):(\\d+):\\d+: error: (.*)$"_qs);
+    static const QRegularExpression placed(
+        u"^(.+):(\\d+):\\d+: (?:error: (.*)|warning: (.* took \\d+ms to type-check.*))$"_qs);
     static const QRegularExpression unplaced(u"^(?:<unknown>:0: |error: )(?:error: )?(.*)$"_qs);
     const QDir base(folder);
     QStringList faults;
     for (const QString& line : output.split(u'\n')) {
         QString fault;
         if (const auto m = placed.match(line); m.hasMatch())
-            fault = base.relativeFilePath(m.captured(1)) + u':' + m.captured(2) + u": "_qs + m.captured(3);
+            fault = base.relativeFilePath(m.captured(1)) + u':' + m.captured(2) + u": "_qs +
+                    (m.captured(3).isEmpty() ? m.captured(4) : m.captured(3));
         else if (const auto bare = unplaced.match(line); bare.hasMatch() && line.contains(u"error: "_qs))
             fault = bare.captured(1);
         if (!fault.isEmpty() && !faults.contains(fault)) faults << fault;
@@ -397,11 +401,13 @@ QStringList compilerParseFaults(const QString& folder)
 
 } // namespace
 
-QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
+QString swiftCompilerPath()
 {
-    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
-    const QStringList files = swiftFilesUnder(folder);
-    if (files.isEmpty()) return {folder + u": no Swift files"_qs};
+    return QStringLiteral(KV_SWIFTC);
+}
+
+QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
+{
     // Swift 5 mode, as the exported project file sets it. What Apple's Foundation holds beyond the
     // Linux one (URL loading among it) comes from an interface module every file sees.
     const QString interfaces = QStringLiteral(KV_SWIFT_INTERFACES);
@@ -412,12 +418,24 @@ QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
                           // One frontend for the whole module: split into batches, each frontend checks the
                           // declarations of every file again, which cost six times the CPU for the
                           // trading example.
-                          u"-wmo"_qs};
+                          u"-wmo"_qs,
+                          // Each function body and each expression is to check within a fifth of a
+                          // second; one that takes longer is reported with its name and time, and
+                          // the check counts it as a fault.
+                          u"-Xfrontend"_qs, u"-warn-long-function-bodies=200"_qs,
+                          u"-Xfrontend"_qs, u"-warn-long-expression-type-checking=200"_qs};
     if (mode == SwiftMode::swift6Clean) arguments << u"-warnings-as-errors"_qs;
     // The frameworks' macros expand through plugins built beside the interface modules.
     for (const QFileInfo& plugin : QDir(interfaces).entryInfoList({u"lib*.so"_qs}, QDir::Files))
         arguments << u"-load-plugin-library"_qs << plugin.filePath();
-    const auto run = runCompiler(arguments + files);
+    return arguments + swiftFilesUnder(folder);
+}
+
+QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
+{
+    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
+    if (swiftFilesUnder(folder).isEmpty()) return {folder + u": no Swift files"_qs};
+    const auto run = runCompiler(swiftTypeCheckArguments(folder, mode));
     QStringList faults = compilerFaults(run.output, folder);
     if (!run.failure.isEmpty()) faults.prepend(run.failure);
     return faults;

@@ -34,6 +34,10 @@ enum class SwiftMode { swift5, swift6Clean };
 // The compiler's type check of every Swift file under the folder as one module; the same form. The
 // compiler must have been found.
 QStringList swiftTypeFaults(const QString& folder, SwiftMode mode = SwiftMode::swift5);
+// The compiler the build found, and the arguments of that type check (the files included), for a
+// caller that runs it on its own terms (the benchmark pins it to one core).
+QString swiftCompilerPath();
+QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode = SwiftMode::swift5);
 
 // A program built by the compiler, with Foundation, from every Swift file under the folder: the parts
 // of an export that need no user interface, with a driver of the test's own. The path of the

@@ -451,7 +451,8 @@ void imageFinish(const KImageView& image, Code& code, bool circle)
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference)
 {
     const QString p = u"model.preferences."_qs + analysis.preferenceProperty(preference);
-    const QString binding = u"Binding(get: { "_qs + p + u" }, set: { "_qs + p + u" = $0 })"_qs;
+    const QString binding =
+        u"Binding<String>(get: { () -> String in "_qs + p + u" }, set: { (text: String) in "_qs + p + u" = text })"_qs;
     Code code;
     code.open(u"HStack {"_qs);
     code.line(u"Text("_qs +
@@ -460,9 +461,9 @@ QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& pre
     code.line(u"Spacer(minLength: 8)"_qs);
     switch (preference.kind) {
     case AppPreference::Kind::toggle:
-        code.line(u"Toggle(\"\", isOn: Binding("_qs);
-        code.line(u"    get: { Settings.isOn("_qs + p + u") },"_qs);
-        code.line(u"    set: { "_qs + p + u" = $0 ? \"yes\" : \"no\" }))"_qs);
+        code.line(u"Toggle(\"\", isOn: Binding<Bool>("_qs);
+        code.line(u"    get: { () -> Bool in Settings.isOn("_qs + p + u") },"_qs);
+        code.line(u"    set: { (on: Bool) in "_qs + p + u" = on ? \"yes\" : \"no\" }))"_qs);
         code.line(u"    .labelsHidden()"_qs);
         break;
     case AppPreference::Kind::text:
@@ -499,9 +500,31 @@ QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsLis
 {
     const auto sections = list.sections(analysis.project.preferences);
     if (sections.isEmpty()) return {};
+    // Each section is drawn by a property of the screen's view of its own (settingsSection).
+    const QStringList names = analysis.controlSections.value(list.id);
     Code code;
     code.open(u"VStack(spacing: 0) {"_qs);
-    for (const auto& [title, preferences] : sections) {
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        code.line(names.value(i, analysis.objectName(list) + u"Section"_qs + QString::number(i + 1)));
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
+QList<QStringList> settingsRows(const SwiftGenerator& analysis, const KSettingsList& list)
+{
+    QList<QStringList> made;
+    for (const auto& section : list.sections(analysis.project.preferences))
+        for (const auto& preference : section.second) made.append(settingsRow(analysis, preference));
+    return made;
+}
+
+QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list)
+{
+    QList<QStringList> made;
+    const QStringList rows = analysis.controlSettings.value(list.id);
+    qsizetype row = 0;
+    for (const auto& [title, preferences] : list.sections(analysis.project.preferences)) {
+        Code code;
         if (!title.isEmpty()) {
             code.line(u"Text("_qs + SwiftGenerator::literal(title.toUpper()) + u')');
             code.line(u"    .font(.system(size: 12, weight: .medium))"_qs);
@@ -510,17 +533,17 @@ QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsLis
             code.line(u"    .padding(.horizontal, 12)"_qs);
             code.line(u"    .frame(height: 34, alignment: .bottom)"_qs);
         }
-        code.line(u"    VStack(spacing: 0) {"_qs);
-        code.depth += 2;
-        for (const auto& preference : preferences)
-            code.addLines(settingsRow(analysis, preference));
-        code.depth -= 2;
-        code.line(u"    }"_qs);
-        code.line(u"    .background(Color(.secondarySystemGroupedBackground))"_qs);
-        code.line(u"    .clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs);
+        code.line(u"VStack(spacing: 0) {"_qs);
+        code.depth += 1;
+        for (qsizetype i = 0; i < preferences.size(); ++i, ++row)
+            code.line(rows.value(row, analysis.objectName(list) + u"Setting"_qs + QString::number(row + 1)));
+        code.depth -= 1;
+        code.line(u"}"_qs);
+        code.line(u".background(Color(.secondarySystemGroupedBackground))"_qs);
+        code.line(u".clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs);
+        made.append(code.lines);
     }
-    code.close(u"}"_qs);
-    return code.lines;
+    return made;
 }
 
 } // namespace kv::swiftgen

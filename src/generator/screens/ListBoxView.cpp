@@ -107,6 +107,36 @@ void headings(const SwiftGenerator& analysis, const KListBox& list, const QStrin
 
 } // namespace
 
+QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen)
+{
+    const QString l = statePath(analysis, screen) + u'.' + analysis.objectName(list);
+    const auto table = analysis.project.schema.table(list.boundTable);
+    Code code;
+    code.open(u"HStack {"_qs);
+    if (!table) {
+        code.open(u"ForEach(row.indices, id: \\.self) { column in"_qs);
+        code.line(u"Text(row[column]).lineLimit(1).minimumScaleFactor(0.85)"_qs);
+        code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
+        code.close(u"}"_qs);
+    } else {
+        for (const auto& column : shownColumns(analysis, list, *table))
+            cell(code, column);
+    }
+    code.close(u"}"_qs);
+    code.line(u".font(.system(size: 15))"_qs);
+    code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
+    code.line(u".contentShape(Rectangle())"_qs);
+    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs)) {
+        code.open(u".onTapGesture {"_qs);
+        code.line(l + u"Selection = index"_qs);
+        code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
+        code.close(u"}"_qs);
+    } else {
+        code.line(u".onTapGesture { "_qs + l + u"Selection = index }"_qs);
+    }
+    return code.lines;
+}
+
 bool sortsByHeadings(const KListBox& list)
 {
     return list.showsHeader && list.sortsOnHeaderTap;
@@ -140,33 +170,13 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
                   analysis.columnProperty(table->name, groupColumn->name) + u" })) { group in"_qs);
         code.open(u"Section {"_qs);
         code.open(u"ForEach(group.rows) { entry in"_qs);
-        code.line(u"let index = entry.index"_qs);
-        code.line(u"let row = entry.row"_qs);
+        code.line(u"let index: Int = entry.index"_qs);
+        code.line(u"let row: "_qs + listRowType(analysis, list) + u" = entry.row"_qs);
     } else {
-        code.open(u"ForEach(Array("_qs + l + u".enumerated()), id: \\.offset) { index, row in"_qs);
+        code.open(u"ForEach(Array("_qs + l + u".enumerated()), id: \\.offset) { (index: Int, row: "_qs +
+                  listRowType(analysis, list) + u") in"_qs);
     }
-    code.open(u"HStack {"_qs);
-    if (!table) {
-        code.open(u"ForEach(row.indices, id: \\.self) { column in"_qs);
-        code.line(u"Text(row[column]).lineLimit(1).minimumScaleFactor(0.85)"_qs);
-        code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
-        code.close(u"}"_qs);
-    } else {
-        for (const auto& column : shownColumns(analysis, list, *table))
-            cell(code, column);
-    }
-    code.close(u"}"_qs);
-    code.line(u".font(.system(size: 15))"_qs);
-    code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
-    code.line(u".contentShape(Rectangle())"_qs);
-    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs)) {
-        code.open(u".onTapGesture {"_qs);
-        code.line(l + u"Selection = index"_qs);
-        code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
-        code.close(u"}"_qs);
-    } else {
-        code.line(u".onTapGesture { "_qs + l + u"Selection = index }"_qs);
-    }
+    code.line(analysis.controlRow(list) + u"(index, row)"_qs);
     code.close(u"}"_qs);
     if (groupColumn) {
         code.close(u"} header: {"_qs);

@@ -81,9 +81,15 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
                         const ScreenOptions& options = {});
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen);
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
+// The body of the screen view's function that draws one row of the list, given its index and row.
+QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 // Whether a tap on a heading of the list sorts it: its headings are shown and it sorts by them.
 bool sortsByHeadings(const KListBox& list);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
+// The lines of each section of the settings list, each drawn by a property of the screen's view.
+QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list);
+// ... and of each of its rows, one a preference, in the sections' order, each a property of its own.
+QList<QStringList> settingsRows(const SwiftGenerator& analysis, const KSettingsList& list);
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.
 QString colorComponents(const QString& colour);

@@ -1,6 +1,8 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
 
+#include "core/models/objects/KListBox.h"
+#include "core/models/objects/KSettingsList.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/objects/KTimer.h"
 
@@ -42,6 +44,21 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
     return code.lines;
 }
 
+namespace {
+
+// A view property of the screen's view: the lines it draws, with the model bound where they bind to it.
+void viewProperty(Code& code, const QString& declaration, const QStringList& lines)
+{
+    code.line({});
+    code.open(declaration + u" {"_qs);
+    if (std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); }))
+        code.line(u"@Bindable var model = model"_qs);
+    code.addLines(lines);
+    code.close(u"}"_qs);
+}
+
+} // namespace
+
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
     const KelvasterProject& project = analysis.project;
@@ -55,60 +72,60 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     const bool fills =
         std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) { return field->fillsHeight; });
 
-    Code code;
-    code.open(u"struct "_qs + base + u"Screen: View {"_qs);
-    code.line(u"@Environment(AppModel.self) private var model"_qs);
-    if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
-    code.line({});
-    code.open(u"var body: some View {"_qs);
-    code.line(u"@Bindable var model = model"_qs);
-    if (fills) code.open(u"GeometryReader { proxy in"_qs);
-    code.open(u"ScrollView {"_qs);
-    code.open(u"VStack(alignment: .leading, spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
+    // The type checker works through one property at a time: each control is drawn by a property of
+    // its own and the form that stacks them by another, so that no one body grows with the screen.
+    Code form;
+    if (fills) form.open(u"GeometryReader { proxy in"_qs);
+    form.open(u"ScrollView {"_qs);
+    form.open(u"VStack(alignment: .leading, spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
               u") {"_qs);
     for (const auto& field : fields) {
-        code.addLines(controlView(analysis, *field, screen, options));
+        form.line(analysis.controlView(*field));
         // A field under a visibility block gets the frame inside the block, on the control itself.
         if (field->fillsHeight && !analysis.toggledVisible.contains(field->id))
-            code.line(u"    .frame(maxHeight: .infinity)"_qs);
+            form.line(u"    .frame(maxHeight: .infinity)"_qs);
     }
-    code.close(u"}"_qs);
+    form.close(u"}"_qs);
     if (project.appSettings.animation != ScreenAnimation::none)
-        code.line(u".animation(.easeInOut(duration: 0.22), value: "_qs + state + u')');
-    code.line(u".padding(.horizontal, 16)"_qs);
-    code.line(u".padding(.vertical, 18)"_qs);
+        form.line(u".animation(.easeInOut(duration: 0.22), value: "_qs + state + u')');
+    form.line(u".padding(.horizontal, 16)"_qs);
+    form.line(u".padding(.vertical, 18)"_qs);
     if (fills) {
-        code.line(u".frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs);
-        code.close(u"}"_qs);
-        code.close(u"}"_qs);
+        form.line(u".frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs);
+        form.close(u"}"_qs);
+        form.close(u"}"_qs);
     } else {
-        code.line(u".frame(maxWidth: .infinity, alignment: .leading)"_qs);
-        code.close(u"}"_qs);
+        form.line(u".frame(maxWidth: .infinity, alignment: .leading)"_qs);
+        form.close(u"}"_qs);
     }
-    code.line(u".background(Color(.systemGroupedBackground))"_qs);
-    code.line(u".navigationTitle("_qs + SwiftGenerator::literal(screen.navigationBar->title) + u')');
-    code.line(u".navigationBarTitleDisplayMode(.inline)"_qs);
+
+    Code body;
+    body.line(u"form"_qs);
+    body.line(u"    .background(Color(.systemGroupedBackground))"_qs);
+    body.line(u"    .navigationTitle("_qs + SwiftGenerator::literal(screen.navigationBar->title) + u')');
+    body.line(u"    .navigationBarTitleDisplayMode(.inline)"_qs);
+    body.depth = 1;
     if (!screen.navigationBar->showsBackButton) {
-        code.explain(
+        body.explain(
             u"No back button on this screen, by request."_qs, std::nullopt,
             u"There is then no way back except a button you place yourself. iOS draws one "
             u"automatically on any screen that was pushed, which is why none is drawn here by hand."_qs);
-        code.line(u".navigationBarBackButtonHidden(true)"_qs);
+        body.line(u".navigationBarBackButtonHidden(true)"_qs);
     }
     if (!screen.showTabBar &&
         std::ranges::any_of(project.screens, [](const KScreenPtr& other) { return other->showTabBar; })) {
-        code.explain(
+        body.explain(
             u"This screen was designed without a tab bar, so it hides the one it was pushed from."_qs,
             u"A pushed screen keeps the tab bar of the tab it came from. That is the iOS default and "
             u"often right, but here the design said otherwise."_qs);
-        code.line(u".toolbar(.hidden, for: .tabBar)"_qs);
+        body.line(u".toolbar(.hidden, for: .tabBar)"_qs);
     }
-    code.addLines(toolbarItems(analysis, screen));
-    code.addLines(screenTask(analysis, screen));
+    body.addLines(toolbarItems(analysis, screen));
+    body.addLines(screenTask(analysis, screen));
     if (std::ranges::any_of(project.variables, [&screen](const ProjectVariable& variable) {
             return variable.scope == ProjectVariable::Scope::screen(screen.id);
         }))
-        code.line(u".onDisappear { model.variables."_qs + analysis.clearFunction(screen) + u"() }"_qs);
+        body.line(u".onDisappear { model.variables."_qs + analysis.clearFunction(screen) + u"() }"_qs);
     QList<const KTimer*> timers;
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::timer) timers.append(static_cast<const KTimer*>(field.get()));
@@ -117,16 +134,52 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
             return state + u'.' + analysis.objectName(timer) + u"Running = "_qs +
                    (on ? u"true"_qs : u"false"_qs);
         };
-        code.open(u".onAppear {"_qs);
+        body.open(u".onAppear {"_qs);
         for (const auto* timer : timers)
-            if (timer->startsOnItsOwn) code.line(running(*timer, true));
-        code.close(u"}"_qs);
-        code.open(u".onDisappear {"_qs);
+            if (timer->startsOnItsOwn) body.line(running(*timer, true));
+        body.close(u"}"_qs);
+        body.open(u".onDisappear {"_qs);
         for (const auto* timer : timers)
-            code.line(running(*timer, false));
-        code.close(u"}"_qs);
+            body.line(running(*timer, false));
+        body.close(u"}"_qs);
     }
-    code.close(u"}"_qs);
+
+    Code code;
+    code.open(u"struct "_qs + base + u"Screen: View {"_qs);
+    code.line(u"@Environment(AppModel.self) private var model"_qs);
+    if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
+    viewProperty(code, u"var body: some View"_qs, body.lines);
+    viewProperty(code, u"@ViewBuilder private var form: some View"_qs, form.lines);
+    for (const auto& field : fields) {
+        viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
+                     controlView(analysis, *field, screen, options));
+        if (field->kind() == ObjectKind::settingsList) {
+            const auto& list = static_cast<const KSettingsList&>(*field);
+            const QList<QStringList> sections = settingsSections(analysis, list);
+            const QStringList names = analysis.controlSections.value(list.id);
+            for (qsizetype i = 0; i < sections.size(); ++i)
+                viewProperty(code,
+                             u"@ViewBuilder private var "_qs +
+                                 names.value(i, analysis.objectName(list) + u"Section"_qs + QString::number(i + 1)) +
+                                 u": some View"_qs,
+                             sections.at(i));
+            const QList<QStringList> rows = settingsRows(analysis, list);
+            const QStringList rowNames = analysis.controlSettings.value(list.id);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                viewProperty(code,
+                             u"@ViewBuilder private var "_qs +
+                                 rowNames.value(i, analysis.objectName(list) + u"Setting"_qs + QString::number(i + 1)) +
+                                 u": some View"_qs,
+                             rows.at(i));
+        }
+        if (field->kind() == ObjectKind::listBox) {
+            const auto& list = static_cast<const KListBox&>(*field);
+            viewProperty(code,
+                         u"private func "_qs + analysis.controlRow(list) + u"(_ index: Int, _ row: "_qs +
+                             listRowType(analysis, list) + u") -> some View"_qs,
+                         listBoxRow(analysis, list, screen));
+        }
+    }
     code.close(u"}"_qs);
     return code.lines;
 }

@@ -495,44 +495,51 @@ struct CameraBoard: View {
         let scale: CGFloat = max(size.width / engine.aspect, size.height)
         let shown = CGSize(width: engine.aspect * scale, height: scale)
         let origin = CGPoint(x: (size.width - shown.width) / 2, y: (size.height - shown.height) / 2)
-        return ForEach(Array(engine.live.prefix(8).enumerated()), id: \.offset) { (_, detection: CameraDetection) in
-            frame(of: detection, origin: origin, shown: shown)
+        return ForEach(Array(engine.live.prefix(8).enumerated()), id: \.offset) { (_: Int, detection: CameraDetection) in
+            detectionFrame(of: detection, shown: shown, origin: origin)
         }
     }
 
-    // One detection's frame, a method of its own: as one closure with the arithmetic above it, the
-    // frames took the compiler seconds to type-check.
-    private func frame(of detection: CameraDetection, origin: CGPoint, shown: CGSize) -> some View {
+    /// One thing's frame, placed on the picture shown at that size from that corner.
+    private func detectionFrame(of detection: CameraDetection, shown: CGSize, origin: CGPoint) -> some View {
         let kind: String = detection.resolvedKind
-        let find: CameraFind? = finds.first { $0.value == detection.value && $0.kind == kind }
+        let find: CameraFind? = finds.first { (candidate: CameraFind) -> Bool in
+            candidate.value == detection.value && candidate.kind == kind
+        }
         let chosen: Bool = find != nil && find?.index == selectedFind?.index
-        let width: CGFloat = max(24, CGFloat(detection.w) * shown.width)
-        let height: CGFloat = max(24, CGFloat(detection.h) * shown.height)
-        let x: CGFloat = origin.x + CGFloat(detection.x + detection.w / 2) * shown.width
-        let y: CGFloat = origin.y + CGFloat(detection.y + detection.h / 2) * shown.height
+        let shownWidth = Double(shown.width)
+        let shownHeight = Double(shown.height)
+        let width: Double = max(24, detection.w * shownWidth)
+        let height: Double = max(24, detection.h * shownHeight)
+        let centreX: Double = Double(origin.x) + (detection.x + detection.w / 2) * shownWidth
+        let centreY: Double = Double(origin.y) + (detection.y + detection.h / 2) * shownHeight
         let colour: Color = CameraCaptures.color(of: kind)
+        let line: CGFloat = chosen ? 4 : 2
         return ZStack(alignment: .top) {
             RoundedRectangle(cornerRadius: 10)
                 .fill(colour.opacity(0.12))
-                .overlay(RoundedRectangle(cornerRadius: 10)
-                    .stroke(colour, lineWidth: chosen ? 4 : 2))
+                .overlay(RoundedRectangle(cornerRadius: 10).stroke(colour, lineWidth: line))
             if highlight == "Frames with names" {
-                Text(CameraCaptures.label(kind: kind, value: detection.value, confidence: detection.confidence))
-                    .font(.caption2.weight(.semibold))
-                    .lineLimit(1)
-                    .padding(.horizontal, 6)
-                    .padding(.vertical, 2)
-                    .background(colour, in: Capsule())
-                    .foregroundStyle(.black)
-                    .fixedSize()
-                    .offset(y: -20)
+                detectionName(of: detection, kind: kind, colour: colour)
             }
         }
-        .frame(width: width, height: height)
-        .position(CGPoint(x: x, y: y))
+        .frame(width: CGFloat(width), height: CGFloat(height))
+        .position(CGPoint(x: centreX, y: centreY))
         .onTapGesture {
             if let find { onTap(find.index) }
         }
+    }
+
+    private func detectionName(of detection: CameraDetection, kind: String, colour: Color) -> some View {
+        Text(CameraCaptures.label(kind: kind, value: detection.value, confidence: detection.confidence))
+            .font(.caption2.weight(.semibold))
+            .lineLimit(1)
+            .padding(.horizontal, 6)
+            .padding(.vertical, 2)
+            .background(colour, in: Capsule())
+            .foregroundStyle(.black)
+            .fixedSize()
+            .offset(y: -20)
     }
 
     private var chips: some View {
