@@ -114,6 +114,8 @@ public:
     Holders settingHolders;
     Holders tableHolders;
     static constexpr qsizetype membersPerHolder = 6;
+    // A table may bring a second value, the count of what its file holds.
+    static constexpr qsizetype tablesPerHolder = membersPerHolder / 2;
     QHash<QUuid, QString> requireFunctions;  // the app model's check of a screen's required fields
     QHash<QUuid, QString> clearFunctions;    // the Variables function that resets a screen's own
     QHash<QUuid, QString> pickerTexts;       // a table-filled picker's chosen text on the app model

@@ -142,7 +142,7 @@ QString databaseFile(const SwiftGenerator& analysis)
                                                               u".save("_qs + quoted(property) + u", "_qs + property +
                                                               u") } }"_qs
                                                         : QString();
-        const qsizetype holder = i / SwiftGenerator::membersPerHolder;
+        const qsizetype holder = i / SwiftGenerator::tablesPerHolder;
         values.append({property, rows, {u"var "_qs + property + u": "_qs + rows + u" = []"_qs + saveSuffix}, holder});
         if (readsThroughWindow(table))
             values.append({property + u"Total"_qs,
@@ -204,9 +204,9 @@ QString databaseFile(const SwiftGenerator& analysis)
         }
         for (qsizetype i = 0; i < tables.size(); ++i) {
             const DatabaseTable& table = tables.at(i);
-            if (held && i % SwiftGenerator::membersPerHolder == 0) {
+            if (held && i % SwiftGenerator::tablesPerHolder == 0) {
                 if (i > 0) filling.close(u"}"_qs);
-                filling.open(u"private func "_qs + fillers.value(i / SwiftGenerator::membersPerHolder) + u'(' + takes +
+                filling.open(u"private func "_qs + fillers.value(i / SwiftGenerator::tablesPerHolder) + u'(' + takes +
                              u") {"_qs);
             }
             const QString property = analysis.tableProperty(table.name);

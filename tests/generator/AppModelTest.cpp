@@ -439,7 +439,7 @@ TEST(Settings, FileReadsAndWritesEveryPreference)
 }
 
 // Seven variables, preferences and tables are more than one holder keeps: the last of each stands in
-// a second holder behind the class's own property, and the app still hears it change, remembers the
+// a holder of its own behind the class's own property, and the app still hears it change, remembers the
 // variable, keeps the setting and saves the table's rows over the ones it came with.
 TEST(Variables, ManyValuesAreHeldApartAndStillHeardKeptAndSaved)
 {
@@ -467,11 +467,10 @@ TEST(Variables, ManyValuesAreHeldApartAndStillHeardKeptAndSaved)
     };
     for (const QString& file : {u"Variables.swift"_qs, u"Settings.swift"_qs, u"Database.swift"_qs, u"StartingRows.json"_qs})
         write(file, contentsOf(files, file));
-    // Each class and its two holders are observed.
-    for (const QString& file : {u"Variables.swift"_qs, u"Settings.swift"_qs, u"Database.swift"_qs}) {
-        const QString text = contentsOf(files, file);
-        EXPECT_EQ(text.count(u"@Observable"_qs), 3) << file.toStdString();
-    }
+    // Each class and its holders are observed: two of six values, three of three tables.
+    for (const auto& [file, classes] : {std::pair{u"Variables.swift"_qs, 3}, std::pair{u"Settings.swift"_qs, 3},
+                                        std::pair{u"Database.swift"_qs, 4}})
+        EXPECT_EQ(contentsOf(files, file).count(u"@Observable"_qs), classes) << file.toStdString();
     write(u"main.swift"_qs, uR"swift(import Foundation
 import Observation
 
