@@ -964,7 +964,13 @@ void PhoneStage::openDateEditor(const CanvasHit& hit)
     editor->setDisplayFormat(picker->mode == KDatePicker::Mode::time   ? u"HH:mm"_qs
                              : picker->mode == KDatePicker::Mode::date ? u"yyyy-MM-dd"_qs
                                                                        : u"yyyy-MM-dd HH:mm"_qs);
-    editor->setGeometry(hit.rect.toRect());
+    // The chip is as wide as the short date it shows; the editor writes the date in digits with its
+    // arrows beside them and takes the room for that, reaching left from where the chip ends (the
+    // chip stands at the end of its row).
+    QRect place = hit.rect.toRect();
+    const int wanted = editor->sizeHint().width();
+    if (place.width() < wanted) place.setLeft(std::max(0, place.right() + 1 - wanted));
+    editor->setGeometry(place);
     connect(editor, &QDateTimeEdit::editingFinished, this, [this, picker, editor] {
         const CanvasContext now{&m_store, m_shown, m_store.revision()};
         if (auto* r = now.runtime()) r->setDateValue(editor->dateTime(), *picker);
