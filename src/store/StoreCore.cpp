@@ -38,6 +38,9 @@ void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>
     m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);
     m_store.setSelectionIDs({});
     m_store.runtime()->setProjectURL(folder);
+    // While the preview plays, the project taken in is played from its start: the play of the one
+    // it replaces (its screens on the stack, its tables) has nothing to do with it.
+    if (m_store.mode() == DesignerMode::preview) startPlayLater();
 }
 
 namespace {

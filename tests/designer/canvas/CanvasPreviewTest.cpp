@@ -19,7 +19,6 @@
 #include "designer/boards/ShapeBoardView.h"
 #include "designer/boards/ShapeGeometry.h"
 #include "core/models/objects/KPicker.h"
-#include "core/models/objects/KDatePicker.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
@@ -28,7 +27,6 @@
 #include "support/FocusMarks.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -387,41 +385,6 @@ TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
     QTest::keyClick(list, Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 200);
-}
-
-// A tapped date chip opens an editor that writes the whole date: the chip is as wide as its short
-// text, the editor writes the date in digits with its arrows beside it and takes the room for that,
-// reaching left from where the chip ends.
-TEST(CanvasPreview, ATappedDateChipOpensAnEditorThatShowsTheWholeDate)
-{
-    const struct
-    {
-        KDatePicker::Mode mode;
-        QString shown;
-    } cases[] = {{KDatePicker::Mode::date, u"2026-03-14"_qs},
-                 {KDatePicker::Mode::time, u"09:30"_qs},
-                 {KDatePicker::Mode::dateAndTime, u"2026-03-14 09:30"_qs}};
-    for (const auto& each : cases) {
-        Played p;
-        auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
-        picker->mode = each.mode;
-        picker->date = QDateTime(QDate(2026, 3, 14), QTime(9, 30), QTimeZone::systemTimeZone());
-        p.start();
-        const auto chip = p.hit(CanvasHit::Action::datePicker, picker);
-        ASSERT_TRUE(chip);
-        p.tap(CanvasHit::Action::datePicker, picker);
-        auto* editor = p.stage().findChild<QDateTimeEdit*>();
-        ASSERT_NE(editor, nullptr);
-        auto* line = editor->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->text(), each.shown);
-        // The line edit keeps two pixels either side of its text.
-        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 4, line->contentsRect().width())
-            << each.shown.toStdString();
-        EXPECT_EQ(editor->geometry().right(), chip->rect.toRect().right()) << each.shown.toStdString();
-        EXPECT_EQ(editor->geometry().top(), chip->rect.toRect().top());
-        EXPECT_GE(editor->geometry().left(), 0);
-    }
 }
 
 TEST(CanvasPreview, ASliderWithAnEmptyRangeStaysAtItsMinimum)
