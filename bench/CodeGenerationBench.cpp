@@ -2,9 +2,10 @@
 // the trading example as a person grows it: its screens once, twice, four and eight times over.
 // Every copy is a whole second set of its screens, wired among themselves as the first set is (a
 // copied list opens the copied detail screen), and before copying every screen with text fields
-// gets a button whose steps read across screens: an Extract into the form of the next such screen
-// and a contact picked into it, beside the example's own Fill Form From Row, Open Screen and sort
-// steps. The program ends with the sizes' medians, taken in turns so that a busy machine slows
+// gets a button whose steps read across screens: an Extract into the form of the next such screen,
+// a contact picked into it and its opening, and on a screen that shows a record its update (which
+// refreshes every screen and list showing the table) and its deletion, beside the example's own
+// Fill Form From Row, Open Screen, sort and map steps. The program ends with the sizes' medians, taken in turns so that a busy machine slows
 // them alike, and each doubling's exponent (log2 of the ratio of the two sizes), whose goal is a
 // linear generation: under 1.15 at every doubling.
 #include "ToolRace.h"
@@ -39,12 +40,18 @@ bool hasTextFields(const KScreen& screen)
 }
 
 // A button on every screen with text fields that fills the next such screen's form from a letter
-// and from a contact.
+// and from a contact, opens it, and, where the screen shows a record, updates and deletes it.
 void addFormReaders(KelvasterProject& project)
 {
     QList<KScreenPtr> forms;
     for (const auto& screen : project.screens)
         if (hasTextFields(*screen)) forms.append(screen);
+    QHash<QUuid, QString> shown;
+    {
+        const SwiftGenerator analysis(project);
+        for (const auto& screen : forms)
+            if (const auto table = analysis.formFillSource(*screen)) shown.insert(screen->id, *table);
+    }
     for (qsizetype i = 0; i < forms.size(); ++i) {
         const KScreenPtr& next = forms.at((i + 1) % forms.size());
         auto extract = ActionRule::make(ActionVerb::extract);
@@ -54,8 +61,17 @@ void addFormReaders(KelvasterProject& project)
         contact->targetObjectID = next->id;
         auto open = ActionRule::make(ActionVerb::openScreen);
         open->targetObjectID = next->id;
+        QList<ActionRulePtr> steps{extract, contact, open};
+        if (const auto table = shown.constFind(forms.at(i)->id); table != shown.cend()) {
+            auto update = ActionRule::make(ActionVerb::updateRecord);
+            update->targetTable = *table;
+            auto remove = ActionRule::make(ActionVerb::deleteRecord);
+            remove->targetTable = *table;
+            steps.prepend(update);
+            steps.append(remove);
+        }
         auto button = std::make_shared<KButton>(u"ReadLetter%1"_qs.arg(i), u"Read a letter"_qs);
-        button->setHandler(EventHandler::make(ActionTrigger::tapped, {extract, contact, open}));
+        button->setHandler(EventHandler::make(ActionTrigger::tapped, steps));
         forms.at(i)->scrollForm->append(button);
     }
 }

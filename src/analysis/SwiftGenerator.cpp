@@ -15,6 +15,27 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
     findModuleScreens();
     scanSteps();
     findFillSources();
+    findCrossScreenReaders();
+}
+
+void SwiftGenerator::findCrossScreenReaders()
+{
+    const auto noteWatches = [this](const QList<ActionRulePtr>& steps) {
+        for (const auto& step : flattenSteps(steps))
+            if ((step->verb == ActionVerb::followMe || step->verb == ActionVerb::watchRadius) && step->targetObjectID)
+                watchedMaps.insert(*step->targetObjectID);
+    };
+    walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        noteWatches(handler->steps);
+    });
+    for (const auto& module : project.modules) noteWatches(module->steps);
+    for (const auto& screen : project.screens) {
+        if (const auto filled = fillSources.constFind(screen->id); filled != fillSources.cend())
+            screensFilledFrom[*filled].append(screen);
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                if (const auto table = boundTable(*field)) listsShowing[*table].append(field);
+    }
 }
 
 void SwiftGenerator::findModuleScreens()

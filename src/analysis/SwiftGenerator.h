@@ -109,6 +109,12 @@ public:
     QSet<QUuid> toggledVisible;  // targets of Set Visible
     QSet<QUuid> photoImageViews; // image views that receive a picture
     QSet<QUuid> extractedForms;  // screens an Extract step fills, wherever the step stands
+    QSet<QUuid> watchedMaps;     // maps a Follow Me or Watch Radius of a screen or module names
+    // What a step that changes a table's records reads across screens, found once for all of them:
+    // the screens whose form is filled from the table (formFillSource), and the list boxes of the
+    // screens' forms bound to it, each in project order, by table name.
+    QHash<QString, QList<KScreenPtr>> screensFilledFrom;
+    QHash<QString, QList<KelvasterObjectPtr>> listsShowing;
     // Which optional parts the generated app needs.
     bool usesSystemAccess = false; // picks photos or contacts, or reads and writes the calendar
     bool usesFeedback = false;     // shares, plays a haptic or a sound
@@ -243,6 +249,8 @@ private:
     void nameEverything();
     void findModuleScreens();
     void findFillSources();
+    // The maps some step watches, and the screens and lists by the table they show.
+    void findCrossScreenReaders();
     // The screens a module's steps are written for: the screen it plays on first, then every screen
     // that calls it.
     QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;

@@ -108,7 +108,7 @@ std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& na
 std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
                                              const QStringList& columns)
 {
-    return columnIndexIn(caption, name, MatchedColumns(columns));
+    return columnIndexIn(caption, name, matchedColumns(columns));
 }
 
 QString formCaption(const KelvasterObject& control)
@@ -132,17 +132,30 @@ QString formCaption(const KelvasterObject& control)
 
 QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries, const QStringList& columns)
 {
+    // A form is paired with a table's columns once for each of its controls and each step that saves
+    // it, one after the other: the last pairing is kept for the next one that asks the same.
+    struct Pairing
+    {
+        QList<FormEntry> entries;
+        QStringList columns;
+        QList<std::optional<qsizetype>> paired;
+    };
+    thread_local std::optional<Pairing> last;
+    if (last && last->entries == entries && last->columns == columns) return last->paired;
+
     QList<std::optional<qsizetype>> paired;
     paired.reserve(entries.size());
     const MatchedColumns& matched = matchedColumns(columns);
     for (const FormEntry& entry : entries) paired.append(columnIndexIn(entry.caption, entry.name, matched));
-    if (std::ranges::any_of(paired, [](const auto& at) { return at.has_value(); })) return paired;
-    qsizetype place = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!entries.at(i).isText) continue;
-        if (place < columns.size()) paired[i] = place;
-        ++place;
+    if (std::ranges::none_of(paired, [](const auto& at) { return at.has_value(); })) {
+        qsizetype place = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i).isText) continue;
+            if (place < columns.size()) paired[i] = place;
+            ++place;
+        }
     }
+    last = Pairing{entries, columns, paired};
     return paired;
 }
 
