@@ -5,9 +5,10 @@
 // gets a button whose steps read across screens: an Extract into the form of the next such screen,
 // a contact picked into it and its opening, and on a screen that shows a record its update (which
 // refreshes every screen and list showing the table) and its deletion, beside the example's own
-// Fill Form From Row, Open Screen, sort and map steps. The program ends with the sizes' medians, taken in turns so that a busy machine slows
-// them alike, and each doubling's exponent (log2 of the ratio of the two sizes), whose goal is a
-// linear generation: under 1.15 at every doubling.
+// Fill Form From Row, Open Screen, sort and map steps. The program ends with the sizes' medians of
+// processor time, taken in turns so that a busy machine slows them alike, and each doubling's
+// exponent (log2 of the ratio of the two sizes), whose goal is a linear generation: under 1.15 at
+// every doubling.
 #include "ToolRace.h"
 #include "generator/SwiftEmitters.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <map>
 
 using namespace kv;
@@ -159,6 +161,13 @@ KelvasterProjectPtr tradingExampleTimes(int times)
     return project;
 }
 
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // One generation: the analysis and every file; the bytes written.
 qsizetype generate(const KelvasterProject& project)
 {
@@ -206,15 +215,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Every size in turns, so that a busy machine slows them alike.
-    constexpr int rounds = 7;
+    // Every size in turns, so that a busy machine slows them alike, timed by the processor time of
+    // this thread (the generation runs on it alone), which waits for no other program.
+    constexpr int rounds = 9;
     std::map<int, std::vector<double>> seconds;
     for (int round = 0; round < rounds; ++round)
         for (int times : sizes) {
             const auto& project = projectTimes(times);
-            seconds[times].push_back(bench::secondsOf([&] { benchmark::DoNotOptimize(generate(*project)); }));
+            const double start = threadCpuSeconds();
+            benchmark::DoNotOptimize(generate(*project));
+            seconds[times].push_back(threadCpuSeconds() - start);
         }
-    std::printf("\n%-44s %9s %9s %9s  %s\n", "code generation, trading example", "screens", "median(s)",
+    std::printf("\n%-44s %9s %9s %9s  %s\n", "code generation, trading example", "screens", "CPU (s)",
                 "exponent", "goal");
     bool met = true;
     for (size_t i = 0; i < sizes.size(); ++i) {

@@ -8,9 +8,11 @@ namespace kv {
 
 SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(project)
 {
-    for (const auto& screen : project.screens)
+    for (const auto& screen : project.screens) {
         for (const auto& object : screen->allObjects())
             objectsByID.insert(object->id, Placed{object, screen});
+        if (!screensByID.contains(screen->id)) screensByID.insert(screen->id, screen);
+    }
     nameEverything();
     findModuleScreens();
     scanSteps();
@@ -209,7 +211,7 @@ void SwiftGenerator::scanSteps()
             if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
             break;
         case ActionVerb::fillFormFromRow: {
-            const KScreen* form = step->sourceObjectID ? project.screen(step->sourceObjectID).get() : nullptr;
+            const KScreen* form = step->sourceObjectID ? this->screen(step->sourceObjectID).get() : nullptr;
             if (!form) form = screen ? screen : firstScreen;
             if (formHoldsSlider(form)) needsCalc = true;
             // The form's first label shows the row's first cell, so it holds that text at run time;
@@ -278,7 +280,7 @@ void SwiftGenerator::scanSteps()
             break;
         case ActionVerb::extract: {
             // The form it fills: the screen it names, else the one it runs on, as the preview fills.
-            const KScreenPtr named = project.screen(step->sourceObjectID);
+            const KScreenPtr named = this->screen(step->sourceObjectID);
             if (named) extractedForms.insert(named->id);
             else if (screen) extractedForms.insert(screen->id);
             usesIntelligence = true;
@@ -417,6 +419,11 @@ std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
     default:
         return std::nullopt;
     }
+}
+
+KScreenPtr SwiftGenerator::screen(const std::optional<QUuid>& id) const
+{
+    return id ? screensByID.value(*id) : nullptr;
 }
 
 KelvasterObjectPtr SwiftGenerator::object(const std::optional<QUuid>& id) const

@@ -49,6 +49,9 @@ public:
 
     const KelvasterProject& project;
     QHash<QUuid, Placed> objectsByID;
+    // Each screen by its id: the first of that id in project order, as KelvasterProject::screen
+    // finds it, without walking the screens for every step that names one.
+    QHash<QUuid, KScreenPtr> screensByID;
 
     // ---- The name table ----
     //
@@ -224,6 +227,8 @@ public:
 
     // The object an id names on some screen, or null.
     KelvasterObjectPtr object(const std::optional<QUuid>& id) const;
+    // The screen of that id, or null.
+    KScreenPtr screen(const std::optional<QUuid>& id) const;
 
     // Whether the generated code can ask the condition's question at all: a project variable of
     // exactly that name, or a known object whose value the question can read (a cell of its
