@@ -421,6 +421,14 @@ std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
     }
 }
 
+QStringList SwiftGenerator::linesOnce(const QString& key, const std::function<QStringList()>& make) const
+{
+    if (const auto found = madeLines.constFind(key); found != madeLines.cend()) return *found;
+    QStringList lines = make();
+    madeLines.insert(key, lines);
+    return lines;
+}
+
 KScreenPtr SwiftGenerator::screen(const std::optional<QUuid>& id) const
 {
     return id ? screensByID.value(*id) : nullptr;

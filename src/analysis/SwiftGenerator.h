@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 namespace kv {
 
 class KPicker;
@@ -244,7 +246,13 @@ public:
     };
     const StepIndex& stepIndex() const;
 
+    // Lines an emitter writes alike for every step that asks for them (what an update refreshes on
+    // the screens showing its table), made the first time under a key the emitter chooses and kept
+    // for the rest of this analysis.
+    QStringList linesOnce(const QString& key, const std::function<QStringList()>& make) const;
+
 private:
+    mutable QHash<QString, QStringList> madeLines;
     mutable std::shared_ptr<const StepIndex> index;
     // formFillSource of every screen some step fills, by screen id: found in one walk of the steps,
     // since every screen's code asks for its own, many times.
