@@ -87,8 +87,12 @@ KelvasterObjectPtr slider(const Field& field, const QString& name, const QString
     const double minimum = field.minimum.value_or(0);
     const auto style = kind == u"stepper" || lowered(field.style) == u"stepper" ? KSlider::Style::stepper
                                                                                 : KSlider::Style::slider;
-    return std::make_shared<KSlider>(name, field.caption.value_or(QString()), minimum, minimum,
-                                     field.maximum.value_or(100), style, 1);
+    auto slider = std::make_shared<KSlider>(name, field.caption.value_or(QString()));
+    slider->value = minimum;
+    slider->minimum = minimum;
+    if (field.maximum) slider->maximum = *field.maximum;
+    slider->style = style;
+    return slider;
 }
 
 KelvasterObjectPtr calendar(const Field& field, const QString& name)
@@ -167,20 +171,22 @@ KelvasterObjectPtr control(const Field& field, QStringList& notes)
         return text;
     }
     case ObjectKind::textArea:
-        return std::make_shared<KTextArea>(name, field.placeholder.value_or(QString()), caption, 96);
+        return std::make_shared<KTextArea>(name, field.placeholder.value_or(QString()), caption);
     case ObjectKind::button:
         return std::make_shared<KButton>(name, field.caption.value_or(field.text.value_or(u"Button"_qs)),
                                          buttonStyle(field.style));
     case ObjectKind::listBox:
         return listBox(field, name);
-    case ObjectKind::picker:
-        return std::make_shared<KPicker>(
-            name, field.options.value_or(QStringList{u"One"_qs, u"Two"_qs}), caption,
-            lowered(field.style) == u"segmented" ? KPicker::Style::segmented : KPicker::Style::menu);
+    case ObjectKind::picker: {
+        auto picker =
+            std::make_shared<KPicker>(name, field.options.value_or(QStringList{u"One"_qs, u"Two"_qs}), caption);
+        if (lowered(field.style) == u"segmented") picker->style = KPicker::Style::segmented;
+        return picker;
+    }
     case ObjectKind::datePicker:
         return std::make_shared<KDatePicker>(name, caption);
     case ObjectKind::switchControl:
-        return std::make_shared<KSwitch>(name, caption, false);
+        return std::make_shared<KSwitch>(name, caption);
     case ObjectKind::chart: {
         auto chart = std::make_shared<KChart>(
             name, field.table, field.labelColumn.value_or(QString()), field.valueColumn.value_or(QString()),
@@ -190,12 +196,12 @@ KelvasterObjectPtr control(const Field& field, QStringList& notes)
     }
     case ObjectKind::photoGrid: {
         auto grid = std::make_shared<KPhotoGrid>(name, field.table, field.imageColumn.value_or(QString()),
-                                                 field.captionColumn.value_or(QString()), 3);
+                                                 field.captionColumn.value_or(QString()));
         grid->fillsHeight = fills;
         return grid;
     }
     case ObjectKind::spacer:
-        return std::make_shared<KSpacer>(name, 24);
+        return std::make_shared<KSpacer>(name);
     case ObjectKind::divider:
         return std::make_shared<KDivider>(name);
     case ObjectKind::slider:

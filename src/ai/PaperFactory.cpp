@@ -169,6 +169,24 @@ QList<PaperBlockPtr> report(const DatabaseTable& table, const QString& title)
     return blocks;
 }
 
+namespace {
+
+PaperBlockPtr greeting(const std::optional<DatabaseTable>& lines)
+{
+    // The opening sentence speaks of an invoice only where the form prints priced lines: a delivery
+    // note's lines carry no amount, and a form of one record (a member, a ticket) has no lines.
+    auto paragraph = block(PaperBlockKind::paragraph);
+    if (!lines)
+        paragraph->text = {plain(u"Dear Sir or Madam,"_qs)};
+    else if (!amountColumn(*lines))
+        paragraph->text = {plain(u"Dear Sir or Madam, we are pleased to send you the following."_qs)};
+    else
+        paragraph->text = {plain(u"Dear Sir or Madam, we are pleased to invoice you for the following."_qs)};
+    return paragraph;
+}
+
+} // namespace
+
 QList<PaperBlockPtr> form(const DatabaseTable& table, const QList<DatabaseTable>& tables,
                           const QString& title)
 {
@@ -187,11 +205,8 @@ QList<PaperBlockPtr> form(const DatabaseTable& table, const QList<DatabaseTable>
         blocks.append(line);
     }
 
-    auto greeting = block(PaperBlockKind::paragraph);
-    greeting->text = {plain(u"Dear Sir or Madam, we are pleased to invoice you for the following."_qs)};
-    blocks.append(greeting);
-
     const auto lines = lineTable(table, tables);
+    blocks.append(greeting(lines ? std::optional(lines->table) : std::nullopt));
     if (!lines) return blocks;
     const auto narrowed = [&](PaperBlockKind kind) {
         auto made = block(kind);

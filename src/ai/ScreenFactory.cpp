@@ -182,7 +182,7 @@ Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
     cancel->style = BarButtonStyle::plain;
     auto newBar = bar(u"NavigationBarNew"_qs + n, u"New "_qs + n);
     newBar->leftButtons = {cancel};
-    newFields.append(std::make_shared<KSpacer>(u"SpacerNew"_qs + n, 24));
+    newFields.append(std::make_shared<KSpacer>(u"SpacerNew"_qs + n));
     newFields.append(save);
     auto newRecord =
         screen(u"ScreenNew"_qs + n, u"New "_qs + n, newBar, form(u"ScrollFormNew"_qs + n, newFields), false);

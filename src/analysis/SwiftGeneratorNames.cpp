@@ -131,7 +131,7 @@ const QSet<QString>& reservedTypeNames()
         u"CheckedContinuation",
         u"CheckingType", u"Circle", u"Clock", u"ClockHost", u"CloudKit", u"CloudStore", u"Codable",
         u"CodingKey", u"Collection", u"CollisionComponent", u"Color", u"ColorPicker", u"ColumnValue",
-        u"Combine", u"Comparable", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",
+        u"Combine", u"Comparable", u"ComparisonResult", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",
         u"Contacts", u"ContactsUI", u"ContainerRelativeShape", u"ContentUnavailableView", u"Context",
         u"ControlGroup", u"CoordinateSpaceConverter", u"CoreGraphics", u"CoreImage", u"CoreLocation",
         u"CoreML", u"CoreNFC", u"CoreText", u"Credential", u"CustomStringConvertible", u"Data", u"DataLimits",
@@ -151,7 +151,8 @@ const QSet<QString>& reservedTypeNames()
         u"IntelligenceFallback", u"IntelligenceOutcome", u"JSONDecoder", u"JSONEncoder", u"JSONSerialization",
         u"KelvasterPaper", u"LAContext", u"Label", u"LabeledContent", u"Language", u"LanguageAvailability",
         u"LanguageModelSession", u"LazyVGrid", u"LazyVStack", u"LineMark", u"LinearGradient", u"Link",
-        u"List", u"ListImage", u"LocalAuthentication", u"Locale", u"LocalizedError", u"LocationBoard",
+        u"List", u"ListHeadings", u"ListImage", u"ListOrder", u"LocalAuthentication", u"Locale",
+        u"LocalizedError", u"LocationBoard",
         u"LocationReader", u"LocationText", u"MKCoordinateRegion", u"MKCoordinateSpan",
         u"MKLaunchOptionsDirectionsModeDriving", u"MKLaunchOptionsDirectionsModeKey",
         u"MKLaunchOptionsDirectionsModeTransit", u"MKLaunchOptionsDirectionsModeWalking", u"MKLocalSearch",
@@ -398,7 +399,8 @@ const QStringList& SwiftGenerator::stateSuffixes(ObjectKind kind)
     static const QStringList document =
         with({QString(), u"Address"_qs, u"Page"_qs, u"Query"_qs, u"Link"_qs});
     static const QStringList list =
-        with({QString(), u"Selection"_qs, u"ScrollsItself"_qs, u"Area"_qs, u"Card"_qs, u"Rows"_qs});
+        with({QString(), u"Selection"_qs, u"ScrollsItself"_qs, u"Area"_qs, u"Card"_qs, u"Rows"_qs, u"Order"_qs,
+              u"Sort"_qs});
     static const QStringList chart = with({QString(), u"Selection"_qs, u"Rows"_qs});
     switch (kind) {
     case ObjectKind::textField:

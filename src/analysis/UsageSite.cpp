@@ -1,5 +1,6 @@
 #include "analysis/UsageSite.h"
 
+#include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/ColumnBindings.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -7,7 +8,10 @@
 #include "core/models/papers/PaperBlock.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/models/project/Formula.h"
 #include "core/models/records/FormColumns.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -64,19 +68,65 @@ QList<KScreenPtr> screensSavingInto(const KelvasterProject& project, const QStri
     return screens;
 }
 
+UsageSite stepUse(const UsageSite::StepSite& site, const QString& detail)
+{
+    UsageSite use = UsageSite::make(site.location(), detail);
+    // A screen's handler leads to its object on that screen; a module's step to nothing.
+    if (!site.triggerName.isEmpty()) {
+        use.screen = site.placeName;
+        use.object = site.objectName;
+    }
+    return use;
+}
+
+// Whether one of the step's own gaps names the column, as its verb's slots say which gaps name
+// a column: a column of the step's table, a column of the table of its target control, or the
+// column a formula adds up over a list of the step's screen.
+std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* screen,
+                                       const QString& tableName, const QString& columnName,
+                                       const QSet<QUuid>& boundToTable)
+{
+    for (const VerbSlot& slot : VerbSlots::of(step.verb)) {
+        switch (slot.gap) {
+        case GapField::columnPicker:
+            if (step.targetTable != tableName) break;
+            for (const StepField field : slot.writes)
+                if (const auto* column = step.optionalTextField(field); column && *column == columnName)
+                    return rawText(step.verb);
+            break;
+        case GapField::likenessColumnPicker:
+            if (!step.targetObjectID || !boundToTable.contains(*step.targetObjectID)) break;
+            for (const StepField field : slot.writes)
+                if (const auto* column = step.optionalTextField(field); column && *column == columnName)
+                    return rawText(step.verb);
+            break;
+        case GapField::formulaGap: {
+            if (!screen || !screen->scrollForm) break;
+            const Formula formula(step.stringValue);
+            if (!formula.root) break;
+            QList<std::pair<QString, QString>> sums;
+            Formula::collectSums(*formula.root, sums);
+            for (const auto& [list, column] : sums) {
+                // A list reads its columns ignoring letter case, and so does its sum.
+                if (column.compare(columnName, Qt::CaseInsensitive) != 0) continue;
+                const auto object = Formula::resolveReference(list, screen->scrollForm->fields);
+                if (object && object->kind() == ObjectKind::listBox && boundToTable.contains(object->id))
+                    return rawText(step.verb) + u" adds it up"_qs;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 template <class Wanted>
 void addStepUses(QList<UsageSite>& sites, const KelvasterProject& project, Wanted wanted)
 {
     for (const auto& site : UsageSite::stepSites(project))
-        if (const auto detail = wanted(*site.step)) {
-            UsageSite use = UsageSite::make(site.location(), *detail);
-            // A screen's handler leads to its object on that screen; a module's step to nothing.
-            if (!site.triggerName.isEmpty()) {
-                use.screen = site.placeName;
-                use.object = site.objectName;
-            }
-            sites.append(use);
-        }
+        if (const auto detail = wanted(*site.step)) sites.append(stepUse(site, *detail));
 }
 
 } // namespace
@@ -106,11 +156,11 @@ QList<UsageSite::StepSite> UsageSite::stepSites(const KelvasterProject& project)
     QList<StepSite> sites;
     for (const auto& module : project.modules)
         for (const auto& step : flattenSteps(module->steps))
-            sites.append(StepSite{u"Module "_qs + module->name, module->name, QString(), step});
+            sites.append(StepSite{u"Module "_qs + module->name, module->name, QString(), step, nullptr});
     walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr& object,
                                             const EventHandlerPtr& handler) {
         for (const auto& step : flattenSteps(handler->steps))
-            sites.append(StepSite{screen->name, object->name, rawText(handler->trigger), step});
+            sites.append(StepSite{screen->name, object->name, rawText(handler->trigger), step, screen});
     });
     return sites;
 }
@@ -143,10 +193,33 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
                                          const QString& tableName)
 {
     QList<UsageSite> sites;
-    addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
-        if (step.targetTable != tableName || step.columnName != columnName) return std::nullopt;
-        return rawText(step.verb);
-    });
+    // A value or a condition that reads a cell of the selected row of a control bound to the table
+    // names one of its columns.
+    QSet<QUuid> boundToTable;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects())
+            if (const auto* bound = boundTableField(*object); bound && *bound == tableName)
+                boundToTable.insert(object->id);
+    const auto readsCell = [&](const std::optional<QUuid>& objectID, const std::optional<QString>& column) {
+        return objectID && boundToTable.contains(*objectID) && column == columnName;
+    };
+    for (const auto& site : stepSites(project)) {
+        const ActionRule& step = *site.step;
+        if (const auto detail =
+                stepUseOfColumn(step, site.screen.get(), tableName, columnName, boundToTable)) {
+            sites.append(stepUse(site, *detail));
+            continue;
+        }
+        const QString verb = rawText(step.verb);
+        bool reads = step.valueRef && readsCell(step.valueRef->objectID, step.valueRef->column);
+        for (const auto& argument : step.arguments)
+            reads = reads ||
+                    (argument.valueRef && readsCell(argument.valueRef->objectID, argument.valueRef->column));
+        if (reads)
+            sites.append(stepUse(site, verb + u" reads it"_qs));
+        else if (step.condition && readsCell(step.condition->subjectObjectID, step.condition->column))
+            sites.append(stepUse(site, verb + u" asks about it"_qs));
+    }
     const auto table = project.schema.table(tableName);
     const QStringList columns = table ? table->columnNames() : QStringList();
     const qsizetype position = columns.indexOf(columnName);

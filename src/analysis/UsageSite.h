@@ -34,6 +34,7 @@ struct UsageSite
         QString objectName;  // the handler's object, or the module's name again
         QString triggerName; // the trigger's raw name; empty for a module step
         ActionRulePtr step;  // shared with the project
+        KScreenPtr screen;   // the screen the handler's object stands on; null for a module
 
         // "Orders · Save · Tapped", "Module Sync · Sync".
         QString location() const;

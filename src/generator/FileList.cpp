@@ -93,10 +93,10 @@ const QStringList& templateNames()
         u"CanvasBoard.swift"_qs, u"ChartValue.swift"_qs,    u"Clock.swift"_qs,
         u"CloudStore.swift"_qs,  u"ColumnValue.swift"_qs,   u"DocumentBoard.swift"_qs,
         u"Feedback.swift"_qs,    u"GanttBoard.swift"_qs,    u"Intelligence.swift"_qs,
-        u"ListImage.swift"_qs,   u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
-        u"Paper.swift"_qs,       u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
-        u"RowGroup.swift"_qs,    u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
-        u"WorkNote.swift"_qs,
+        u"ListImage.swift"_qs,   u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs,
+        u"ModelBoard.swift"_qs,  u"Paper.swift"_qs,         u"PickerText.swift"_qs,
+        u"Reminders.swift"_qs,   u"RowGroup.swift"_qs,      u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,   u"WorkNote.swift"_qs,
     };
     return names;
 }
@@ -207,6 +207,11 @@ FileList fileList(const SwiftGenerator& analysis)
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;
         }))
         fixed(u"RowGroup.swift"_qs);
+    // A list's headings, and the sorting a tap on one of them does.
+    if (anyFormField(project, [](const KelvasterObject& field) {
+            return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).showsHeader;
+        }))
+        fixed(u"ListOrder.swift"_qs);
     if (needsColumnValue(analysis)) {
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
         addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, SwiftGenerator::literal(currency)}});

@@ -75,7 +75,9 @@ QString cellText(sqlite3_stmt* statement, int column)
     case SQLITE_FLOAT:
         return CellNumber::text(sqlite.sqlite3_column_double(statement, column));
     case SQLITE_BLOB:
-        return u"[%1 bytes]"_qs.arg(sqlite.sqlite3_column_bytes(statement, column));
+        // Binary data has no text a cell could hold: a stand-in such as its size would be taken
+        // for a value. The import says which columns held it.
+        return {};
     case SQLITE_NULL:
         return {};
     default: {

@@ -202,6 +202,14 @@ QString conformCell(const QString& cell, const ColumnGuess& guess)
     return cell;
 }
 
+ColumnGuess retyped(ColumnGuess guess, ColumnType type)
+{
+    if (guess.type == type) return guess;
+    guess.type = type;
+    if (type == ColumnType::integer) guess.scale = 0;
+    return guess;
+}
+
 QList<QStringList> conformRows(const QList<QStringList>& rows, const Candidate& candidate)
 {
     QList<QStringList> out;
@@ -242,7 +250,8 @@ Candidate makeCandidate(const QString& name, const QStringList& names, const QLi
             if (i < row.size()) values.append(row[i]);
         candidate.columns.append({i, allNames[i], ColumnGuess::guess(allNames[i], values), QString()});
     }
-    candidate.preview = conformRows(rows.first(std::min<qsizetype>(rows.size(), previewLimit)), candidate);
+    candidate.previewAsRead = rows.first(std::min<qsizetype>(rows.size(), previewLimit));
+    candidate.preview = conformRows(candidate.previewAsRead, candidate);
     candidate.total = std::max<qint64>(total, candidate.preview.size());
     return candidate;
 }

@@ -96,6 +96,9 @@ struct Candidate
     QString name;
     QList<Column> columns;
     QList<QStringList> preview; // at most previewLimit rows, one conformed cell per column
+    // The same rows as the file gave them, so that a column given another type shows what the
+    // import will make of its cells under that type.
+    QList<QStringList> previewAsRead;
     qint64 total = 0;
     QString note;
     QString sheetPath; // the workbook member the rows come from (workbooks only)
@@ -168,6 +171,8 @@ QString tableName(QStringView text);
 Candidate makeCandidate(const QString& name, const QStringList& names, const QList<QStringList>& rows,
                         qint64 total);
 QString conformCell(const QString& cell, const ColumnGuess& guess);
+// The guess of a column the person gave another type: an integer keeps no places.
+ColumnGuess retyped(ColumnGuess guess, ColumnType type);
 QList<QStringList> conformRows(const QList<QStringList>& rows, const Candidate& candidate);
 
 // --- The readers

@@ -53,7 +53,7 @@ std::shared_ptr<KTextField> textField(const QString& name, const QString& placeh
 
 std::shared_ptr<KTextArea> noteArea(const QString& name)
 {
-    return std::make_shared<KTextArea>(name, u"Note"_qs, u"Note"_qs, 96);
+    return std::make_shared<KTextArea>(name, u"Note"_qs, u"Note"_qs);
 }
 
 std::shared_ptr<KButton> button(const QString& name, const QString& caption,

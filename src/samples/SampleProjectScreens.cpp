@@ -93,7 +93,7 @@ std::shared_ptr<KSwitch> switchControl(const QString& name, const QString& capti
 
 std::shared_ptr<KSpacer> spacer(const QString& name)
 {
-    return std::make_shared<KSpacer>(name, 24);
+    return std::make_shared<KSpacer>(name);
 }
 std::shared_ptr<KDivider> divider(const QString& name)
 {
@@ -171,7 +171,7 @@ KScreenPtr newAppointmentScreen()
                    picker(u"PickerReminder"_qs, u"Remind me"_qs, {u"10 min"_qs, u"30 min"_qs, u"1 hour"_qs},
                           1, KPicker::Style::segmented),
                    std::make_shared<KTextArea>(u"TextAreaAppointmentNotes"_qs, u"Anything to prepare?"_qs,
-                                               u"Notes"_qs, 96),
+                                               u"Notes"_qs),
                    spacer(u"SpacerAppointment"_qs),
                    button(u"ButtonSaveAppointment"_qs, u"Save Appointment"_qs, ButtonStyle::filled)},
                   {barButton(u"BarButtonCancelAppointment"_qs, u"Cancel"_qs, {}, BarButtonStyle::cancel)});
@@ -213,8 +213,10 @@ KScreenPtr appointmentScreen()
 
 KScreenPtr leadsScreen()
 {
-    const QString hint =
-        u"Loaded from "_qs + designName(SampleProject::leadsHost) + u". Pull down to fetch again."_qs;
+    // The hint names where the leads come from, not that they came: a fetch that fails leaves the
+    // same page, and a line saying they were loaded would contradict the failure beside it.
+    const QString hint = u"The leads come from "_qs + designName(SampleProject::leadsHost) +
+                         u". Pull down to fetch them again."_qs;
     return screen(
         u"Leads"_qs, u"Leads"_qs, true,
         {listBox(u"ListBoxLeads"_qs, u"Leads"_qs, {u"Name"_qs, u"Company"_qs, u"City"_qs}, {36, 34, 30}, 360,

@@ -490,15 +490,19 @@ struct ProjectFiles
     QList<QByteArray> papers;
 };
 
-ProjectFiles projectFiles(const KelvasterProject& project)
+ProjectFiles projectFiles(const KelvasterProject& project, const ProjectIO::TestResults& results)
 {
     ProjectFiles files;
     files.manifest = jsonFileBytes(ProjectIO::Manifest::from(project).encode());
     files.schema = jsonFileText([stored = storedTables(project.schema)](JsonWriter& w) { stored.encodeFields(w); });
     if (!project.tests.isEmpty()) {
         QJsonArray tests;
-        for (const auto& t : project.tests)
-            tests.append(t.encode());
+        for (const auto& t : project.tests) {
+            QJsonObject test = t.encode();
+            if (const auto result = results.constFind(t.id); result != results.constEnd())
+                test.insert(u"lastResult"_qs, result->encode());
+            tests.append(test);
+        }
         files.tests = QJsonDocument(tests).toJson(QJsonDocument::Indented);
     }
     for (const auto& m : project.modules)
@@ -509,13 +513,14 @@ ProjectFiles projectFiles(const KelvasterProject& project)
 }
 
 // Every screen's digest goes into `digests`.
-FolderEntries::Result<> writeStaged(const KelvasterProject& project, const QString& folder, SaveSwap& swap,
-                                    QHash<QString, size_t>& digests)
+FolderEntries::Result<> writeStaged(const KelvasterProject& project, const ProjectIO::TestResults& results,
+                                    const QString& folder, SaveSwap& swap, QHash<QString, size_t>& digests)
 {
     // The project's own files are made on a thread of their own while the screens' files are made
     // on the others (a big schema alone takes as long as a quarter of the screens); everything is
     // written afterwards in the same order as ever.
-    auto madeProjectFiles = std::async(std::launch::async, [&project] { return projectFiles(project); });
+    auto madeProjectFiles =
+        std::async(std::launch::async, [&project, &results] { return projectFiles(project, results); });
     // Each screen's files are made on the machine's cores (each screen reads only itself), and
     // compared with what its folder holds now. A folder that already holds exactly these files,
     // byte for byte, is carried over by the swap as it is: nothing written, nothing left to remove.
@@ -657,7 +662,8 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
 
 } // namespace
 
-std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& project, const QString& folder)
+std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& project, const QString& folder,
+                                                    const TestResults& results)
 {
     if (auto ok = checkNames(project); !ok) return ok;
     const QString name = project.name.isEmpty() ? folderName(folder) : project.name;
@@ -678,7 +684,7 @@ std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& proj
     SaveSwap swap(folder);
     QHash<QString, size_t> digests;
     FolderEntries::Result<> done = swap.begin();
-    if (done) done = writeStaged(project, folder, swap, digests);
+    if (done) done = writeStaged(project, results, folder, swap, digests);
     if (done) done = carryKept(folder, swap);
     if (done) done = swap.commit();
     if (!done) {
@@ -691,9 +697,10 @@ std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& proj
 
 std::expected<void, ProjectIOError> ProjectIO::saveProject(const KelvasterProject& project,
                                                            const QString& folder,
-                                                           const std::optional<QString>& previousFolder)
+                                                           const std::optional<QString>& previousFolder,
+                                                           const TestResults& results)
 {
-    if (auto ok = save(project, folder); !ok) return ok;
+    if (auto ok = save(project, folder, results); !ok) return ok;
     if (!previousFolder) return {};
     const QString from = QFileInfo(QDir::cleanPath(*previousFolder)).absoluteFilePath();
     const QString to = QFileInfo(QDir::cleanPath(folder)).absoluteFilePath();
@@ -1081,6 +1088,18 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
                 ProjectIOError{ProjectIOError::Kind::damaged,
                                u"tests.json is damaged: %1"_qs.arg(tests.error().sentence())});
         project->tests = *tests;
+        // A verdict is only a reminder of the last run: one that cannot be read is dropped, and
+        // its test reads as not run yet.
+        for (const QJsonValue& value : document.array()) {
+            const QJsonObject object = value.toObject();
+            const auto id = JsonReader::decode(object, [](JsonReader& r) { return r.optUuid(u"id"); });
+            if (!id || !*id || !object.value(u"lastResult").isObject()) continue;
+            const bool known =
+                std::ranges::any_of(project->tests, [&](const AppTest& test) { return test.id == **id; });
+            if (!known) continue;
+            if (auto last = JsonReader::decode(object.value(u"lastResult").toObject(), TestResult::decode))
+                result.testResults.insert(**id, *last);
+        }
     } else if (testsBytes.error().isLink()) {
         result.notes.append(linkNote(u"The test file tests.json"_qs));
     } else if (!testsBytes.error().isMissing()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
 #include "storage/ProjectIOError.h"
 
 namespace kv {
@@ -69,11 +70,16 @@ public:
         QJsonObject encode() const;
     };
 
+    // The latest verdict of each app test, by test id; written beside its test in "tests.json".
+    using TestResults = QHash<QUuid, TestResult>;
+
     struct LoadResult
     {
         KelvasterProjectPtr project;
         // One sentence for every file that was left out or set aside.
         QStringList notes;
+        // The verdicts the tests were saved with; a verdict that cannot be read is left out.
+        TestResults testResults;
     };
 
     // The handler file name of an object, without ".action.json": "object" for an empty name,
@@ -86,11 +92,13 @@ public:
     // Refuses names that cannot be file names and names that would share one file.
     static std::expected<void, ProjectIOError> checkNames(const KelvasterProject& project);
 
-    static std::expected<void, ProjectIOError> save(const KelvasterProject& project, const QString& folder);
+    static std::expected<void, ProjectIOError> save(const KelvasterProject& project, const QString& folder,
+                                                    const TestResults& results = {});
     // Saves, then carries imported files and data files over when the project came from another folder.
     static std::expected<void, ProjectIOError> saveProject(const KelvasterProject& project,
                                                            const QString& folder,
-                                                           const std::optional<QString>& previousFolder);
+                                                           const std::optional<QString>& previousFolder,
+                                                           const TestResults& results = {});
     static std::expected<void, ProjectIOError>
     copyAssets(const QString& previousFolder, const QString& destination, const KelvasterProject& project);
     static std::expected<LoadResult, ProjectIOError> load(const QString& folder);

@@ -448,7 +448,15 @@ void ProjectStore::setHasUnsavedChanges(bool unsaved)
 {
     // What was saved is the state now: a step under way that comes back to where it began no
     // longer comes back to a saved state.
-    if (!unsaved) d->history.unsavedBeforeStep = true;
+    if (!unsaved) {
+        d->history.unsavedBeforeStep = true;
+        // A project just read is not written into a state until it is needed: what was read is
+        // kept as the saved state when it is.
+        d->history.savedIsBase = d->history.unwrittenBase.has_value();
+        d->history.saved = d->history.savedIsBase ? std::nullopt : writeSnapshot(StoreChange::of({}));
+        // The next change is a step of its own, so that Undo comes back to what was saved.
+        if (d->history.saved) d->history.steps.restored(*d->history.saved);
+    }
     assign(d->hasUnsavedChanges, unsaved, &ProjectStore::hasUnsavedChangesChanged);
 }
 

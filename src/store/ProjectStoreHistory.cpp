@@ -5,7 +5,37 @@
 #include "store/ProjectReferences.h"
 #include "store/StoreCore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kv {
+
+namespace {
+
+// The archive's frame without the screen shown and the object selected, which tell how the window
+// stood rather than what the project holds.
+QJsonObject frameWithoutView(const QByteArray& archive)
+{
+    QJsonObject frame = QJsonDocument::fromJson(archive).object();
+    frame.remove(u"currentScreenID"_qs);
+    frame.remove(u"selectedObjectID"_qs);
+    return frame;
+}
+
+// Whether two states hold the same project, whichever screen each showed and object it selected.
+bool sameProject(const StoreSnapshot& a, const StoreSnapshot& b)
+{
+    if (a.shownScreenID == b.shownScreenID && a.selectedObjectID == b.selectedObjectID) return a.sameStateAs(b);
+    const QJsonObject frame = frameWithoutView(a.archive);
+    if (frame.isEmpty() || frame != frameWithoutView(b.archive)) return false;
+    StoreSnapshot asShown = b;
+    asShown.archive = a.archive;
+    asShown.shownScreenID = a.shownScreenID;
+    asShown.selectedObjectID = a.selectedObjectID;
+    return a.sameStateAs(asShown);
+}
+
+} // namespace
 
 // --- Change batches
 
@@ -210,6 +240,8 @@ void ProjectStore::recordSnapshot()
 void ProjectStore::resetHistory()
 {
     d->history.unwrittenBase.reset();
+    d->history.saved.reset();
+    d->history.savedIsBase = false;
     d->history.writer.forget();
     d->history.steps.reset(makeSnapshot());
     setUndoCount(0);
@@ -286,7 +318,11 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     ++d->revision;
     emit edited(StoreEdit::everything());
     emit revisionChanged();
-    setHasUnsavedChanges(true);
+    // Back at the project as saved, there is nothing to save: the window asks nothing on closing.
+    const bool backToSaved = d->history.saved && sameProject(snapshot, *d->history.saved);
+    if (!backToSaved) return setHasUnsavedChanges(true);
+    if (!std::exchange(d->hasUnsavedChanges, false)) return;
+    emit hasUnsavedChangesChanged();
 }
 
 // The state now, for the other stack: the project's own parts afresh and its screens' kept bytes,

@@ -95,6 +95,11 @@ struct StoreHistory
     // Whether the project had unsaved changes when the step in progress began; a save since makes
     // its start differ from what was saved.
     bool unsavedBeforeStep = true;
+    // The project as it was last saved or read, so that an Undo or Redo back to it leaves nothing
+    // unsaved; none while no folder holds the project.
+    std::optional<StoreSnapshot> saved;
+    // What was read is what was saved: the state read is kept as saved once it is written.
+    bool savedIsBase = false;
 };
 
 // Full runs of the tests: how far the latest one is, and the Stops asked for, which every run

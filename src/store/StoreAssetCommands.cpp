@@ -10,6 +10,7 @@
 #include "import/STLReader.h"
 #include "platform/LaterResult.h"
 #include "platform/LongWork.h"
+#include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
 #include "store/ImportedFile.h"
 
@@ -20,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
@@ -137,6 +141,69 @@ void StoreAssetCommands::importModelFile(KModel& model)
     core().markChanged(model);
 }
 
+namespace {
+
+// How many files a page brings along beside it, and how much of each page is read for its links.
+constexpr int besidePagesLimit = 64;
+constexpr qint64 besideReadLimit = 1 << 20;
+
+// The names a page's links and pictures give that are plain file names beside it: "second.html",
+// "logo.png"; never a folder, a scheme, a "..", or a link to a place in the page itself.
+QStringList namesBeside(const QString& text)
+{
+    static const QRegularExpression attribute(uR"((?:href|src)\s*=\s*["']([^"'#?]+))"_qs,
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression markdown(uR"(\]\(\s*<?([^)\s#?>]+))"_qs,
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    QStringList names;
+    for (const auto* pattern : {&attribute, &markdown})
+        for (auto found = pattern->globalMatch(text); found.hasNext();) {
+            const QString name = QUrl::fromPercentEncoding(found.next().captured(1).trimmed().toUtf8());
+            if (PathSafety::isSingleComponent(name) && !name.contains(u':') && !names.contains(name))
+                names.append(name);
+        }
+    return names;
+}
+
+bool isPage(const QString& name)
+{
+    const auto kind = KDocument::kindForAddress(name);
+    return kind == KDocument::Kind::html || kind == KDocument::Kind::markdown;
+}
+
+} // namespace
+
+QStringList StoreAssetCommands::copyPagesBeside(const QString& page, const QString& assets)
+{
+    // The pages a page links to, and theirs, as far as they lie in its own folder: links between
+    // the pages of a small site keep working once the site is among the project's files.
+    const QString folder = QFileInfo(page).absolutePath();
+    QStringList copied;
+    QStringList pages{page};
+    QSet<QString> seen{QFileInfo(page).fileName()};
+    for (qsizetype i = 0; i < pages.size() && copied.size() < besidePagesLimit; ++i) {
+        if (!isPage(pages[i])) continue;
+        QFile file(pages[i]);
+        if (!RegularFile::open(file)) continue;
+        const QString text = QString::fromUtf8(file.read(besideReadLimit));
+        for (const QString& name : namesBeside(text)) {
+            if (seen.contains(name) || copied.size() >= besidePagesLimit) continue;
+            seen.insert(name);
+            const QString source = QDir(folder).filePath(name);
+            const QFileInfo info(source);
+            if (!info.isFile() || !PathSafety::staysInside(folder, source)) continue;
+            // A file of that name already among the project's files stays as it is.
+            if (QFileInfo::exists(QDir(assets).filePath(name))) continue;
+            if (const auto stored = ImportedFile::copyInto(source, assets); stored && *stored == name) {
+                copied.append(name);
+                pages.append(source);
+            }
+        }
+    }
+    return copied;
+}
+
 void StoreAssetCommands::importDocument(KDocument& document)
 {
     if (!self().documentURL()) {
@@ -151,10 +218,16 @@ void StoreAssetCommands::importDocument(KDocument& document)
         self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
+    const QStringList beside = copyPagesBeside(*picked, *assetsFolder());
     document.file = *stored;
     document.source = KDocument::Source::file;
     core().markChanged(document);
-    self().setStatusMessage(u"Imported "_qs + *stored, ProjectStore::StatusKind::success);
+    self().setStatusMessage(u"Imported "_qs + *stored +
+                                (beside.isEmpty() ? QString()
+                                                  : u" with "_qs + QString::number(beside.size()) +
+                                                        (beside.size() == 1 ? u" file"_qs : u" files"_qs) +
+                                                        u" it links to"_qs),
+                            ProjectStore::StatusKind::success);
 }
 
 void StoreAssetCommands::importMLModel(KCamera& camera)

@@ -31,6 +31,10 @@ public:
 private:
     // Copies a picked file into a folder of the project; gives the stored name or the failure.
     std::expected<QString, QString> copyIntoAssets(const QString& source);
+    // Copies the files a page (HTML or Markdown) links to that lie in its own folder, and those
+    // their pages link to, into `assets` under their own names; a name already there stays as it
+    // is. Gives the names copied.
+    static QStringList copyPagesBeside(const QString& page, const QString& assets);
 };
 
 } // namespace kv

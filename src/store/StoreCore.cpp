@@ -38,6 +38,9 @@ void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>
     m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);
     m_store.setSelectionIDs({});
     m_store.runtime()->setProjectURL(folder);
+    // While the preview plays, the project taken in is played from its start: the play of the one
+    // it replaces (its screens on the stack, its tables) has nothing to do with it.
+    if (m_store.mode() == DesignerMode::preview) startPlayLater();
 }
 
 namespace {
@@ -147,6 +150,8 @@ void StoreCore::resetHistoryAsRead(const QString& folder)
     StoreHistory& history = m_store.d->history;
     history.writer.forget();
     history.steps.reset(std::nullopt);
+    history.saved.reset();
+    history.savedIsBase = false;
     history.unwrittenBase = StoreHistory::UnwrittenBase{folder, m_store.d->project};
     m_store.setUndoCount(0);
     m_store.setRedoCount(0);
@@ -158,8 +163,13 @@ void StoreCore::writeHistoryBase(bool changing)
     StoreHistory& history = m_store.d->history;
     if (!history.unwrittenBase) return;
     const auto base = *std::exchange(history.unwrittenBase, std::nullopt);
+    const auto keepSaved = [&history] {
+        if (!std::exchange(history.savedIsBase, false)) return;
+        history.saved = history.steps.lastSnapshot();
+    };
     if (!changing && base.project.lock() == m_store.d->project) {
         history.steps.reset(m_store.makeSnapshot());
+        keepSaved();
         return;
     }
     // The project is changing or has changed since it was read: the state before is the folder's,
@@ -169,6 +179,7 @@ void StoreCore::writeHistoryBase(bool changing)
         before = SnapshotWriter().write(*read->project, m_store.d->currentScreenID,
                                         m_store.d->selection.selectedObjectID);
     history.steps.reset(std::move(before));
+    keepSaved();
 }
 
 QUuid StoreCore::openingScreenID(const KelvasterProject& project) { return ProjectStore::openingScreenID(project); }

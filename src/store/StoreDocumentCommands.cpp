@@ -25,7 +25,7 @@ namespace kv {
 
 bool StoreDocumentCommands::saveInto(const QString& folder)
 {
-    if (auto saved = ProjectIO::save(*self().project(), folder); !saved) {
+    if (auto saved = ProjectIO::save(*self().project(), folder, self().testResults()); !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
@@ -86,7 +86,9 @@ bool StoreDocumentCommands::saveAs()
         self().setStatusMessage(u"Could not save: "_qs + *refused);
         return false;
     }
-    if (auto saved = ProjectIO::saveProject(*self().project(), *folder, self().documentURL()); !saved) {
+    if (auto saved =
+            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().testResults());
+        !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
@@ -247,6 +249,7 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         return false;
     }
     core().setProject(loaded->project);
+    self().setTestResults(loaded->testResults);
     core().resetHistoryAsRead(folder);
     self().setDocumentURL(folder);
     const QUuid screen = core().openingScreenID(*self().project());

@@ -186,13 +186,29 @@ void StoreSampleDataCommands::addCaptureColumns(const QString& tableName)
 
 void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QString& tableName, KCanvas* canvas)
 {
-    DatabaseTable* table = self().project()->schema.tableNamed(tableName);
+    auto& schema = self().project()->schema;
+    DatabaseTable* table = schema.tableNamed(tableName);
+    if (!table && canvas && tableName.isEmpty()) {
+        // A board bound to no table yet gets one of its own to start from, in the same step.
+        QString name = canvas->name + u"Shapes"_qs;
+        for (int n = 2; schema.table(name); ++n)
+            name = canvas->name + u"Shapes"_qs + QString::number(n);
+        DatabaseTable made;
+        made.name = name;
+        schema.tables.append(made);
+        canvas->boundTable = name;
+        table = schema.tableNamed(name);
+    }
     if (!table) return;
-    addMissingColumns(*table, CanvasTemplates::columns(which),
+    QStringList columns = CanvasTemplates::columns(which);
+    // A finger's stroke is kept as points: a board to draw on needs the column for them.
+    if (which == CanvasTemplate::whiteboard) columns.append(u"Points"_qs);
+    addMissingColumns(*table, columns,
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
                              u"Radius"_qs, u"Size"_qs, u"Opacity"_qs, u"Value"_qs}));
     table->sampleRows.append(CanvasTemplates::sampleRows(table->columnNames(), which));
-    if (which == CanvasTemplate::whiteboard && canvas) canvas->isDrawable = true;
+    // The whiteboard is drawn on; the other templates are shapes to tap and drag, not to draw over.
+    if (canvas) canvas->isDrawable = which == CanvasTemplate::whiteboard;
     const QString name = table->name;
     core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));

@@ -65,9 +65,9 @@ void addFormStarter(KelvasterProject& project)
         screenNamed(u"ScreenForm"_qs, u"New Entry"_qs, u"NavigationBarForm"_qs, u"ScrollFormForm"_qs);
     auto name = std::make_shared<KTextField>(u"TextFieldName"_qs, u"Name"_qs, u"Name"_qs);
     name->isRequired = true;
-    auto note = std::make_shared<KTextArea>(u"TextAreaNote"_qs, u"Note"_qs, u"Note"_qs, 96);
+    auto note = std::make_shared<KTextArea>(u"TextAreaNote"_qs, u"Note"_qs, u"Note"_qs);
     auto date = std::make_shared<KDatePicker>(u"DatePickerDate"_qs, u"Date"_qs);
-    auto spacer = std::make_shared<KSpacer>(u"SpacerForm"_qs, 24);
+    auto spacer = std::make_shared<KSpacer>(u"SpacerForm"_qs);
     auto save = std::make_shared<KButton>(u"ButtonSave"_qs, u"Save"_qs, ButtonStyle::filled);
     auto saveRecord = ActionRule::make(ActionVerb::saveRecord);
     saveRecord->targetTable = u"Entries"_qs;

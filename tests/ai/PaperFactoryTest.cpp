@@ -186,7 +186,35 @@ TEST(PaperFactoryTest, FormWithoutColumnsUsesNrAndDefaultAddress)
     EXPECT_EQ(describe(PaperFactory::form(paperTable(u"Bills"_qs, {}), {}, {})),
               (QStringList{
                   u"address |{Company} |{Name} |{Street} |{Post code} {Town}"_qs, u"heading text= {Nr}"_qs,
-                  u"paragraph text=Dear Sir or Madam, we are pleased to invoice you for the following."_qs}));
+                  u"paragraph text=Dear Sir or Madam,"_qs}));
+}
+
+TEST(PaperFactoryTest, FormGreetingSpeaksOfAnInvoiceOnlyOverPricedLines)
+{
+    struct Case
+    {
+        QString table;
+        QList<DatabaseTable> others;
+        QString greeting;
+    };
+    const QList<Case> cases{
+        // A member's form prints one record: nothing is invoiced.
+        {u"Members"_qs, {}, u"paragraph text=Dear Sir or Madam,"_qs},
+        // A delivery note's items carry quantities, no amount.
+        {u"DeliveryNotes"_qs,
+         {paperTable(u"DeliveryItems"_qs, {{u"DeliveryNote"_qs, T}, {u"Quantity"_qs, ColumnType::integer}})},
+         u"paragraph text=Dear Sir or Madam, we are pleased to send you the following."_qs},
+        {u"Invoices"_qs,
+         {paperTable(u"InvoiceItems"_qs, {{u"Invoice"_qs, T}, {u"Price"_qs, A}})},
+         u"paragraph text=Dear Sir or Madam, we are pleased to invoice you for the following."_qs},
+    };
+    for (const auto& c : cases) {
+        const auto table = paperTable(c.table, {{u"Number"_qs, T}});
+        const auto blocks = describe(PaperFactory::form(table, c.others, u"Form"_qs));
+        const auto paragraphs = blocks.filter(u"paragraph"_qs);
+        ASSERT_EQ(paragraphs.size(), 1) << c.table.toStdString();
+        EXPECT_EQ(paragraphs.first(), c.greeting) << c.table.toStdString();
+    }
 }
 
 TEST(PaperFactoryTest, AddressLinesFromRoles)

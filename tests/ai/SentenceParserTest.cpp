@@ -9,6 +9,10 @@
 #include "core/models/objects/KTextArea.h"
 #include "core/models/project/AppArea.h"
 
+#include "core/authoring/ExampleSentences.h"
+
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -340,6 +344,46 @@ TEST(SentenceParserTest, AFormFillsItselfFromTheRowPickedInAListOfItsTable)
     EXPECT_EQ(named->sourceObjectID, s.detail->id);
     const auto reading = S::parse(u"Fill this screen from the selected order"_qs, editScreen, editScreen, *s.project);
     EXPECT_TRUE(reading.unclear.isEmpty());
+}
+
+// The example an empty sentence field shows reads, in English as in German, into the same steps.
+TEST(SentenceParserTest, TheExampleSentencesReadAlikeInEitherLanguage)
+{
+    Shop s;
+    const auto quotedParts = [](const QString& placeholder) {
+        static const QRegularExpression inQuotes(u"[\u201E\u201C]([^\u201C\u201D]+)[\u201C\u201D]"_qs);
+        QStringList parts;
+        for (auto it = inQuotes.globalMatch(placeholder); it.hasNext();) parts.append(it.next().captured(1));
+        return parts;
+    };
+    using ExampleSentences::Subject;
+    struct Case
+    {
+        Subject subject;
+        KelvasterObjectPtr object;
+        KScreenPtr screen;
+    };
+    const QList<Case> cases{{Subject::map, s.map, s.list},
+                            {Subject::listBox, s.rows, s.list},
+                            {Subject::screen, s.list, s.list},
+                            {Subject::other, s.save, s.detail}};
+    for (const Case& c : cases) {
+        const auto verbs = [&](const QLocale& locale) {
+            QStringList out;
+            for (const QString& part : quotedParts(ExampleSentences::sayWhatShouldHappen(c.subject, locale))) {
+                const S::Reading reading = S::parse(part, c.object, c.screen, *s.project);
+                for (const auto& step : reading.steps) out.append(rawText(step->verb));
+                // What a sentence leaves unclear is in its own words; how much is left unclear counts.
+                for (qsizetype i = 0; i < reading.unclear.size(); ++i) out.append(u"unclear"_qs);
+            }
+            return out;
+        };
+        const QStringList german = verbs(QLocale(QLocale::German));
+        EXPECT_FALSE(german.isEmpty()) << c.object->name.toStdString();
+        EXPECT_EQ(verbs(QLocale(QLocale::English)), german) << c.object->name.toStdString();
+    }
+    EXPECT_EQ(quotedParts(ExampleSentences::sayWhatShouldHappen(Subject::other, QLocale(QLocale::English))),
+              QStringList{u"save, buzz, close the sheet"_qs});
 }
 
 TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)

@@ -4,6 +4,7 @@
 #include "AnalysisSupport.h"
 
 #include "analysis/UsageSite.h"
+#include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KChart.h"
@@ -180,4 +181,74 @@ TEST(UsageSites, StepSitesOfModulesThenScreens)
     EXPECT_EQ(sites.first().triggerName, "");
     EXPECT_EQ(sites[1].location(), "Orders · Orders · Opening");
     EXPECT_EQ(sites[1].step, shop.orders->handlers.first()->steps.first());
+}
+
+// Every gap of every verb that names a column counts as a use of it: a column of the step's table
+// (Look Up Value's Where and Take, Add Up's Column and Only where), a column of its target list's
+// table, and a column a formula adds up over a list bound to the table.
+TEST(UsageSites, EveryVerbGapThatNamesAColumnUsesIt)
+{
+    QStringList found;
+    for (const auto& row : EnumTable<ActionVerb>::rows)
+        for (const VerbSlot& slot : VerbSlots::of(row.value)) {
+            if (slot.gap != GapField::columnPicker && slot.gap != GapField::likenessColumnPicker &&
+                slot.gap != GapField::formulaGap)
+                continue;
+            const QString label = staticText(row.raw) + u" · "_qs + slot.labelText();
+            SCOPED_TRACE(label.toStdString());
+            const KScreenPtr orders = screen(u"Orders"_qs);
+            const auto list = place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs);
+            list->columnHeadings = {u"Total"_qs};
+            const auto save = place<KButton>(orders, u"Save"_qs, QString());
+            const auto made = step(row.value, [&](ActionRule& r) {
+                r.targetTable = u"Orders"_qs;
+                r.targetObjectID = list->id;
+                if (slot.gap == GapField::formulaGap)
+                    r.stringValue = u"sum(OrderList, Total) * 2"_qs;
+                else
+                    for (const StepField field : slot.writes)
+                        *r.optionalTextField(field) = u"Total"_qs;
+            });
+            handle(*save, ActionTrigger::tapped, {made});
+            KelvasterProject::Parts parts;
+            parts.screens = {orders};
+            parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Total"_qs})};
+            const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
+
+            const QString verb = staticText(row.raw);
+            const QString detail = slot.gap == GapField::formulaGap ? verb + u" adds it up"_qs : verb;
+            EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs)),
+                      QStringList({"Orders · Save · Tapped — " + detail, "Orders · OrderList — list shows it"}));
+            // The other column of the same table is not named by the step.
+            EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Name"_qs, u"Orders"_qs)), QStringList());
+            found.append(label);
+        }
+    // The gaps a person meets first are among those the table gave.
+    for (const char* gap :
+         {"LookupValue · Take", "LookupValue · Where", "AddUp · Column", "Calculate · Formula"})
+        EXPECT_TRUE(found.contains(QString::fromUtf8(gap))) << gap;
+}
+
+TEST(UsageSites, AStepReadingOrAskingAboutACellOfABoundListUsesItsColumn)
+{
+    const KScreenPtr orders = screen(u"Orders"_qs);
+    const auto list = place<KListBox>(orders, u"OrderList"_qs, u"Orders"_qs);
+    list->columnHeadings = {u"Name"_qs};
+    const auto save = place<KButton>(orders, u"Save"_qs, QString());
+    handle(*save, ActionTrigger::tapped,
+           {step(V::showAlert,
+                 [&](ActionRule& r) { r.valueRef = ValueRef{.objectID = list->id, .column = "Total"}; }),
+            step(V::branch, [&](ActionRule& r) {
+                r.condition = std::make_shared<ActionCondition>(list->id, ActionCondition::Test::isEmpty,
+                                                                QString(), u"Total"_qs);
+            })});
+    KelvasterProject::Parts parts;
+    parts.screens = {orders};
+    parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Total"_qs})};
+    const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
+    EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs)),
+              QStringList({"Orders · Save · Tapped — ShowAlert reads it",
+                           "Orders · Save · Tapped — Branch asks about it"}));
+    EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Name"_qs, u"Orders"_qs)),
+              QStringList({"Orders · OrderList — list shows it"}));
 }

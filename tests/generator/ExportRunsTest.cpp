@@ -7,11 +7,13 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/screens/ScreenEmitters.h"
 #include "generator/steps/StepEmitters.h"
 #include "support/ExportCheck.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/Formula.h"
 #include "core/values/CellText.h"
@@ -19,6 +21,8 @@
 #include "core/values/RichCells.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
+#include "preview/PreviewStepPerformer.h"
+#include "support/TaskResult.h"
 #include "storage/BulkRows.h"
 #include "storage/TableDataSource.h"
 
@@ -67,6 +71,8 @@ struct Design
     std::shared_ptr<KTextField> total = place<KTextField>(home, u"Total"_qs);
     std::shared_ptr<KDatePicker> when = place<KDatePicker>(home, u"When"_qs, u"When"_qs);
     std::shared_ptr<KButton> go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
+    // Sorted by a tap on a heading; "Town" names no column and stands for the one at its position.
+    std::shared_ptr<KListBox> stock = place<KListBox>(home, u"Stock List"_qs, u"Stock"_qs);
     KelvasterProjectPtr app = project(u"Runner"_qs, {home});
 
     Design()
@@ -84,7 +90,10 @@ struct Design
         people.source.fileName = u"people.json"_qs;
         people.source.recordsPath = u" data.items "_qs;
         people.source.fieldMap = {{u"City"_qs, u"address.city"_qs}};
-        app->schema.tables = {items, people};
+        DatabaseTable stockTable = table(u"Stock"_qs, {u"Name"_qs, u"City"_qs, u"Amount"_qs});
+        stockTable.columns[2].type = ColumnType::amount;
+        app->schema.tables = {items, people, stockTable};
+        stock->columnHeadings = {u"Amount"_qs, u"Name"_qs, u"Town"_qs};
 
         AppPreference sound;
         sound.name = u"Sound"_qs;
@@ -213,6 +222,22 @@ QString driverText(const Design& design, const SwiftGenerator& analysis)
         cells << u"$0."_qs + analysis.columnProperty(people.name, column);
     text += u"    case \"Database.decode\":\n        return json(Database.decode"_qs + SwiftGenerator::upperCamel(people.name) +
             u"(Data(a[1].utf8)).map { ["_qs + cells.join(u", "_qs) + u"] })\n"_qs;
+    // The rows of the stock list, tapped on the headings at the positions given, as the screen's
+    // state sorts them.
+    const DatabaseTable& stock = design.app->schema.tables.at(2);
+    QStringList fill, read;
+    for (qsizetype c = 0; c < stock.columns.size(); ++c) {
+        const QString property = analysis.columnProperty(stock.name, stock.columns.at(c).name);
+        fill << u"made."_qs + property + u" = cells["_qs + QString::number(c) + u']';
+        read << u"$0."_qs + property;
+    }
+    const QString list = analysis.objectName(*design.stock);
+    text += u"    case \"Stock.tap\":\n        var state = "_qs + analysis.screenBaseOf(*design.home) +
+            u"State()\n        state."_qs + list + u" = ((try? JSONSerialization.jsonObject(with: Data(a[1].utf8))) as? [[String]] ?? []).map { cells in\n"_qs +
+            u"            var made = "_qs + analysis.rowType(stock.name) + u"()\n            "_qs + fill.join(u"\n            "_qs) +
+            u"\n            return made\n        }\n        for position in texts(a[2]) { state."_qs + list +
+            u"Sort(heading: Int(position)!) }\n        return json(state."_qs + list + u".map { ["_qs + read.join(u", "_qs) +
+            u"] })\n"_qs;
     QStringList settings;
     for (const AppPreference& preference : design.app->preferences)
         settings << u"made."_qs + SwiftGenerator::lowerCamel(preference.name);
@@ -309,6 +334,10 @@ protected:
                 if (contents.isEmpty()) out.faults << u"the export holds no "_qs + name;
                 write(name, contents);
             }
+            if (contentsOf(files, u"ListOrder.swift"_qs).isEmpty()) out.faults << u"the export holds no ListOrder.swift"_qs;
+            write(u"ListOrder.swift"_qs, contentsOf(files, u"ListOrder.swift"_qs));
+            // The home screen's state, with the list's sorting, needs Foundation alone.
+            write(u"HomeState.swift"_qs, u"import Foundation\n\n"_qs + swiftgen::screenState(analysis, *design.home).join(u'\n'));
             write(u"main.swift"_qs, driverText(design, analysis));
             if (!out.faults.isEmpty()) return out;
             const SwiftProgram program = buildSwiftProgram(out.folder.path(), u"Runner"_qs);
@@ -674,6 +703,45 @@ TEST_F(ExportRuns, SettingsAndVariablesStartAsInThePreview)
         variables << runtime->variableValues().value(variable.name);
     expectSame({ProgramRow{{u"Settings"_qs}, compactJson(QJsonArray::fromStringList(settings))},
                 ProgramRow{{u"Variables"_qs}, compactJson(QJsonArray::fromStringList(variables))}});
+}
+
+// A tap on a heading of an exported list sorts its rows as a tap on the same heading sorts them in
+// the preview: the column under the heading, up on the first tap and down on the second, numbers
+// of an amount column by value with the rows without one last, texts as a person reads them, rows
+// that tie in the order they had.
+TEST_F(ExportRuns, ATapOnAListsHeadingSortsItAsThePreviewDoes)
+{
+    const QList<QStringList> stock{
+        {u"item 10"_qs, u"Bonn"_qs, u"12,50"_qs}, {u"Item 2"_qs, u"kiel"_qs, u"3"_qs},
+        {u"apple"_qs, u"Ulm"_qs, u""_qs},         {u"Banana"_qs, u"Bonn"_qs, u"100"_qs},
+        {u"apple"_qs, u"Köln"_qs, u"€ 7,5"_qs},   {u"Zed"_qs, u"Aachen"_qs, u"abc"_qs},
+        {u"Cow"_qs, u"Bonn"_qs, u"3"_qs},
+    };
+    QJsonArray rowsIn;
+    for (const QStringList& row : stock) rowsIn.append(QJsonArray::fromStringList(row));
+    const QList<QStringList> taps{{u"0"_qs},      {u"0"_qs, u"0"_qs},         {u"1"_qs},
+                                  {u"1"_qs, u"1"_qs}, {u"0"_qs, u"1"_qs, u"1"_qs, u"0"_qs}, {u"2"_qs},
+                                  {u"0"_qs, u"2"_qs}, {u"1"_qs, u"2"_qs, u"2"_qs}};
+    QList<ProgramRow> rows;
+    bool reordered = false;
+    for (const QStringList& tapped : taps) {
+        Design design;
+        design.app->schema.tables[2].sampleRows = stock;
+        PreviewRuntime::Services services;
+        services.performer = PreviewStepPerformer::make();
+        services.defaults = std::make_shared<MemoryPreviewDefaults>();
+        const auto runtime = PreviewRuntime::make(std::move(services));
+        kv::test::finish(runtime->start(design.app, design.home->id));
+        for (const QString& position : tapped)
+            kv::test::finish(runtime->fire(ActionTrigger::headerTapped, design.stock, design.home, position.toLongLong()));
+        QList<QStringList> shown;
+        for (const QStringList& row : runtime->rows(*design.stock)) shown << row.mid(0, 3);
+        reordered = reordered || shown != stock;
+        rows << ProgramRow{{u"Stock.tap"_qs, compactJson(rowsIn), compactJson(QJsonArray::fromStringList(tapped))},
+                           rowsJson(shown)};
+    }
+    EXPECT_TRUE(reordered) << "no tap sorted the preview's list";
+    expectSame(rows);
 }
 
 } // namespace

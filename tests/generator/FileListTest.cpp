@@ -179,6 +179,9 @@ TEST(FileList, TemplatesAreWrittenWhenTheDesignNeedsThem)
         {u"RowGroup.swift"_qs,
          [](KelvasterProject&, const KScreenPtr& s) { place<KListBox>(s, u"List"_qs)->groupByColumn = 0; },
          u"//\n//  RowGroup.swift\n//  Rows gathered under a heading, for lists that show groups.\n"_qs},
+        {u"ListOrder.swift"_qs,
+         [](KelvasterProject&, const KScreenPtr& s) { place<KListBox>(s, u"List"_qs); },
+         u"//\n//  ListOrder.swift\n//  How a list is sorted by a tap on one of its column headings.\n"_qs},
         {u"ColumnValue.swift"_qs,
          [](KelvasterProject&, const KScreenPtr& s) {
              place<KTextArea>(s, u"Notes"_qs)->type = ColumnType::date;

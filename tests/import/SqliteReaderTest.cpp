@@ -33,9 +33,9 @@ TEST(SqliteReader, GivesEveryValueAsText)
     for (const auto& row : *rows)
         texts.append(row.first());
     // Reals are written by the shortest text that reads back to the same number: "%g" would have
-    // turned 123456.7 into 123457 and 1234567.5 into 1.23457e+06.
+    // turned 123456.7 into 123457 and 1234567.5 into 1.23457e+06. Binary data reads as no text.
     EXPECT_EQ(texts, QStringList({"42", "-7", "2", "0.1", "123456.7", "1e+20", "1e+15", "0", "1234567.5",
-                                  "[3 bytes]", "", "Grüße"}));
+                                  "", "", "Grüße"}));
 }
 
 TEST(SqliteReader, FailsInWords)

@@ -218,7 +218,7 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
          u"home.notes"_qs, u"TextEditor(text: $model.home.notes)"_qs},
         {"switch", made<KSwitch>(u"Flag"_qs, u"Flag"_qs, false), setsValue([](ActionRule& r) { r.boolValue = true; }),
          Property::value, u"true"_qs, u"String(home.flag)"_qs, u"isOn: $model.home.flag"_qs},
-        {"slider", made<KSlider>(u"Level"_qs, u"Level"_qs, 50.0),
+        {"slider", made<KSlider>(u"Level"_qs, u"Level"_qs),
          setsValue([](ActionRule& r) { r.numberValue = 73; }), Property::value, u"73.0"_qs,
          u"String(home.level)"_qs, u"value: $model.home.level"_qs},
         {"picker text", sized, setsText(u"large"_qs), Property::text, u"Large"_qs, u"home.sizeText"_qs,

@@ -9,6 +9,7 @@
 #include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTextField.h"
 #include "generator/SwiftEmitters.h"
+#include "core/models/project/DataSituation.h"
 #include "platform/Clock.h"
 #include "preview/PreviewDefaults.h"
 #include "preview/PreviewRuntime.h"
@@ -143,4 +144,19 @@ TEST(ContactsPlay, TheFooterCountsAContactJustAdded)
         if (file.path.endsWith(u"Modules.swift"_qs)) modules = file.contents;
     EXPECT_TRUE(modules.contains(u"contacts.labelContactCount = String(contacts.listBoxContacts.count) + \" contacts\""_qs))
         << modules.toStdString();
+}
+
+// Without a network the leads are not fetched: the play says so, and the page does not say they
+// were loaded.
+TEST(ContactsPlay, TheLeadsPageNamesWhereTheLeadsComeFromWhetherOrNotTheyCame)
+{
+    Contacts c;
+    c.runtime->setSituation(DataSituation::failingNetwork);
+    c.play(u"ScreenLeads"_qs);
+    const auto list = c.named<KListBox>(u"ListBoxLeads"_qs);
+    c.fire(ActionTrigger::pulledToRefresh, list, u"ScreenLeads"_qs);
+    ASSERT_EQ(c.runtime->notice(), u"Leads: no network (pretending)"_qs);
+    const QString hint = c.runtime->labelText(*c.named<KLabel>(u"LabelLeadsHint"_qs));
+    EXPECT_FALSE(hint.startsWith(u"Loaded"_qs)) << hint.toStdString();
+    EXPECT_EQ(hint, u"The leads come from jsonplaceholder.typicode.com. Pull down to fetch them again."_qs);
 }

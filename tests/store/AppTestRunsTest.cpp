@@ -6,6 +6,12 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -404,4 +410,55 @@ TEST(AppTestRunsTest, AQuotedTextIsReadWholeAndShowsMeansTheWholeText)
         ASSERT_TRUE(eventually([&] { return store.testResults().contains((*added)->id); }));
         EXPECT_EQ(store.testResults().value((*added)->id).verdict, c.verdict);
     }
+}
+
+// A test's last verdict is kept with the saved project: opened again, in this window or a new one,
+// the test still reads green or red, and a test without a run still has none.
+TEST(AppTestRunsTest, VerdictsAreSavedWithTheTestsAndReadBackOnOpening)
+{
+    auto project = ProjectStore::untitledProject();
+    const auto green = appTest(u"It opens"_qs, {expectScreen(u"Screen1"_qs)});
+    const auto red = appTest(u"It opens on Nowhere"_qs, {expectScreen(u"Nowhere"_qs)});
+    const auto later = appTest(u"It opens again"_qs, {expectScreen(u"Screen1"_qs)});
+    project->tests = {green, red};
+    StoreFixture f(project);
+    ASSERT_TRUE(finish(f.store->runAllTests().then([](QList<AppTest>) {})));
+    const auto ran = f.store->testResults();
+    ASSERT_EQ(ran.value(green.id).verdict, TestResult::Verdict::passed);
+    ASSERT_EQ(ran.value(red.id).verdict, TestResult::Verdict::failed);
+    ASSERT_TRUE(ran.value(red.id).failedStepID.has_value());
+    f.store->project()->tests.append(later);
+    const QString folder = f.path(u"Shop.kelvaster"_qs);
+    f.picker->answers.push_back(folder);
+    ASSERT_TRUE(f.store->saveAs());
+
+    StoreFixture reopened;
+    ASSERT_TRUE(reopened.store->openProject(folder, false));
+    EXPECT_EQ(reopened.store->testResults().size(), 2);
+    EXPECT_EQ(reopened.store->testResults().value(green.id), ran.value(green.id));
+    EXPECT_EQ(reopened.store->testResults().value(red.id), ran.value(red.id));
+    EXPECT_FALSE(reopened.store->testResults().contains(later.id));
+    EXPECT_FALSE(reopened.store->hasUnsavedChanges());
+
+    // What an older designer wrote (no verdict) and a verdict a newer one wrote in a form this one
+    // cannot read both leave the test itself as it was, without a verdict.
+    QFile file(QDir(folder).filePath(u"tests.json"_qs));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonArray tests = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    ASSERT_EQ(tests.size(), 3);
+    EXPECT_EQ(tests[0].toObject().value(u"lastResult"_qs).toObject().value(u"verdict"_qs).toString(), u"passed"_qs);
+    QJsonObject first = tests[0].toObject();
+    first.remove(u"lastResult"_qs);
+    tests[0] = first;
+    QJsonObject second = tests[1].toObject();
+    second.insert(u"lastResult"_qs, QJsonObject{{u"verdict"_qs, u"flaky"_qs}});
+    tests[1] = second;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(tests).toJson());
+    file.close();
+    StoreFixture older;
+    ASSERT_TRUE(older.store->openProject(folder, false));
+    EXPECT_EQ(older.store->project()->tests.size(), 3);
+    EXPECT_TRUE(older.store->testResults().isEmpty());
 }

@@ -241,3 +241,37 @@ TEST(AssetImportTest, AControlDroppedWhilePartsAreStillBeingCopiedIsNeitherLostN
     store.undo();
     EXPECT_EQ(store.currentScreen()->scrollForm->fields.size(), fieldsBefore);
 }
+
+// A page imported from a small site brings the pages and pictures it links to from its own folder,
+// and theirs, so that its links still lead somewhere; nothing outside that folder comes along, and
+// a file of the same name already among the project's files stays.
+TEST(AssetImportTest, AnImportedPageBringsTheFilesItLinksToBesideIt)
+{
+    AssetFixture x;
+    x.outside(u"site/index.html"_qs,
+              "<html><body><a href=\"second.html\">Second</a> <a href='#top'>Top</a>"
+              "<img src=\"logo.png\"> <a href=\"../secret.html\">Out</a> <a href=\"sub/deep.html\">Deep</a>"
+              "<a href=\"https://example.com/x.html\">Web</a> <a href=\"missing.html\">Gone</a>"
+              "<a href=\"notes.md\">Notes</a></body></html>");
+    x.outside(u"site/second.html"_qs, "<a href=\"third%20page.html\">Third</a><a href=\"index.html\">Home</a>");
+    x.outside(u"site/third page.html"_qs, "<p>The end</p>");
+    x.outside(u"site/logo.png"_qs, "png");
+    x.outside(u"site/notes.md"_qs, "See [the plan](plan.txt).");
+    x.outside(u"site/plan.txt"_qs, "plan");
+    x.outside(u"site/sub/deep.html"_qs, "deep");
+    x.outside(u"secret.html"_qs, "secret");
+    x.outside(u"site/unlinked.html"_qs, "unlinked");
+    writeFile(x.assets + u"/logo.png"_qs, "the project's own logo");
+
+    KDocument document(u"Document1"_qs);
+    x.f.picker->answers = {x.f.path(u"site/index.html"_qs)};
+    x.f.store->importDocument(document);
+    EXPECT_EQ(document.file, "index.html");
+    EXPECT_EQ(x.f.store->statusMessage(), "Imported index.html with 4 files it links to");
+    const QStringList stored =
+        QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(stored,
+              QStringList({"index.html", "logo.png", "notes.md", "plan.txt", "second.html", "third page.html"}));
+    EXPECT_EQ(readFile(x.assets + u"/logo.png"_qs), "the project's own logo");
+    EXPECT_EQ(readFile(x.assets + u"/third page.html"_qs), "<p>The end</p>");
+}

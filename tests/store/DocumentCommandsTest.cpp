@@ -504,3 +504,53 @@ TEST(DocumentCommandsTest, TheFirstUndoStepOfAnOpenedProjectGoesBackToItAsRead)
         EXPECT_EQ(names(store), (QStringList{u"Renamed"_qs, u"Screen2"_qs}));
     }
 }
+
+TEST(DocumentCommandsTest, UndoBackToTheSavedProjectLeavesNothingUnsaved)
+{
+    const auto rename = [](ProjectStore& store, const QString& name) {
+        ASSERT_TRUE(store.renameObject(store.project()->screens.first(), name));
+    };
+    // Saved, one change, taken back: the project is as saved, whatever screen shows meanwhile.
+    StoreFixture f;
+    auto& store = *f.store;
+    const auto second = store.addScreen();
+    f.picker->answers.push_back(f.path(u"Saved.kelvaster"_qs));
+    ASSERT_TRUE(store.save());
+    // Saved straight after a change: the next change is still a step of its own.
+    rename(store, u"Renamed"_qs);
+    store.setCurrentScreenID(second->id);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    store.undo();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(f.store->confirmDiscardingChanges(u"Quitting"_qs));
+    EXPECT_TRUE(f.prompter->asked.isEmpty());
+    store.redo();
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    // Undo past the saved state leaves the project unsaved again.
+    store.undo();
+    store.undo();
+    EXPECT_EQ(store.project()->screens.size(), 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+
+    // A project opened from its folder, changed and taken back, before and after its state as read
+    // was written.
+    const QString folder = f.path(u"Saved.kelvaster"_qs);
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "changed once the state was written" : "changed at once");
+        ProjectStore opened(f.services());
+        ASSERT_TRUE(opened.openProject(folder, false));
+        if (waits) {
+            ASSERT_TRUE(spinUntil([&] { return opened.lastSnapshot().has_value(); }));
+        }
+        rename(opened, u"Again"_qs);
+        EXPECT_TRUE(opened.hasUnsavedChanges());
+        opened.undo();
+        EXPECT_FALSE(opened.hasUnsavedChanges());
+    }
+
+    // Never saved: nothing on disk to come back to.
+    StoreFixture fresh;
+    rename(*fresh.store, u"Renamed"_qs);
+    fresh.store->undo();
+    EXPECT_TRUE(fresh.store->hasUnsavedChanges());
+}

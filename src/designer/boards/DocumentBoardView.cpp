@@ -29,6 +29,7 @@
 #include <QPdfSearchModel>
 #include <QPdfView>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -485,6 +486,15 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // A page reached through a link of the document leads back to the one it was reached from.
+    m_back = new QPushButton(u"‹ Back"_qs, this);
+    m_back->setObjectName(u"documentBack"_qs);
+    m_back->setFlat(true);
+    m_back->setStyleSheet(
+        u"QPushButton { color: #007AFF; text-align: left; padding: 6px 10px; border: none; }"_qs);
+    m_back->hide();
+    connect(m_back, &QPushButton::clicked, this, &DocumentBoardView::goBack);
+    column->addWidget(m_back, 0, Qt::AlignLeft);
     m_stack = new QStackedWidget(this);
     m_notice = new QLabel(m_stack);
     m_notice->setAlignment(Qt::AlignCenter);
@@ -625,6 +635,9 @@ void DocumentBoardView::reportOpened(qint64 pages)
 
 void DocumentBoardView::load()
 {
+    m_history.clear();
+    m_shownPage.reset();
+    m_back->hide();
     ++m_loadNumber;
     m_loadedUrl = m_inputs.url;
     m_pageCount = 0;
@@ -726,6 +739,7 @@ void DocumentBoardView::setWebSettleInterval(std::chrono::milliseconds interval)
 
 void DocumentBoardView::loadLocalText(const QUrl& url, KDocument::Kind kind)
 {
+    m_shownPage = url;
     const quint64 number = ++m_loadNumber;
     showNotice(QFileInfo(url.toLocalFile()).fileName() + u"\nOpening…"_qs);
     auto* watcher = new QFutureWatcher<DocumentRead>(this);
@@ -915,11 +929,24 @@ void DocumentBoardView::followLink(const QUrl& link)
             const QUrl shown = m_browser->document()->baseUrl();
             if (absolute.hasFragment() && absolute.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment))
                 return m_browser->scrollToAnchor(absolute.fragment());
-            // Another file opens on the board as text, as far as it is one.
+            if (m_shownPage) m_history.append(*m_shownPage);
+            m_back->setVisible(!m_history.isEmpty());
+            // Another file of the document's own folder opens on the board, as text as far as it
+            // is one; a link out of that folder is not followed.
+            const QString page = absolute.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toLocalFile();
+            const QString folder = m_inputs.url && m_inputs.url->isLocalFile()
+                                       ? QFileInfo(m_inputs.url->toLocalFile()).absolutePath()
+                                       : QString();
+            if (folder.isEmpty() || !PathSafety::staysInside(folder, page)) {
+                m_shownPage.reset();
+                ++m_loadNumber;
+                return showNotice(QFileInfo(page).fileName() +
+                                  u"\nThis link leads out of the document's folder and is not followed."_qs);
+            }
             const KDocument::Kind kind = KDocument::kindForAddress(absolute.toString());
             const bool asText = kind == KDocument::Kind::html || kind == KDocument::Kind::markdown ||
                                 kind == KDocument::Kind::text;
-            loadLocalText(absolute, asText ? kind : KDocument::Kind::unknown);
+            loadLocalText(QUrl::fromLocalFile(page), asText ? kind : KDocument::Kind::unknown);
         } else if (WebPageView* web = webView()) {
             // A page on the web opens on the board, and reports itself open once it has loaded.
             m_stack->setCurrentWidget(web);
@@ -935,6 +962,17 @@ void DocumentBoardView::followLink(const QUrl& link)
         if (m_inputs.onLink) m_inputs.onLink(absolute.toString());
         break;
     }
+}
+
+void DocumentBoardView::goBack()
+{
+    if (m_history.isEmpty()) return;
+    const QUrl page = m_history.takeLast();
+    m_back->setVisible(!m_history.isEmpty());
+    const KDocument::Kind kind = KDocument::kindForAddress(page.toString());
+    const bool asText =
+        kind == KDocument::Kind::html || kind == KDocument::Kind::markdown || kind == KDocument::Kind::text;
+    loadLocalText(page, asText ? kind : KDocument::Kind::unknown);
 }
 
 void DocumentBoardView::refreshFooter()

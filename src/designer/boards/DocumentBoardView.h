@@ -10,6 +10,7 @@
 #include "core/models/objects/KDocument.h"
 
 #include <QColor>
+#include <QList>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
@@ -21,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QPdfDocument;
+class QPushButton;
 class QPdfSearchModel;
 class QPdfView;
 class QStackedWidget;
@@ -75,6 +77,8 @@ public:
     QLineEdit* findField() const { return m_find; }
     QPdfView* pdfView() const { return m_pdfView; }
     QTextBrowser* browser() const { return m_browser; }
+    // "‹ Back", shown while a page reached through a link can go back to the one before.
+    QPushButton* backButton() const { return m_back; }
     // Opens a link in the desktop's browser (links set to `safari`); tests catch it here.
     void setBrowserOpener(std::function<void(const QUrl&)> open) { m_openInBrowser = std::move(open); }
     // The view of a web address (made by the program's web engine); null while none was shown.
@@ -120,6 +124,7 @@ private:
     void goToPage();
     void search();
     void followLink(const QUrl& link);
+    void goBack();
     void refreshFooter();
     void reportOpened(qint64 pages);
 
@@ -138,6 +143,10 @@ private:
     QPdfView* m_pdfView = nullptr;
     QPdfSearchModel* m_search = nullptr;
     QTextBrowser* m_browser = nullptr;
+    QPushButton* m_back = nullptr;
+    // The local page on show, and the pages followed links came from, the latest last.
+    std::optional<QUrl> m_shownPage;
+    QList<QUrl> m_history;
     DocumentPictureView* m_picture = nullptr;
     DocumentFileCard* m_fileCard = nullptr;
     WebPageView* m_web = nullptr;

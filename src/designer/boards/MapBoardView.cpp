@@ -429,6 +429,54 @@ std::optional<QRectF> MapBoardView::markerRect(qint64 index) const
     return std::nullopt;
 }
 
+namespace {
+
+QFont mapBoardTitleFont(QFont font)
+{
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
+// The title of a selected marker standing on `anchor`, on a board `boardWidth` wide: a label over
+// the marker as wide as its words, no wider than the board allows, below the marker near the top.
+std::pair<QString, QRectF> mapBoardTitleBox(const QString& title, QPointF anchor, double boardWidth,
+                                            const QFont& font)
+{
+    const QFontMetricsF metrics(mapBoardTitleFont(font));
+    const double most = std::max(40.0, std::min(220.0, boardWidth - 16));
+    const QString text = metrics.elidedText(title.simplified(), Qt::ElideRight, most - 16);
+    const double wide = metrics.horizontalAdvance(text) + 16;
+    const double high = metrics.height() + 8;
+    const QRectF marker = MapMarkerView::frame(anchor, true);
+    const double left = std::clamp(marker.center().x() - wide / 2, 4.0, std::max(4.0, boardWidth - wide - 4));
+    double top = marker.top() - high - 4;
+    if (top < 2) top = marker.bottom() + 4;
+    return {text, QRectF(left, top, wide, high)};
+}
+
+} // namespace
+
+QString MapBoardView::selectedPinTitle() const
+{
+    if (!m_in.selected) return {};
+    const auto pin = std::ranges::find(m_in.pins, *m_in.selected, &MapPin::index);
+    return pin == m_in.pins.end() ? QString() : pin->title.trimmed();
+}
+
+std::optional<std::pair<QString, QRectF>> MapBoardView::selectedTitle() const
+{
+    const QString title = selectedPinTitle();
+    if (title.isEmpty()) return std::nullopt;
+    for (const auto& [pin, place] : placed())
+        if (pin.index == *m_in.selected) {
+            QPointF anchor = pointOf(place);
+            if (m_dragging && m_dragging->first == pin.index) anchor += m_dragging->second;
+            return mapBoardTitleBox(title, anchor, width(), font());
+        }
+    return std::nullopt;
+}
+
 std::optional<qint64> MapBoardView::pinAt(QPointF point) const
 {
     // The topmost marker: the selected one is drawn last, the others in pin order.
@@ -593,6 +641,21 @@ void MapBoardView::paintMarkers(QPainter& painter, const QRectF& visible, double
     if (selected)
         MapMarkerView::paint(painter, origin + selected->anchor, selected->colour, shownSelection(selected->index),
                              selected->index + 1);
+    // The pin tapped says what it is: its title over its marker.
+    if (const QString title = selectedPinTitle(); selected && !title.isEmpty()) {
+        const auto [text, room] =
+            mapBoardTitleBox(title, selected->anchor, boardSize.width(), painter.font());
+        const QRectF box = room.translated(origin);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(box, 6, 6);
+        painter.setPen(QColor(0x1C, 0x1C, 0x1E));
+        painter.setFont(mapBoardTitleFont(painter.font()));
+        painter.drawText(box, Qt::AlignCenter, text);
+        painter.restore();
+    }
 }
 
 void MapBoardView::paintBoard(QPainter& painter, const QRectF& box)

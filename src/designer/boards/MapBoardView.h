@@ -120,6 +120,11 @@ public:
     // The place under a point of the board; none outside it.
     std::optional<MapCoordinate> coordinateAt(QPointF point) const;
     // Where the marker of a pin stands on the board, as drawn now.
+    // The selected pin's title as the board shows it over its marker, and where; none without a
+    // selected placed pin or when its title is empty.
+    std::optional<std::pair<QString, QRectF>> selectedTitle() const;
+    // The selected pin's title, trimmed; empty without a selected pin.
+    QString selectedPinTitle() const;
     std::optional<QRectF> markerRect(qint64 index) const;
 
     void paintBoard(QPainter& painter, const QRectF& rect);

@@ -127,6 +127,14 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
     m_stage = new PhoneStage(store, m_scroll);
     m_scroll->setWidget(m_stage);
     m_banners = new PreviewBanners(store, m_well);
+    m_banners->liftOver(m_stage, [this] {
+        QRect bars;
+        m_stage->refresh();
+        for (const CanvasHit& hit : m_stage->hits())
+            if (hit.action == CanvasHit::Action::tab || hit.action == CanvasHit::Action::areaTab)
+                bars |= QRect(m_stage->mapTo(m_well, hit.rect.topLeft().toPoint()), hit.rect.size().toSize());
+        return bars;
+    });
     column->addWidget(m_well, 1);
 
     const auto layoutAgain = [this] { relayout(); };

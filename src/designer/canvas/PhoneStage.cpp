@@ -1,4 +1,5 @@
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PickerPopup.h"
 
 #include "designer/canvas/RichBoardControls.h"
 
@@ -32,19 +33,18 @@
 #include "store/ProjectStore.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QDrag>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QToolTip>
 
 #include <numbers>
@@ -217,10 +217,14 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
     connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
     connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
-    connect(&store, &ProjectStore::deviceSizeChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::deviceSizeChanged, this, [this] {
+        placeEditors();
+        update();
+    });
     if (const auto runtime = runtimeOf(store))
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
             if ((m_lineEditor || m_areaEditor) && !followTyping(int(field))) return;
+            if (m_dateEditor) followDateEditor();
             followRuntime(int(field));
             update();
         });
@@ -258,7 +262,14 @@ void PhoneStage::setScale(double scale)
 {
     if (m_scale == scale) return;
     m_scale = scale;
+    placeEditors();
     update();
+}
+
+void PhoneStage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeEditors();
 }
 
 QRectF PhoneStage::frameRect() const
@@ -340,6 +351,15 @@ bool PhoneStage::followTyping(int field)
     const auto onShow = project ? project->screen(runtime->currentScreenID()) : nullptr;
     if (!onShow || !onShow->object(*m_viewState.typing)) closeEditors();
     return true;
+}
+
+void PhoneStage::followDateEditor()
+{
+    // A picker no longer on show (its sheet closed, another screen came) takes its editor along.
+    const auto runtime = runtimeOf(m_store);
+    const auto project = m_store.project();
+    const auto onShow = runtime && project ? project->screen(runtime->currentScreenID()) : nullptr;
+    if (!onShow || !onShow->object(m_datePicker)) closeEditors();
 }
 
 void PhoneStage::followRuntime(int field)
@@ -672,6 +692,26 @@ bool PhoneStage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && watched == m_dateEditor.data()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            stepDate(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        // Return sets the date and closes the editor; the key ends here, so the phone does not
+        // take it for a press on the picker that opens the editor again.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            commitDate();
+            closeEditors();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            setFocus(Qt::OtherFocusReason);
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -893,7 +933,6 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     auto field = std::dynamic_pointer_cast<KTextField>(hit.object);
     if (!field) return;
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
-    QFont font = PhonePainter::font(17 * m_scale);
     const QString start = ControlValues::fieldText(*field, context);
     // Each change of the text reaches the play at once in the stored form of the field's type ("3"
     // in a decimal field is 3.00 there), while the draft stays the editor's own as typed, so the
@@ -919,11 +958,10 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     if (hit.action == Hit::textArea) {
         auto* editor = new QPlainTextEdit(this);
         m_areaEditor = editor;
-        editor->setFont(font);
         editor->setFrameStyle(QFrame::NoFrame);
         editor->setStyleSheet(u"background: transparent; color: black;"_qs);
         editor->setPlainText(start);
-        editor->setGeometry(hit.rect.adjusted(8 * m_scale, 6 * m_scale, -8 * m_scale, -6 * m_scale).toRect());
+        placeTextEditor(hit);
         connect(editor, &QPlainTextEdit::textChanged, this,
                 [editor, keystroke] { keystroke(editor->toPlainText()); });
         editor->show();
@@ -932,14 +970,12 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     }
     auto* editor = new QLineEdit(this);
     m_lineEditor = editor;
-    editor->setFont(font);
     editor->setFrame(false);
     editor->setStyleSheet(u"background: transparent; color: black;"_qs);
     editor->setText(start);
     editor->setPlaceholderText(field->placeholder);
     editor->installEventFilter(this);
-    const double inset = (field->isSearch ? 34 : 12) * m_scale;
-    editor->setGeometry(hit.rect.adjusted(inset, 2, -12 * m_scale, -2).toRect());
+    placeTextEditor(hit);
     connect(editor, &QLineEdit::textEdited, this, keystroke);
     connect(editor, &QLineEdit::returnPressed, this, [this, field, editor, commit] {
         commit(editor->text());
@@ -952,6 +988,54 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     editor->setFocus();
 }
 
+void PhoneStage::placeTextEditor(const CanvasHit& hit)
+{
+    const QFont font = PhonePainter::font(17 * m_scale);
+    if (hit.action == Hit::textArea && m_areaEditor) {
+        m_areaEditor->setFont(font);
+        m_areaEditor->setGeometry(
+            hit.rect.adjusted(8 * m_scale, 6 * m_scale, -8 * m_scale, -6 * m_scale).toRect());
+    }
+    if (hit.action == Hit::textField && m_lineEditor) {
+        const auto* field = dynamic_cast<const KTextField*>(hit.object.get());
+        const double inset = (field && field->isSearch ? 34 : 12) * m_scale;
+        m_lineEditor->setFont(font);
+        m_lineEditor->setGeometry(hit.rect.adjusted(inset, 2, -12 * m_scale, -2).toRect());
+    }
+}
+
+void PhoneStage::placeDateEditor(const CanvasHit& hit)
+{
+    if (!m_dateEditor) return;
+    // The picker's chip is as wide as the date it shows; the typed form can be wider, so the editor
+    // grows to the left of the chip's right edge, and is always tall enough for its line.
+    const QFont font = PhonePainter::font(15 * m_scale);
+    m_dateEditor->setFont(font);
+    const QFontMetricsF metrics(font);
+    const auto* picker = dynamic_cast<const KDatePicker*>(hit.object.get());
+    const KDatePicker::Mode mode = picker ? picker->mode : KDatePicker::Mode::dateAndTime;
+    const QString widest = mode == KDatePicker::Mode::time   ? u"00:00"_qs
+                           : mode == KDatePicker::Mode::date ? u"0000-00-00"_qs
+                                                             : u"0000-00-00 00:00"_qs;
+    const double width = std::max(hit.rect.width(), metrics.horizontalAdvance(widest) + 24 * m_scale);
+    const double height = std::max(hit.rect.height(), metrics.height() + 8 * m_scale);
+    const QRectF place(hit.rect.right() - width, hit.rect.center().y() - height / 2, width, height);
+    m_dateEditor->setGeometry(place.toAlignedRect());
+}
+
+void PhoneStage::placeEditors()
+{
+    if (!m_lineEditor && !m_areaEditor && !m_dateEditor) return;
+    refresh();
+    for (const CanvasHit& hit : std::as_const(m_hits)) {
+        if (!hit.object) continue;
+        if ((hit.action == Hit::textField || hit.action == Hit::textArea) && m_viewState.typing &&
+            hit.object->id == *m_viewState.typing)
+            placeTextEditor(hit);
+        if (hit.action == Hit::datePicker && m_dateEditor && hit.object->id == m_datePicker) placeDateEditor(hit);
+    }
+}
+
 void PhoneStage::openDateEditor(const CanvasHit& hit)
 {
     closeEditors();
@@ -959,20 +1043,53 @@ void PhoneStage::openDateEditor(const CanvasHit& hit)
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
     auto* runtime = context.runtime();
     if (!picker || !runtime) return;
-    auto* editor = new QDateTimeEdit(runtime->dateValue(*picker), this);
+    const KDatePicker now(picker->name, picker->caption, runtime->dateValue(*picker), picker->mode);
+    auto* editor = new QLineEdit(this);
     m_dateEditor = editor;
-    editor->setDisplayFormat(picker->mode == KDatePicker::Mode::time   ? u"HH:mm"_qs
-                             : picker->mode == KDatePicker::Mode::date ? u"yyyy-MM-dd"_qs
-                                                                       : u"yyyy-MM-dd HH:mm"_qs);
-    editor->setGeometry(hit.rect.toRect());
-    connect(editor, &QDateTimeEdit::editingFinished, this, [this, picker, editor] {
-        const CanvasContext now{&m_store, m_shown, m_store.revision()};
-        if (auto* r = now.runtime()) r->setDateValue(editor->dateTime(), *picker);
-        fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
-        editor->deleteLater();
-    });
+    m_datePicker = picker->id;
+    editor->setFrame(false);
+    editor->setAlignment(Qt::AlignCenter);
+    // Opaque, over the chip: the date the chip draws is not seen twice.
+    editor->setStyleSheet(u"background: white; color: black; border: 1px solid #007AFF; border-radius: 6px;"_qs);
+    editor->setText(now.valueText());
+    editor->installEventFilter(this);
+    placeDateEditor(hit);
+    connect(editor, &QLineEdit::editingFinished, this, &PhoneStage::commitDate);
     editor->show();
     editor->setFocus();
+    editor->selectAll();
+}
+
+void PhoneStage::commitDate()
+{
+    if (!m_dateEditor) return;
+    const CanvasContext now{&m_store, m_shown, m_store.revision()};
+    auto* runtime = now.runtime();
+    const auto picker =
+        std::dynamic_pointer_cast<KDatePicker>(m_store.project() ? m_store.project()->object(m_datePicker) : nullptr);
+    if (!runtime || !picker) return;
+    const QDateTime before = runtime->dateValue(*picker);
+    KDatePicker typed(picker->name, picker->caption, before, picker->mode);
+    typed.setValueText(m_dateEditor->text());
+    if (typed.date == before) return;
+    runtime->setDateValue(typed.date, *picker);
+    if (!m_ending) fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
+}
+
+void PhoneStage::stepDate(int direction)
+{
+    const auto picker =
+        std::dynamic_pointer_cast<KDatePicker>(m_store.project() ? m_store.project()->object(m_datePicker) : nullptr);
+    const auto runtime = runtimeOf(m_store);
+    if (!m_dateEditor || !picker || !runtime) return;
+    KDatePicker shown(picker->name, picker->caption, runtime->dateValue(*picker), picker->mode);
+    shown.setValueText(m_dateEditor->text());
+    const int caret = m_dateEditor->cursorPosition();
+    const bool onTime = picker->mode == KDatePicker::Mode::time ||
+                        (picker->mode == KDatePicker::Mode::dateAndTime && caret > 10);
+    shown.date = onTime ? shown.date.addSecs(60 * direction) : shown.date.addDays(direction);
+    m_dateEditor->setText(shown.valueText());
+    m_dateEditor->setCursorPosition(caret);
 }
 
 void PhoneStage::openPickerMenu(const CanvasHit& hit)
@@ -980,16 +1097,17 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
     auto picker = std::dynamic_pointer_cast<KPicker>(hit.object);
     if (!picker) return;
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QStringList options = ControlValues::pickerOptions(*picker, context);
-    for (qsizetype i = 0; i < options.size(); ++i)
-        menu->addAction(options[i], this, [this, picker, i] {
-            const CanvasContext now{&m_store, m_shown, m_store.revision()};
-            if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
-            fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
-        });
-    menu->popup(mapToGlobal(hit.rect.bottomLeft().toPoint()));
+    const QRect anchor(mapToGlobal(hit.rect.topLeft().toPoint()), hit.rect.size().toSize());
+    auto* list = new PickerPopup(options, ControlValues::shownIndex(*picker, context), anchor,
+                                 [this, picker](qint64 i) {
+                                     const CanvasContext now{&m_store, m_shown, m_store.revision()};
+                                     if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
+                                     fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);
+                                 },
+                                 this);
+    list->show();
+    list->setFocus(Qt::PopupFocusReason);
 }
 
 void PhoneStage::dropEditors()
@@ -1024,8 +1142,13 @@ void PhoneStage::closeEditors()
         m_areaEditor = nullptr;
     }
     if (m_dateEditor) {
-        m_dateEditor->deleteLater();
-        m_dateEditor = nullptr;
+        // Leaving the date editor stores the date typed, as leaving a field stores its text. The
+        // play hears of the date at once and may have closed the editor by the time it returns.
+        commitDate();
+        if (QLineEdit* editor = std::exchange(m_dateEditor, nullptr)) {
+            disconnect(editor, nullptr, this, nullptr);
+            editor->deleteLater();
+        }
     }
 }
 
@@ -1266,11 +1389,19 @@ void PhoneStage::keyPressEvent(QKeyEvent* event)
             actInPreview(*place);
             return event->accept();
         }
-        const bool typing = place->action == Hit::textField || place->action == Hit::textArea;
+        const bool typing = place->action == Hit::textField || place->action == Hit::textArea ||
+                            place->action == Hit::datePicker;
         if (typing && plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            // The first key typed on a field opens it and is the first letter in it.
-            openTextEditor(*place);
-            QWidget* editor = m_lineEditor ? static_cast<QWidget*>(m_lineEditor.data()) : m_areaEditor.data();
+            // The first key typed on a field opens it and is the first letter in it; on a date
+            // picker it is the first figure of the date typed.
+            QWidget* editor = nullptr;
+            if (place->action == Hit::datePicker) {
+                openDateEditor(*place);
+                editor = m_dateEditor;
+            } else {
+                openTextEditor(*place);
+                editor = m_lineEditor ? static_cast<QWidget*>(m_lineEditor.data()) : m_areaEditor.data();
+            }
             if (editor) {
                 QKeyEvent again(event->type(), key, event->modifiers(), event->text());
                 QCoreApplication::sendEvent(editor, &again);

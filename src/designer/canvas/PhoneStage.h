@@ -12,7 +12,6 @@
 #include "designer/canvas/ScreenRenderer.h"
 #include "designer/canvas/StageSnapshot.h"
 
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -83,6 +82,9 @@ public:
     // The editor open over a text field in preview, if any.
     QLineEdit* lineEditor() const { return m_lineEditor; }
     QPlainTextEdit* areaEditor() const { return m_areaEditor; }
+    // The editor open over a date picker's value in preview, if any: the date is typed there in
+    // the form the picker keeps ("2026-03-02", "10:15", "2026-03-02 10:15").
+    QLineEdit* dateEditor() const { return m_dateEditor; }
     // The places the keyboard moves over in preview, in reading order: only an alert's or a
     // confirmation's buttons while one is up.
     QList<CanvasHit> keyPlaces() const;
@@ -114,6 +116,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -133,6 +136,15 @@ private:
     void openDateEditor(const CanvasHit& hit);
     void openPickerMenu(const CanvasHit& hit);
     void closeEditors();
+    // Lays an open editor over its place again, at the phone's scale: after a zoom or a resize the
+    // field it types into is drawn elsewhere and larger or smaller.
+    void placeEditors();
+    void placeTextEditor(const CanvasHit& hit);
+    void placeDateEditor(const CanvasHit& hit);
+    // Reads the date editor's text by the picker's mode; the play takes a date that differs.
+    void commitDate();
+    // Up or Down in the date editor: a day on, or back, or a minute where the time is typed.
+    void stepDate(int direction);
     // Puts the keyboard on the place: the phone takes it, and a field opens its editor.
     void keyTo(const CanvasHit& place);
     // Whether the phone or an editor of it has the keyboard.
@@ -152,6 +164,8 @@ private:
     // Whether a change of the runtime while an editor is open goes on to redraw the phone; the
     // editor goes when a step wrote into its field or its field left the screen on show.
     bool followTyping(int field);
+    // Closes the date editor when its picker has left the screen on show.
+    void followDateEditor();
     // Takes the editors away without storing what they hold.
     void dropEditors();
     ScreenRenderer::Options options() const;
@@ -169,7 +183,9 @@ private:
     bool m_dragging = false;
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QPlainTextEdit> m_areaEditor;
-    QPointer<QDateTimeEdit> m_dateEditor;
+    QPointer<QLineEdit> m_dateEditor;
+    // The date picker whose editor is open.
+    QUuid m_datePicker;
     // The draft the field being typed into last handed to the play.
     QString m_storedDraft;
     // The place the keyboard is on in preview, told by what it does and what it belongs to.

@@ -12,6 +12,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -22,11 +23,13 @@ namespace {
 QWidget* bannerFrame(QWidget* parent, bool outlined)
 {
     auto* frame = new QWidget(parent);
+    frame->setObjectName(u"previewBanner"_qs);
     frame->setAttribute(Qt::WA_StyledBackground);
     const bool dark = Theme::isDark(parent);
     const QString panel = Theme::colour(Theme::Colour::panel, dark).name();
     const QColor border = Theme::colour(Theme::Colour::stroke, dark);
-    frame->setStyleSheet(u"background: %1; border-radius: 8px; %2"_qs.arg(
+    // Only the banner's own ground: the texts in it take none of the outline.
+    frame->setStyleSheet(u"#previewBanner { background: %1; border-radius: 8px; %2 }"_qs.arg(
         panel, outlined ? u"border: 1px solid rgba(%1,%2,%3,%4);"_qs.arg(border.red())
                               .arg(border.green())
                               .arg(border.blue())
@@ -60,6 +63,9 @@ PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(p
     column->addWidget(m_progressCaption);
     column->addWidget(m_progressBar);
     column->addWidget(m_progressCount);
+    for (QWidget* part : {static_cast<QWidget*>(m_progressCaption), static_cast<QWidget*>(m_progressBar),
+                          static_cast<QWidget*>(m_progressCount)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_notice = bannerFrame(parent, true);
     auto* row = new QHBoxLayout(m_notice);
@@ -69,6 +75,8 @@ PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(p
     symbol->setFont(PhonePainter::font(11, PhonePainter::Weight::medium));
     m_noticeText = new QLabel(m_notice);
     m_noticeText->setFont(PhonePainter::font(12));
+    // A notice longer than the well is wide goes on over more lines.
+    m_noticeText->setWordWrap(true);
     m_close = new ChromeButton(QString(), u"xmark"_qs, false, [this] {
         if (const auto runtime = runtimeOf(m_store)) runtime->setNotice(std::nullopt);
     });
@@ -76,6 +84,10 @@ PreviewBanners::PreviewBanners(ProjectStore& store, QWidget* parent) : QWidget(p
     row->addWidget(symbol);
     row->addWidget(m_noticeText);
     row->addWidget(m_close);
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_noticeText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progress->installEventFilter(this);
+    m_notice->installEventFilter(this);
     hide();
 
     connect(&store, &ProjectStore::modeChanged, this, &PreviewBanners::sync);
@@ -118,17 +130,58 @@ void PreviewBanners::sync()
     if (parentWidget()) place(parentWidget()->size());
 }
 
+void PreviewBanners::liftOver(QWidget* phone, std::function<QRect()> bars)
+{
+    m_phone = phone;
+    m_bars = std::move(bars);
+    if (parentWidget()) place(parentWidget()->size());
+}
+
 void PreviewBanners::place(const QSize& well)
 {
-    const auto placeAt = [&](QWidget* banner, int below) {
-        banner->adjustSize();
-        const QSize size = banner->sizeHint();
-        banner->setGeometry((well.width() - size.width()) / 2, well.height() - below - size.height(),
-                            size.width(), size.height());
+    // The banners rest at the bottom of the well, `base` being where the lowest one's bottom edge
+    // rests; over a phone that fills the well they would hide its tab bar, so there they rest
+    // above the bar.
+    int base = well.height() - 16;
+    const int widest = std::max(0, well.width() - 32);
+    const auto sizeOf = [widest](QWidget* banner) {
+        const int width = std::min(banner->sizeHint().width(), widest);
+        return QSize(width, banner->hasHeightForWidth() ? banner->heightForWidth(width) : banner->sizeHint().height());
+    };
+    const int notice = m_notice->isVisible() ? sizeOf(m_notice).height() : 0;
+    const int progress = m_progress->isVisible() ? sizeOf(m_progress).height() + (notice ? 52 : 0) : 0;
+    const int height = std::max(notice, progress);
+    if (m_bars && height > 0) {
+        const QRect bars = m_bars();
+        if (!bars.isEmpty() && QRect(0, base - height, well.width(), height).intersects(bars))
+            base = bars.top() - 8;
+    }
+    const auto placeAt = [&](QWidget* banner, int above) {
+        const QSize size = sizeOf(banner);
+        banner->setGeometry((well.width() - size.width()) / 2, base - above - size.height(), size.width(),
+                            size.height());
         banner->raise();
     };
-    if (m_notice->isVisible()) placeAt(m_notice, 16);
-    if (m_progress->isVisible()) placeAt(m_progress, m_notice->isVisible() ? 68 : 16);
+    if (m_notice->isVisible()) placeAt(m_notice, 0);
+    if (m_progress->isVisible()) placeAt(m_progress, m_notice->isVisible() ? 52 : 0);
+}
+
+bool PreviewBanners::eventFilter(QObject* watched, QEvent* event)
+{
+    // A banner floats over the phone but takes no touch of it: a press on the banner itself (not
+    // its close button, which takes its own) goes on to the phone underneath.
+    const auto type = event->type();
+    const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (pointer && m_phone && (watched == m_notice || watched == m_progress)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = m_phone->mapFromGlobal(mouse->globalPosition());
+        if (!m_phone->rect().contains(at.toPoint())) return QWidget::eventFilter(watched, event);
+        QMouseEvent passed(type, at, mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(m_phone, &passed);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kv

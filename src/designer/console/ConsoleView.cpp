@@ -1,5 +1,6 @@
 #include "designer/console/ConsoleView.h"
 
+#include "core/authoring/ExampleSentences.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
@@ -93,7 +94,7 @@ const QString dictationOnThePhone = u"Dictate listens on the phone — this comp
 QString ConsoleView::prompt(DesignerMode mode)
 {
     if (mode == DesignerMode::preview)
-        return u"Ask the running app — „Warum ist die Liste leer?“ or \"what happens when I tap Save Contact?\""_qs;
+        return ExampleSentences::askTheRunningApp();
     return u"Ask the app — switch to Preview and it answers from what it just did"_qs;
 }
 

@@ -201,6 +201,17 @@ void ImportPreviewModel::refresh()
     endResetModel();
 }
 
+namespace {
+
+// A cell as the preview shows it. An amount is shown as its number: the currency is the app's
+// setting, not the file's, and a sign the file never wrote would read as the file's own.
+QString previewText(ColumnType type, const QString& cell, qint64 scale)
+{
+    return displayText(type == ColumnType::amount ? ColumnType::decimal : type, cell, scale, QString());
+}
+
+} // namespace
+
 QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
 {
     const auto* candidate = m_sheet.shownCandidate();
@@ -213,7 +224,19 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
     if (text.isEmpty()) return u"—"_qs;
     const qint64 position = index.column();
     const qint64 scale = position < candidate->columns.size() ? candidate->columns[position].guess.scale : 2;
-    return displayText(m_sheet.effectiveType(*candidate, position), text, scale, QString());
+    const ColumnType type = m_sheet.effectiveType(*candidate, position);
+    if (position < candidate->columns.size() && type != candidate->columns[position].guess.type &&
+        index.row() < candidate->previewAsRead.size()) {
+        // Another type than the guess: the cell as the import will make it under that type, from
+        // the cell as the file gave it (a guessed decimal's padding goes with the guess).
+        const auto& read = candidate->previewAsRead[index.row()];
+        const auto guess = TableImport::retyped(candidate->columns[position].guess, type);
+        const QString cell =
+            TableImport::conformCell(position < read.size() ? read[position] : QString(), guess);
+        if (cell.isEmpty()) return u"—"_qs;
+        return previewText(type, cell, guess.scale);
+    }
+    return previewText(type, text, scale);
 }
 
 // --- Column heads
@@ -433,6 +456,12 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     barRow->addWidget(m_size);
     barRow->addStretch(1);
     detail->addWidget(bar);
+    m_note = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, m_detail);
+    m_note->setObjectName(u"candidateNote"_qs);
+    m_note->setWordWrap(true);
+    m_note->setContentsMargins(12, 0, 12, 6);
+    m_note->hide();
+    detail->addWidget(m_note);
     m_preview = new BandedTable(m_detail);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_previewModel = new ImportPreviewModel(*this, this);
@@ -568,9 +597,7 @@ ProjectStore::PendingImport ImportSheetView::decided() const
     for (auto& candidate : copy.reading.candidates)
         for (auto& column : candidate.columns) {
             const auto found = m_overrides.find(overrideKey(candidate.name, column.id));
-            if (found == m_overrides.end() || *found == column.guess.type) continue;
-            column.guess.type = *found;
-            if (*found == ColumnType::integer) column.guess.scale = 0;
+            if (found != m_overrides.end()) column.guess = TableImport::retyped(column.guess, *found);
         }
     return copy;
 }
@@ -627,7 +654,12 @@ void ImportSheetView::refresh()
     if (const auto* candidate = shownCandidate()) {
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
+        // With one candidate there is no list to carry its note, and the note says what the
+        // import leaves out (formula cells without a result, binary data): the bar carries it.
+        const bool noted = candidates.size() < 2 && !candidate->note.isEmpty();
         m_size->setText(sizeLine(*candidate));
+        m_note->setText(noted ? candidate->note : QString());
+        m_note->setVisible(noted);
     }
     m_previewModel->refresh();
     m_heads->refresh();

@@ -138,6 +138,7 @@ public:
     QPushButton* allButton() const { return m_all; }
     InspectorTextField* nameField() const { return m_nameField; }
     QLabel* sizeLabel() const { return m_size; }
+    QLabel* noteLabel() const { return m_note; }
     BandedTable* preview() const { return m_preview; }
     ImportPreviewModel* previewModel() const { return m_previewModel; }
     // The type menus of the column heads in sight, left to right; heads are made only for those.
@@ -179,6 +180,7 @@ private:
     QWidget* m_detail = nullptr;
     InspectorTextField* m_nameField = nullptr;
     QLabel* m_size = nullptr;
+    QLabel* m_note = nullptr; // the candidate's note, when no list beside it shows it
     BandedTable* m_preview = nullptr;
     ImportPreviewModel* m_previewModel = nullptr;
     ImportHeadBand* m_heads = nullptr;

@@ -54,6 +54,7 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     // Why the text was refused; it stays in the box for the person to mend.
     m_refusal = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(0xE5, 0x48, 0x4D), this);
     m_refusal->setWordWrap(true);
+    m_refusal->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_refusal->hide();
     column->addWidget(m_refusal);
     auto* progressRow = new QHBoxLayout;
@@ -81,17 +82,11 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
 
 void PasteCsvSheet::importText()
 {
-    if (const auto refused = PastedText::refusal(m_table, m_sheet.csvText())) {
-        m_refusal->setText(*refused);
-        m_refusal->show();
-        return;
-    }
+    if (const auto refused = PastedText::refusal(m_table, m_sheet.csvText())) return tell(*refused);
     const QString text = m_sheet.csvText();
     if (const auto leftOut = PastedText::cellsLeftOut(m_table, text); leftOut && m_toldLeftOut != text) {
         m_toldLeftOut = text;
-        m_refusal->setText(*leftOut);
-        m_refusal->show();
-        return;
+        return tell(*leftOut);
     }
     if (text.size() < workerFrom) {
         DatabaseTable copy = m_table;
@@ -120,6 +115,18 @@ void PasteCsvSheet::importText()
         table.pasteRows(text);
         return table;
     }));
+}
+
+void PasteCsvSheet::tell(const QString& sentence)
+{
+    // The sentence takes the lines it wraps into below the box, and the sheet grows by them: a
+    // label squeezed to one line would draw its other lines over the text box.
+    m_refusal->setText(sentence);
+    const QMargins margins = layout()->contentsMargins();
+    m_refusal->setFixedHeight(m_refusal->heightForWidth(width() - margins.left() - margins.right()));
+    m_refusal->show();
+    layout()->activate();
+    resize(width(), std::max(height(), sizeHint().height()));
 }
 
 void PasteCsvSheet::done(int result)

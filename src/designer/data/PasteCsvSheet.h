@@ -44,6 +44,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Shows why the text is not pasted yet, below the box.
+    void tell(const QString& sentence);
+
     DataSheetView& m_sheet;
     DatabaseTable m_table;
     QLabel* m_title = nullptr;

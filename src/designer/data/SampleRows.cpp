@@ -1,5 +1,7 @@
 #include "designer/data/SampleRows.h"
 
+#include <QScrollBar>
+
 #include "core/models/rich/CalendarModel.h"
 #include "core/values/CellText.h"
 #include "designer/data/BandedTable.h"
@@ -812,6 +814,11 @@ void SampleGrid::setTable(const DatabaseTable& table)
     m_band->setTable(table);
     m_view->placeBand();
     m_note->setVisible(!file && table.sampleRows.isEmpty());
+    if (m_shownTable != table.id) {
+        m_shownTable = table.id;
+        m_view->scrollToTop();
+        m_view->horizontalScrollBar()->setValue(0);
+    }
 }
 
 bool SampleGrid::showsDataFile() const

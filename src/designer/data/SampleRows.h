@@ -195,6 +195,8 @@ private:
     QList<qint64> m_foundRows;
     std::optional<qint64> m_foundRow;
     quint64 m_findGeneration = 0;
+    // The table shown: another one starts at its first row, not where the last one was scrolled to.
+    std::optional<QUuid> m_shownTable;
 
     void find();
     static QCoro::Task<void> findRows(QPointer<SampleGrid> self, QString path, DatabaseTable table, QString text,

@@ -2,6 +2,7 @@
 #include "designer/flow/FlowSidePanelParts.h"
 #include "designer/flow/FlowSheet.h"
 
+#include "core/authoring/ExampleSentences.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
@@ -105,13 +106,12 @@ QAbstractButton* SentenceArea::micButton() const
 
 QString SentenceArea::placeholderFor(const KelvasterObject& object)
 {
+    using ExampleSentences::Subject;
     const std::type_info& type = typeid(object);
-    if (type == typeid(KMap))
-        return u"Say what should happen \u2014 \u201Ezeige meinen Standort, markiere Ottobrunn mit einer Nadel\u201C"_qs;
-    if (type == typeid(KListBox)) return u"Say what should happen \u2014 \u201EDetail \u00F6ffnen\u201C, \u201Edie Liste laden\u201C"_qs;
-    if (type == typeid(KScreen))
-        return u"Say what should happen \u2014 \u201Edie Liste laden\u201C, \u201EZ\u00E4hler setzen\u201C"_qs;
-    return u"Say what should happen \u2014 \u201Espeichern, vibrieren, Blatt schlie\u00DFen\u201C"_qs;
+    if (type == typeid(KMap)) return ExampleSentences::sayWhatShouldHappen(Subject::map);
+    if (type == typeid(KListBox)) return ExampleSentences::sayWhatShouldHappen(Subject::listBox);
+    if (type == typeid(KScreen)) return ExampleSentences::sayWhatShouldHappen(Subject::screen);
+    return ExampleSentences::sayWhatShouldHappen(Subject::other);
 }
 
 QString SentenceArea::resultText(qsizetype steps)

@@ -61,7 +61,6 @@ QWidget* templateRow(ProjectStore& store, const KelvasterObjectPtr& canvas, QWid
 {
     const auto& shown = static_cast<const KCanvas&>(*canvas);
     const auto table = store.project()->schema.table(shown.boundTable);
-    if (!table) return nullptr;
     auto* button = new QToolButton;
     button->setObjectName(u"canvasTemplate"_qs);
     button->setAutoRaise(true);
@@ -72,7 +71,8 @@ QWidget* templateRow(ProjectStore& store, const KelvasterObjectPtr& canvas, QWid
     auto* menu = new QMenu(button);
     menu->setToolTipsVisible(true);
     const std::weak_ptr<KelvasterObject> held = canvas;
-    const QString tableName = table->name;
+    // Without a table the template starts one of its own.
+    const QString tableName = table ? table->name : QString();
     for (const CanvasTemplate which : allCases<CanvasTemplate>()) {
         QAction* action = menu->addAction(rawText(which));
         action->setToolTip(canvasTemplateHelp(which));

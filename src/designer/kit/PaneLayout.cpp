@@ -34,7 +34,7 @@ double PaneLayout::read(QStringView key, Range range) const
     default:
         break;
     }
-    if (!number || std::isnan(*number)) return range.lower;
+    if (!number || std::isnan(*number)) return range.standard;
     return range.clamped(*number);
 }
 

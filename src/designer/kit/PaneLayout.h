@@ -19,11 +19,14 @@ public:
     {
         double lower;
         double upper;
+        double standard; // the size a new window starts at and a reset returns to
         double clamped(double value) const { return std::min(std::max(value, lower), upper); }
     };
-    static constexpr Range navigatorRange{224, 420};
-    static constexpr Range sidebarRange{304, 520};
-    static constexpr Range bottomRange{220, 700};
+    static constexpr Range navigatorRange{224, 420, 224};
+    static constexpr Range sidebarRange{304, 520, 304};
+    // The console gives way down to its title and question box, so that a small or magnified
+    // screen can give the canvas the room.
+    static constexpr Range bottomRange{120, 700, 220};
     static constexpr QStringView navigatorKey = u"PaneLayout.navigator";
     static constexpr QStringView sidebarKey = u"PaneLayout.sidebar";
     static constexpr QStringView bottomKey = u"PaneLayout.bottom";
@@ -50,9 +53,9 @@ private:
     void write(double& field, double value, QStringView key, void (PaneLayout::*changed)());
 
     std::shared_ptr<QSettings> m_settings;
-    double m_navigatorWidth = navigatorRange.lower;
-    double m_sidebarWidth = sidebarRange.lower;
-    double m_bottomHeight = bottomRange.lower;
+    double m_navigatorWidth = navigatorRange.standard;
+    double m_sidebarWidth = sidebarRange.standard;
+    double m_bottomHeight = bottomRange.standard;
 };
 
 } // namespace kv

@@ -274,9 +274,9 @@ void SettingsSheet::toggleRevealed()
 void SettingsSheet::resetWindowLayout()
 {
     if (!m_layout) return;
-    m_layout->setNavigatorWidth(PaneLayout::navigatorRange.lower);
-    m_layout->setSidebarWidth(PaneLayout::sidebarRange.lower);
-    m_layout->setBottomHeight(PaneLayout::bottomRange.lower);
+    m_layout->setNavigatorWidth(PaneLayout::navigatorRange.standard);
+    m_layout->setSidebarWidth(PaneLayout::sidebarRange.standard);
+    m_layout->setBottomHeight(PaneLayout::bottomRange.standard);
 }
 
 void SettingsSheet::done()

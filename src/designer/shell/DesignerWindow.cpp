@@ -64,7 +64,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     m_handles[0] = new ResizeHandle(
         ResizeHandle::Axis::vertical, [this] { return m_layout->navigatorWidth(); }, false,
         [this](double size) { m_layout->setNavigatorWidth(PaneLayout::navigatorRange.clamped(size)); },
-        [this] { m_layout->setNavigatorWidth(PaneLayout::navigatorRange.lower); }, m_columns);
+        [this] { m_layout->setNavigatorWidth(PaneLayout::navigatorRange.standard); }, m_columns);
     row->addWidget(m_handles[0]);
 
     auto* centre = new QWidget(m_columns);
@@ -76,7 +76,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     m_handles[2] = new ResizeHandle(
         ResizeHandle::Axis::horizontal, [this] { return m_layout->bottomHeight(); }, true,
         [this](double size) { m_layout->setBottomHeight(PaneLayout::bottomRange.clamped(size)); },
-        [this] { m_layout->setBottomHeight(PaneLayout::bottomRange.lower); }, centre);
+        [this] { m_layout->setBottomHeight(PaneLayout::bottomRange.standard); }, centre);
     centreColumn->addWidget(m_handles[2]);
     m_console = new ConsoleView(m_store, ConsoleView::runningAppAnswerer(m_store), m_context.open, centre);
     m_bottom = new Pane(u"Console"_qs, m_console, nullptr, centre);
@@ -87,7 +87,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     m_handles[1] = new ResizeHandle(
         ResizeHandle::Axis::vertical, [this] { return m_layout->sidebarWidth(); }, true,
         [this](double size) { m_layout->setSidebarWidth(PaneLayout::sidebarRange.clamped(size)); },
-        [this] { m_layout->setSidebarWidth(PaneLayout::sidebarRange.lower); }, m_columns);
+        [this] { m_layout->setSidebarWidth(PaneLayout::sidebarRange.standard); }, m_columns);
     row->addWidget(m_handles[1]);
     m_sidebar = new SidebarView(m_store, m_context.openWindow, m_columns);
     row->addWidget(m_sidebar);

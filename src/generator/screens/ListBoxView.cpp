@@ -80,7 +80,37 @@ void groupHeading(Code& code, ColumnType type)
     code.line(u"    .background(Color(.secondarySystemFill).opacity(0.35))"_qs);
 }
 
+// The headings: one view of the list's titles, and what a tap on one does, as the preview does it:
+// the rows sorted by its column first, then the list's Header Tapped handler with its position.
+void headings(const SwiftGenerator& analysis, const KListBox& list, const QString& l, Code& code)
+{
+    const auto table = analysis.project.schema.table(list.boundTable);
+    QStringList titles, columns;
+    const QList<qint64> indexes = list.columnIndexes(table ? &*table : nullptr);
+    for (qsizetype i = 0; i < list.columnHeadings.size(); ++i) {
+        titles << SwiftGenerator::literal(list.columnHeadings.at(i));
+        columns << QString::number(indexes.value(i, i));
+    }
+    const bool sorts = sortsByHeadings(list);
+    const QString head = u"ListHeadings(titles: ["_qs + titles.join(u", "_qs) + u"], columns: ["_qs +
+                         columns.join(u", "_qs) + u"], order: "_qs + (sorts ? l + u"Order"_qs : u"nil"_qs);
+    const auto call = handlerCall(analysis, list, ActionTrigger::headerTapped, u"position"_qs);
+    if (!sorts && !call) {
+        code.line(head + u", tapped: nil)"_qs);
+        return;
+    }
+    code.open(head + u") { (position: Int) in"_qs);
+    if (sorts) code.line(l + u"Sort(heading: position)"_qs);
+    if (call) code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
+    code.close(u"}"_qs);
+}
+
 } // namespace
+
+bool sortsByHeadings(const KListBox& list)
+{
+    return list.showsHeader && list.sortsOnHeaderTap;
+}
 
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen)
 {
@@ -94,18 +124,7 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
 
     Code code;
     code.open(u"VStack(spacing: 0) {"_qs);
-    if (list.showsHeader) {
-        code.open(u"HStack {"_qs);
-        for (const auto& heading : list.columnHeadings) {
-            code.line(u"Text("_qs + SwiftGenerator::literal(heading) + u')');
-            code.line(u"    .font(.caption).foregroundStyle(.secondary)"_qs);
-            code.line(u"    .lineLimit(1)"_qs);
-            code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
-        }
-        code.close(u"}"_qs);
-        code.line(u".padding(.horizontal, 12).frame(height: 30)"_qs);
-        code.line(u".background(Color(.secondarySystemFill).opacity(0.6))"_qs);
-    }
+    if (list.showsHeader) headings(analysis, list, l, code);
     code.open(u"ScrollView {"_qs);
     code.open(u"LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {"_qs);
     if (groupColumn) {

@@ -77,6 +77,8 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
                         const ScreenOptions& options = {});
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen);
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
+// Whether a tap on a heading of the list sorts it: its headings are shown and it sorts by them.
+bool sortsByHeadings(const KListBox& list);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
 QStringList settingsRow(const SwiftGenerator& analysis, const AppPreference& preference);
 // "<red>, green: <green>, blue: <blue>" of a hex colour, for a Color(red: …) literal.

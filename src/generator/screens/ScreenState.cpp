@@ -64,6 +64,41 @@ void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBo
               n + u"Area }"_qs);
 }
 
+// What a tap on a heading of a list that sorts by its headings does: the order it leaves, and the
+// rows sorted by the column under the heading as the preview sorts them. Every column is reached
+// through one small closure, typed, so the compiler need not work the types out.
+void listOrderMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
+{
+    const auto table = analysis.project.schema.table(list.boundTable);
+    const QList<qint64> columns = list.columnIndexes(table ? &*table : nullptr);
+    const QString row = listRowType(analysis, list);
+    QStringList keys, cells, numbers;
+    for (const qint64 column : columns) {
+        keys << QString::number(column);
+        const bool inTable = table && column >= 0 && column < table->columns.size();
+        if (!table)
+            cells << u"{ ListOrder.cell($0, "_qs + QString::number(column) + u") }"_qs;
+        else if (inTable)
+            cells << u"{ $0."_qs + analysis.columnProperty(table->name, table->columns.at(column).name) + u" }"_qs;
+        else
+            cells << u"{ _ in \"\" }"_qs;
+        numbers << (inTable && isNumeric(table->columns.at(column).type) ? u"ColumnValue.number"_qs : u"nil"_qs);
+    }
+    code.line(u"/// The column "_qs + n + u" is sorted by, once a heading was tapped."_qs);
+    code.line(u"var "_qs + n + u"Order: ListOrder?"_qs);
+    code.line(u"/// A tap on a heading sorts by its column; a second tap on it, the other way."_qs);
+    code.open(u"mutating func "_qs + n + u"Sort(heading position: Int) {"_qs);
+    code.line(u"let columns: [Int] = ["_qs + keys.join(u", "_qs) + u']');
+    code.line(u"let cells: [("_qs + row + u") -> String] = ["_qs + cells.join(u", "_qs) + u']');
+    code.line(u"let numbers: [((String) -> Double?)?] = ["_qs + numbers.join(u", "_qs) + u']');
+    code.line(u"guard columns.indices.contains(position) else { return }"_qs);
+    code.line(u"let order: ListOrder = ListOrder.tapped(columns[position], after: "_qs + n + u"Order)"_qs);
+    code.line(n + u"Order = order"_qs);
+    code.line(n + u" = ListOrder.sorted("_qs + n +
+              u", by: cells[position], number: numbers[position], ascending: order.ascending)"_qs);
+    code.close(u"}"_qs);
+}
+
 void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control)
 {
     const QString n = analysis.objectName(control);
@@ -181,6 +216,7 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(u": ["_qs + listRowType(analysis, list) + u"] = []"_qs);
         var(u"Selection: Int?"_qs);
         listScrollMembers(analysis, code, list, n);
+        if (sortsByHeadings(list)) listOrderMembers(analysis, code, list, n);
         break;
     }
     default:

@@ -329,9 +329,6 @@ TEST(ObjectProperties, AKindBindsATableExactlyWhenItsTraitSaysSo)
     }
 }
 
-} // namespace
-} // namespace kv
-
 // The document's help names what this build shows documents with, never a program it has not.
 TEST(ObjectProperties, TheDocumentsHelpNamesOnlyWhatShowsDocumentsHere)
 {
@@ -341,3 +338,6 @@ TEST(ObjectProperties, TheDocumentsHelpNamesOnlyWhatShowsDocumentsHere)
     for (const QString& absent : {u"QuickLook"_qs, u"Pages"_qs, u"Numbers"_qs, u"Keynote"_qs})
         EXPECT_FALSE(footer.contains(absent)) << absent.toStdString();
 }
+
+} // namespace
+} // namespace kv

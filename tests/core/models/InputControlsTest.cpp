@@ -23,7 +23,7 @@ TEST(KSlider, ClampedValueStaysBetweenTheEnds)
         {10, 10, 99, 10}, {0, 100, -5, 0}, {0, 100, 150, 100}, {0, 100, 42, 42}, {20, 5, 7, 20}, {0, 1, 1, 1},
     };
     for (const Case& c : cases) {
-        KSlider slider(u"S"_qs, {}, c.value, c.minimum, c.maximum);
+        KSlider slider(u"S"_qs, QString(), c.value, c.minimum, c.maximum);
         EXPECT_EQ(slider.clampedValue(), c.expected) << c.minimum << ".." << c.maximum << " " << c.value;
     }
 }

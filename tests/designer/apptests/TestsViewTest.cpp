@@ -3,6 +3,7 @@
 #include "core/models/objects/KScreen.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
+#include "storage/ProjectIO.h"
 #include "store/ProjectStore.h"
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <algorithm>
@@ -423,4 +426,44 @@ TEST(TestsViewTest, CardsKeepTheirWidthsWhenTheListOutgrowsTheTab)
     ASSERT_GT(list->height(), list->parentWidget()->height()) << "the list has outgrown the tab";
     EXPECT_EQ(counted.changes, 0);
     EXPECT_EQ(card->geometry(), place);
+}
+
+// The tab promises each test's last verdict: run, saved and opened again in a new window, the
+// tests still read green and red, and the failure of the red one is still told.
+TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
+{
+    auto project = ProjectStore::untitledProject();
+    const auto makeTest = [](const QString& sentence, const QString& screen) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = sentence;
+        test.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
+        TestStep step;
+        step.id = QUuid::createUuid();
+        step.kind = TestStep::Kind::expectScreen;
+        step.target = screen;
+        test.steps = {step};
+        return test;
+    };
+    const AppTest green = makeTest(u"It opens"_qs, project->screens.first()->name);
+    const AppTest red = makeTest(u"It opens elsewhere"_qs, u"Nowhere"_qs);
+    project->tests = {green, red};
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Club.kelvaster"_qs);
+    {
+        Tab t(project);
+        QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::eventually(
+            [&] { return t.store->testResults().size() == 2 && !t.store->testRunProgress(); }));
+        ASSERT_TRUE(ProjectIO::save(*t.store->project(), folder, t.store->testResults()));
+    }
+    Tab reopened(ProjectStore::untitledProject());
+    ASSERT_TRUE(reopened.store->openProject(folder, false));
+    QWidget* greenCard = reopened.view->card(green.id);
+    QWidget* redCard = reopened.view->card(red.id);
+    ASSERT_NE(greenCard, nullptr);
+    ASSERT_NE(redCard, nullptr);
+    EXPECT_EQ(texts(TestsView::labels(greenCard, u"verdict"_qs)), QStringList{u"green"_qs});
+    EXPECT_EQ(texts(TestsView::labels(redCard, u"verdict"_qs)), QStringList{u"red"_qs});
+    EXPECT_EQ(TestsView::labels(redCard, u"failure"_qs).size(), 1);
 }

@@ -16,9 +16,11 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
 #include <QSet>
@@ -884,6 +886,67 @@ TEST(DocumentBoardView, ATextFileDeletedSaysItIsGone)
         ASSERT_TRUE(test::eventuallyEq([&] { return board.notice(); }, u"notes.txt\nThe file was not found."_qs));
         board.setInputs(documentInputs(calls, other, KDocument::Kind::markdown));
     }
+}
+
+
+// Clicks the link whose words are `words` where the page shows them, as a person does.
+void clickLinkWords(DocumentBoardView& board, const QString& words)
+{
+    QTextBrowser* browser = board.browser();
+    const QTextCursor found = browser->document()->find(words);
+    ASSERT_FALSE(found.isNull()) << words.toStdString();
+    QTextCursor inside(browser->document());
+    inside.setPosition(found.selectionStart() + 1);
+    const QPoint at = browser->cursorRect(inside).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A link to a page beside the document opens it on the board, and "‹ Back" leads back; a link out
+// of the document's folder is not followed, and Back leads back from there too.
+TEST(DocumentBoardView, ALinkToAPageBesideItOpensItAndBackLeadsBack)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"assets"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::writeFile(folder + u"/first.html"_qs,
+                    "<html><body><p>First page</p><p><a href=\"second.html\">Go on</a></p>"
+                    "<p><a href=\"../outside.html\">Step out</a></p></body></html>");
+    test::writeFile(folder + u"/second.html"_qs, "<html><body><p>Second page</p></body></html>");
+    test::writeFile(root.filePath(u"outside.html"_qs), "<html><body><p>Outside</p></body></html>");
+
+    DocumentCalls calls;
+    DocumentBoardView board;
+    board.resize(320, 480);
+    board.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    auto inputs = documentInputs(calls, folder + u"/first.html"_qs, KDocument::Kind::html);
+    inputs.links = KDocument::LinkBehaviour::viewer;
+    board.setInputs(inputs);
+    ASSERT_TRUE(test::eventually([&] { return board.browser()->toPlainText().startsWith(u"First page"_qs); }));
+    EXPECT_FALSE(board.backButton()->isVisible());
+
+    clickLinkWords(board, u"Go on"_qs);
+    ASSERT_TRUE(test::eventually([&] {
+        return board.notice().isEmpty() && board.browser()->toPlainText().startsWith(u"Second page"_qs);
+    }));
+    EXPECT_EQ(board.notice(), QString());
+    ASSERT_TRUE(board.backButton()->isVisible());
+    EXPECT_EQ(board.backButton()->text(), u"‹ Back"_qs);
+
+    QTest::mouseClick(board.backButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] {
+        return board.notice().isEmpty() && board.browser()->toPlainText().startsWith(u"First page"_qs);
+    }));
+    EXPECT_FALSE(board.backButton()->isVisible());
+
+    clickLinkWords(board, u"Step out"_qs);
+    EXPECT_EQ(board.notice(), u"outside.html\nThis link leads out of the document's folder and is not followed."_qs);
+    ASSERT_TRUE(board.backButton()->isVisible());
+    QTest::mouseClick(board.backButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] {
+        return board.notice().isEmpty() && board.browser()->toPlainText().startsWith(u"First page"_qs);
+    }));
+    EXPECT_FALSE(board.backButton()->isVisible());
 }
 
 } // namespace

@@ -579,3 +579,43 @@ TEST(MapBoardView, EveryMarkerStandsOnItsPinOnAPhoneDrawnSmallerThanItIs)
         }
     }
 }
+
+// The pin a person tapped says what it is: its title stands over its marker, in dark letters on a
+// white label, and goes with the selection.
+TEST(MapBoardView, TheSelectedPinShowsItsTitleOverItsMarker)
+{
+    MapBoardFixture f;
+    auto in = f.inputs({mapTestPin(0, munich), mapTestPin(1, augsburg), mapTestPin(2, garching)});
+    f.board.setInputs(in);
+    EXPECT_FALSE(f.board.selectedTitle());
+
+    in.selected = 1;
+    f.board.setInputs(in);
+    const auto title = f.board.selectedTitle();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->first, u"Pin 2"_qs);
+    const QRectF marker = *f.board.markerRect(1);
+    // Over the marker where the board has room above it, else under it; never over the marker itself.
+    EXPECT_FALSE(title->second.intersects(marker));
+    EXPECT_TRUE(title->second.bottom() <= marker.top() || title->second.top() >= marker.bottom());
+    EXPECT_LE(std::abs(title->second.center().x() - marker.center().x()), 1.0);
+    EXPECT_TRUE(QRectF(f.board.rect()).contains(title->second));
+    const QImage picture = f.board.grab().toImage();
+    const QRect box = title->second.toAlignedRect().adjusted(2, 2, -2, -2);
+    int white = 0, dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.lightness() > 245) ++white;
+            if (c.lightness() < 100) ++dark;
+        }
+    EXPECT_GT(white, box.width() * box.height() / 2) << "a white label";
+    EXPECT_GT(dark, 5) << "with letters on it";
+
+    // A pin without a title shows none.
+    auto untitled = in.pins;
+    untitled[1].title = u"  "_qs;
+    in.pins = untitled;
+    f.board.setInputs(in);
+    EXPECT_FALSE(f.board.selectedTitle());
+}

@@ -18,6 +18,7 @@
 #include "designer/boards/GanttBoardView.h"
 #include "designer/boards/ShapeBoardView.h"
 #include "designer/boards/ShapeGeometry.h"
+#include "core/models/objects/KPicker.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
@@ -27,6 +28,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QTest>
@@ -323,6 +327,64 @@ TEST(CanvasPreview, SwitchesFlipWhenEnabledAndListRowsFireTheirEvent)
     EXPECT_EQ(p.f.runtime->selectedRows().value(list->id), 2);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.size() == 2; }));
     EXPECT_EQ(p.f.performer->performed.last(), u"SetText");
+}
+
+// A picker of 215 countries opens one column that scrolls, below the picker and inside the screen,
+// with the chosen country marked; a click takes the country and fires the picker's event.
+TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
+{
+    Played p;
+    QStringList countries;
+    for (int i = 1; i <= 215; ++i) countries.append(u"Country "_qs + QString::number(i));
+    auto picker = std::static_pointer_cast<KPicker>(p.f.add(ObjectKind::picker));
+    picker->options = countries;
+    picker->style = KPicker::Style::menu;
+    picker->selectedIndex = 3;
+    CanvasFixture::wire(*picker, ActionTrigger::valueChanged, ActionVerb::showAlert);
+    p.start();
+    const auto place = p.hit(CanvasHit::Action::menuPicker, picker);
+    ASSERT_TRUE(place);
+    p.tap(CanvasHit::Action::menuPicker, picker);
+    auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr) << "a list, not a menu";
+    ASSERT_EQ(list->count(), 215);
+    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->item(214)->text(), u"Country 215"_qs);
+    // One column: every row starts at the same left edge, and the list scrolls for the rest.
+    EXPECT_EQ(list->visualItemRect(list->item(0)).left(), list->visualItemRect(list->item(214)).left());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    const int row = list->sizeHintForRow(0);
+    EXPECT_LE(list->height(), 12 * row + 2 * list->frameWidth());
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(list->geometry())) << "inside the screen";
+    const QPoint pickerBottom = p.stage().mapToGlobal(place->rect.bottomLeft().toPoint());
+    EXPECT_GE(list->geometry().top(), pickerBottom.y()) << "below the picker";
+    // Every country reads whole.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+
+    list->scrollToItem(list->item(199));
+    const QRect chosen = list->visualItemRect(list->item(199));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chosen.center());
+    ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 199);
+    ASSERT_TRUE(runUntil([&] { return p.f.performer->performed == QStringList{u"ShowAlert"_qs}; }));
+
+    // By keyboard: Down and Return take the next country; Escape leaves the choice as it was.
+    p.tap(CanvasHit::Action::menuPicker, picker);
+    list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentRow(), 199);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 200);
+    p.tap(CanvasHit::Action::menuPicker, picker);
+    list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(runUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(p.f.runtime->indexValues().value(picker->id), 200);
 }
 
 TEST(CanvasPreview, ASliderWithAnEmptyRangeStaysAtItsMinimum)

@@ -2,14 +2,19 @@
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KApp.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KTabBar.h"
+#include "core/models/objects/KTabItem.h"
 #include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/PhoneCanvasView.h"
+#include "designer/canvas/PhoneStage.h"
 #include "designer/canvas/PreviewBanners.h"
 #include "designer/canvas/PreviewMenus.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/SegmentedPicker.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +97,76 @@ TEST(PreviewMenus, TheMenusShowOnlyInPreviewAndTheBannersFollowTheRuntime)
     EXPECT_FALSE(f.runtime->notice());
     EXPECT_FALSE(view.banners()->noticeBanner()->isVisible());
     EXPECT_EQ(view.banners()->progressBanner()->geometry().bottom() + 1, bottom - 16);
+}
+
+// A phone that fills the well has its tab bar where the banners rest: the notice then rests above
+// the bar, every tab takes its tap, and a press on the notice itself is the phone's.
+TEST(PreviewMenus, TheNoticeLeavesThePhonesTabBarFreeAndTakesNoTouchOfThePhone)
+{
+    CanvasFixture f;
+    QList<std::shared_ptr<KTabItem>> items;
+    for (const QString& name : {u"Contacts"_qs, u"Leads"_qs}) {
+        auto screen = KScreen::make(name, name);
+        auto item = std::make_shared<KTabItem>(u"Tab"_qs + name, name);
+        item->linkedScreenID = screen->id;
+        items.append(item);
+        f.project->screens.append(screen);
+    }
+    f.screen->showTabBar = true;
+    f.screen->tabBar = std::make_shared<KTabBar>(u"Tabs"_qs, 0, items);
+    for (const auto& screen : f.project->screens) {
+        screen->showTabBar = true;
+        screen->tabBar = f.screen->tabBar;
+    }
+    PhoneCanvasView view(*f.store);
+    view.resize(420, 640);
+    view.show();
+    bool started = false;
+    auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    ASSERT_TRUE(runUntil([&] { return started; }));
+    settle();
+    f.runtime->setNotice(u"Leads: the host jsonplaceholder.typicode.com was not found."_qs);
+    settle();
+    QWidget* notice = view.banners()->noticeBanner();
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_TRUE(view.well()->rect().contains(notice->geometry())) << "a notice wider than the well is cut off";
+
+    PhoneStage& stage = *view.stage();
+    stage.refresh();
+    QList<CanvasHit> tabs;
+    for (const auto& hit : stage.hits())
+        if (hit.action == CanvasHit::Action::tab) tabs << hit;
+    ASSERT_EQ(tabs.size(), 2);
+    for (const auto& tab : tabs) {
+        const QRect inWell(stage.mapTo(view.well(), tab.rect.topLeft().toPoint()), tab.rect.size().toSize());
+        EXPECT_FALSE(notice->geometry().intersects(inWell)) << "the notice covers tab " << tab.index;
+    }
+    // A person's tap lands on whatever is on top there.
+    const QPoint leads = stage.mapTo(view.well(), tabs[1].rect.center().toPoint());
+    QWidget* top = view.well()->childAt(leads);
+    ASSERT_TRUE(top);
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(view.well(), leads));
+    ASSERT_TRUE(runUntil([&] { return f.runtime->shownTab(*f.screen->tabBar) == 1; }));
+
+    f.runtime->setNotice(u"Leads: the host jsonplaceholder.typicode.com was not found."_qs);
+    settle();
+    ASSERT_TRUE(notice->isVisible());
+    struct Presses final : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) ++count;
+            return false;
+        }
+    } presses;
+    stage.installEventFilter(&presses);
+    const QPoint body = notice->rect().center();
+    QWidget* under = notice->childAt(body) ? notice->childAt(body) : notice;
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(notice, body));
+    EXPECT_EQ(presses.count, 1) << "the press on the notice did not reach the phone";
+    view.banners()->noticeClose()->click();
+    EXPECT_FALSE(f.runtime->notice());
 }
 
 TEST(PreviewMenus, ProgressCountsAndFractions)

@@ -93,9 +93,19 @@ TEST(ConsoleViewTest, APromptForEachModeAndDictationStaysOnThePhone)
     ConsoleView console(store, {}, {});
     EXPECT_EQ(console.questionField()->placeholderText(),
               u"Ask the app — switch to Preview and it answers from what it just did"_qs);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(
         ConsoleView::prompt(DesignerMode::preview),
         u"Ask the running app — „Warum ist die Liste leer?“ or \"what happens when I tap Save Contact?\""_qs);
+    // An English desk asks its example in English.
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_EQ(ConsoleView::prompt(DesignerMode::preview),
+              u"Ask the running app — “Why is the list empty?” or \"what happens when I tap Save Contact?\""_qs);
+    store.setMode(DesignerMode::preview);
+    EXPECT_EQ(console.questionField()->placeholderText(),
+              u"Ask the running app — “Why is the list empty?” or \"what happens when I tap Save Contact?\""_qs);
+    QLocale::setDefault(before);
     console.dictate();
     EXPECT_EQ(console.problem(), u"Dictate listens on the phone — this computer stages nothing here."_qs);
     EXPECT_TRUE(store.log().entries().isEmpty());

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedWidget>
 
 using namespace kv;
@@ -487,4 +489,39 @@ TEST(DataSheetTest, FilesDraggedOverTheSheetAreOutlinedAndADropStartsTheImport)
     EXPECT_EQ(x.store->pendingImport()->url, csv);
     ASSERT_NE(x.sheet->importSheet(), nullptr);
     EXPECT_TRUE(x.sheet->importSheet()->isVisible());
+}
+
+// Turns the mouse wheel over the widget, `notches` steps down.
+static void wheelDown(QWidget* widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+}
+
+// Another table opens at its first row and first column, wherever the one before was scrolled to.
+TEST(DataSheetTest, AnotherTableOpensAtItsFirstRow)
+{
+    QList<QStringList> many;
+    for (int i = 0; i < 60; ++i)
+        many.append({u"Row %1"_qs.arg(i + 1), QString::number(i)});
+    DataFixture x({dataTable(u"Long"_qs, {dataColumn(u"name"_qs), dataColumn(u"n"_qs)}, many),
+                   dataTable(u"Other"_qs, {dataColumn(u"name"_qs), dataColumn(u"n"_qs)}, many)});
+    QScrollBar* bar = x.sheet->grid()->view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    wheelDown(x.sheet->grid()->view()->viewport(), 5);
+    ASSERT_GT(bar->value(), 0);
+    clickListRow(*x.sheet, 1);
+    ASSERT_EQ(x.sheet->selectedTableID(), x.table(1).id);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(x.sheet->grid()->view()->rowAt(0), 0);
+    // The same table refreshed after an edit keeps its place.
+    wheelDown(x.sheet->grid()->view()->viewport(), 5);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    chromeButton(*x.sheet, u"Column"_qs)->click();
+    EXPECT_EQ(bar->value(), scrolled);
 }

@@ -641,6 +641,40 @@ TEST(PasteCsvTest, CellsTheTableLeavesOutAreToldBeforeTheyGo)
     EXPECT_EQ(x.table(0).sampleRows, (QList<QStringList>{{u"Ada"_qs, u"Bonn"_qs}, {u"Bo"_qs, u"Kiel"_qs}}));
 }
 
+// What the sheet tells stands whole below the box and above the buttons, however many lines it
+// wraps into: the sheet grows by them.
+TEST(PasteCsvTest, WhatTheSheetTellsStandsWholeBelowTheBox)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"city"_qs)}, {})});
+    chromeButton(*x.sheet, u"Paste CSV"_qs)->click();
+    auto* paste = x.sheet->pasteSheet();
+    ASSERT_NE(paste, nullptr);
+    paste->show();
+    QCoreApplication::processEvents();
+    paste->editor()->setFocus();
+    paste->editor()->insertPlainText(u"Ada,Bonn,3,x\nBo,Kiel,4,y"_qs);
+    QTest::mouseClick(paste->importButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QLabel* told = paste->refusalLabel();
+    ASSERT_TRUE(told->isVisible());
+    const auto inSheet = [&](const QWidget* w) { return QRect(w->mapTo(paste, QPoint(0, 0)), w->size()); };
+    const QRect box = inSheet(paste->editor());
+    const QRect sentence = inSheet(told);
+    EXPECT_GE(sentence.top(), box.bottom()) << "the sentence starts below the box";
+    EXPECT_GE(sentence.height(), told->heightForWidth(sentence.width())) << "every line of it has room";
+    EXPECT_LE(sentence.bottom(), inSheet(paste->importButton()).top()) << "and it ends above the buttons";
+    EXPECT_LE(inSheet(paste->importButton()).bottom(), paste->height());
+    // Its text is drawn inside its own frame: no red ink on the box.
+    const QImage picture = paste->grab().toImage();
+    int red = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int xAt = box.left(); xAt <= box.right(); ++xAt) {
+            const QColor c = picture.pixelColor(xAt * picture.width() / paste->width(), y * picture.height() / paste->height());
+            if (c.red() > 180 && c.green() < 120 && c.blue() < 120) ++red;
+        }
+    EXPECT_EQ(red, 0);
+}
+
 // A long paste is read into rows on a worker: the window turns meanwhile and the sheet says how far
 // the reading is, then the rows go in as one change.
 TEST(PasteCsvTest, ALongPasteGivesTheWindowATurnWhileItsRowsGoIn)

@@ -123,6 +123,7 @@ TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
     EXPECT_EQ(sheet->footerLabel()->text(), u"1 table · types are guessed from the values and can be changed above."_qs);
     EXPECT_TRUE(sheet->importButton()->isEnabled());
     EXPECT_EQ(sheet->sizeLabel()->text(), u"40 rows — kept in the project"_qs);
+    EXPECT_FALSE(sheet->noteLabel()->isVisibleTo(sheet)); // nothing to note
     // Twelve of the forty rows are previewed; an empty cell shows a dash.
     EXPECT_EQ(sheet->previewModel()->rowCount(), 12);
     EXPECT_EQ(cellTexts(*sheet, 1).at(2), u"—"_qs);
@@ -408,4 +409,77 @@ TEST(ImportSheetTest, ADatabaseThatNeverEndsIsReadAsideAndCancelStopsIt)
     EXPECT_EQ(x.sheet->importSheet(), nullptr);
     EXPECT_EQ(x.store->project()->schema.tables, tables);
     EXPECT_EQ(x.store->revision(), revision);
+}
+
+// A workbook whose formulas were saved without results imports those cells empty: with one sheet
+// there is no list to carry the sheet's note, so the sheet says it under the name bar.
+TEST(ImportSheetTest, ALoneSheetsNoteSaysItsFormulaCellsHoldNoResult)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/stock-formulas-unsaved.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->candidateList()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->noteLabel()->text(),
+              u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"—"_qs);
+    // The note stands between the name bar and the preview, clear of both.
+    const QRect note = sheet->noteLabel()->geometry();
+    EXPECT_GT(note.top(), sheet->nameField()->parentWidget()->geometry().bottom());
+    EXPECT_LT(note.bottom(), sheet->preview()->geometry().top());
+}
+
+// A column switched to another type shows its cells as the import will keep them: a guessed
+// amount "7.00" is the workbook's 7 again once the column is Text. An amount shows no currency
+// sign the workbook never wrote.
+TEST(ImportSheetTest, AColumnSwitchedToTextPreviewsWhatTheImportKeeps)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/stock-formulas-unsaved.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    const auto guess = sheet->pending().reading.candidates.first().columns[1].guess;
+    ASSERT_EQ(guess.type, ColumnType::amount);
+    ASSERT_EQ(guess.scale, 2);
+    EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"7.00"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(1), u"2.50"_qs);
+    const auto& items = sheet->typeMenus()[1]->items();
+    const auto text = std::ranges::find(items, u"text"_qs, &InspectorMenu::Item::key);
+    ASSERT_NE(text, items.end());
+    sheet->typeMenus()[1]->choose(text - items.begin());
+    EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"7"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(1), u"2.5"_qs);
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    x.waitForTheImport();
+    const auto stock = x.store->project()->schema.table(u"Stock"_qs);
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->columns[1].type, ColumnType::text);
+    ASSERT_EQ(stock->sampleRows.size(), 3);
+    EXPECT_EQ(stock->sampleRows[0][1], u"7"_qs);
+}
+
+// Binary data of a database has no text: its cells come in empty, and the note names the column
+// rather than a stand-in such as "[1024 bytes]" passing for a value.
+TEST(ImportSheetTest, ADatabasesBinaryColumnIsNamedAndComesInEmpty)
+{
+    ImportFixture x;
+    const QString path = x.dir.filePath(u"photos.sqlite"_qs);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Photos (Name TEXT, Picture BLOB, Size INTEGER);"
+                           "INSERT INTO Photos VALUES ('Dog', randomblob(1024), 1024), ('Cat', NULL, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto* sheet = x.drop(path);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->noteLabel()->text(), u"Picture holds binary data, which comes in empty"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 0), QStringList({u"Dog"_qs, u"—"_qs, u"1024"_qs}));
+    if (sheet->chosen().isEmpty()) sheet->tickAllOrNone();
+    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+    x.waitForTheImport();
+    const auto photos = x.store->project()->schema.table(u"Photos"_qs);
+    ASSERT_TRUE(photos);
+    ASSERT_EQ(photos->sampleRows.size(), 2);
+    EXPECT_EQ(photos->sampleRows[0][1], QString());
 }

@@ -153,17 +153,44 @@ TEST(SentenceArea, DictationOnThisComputerSaysWhyAndTheNextHandOverClearsIt)
     EXPECT_TRUE(f.lastNote().spoken);
 }
 
-TEST(SentenceArea, TheExampleFollowsTheObjectsExactClass)
+TEST(SentenceArea, TheExampleFollowsTheObjectsExactClassAndTheLanguage)
 {
     KMap map(u"MapPlaces"_qs);
     KListBox list(u"ListItems"_qs);
     FlowFixture f;
-    EXPECT_EQ(SentenceArea::placeholderFor(map),
-              u"Say what should happen \u2014 \u201Ezeige meinen Standort, markiere Ottobrunn mit einer Nadel\u201C"_qs);
-    EXPECT_EQ(SentenceArea::placeholderFor(list),
-              u"Say what should happen \u2014 \u201EDetail \u00F6ffnen\u201C, \u201Edie Liste laden\u201C"_qs);
-    EXPECT_EQ(SentenceArea::placeholderFor(*f.main),
-              u"Say what should happen \u2014 \u201Edie Liste laden\u201C, \u201EZ\u00E4hler setzen\u201C"_qs);
-    EXPECT_EQ(SentenceArea::placeholderFor(*f.project->app),
-              u"Say what should happen \u2014 \u201Espeichern, vibrieren, Blatt schlie\u00DFen\u201C"_qs);
+    struct Case
+    {
+        QLocale::Language language;
+        QString map, list, screen, other;
+    };
+    const QList<Case> cases{
+        {QLocale::German,
+         u"Say what should happen \u2014 \u201Ezeige meinen Standort, markiere Ottobrunn mit einer Nadel\u201C"_qs,
+         u"Say what should happen \u2014 \u201EDetail \u00F6ffnen\u201C, \u201Edie Liste laden\u201C"_qs,
+         u"Say what should happen \u2014 \u201Edie Liste laden\u201C, \u201EZ\u00E4hler setzen\u201C"_qs,
+         u"Say what should happen \u2014 \u201Espeichern, vibrieren, Blatt schlie\u00DFen\u201C"_qs},
+        {QLocale::English,
+         u"Say what should happen \u2014 \u201Cshow my location, mark Ottobrunn with a pin\u201D"_qs,
+         u"Say what should happen \u2014 \u201Copen the detail\u201D, \u201Cload the list\u201D"_qs,
+         u"Say what should happen \u2014 \u201Cload the list\u201D, \u201Cset the counter\u201D"_qs,
+         u"Say what should happen \u2014 \u201Csave, buzz, close the sheet\u201D"_qs},
+        // Any language other than German reads English examples.
+        {QLocale::French,
+         u"Say what should happen \u2014 \u201Cshow my location, mark Ottobrunn with a pin\u201D"_qs,
+         u"Say what should happen \u2014 \u201Copen the detail\u201D, \u201Cload the list\u201D"_qs,
+         u"Say what should happen \u2014 \u201Cload the list\u201D, \u201Cset the counter\u201D"_qs,
+         u"Say what should happen \u2014 \u201Csave, buzz, close the sheet\u201D"_qs},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(SentenceArea::placeholderFor(map), c.map) << c.language;
+        EXPECT_EQ(SentenceArea::placeholderFor(list), c.list) << c.language;
+        EXPECT_EQ(SentenceArea::placeholderFor(*f.main), c.screen) << c.language;
+        EXPECT_EQ(SentenceArea::placeholderFor(*f.project->app), c.other) << c.language;
+        // The field of a button's flow shows the example as the window is opened.
+        AreaFixture opened;
+        EXPECT_EQ(opened.area->field()->placeholderText(), c.other) << c.language;
+    }
+    QLocale::setDefault(before);
 }

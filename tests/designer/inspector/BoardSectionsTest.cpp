@@ -4,6 +4,8 @@
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KModel.h"
+#include "analysis/ExportProblem.h"
+#include "analysis/SwiftGenerator.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/inspector/KindRows.h"
 #include "designer/inspector/ListBoxRows.h"
@@ -43,7 +45,7 @@ TEST(BoardSections, ACanvasGetsItsShapeColumnsATemplateAndAPenWhileDrawing)
     f.select(canvas);
     EXPECT_EQ(f.inspector->classSection()->title(), u"Canvas");
     EXPECT_FALSE(f.inspector->findChild<ChromeButton*>(u"addColumns"_qs));
-    EXPECT_FALSE(f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs));
+    EXPECT_TRUE(f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs)); // offered before a table too
     EXPECT_FALSE(f.inspector->row(u"penColor"_qs));
     EXPECT_EQ(f.inspector->row(u"boundTable"_qs)->menu()->shownText(), QString());
 
@@ -86,6 +88,66 @@ TEST(BoardSections, ACanvasGetsItsShapeColumnsATemplateAndAPenWhileDrawing)
     EXPECT_TRUE(canvas->hasScale());
     f.type(u"height"_qs, u"-5"_qs, true); // stored as typed
     EXPECT_EQ(canvas->height, -5);
+}
+
+// A board bound to no table starts from a template all the same: the template makes the board a
+// table of its own, in one undo step. Going from the whiteboard to a room stops the finger drawing
+// the room was never meant for, and the whiteboard brings the column its strokes are kept in.
+TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
+{
+    InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
+    const auto canvas = std::static_pointer_cast<KCanvas>(f.named(u"Floor"_qs));
+    f.select(canvas);
+    const qsizetype tables = f.store->project()->schema.tables.size();
+    auto* choose = f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs);
+    ASSERT_TRUE(choose);
+    EXPECT_TRUE(choose->isVisibleTo(f.inspector));
+    const auto actionNamed = [&](const QString& title) -> QAction* {
+        auto* button = f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs);
+        if (!button) return nullptr;
+        for (QAction* action : button->menu()->actions())
+            if (action->text() == title) return action;
+        return nullptr;
+    };
+    // What the export says about the board: nothing, once a template has set it up.
+    const auto canvasProblems = [&] {
+        QStringList found;
+        const SwiftGenerator analysis(*f.store->project());
+        for (const auto& problem : exportProblems(*f.store->project(), analysis))
+            if (problem.reason.contains(u"canvas"_qs)) found.append(problem.reason);
+        return found;
+    };
+    QAction* whiteboard = actionNamed(u"Whiteboard"_qs);
+    ASSERT_TRUE(whiteboard);
+    whiteboard->trigger();
+    ASSERT_EQ(canvas->boundTable, u"FloorShapes"_qs);
+    const auto made = f.store->project()->schema.table(u"FloorShapes"_qs);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(f.store->project()->schema.tables.size(), tables + 1);
+    EXPECT_GT(made->sampleRows.size(), 0);
+    EXPECT_TRUE(made->columnNames().contains(u"Points"_qs));
+    EXPECT_TRUE(canvas->isDrawable);
+    EXPECT_EQ(f.inspector->row(u"boundTable"_qs)->menu()->shownText(), u"FloorShapes"_qs);
+    EXPECT_EQ(canvasProblems(), QStringList());
+
+    QAction* room = actionNamed(u"Room with tables"_qs);
+    ASSERT_TRUE(room);
+    f.clock->advance(2000); // a pause: the second template is an undo step of its own
+    room->trigger();
+    EXPECT_FALSE(canvas->isDrawable);
+    EXPECT_FALSE(f.inspector->row(u"penColor"_qs));
+    EXPECT_EQ(canvasProblems(), QStringList());
+
+    f.store->undo();
+    const auto drawn = std::static_pointer_cast<KCanvas>(f.store->project()->object(canvas->id));
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->isDrawable);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->schema.tables.size(), tables);
+    const auto floor = std::static_pointer_cast<KCanvas>(f.store->project()->object(canvas->id));
+    ASSERT_TRUE(floor);
+    EXPECT_FALSE(floor->boundTable.has_value() && !floor->boundTable->isEmpty());
+    EXPECT_FALSE(floor->isDrawable);
 }
 
 TEST(BoardSections, AModelOpensAtAChosenViewAndItsHeightStaysEditable)

@@ -32,6 +32,9 @@ TEST(PaneLayoutTest, ReadsClampedSizesAndWritesNothingWhileReading)
         {{}, {}, {}, 224, 304, 220},
         {100.0, 900.0, u"tall"_qs, 224, 520, 220},
         {900.0, 400.0, 300.0, 420, 400, 300},
+        // The console may be lower than it starts, down to its title and question box.
+        {{}, {}, 150.0, 224, 304, 150},
+        {{}, {}, 40.0, 224, 304, 120},
     };
     for (const auto& c : cases) {
         Settings settings;

@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QWheelEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -115,6 +118,46 @@ TEST(PaperControls, TheSwatchesStayWholeInANarrowWindow)
     // The last swatch lies inside the row that shows it.
     const QRect last = swatches->swatchRect(PaperAccentSwatches::presets().size() - 1);
     EXPECT_LE(swatches->mapTo(f.editor.get(), last.bottomRight()).x(), f.editor->width());
+}
+
+TEST(PaperControls, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
+{
+    SheetFixture f;
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    QPdfView* view = f.editor->pdfView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
+    QApplication::processEvents();
+    QWidget* pages = view->viewport();
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = QRectF(pages->rect()).center();
+        QWheelEvent event(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pages, &event);
+        QApplication::processEvents();
+    };
+    // Fitted to the width, the page needs no sideways scrolling.
+    ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    ASSERT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    const int fittedHeight = view->verticalScrollBar()->maximum() + pages->height();
+    // The scale fitting the page's width into the room inside the margins.
+    const double pageWidth = f.editor->pdfDocument()->pagePointSize(0).width() * view->screen()->logicalDotsPerInch() / 72;
+    const double fitted =
+        (pages->width() - view->documentMargins().left() - view->documentMargins().right()) / pageWidth;
+
+    wheel(1, Qt::NoModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth) << "the wheel alone scrolls";
+
+    wheel(2, Qt::ControlModifier);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "zoomed in, the page is wider than the view";
+    EXPECT_GT(view->verticalScrollBar()->maximum() + pages->height(), fittedHeight);
+    EXPECT_NEAR(view->zoomFactor(), fitted * 1.2 * 1.2, 0.01) << "two notches from the scale it showed";
+
+    wheel(-4, Qt::ControlModifier);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_NEAR(view->zoomFactor(), fitted / (1.2 * 1.2), 0.01) << "zoomed out below the fit";
 }
 
 TEST(PaperControls, TryShowsThePdfInTheWindowAndTheSerialLetterHasOneCopyPerRow)

@@ -9,7 +9,9 @@
 #include "support/Eventually.h"
 #include "designer/find/FindPanel.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/console/ConsoleView.h"
 #include "designer/kit/Pane.h"
+#include "designer/kit/ResizeHandle.h"
 #include "designer/kit/StatusPill.h"
 #include "designer/canvas/PaletteView.h"
 #include "designer/inspector/InspectorView.h"
@@ -527,4 +529,44 @@ TEST(DesignerWindowTest, TheMemoryATestRunFreedIsHandedBackAfterIt)
         passTime(2000);
         EXPECT_FALSE(f.window->handsBackFreedMemorySoon()) << run.what << ": handed back";
     }
+}
+
+// On a screen magnified to 200 % the window holds 720 points: the console gives way below the
+// height a new window starts with, so that the canvas gets the room; it keeps its title and box.
+TEST(DesignerWindowTest, TheConsoleDividerGivesTheCanvasRoomOnASmallScreen)
+{
+    Fixture f;
+    f.window->resize(1280, 720);
+    f.window->show();
+    QApplication::processEvents();
+    ResizeHandle* handle = f.window->handle(2);
+    const auto drag = [&](int by) {
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(0, by);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        QApplication::processEvents();
+    };
+    const int canvas = f.window->canvas()->height();
+    ASSERT_EQ(f.window->bottomPanel()->height(), 220);
+    drag(60);
+    EXPECT_EQ(f.window->bottomPanel()->height(), 160);
+    EXPECT_EQ(f.window->canvas()->height(), canvas + 60);
+    // Down to the console's title and question box, and no further.
+    drag(300);
+    EXPECT_EQ(f.window->bottomPanel()->height(), 120);
+    EXPECT_EQ(f.window->canvas()->height(), canvas + 100);
+    EXPECT_EQ(f.window->paneLayout().bottomHeight(), 120);
+    QLineEdit* question = f.window->console()->questionField();
+    const QRect box(question->mapTo(f.window->bottomPanel(), QPoint()), question->size());
+    EXPECT_TRUE(f.window->bottomPanel()->rect().contains(box)) << "the question box stays whole";
+    // Up again, and a double click gives back the height a new window starts with.
+    drag(-80);
+    EXPECT_EQ(f.window->bottomPanel()->height(), 200);
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(f.window->bottomPanel()->height(), 220);
 }

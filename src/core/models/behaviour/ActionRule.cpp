@@ -67,8 +67,8 @@ ActionRulePtr ActionRule::decode(JsonReader& r)
     step->sourceObjectID = r.optUuid(u"sourceObjectID");
     step->targetTable = r.optString(u"targetTable");
     step->stringValue = r.string(u"stringValue");
-    step->boolValue = r.boolean(u"boolValue", true);
-    step->numberValue = r.number(u"numberValue", 0);
+    step->boolValue = r.boolean(u"boolValue", step->boolValue);
+    step->numberValue = r.number(u"numberValue", step->numberValue);
     if (auto condition = r.optObject(u"condition", ActionCondition::decode)) step->condition = *condition;
     step->valueRef = r.optObject(u"valueRef", ValueRef::decode);
     step->position = r.optObject(u"position", WirePosition::decode);
@@ -83,7 +83,7 @@ ActionRulePtr ActionRule::decode(JsonReader& r)
     step->areaID = r.optUuid(u"areaID");
     step->moduleID = r.optUuid(u"moduleID");
     step->arguments = r.objectMap(u"arguments", ModuleArgument::decode);
-    step->confirms = r.boolean(u"confirms", false);
+    step->confirms = r.boolean(u"confirms", step->confirms);
     return step;
 }
 

@@ -61,6 +61,10 @@ public:
     // for a field of another type.
     std::optional<QUuid>* idField(StepField field);
     std::optional<QString>* optionalTextField(StepField field);
+    const std::optional<QString>* optionalTextField(StepField field) const
+    {
+        return const_cast<ActionRule*>(this)->optionalTextField(field);
+    }
 
     static ActionRulePtr decode(JsonReader& reader);
     QJsonObject encode() const;

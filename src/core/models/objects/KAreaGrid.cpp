@@ -8,6 +8,10 @@
 
 namespace kv {
 
+KAreaGrid::KAreaGrid(QString name, QList<QUuid> areaIDs) : KelvasterObject(std::move(name)), areaIDs(std::move(areaIDs))
+{
+}
+
 KAreaGrid::KAreaGrid(QString name, QList<QUuid> areaIDs, Style style)
     : KelvasterObject(std::move(name)), areaIDs(std::move(areaIDs)), style(style)
 {
@@ -27,9 +31,9 @@ std::shared_ptr<KAreaGrid> KAreaGrid::decode(JsonReader& r)
 {
     auto grid = std::make_shared<KAreaGrid>(QString());
     grid->areaIDs = r.uuidList(u"areaIDs");
-    grid->style = r.enumeration(u"style", Style::cards);
-    grid->columns = std::max<qint64>(r.integer(u"columns", 2), 1);
-    grid->showsSubtitle = r.boolean(u"showsSubtitle", true);
+    grid->style = r.enumeration(u"style", grid->style);
+    grid->columns = std::max<qint64>(r.integer(u"columns", grid->columns), 1);
+    grid->showsSubtitle = r.boolean(u"showsSubtitle", grid->showsSubtitle);
     grid->decodeBase(r);
     return grid;
 }

@@ -22,7 +22,8 @@ public:
     qint64 columns = 2; // at least 1
     bool showsSubtitle = true;
 
-    explicit KAreaGrid(QString name, QList<QUuid> areaIDs = {}, Style style = Style::cards);
+    explicit KAreaGrid(QString name, QList<QUuid> areaIDs = {});
+    KAreaGrid(QString name, QList<QUuid> areaIDs, Style style);
 
     // The areas the grid shows, in the project's order.
     QList<std::shared_ptr<AppArea>> shownAreas(const QList<std::shared_ptr<AppArea>>& areas) const;

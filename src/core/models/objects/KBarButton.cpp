@@ -11,7 +11,7 @@ std::shared_ptr<KBarButton> KBarButton::decode(JsonReader& r)
 {
     auto button = std::make_shared<KBarButton>(QString(), r.requiredString(u"caption"));
     button->icon = r.optString(u"icon");
-    button->style = r.enumeration(u"style", BarButtonStyle::plain);
+    button->style = r.enumeration(u"style", button->style);
     button->decodeBase(r);
     return button;
 }

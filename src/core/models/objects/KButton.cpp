@@ -2,6 +2,8 @@
 
 namespace kv {
 
+KButton::KButton(QString name, QString caption) : KelvasterObject(std::move(name)), caption(std::move(caption)) {}
+
 KButton::KButton(QString name, QString caption, ButtonStyle style)
     : KelvasterObject(std::move(name)), caption(std::move(caption)), style(style)
 {
@@ -10,7 +12,7 @@ KButton::KButton(QString name, QString caption, ButtonStyle style)
 std::shared_ptr<KButton> KButton::decode(JsonReader& r)
 {
     auto button = std::make_shared<KButton>(QString(), r.requiredString(u"caption"));
-    button->style = r.enumeration(u"style", ButtonStyle::filled);
+    button->style = r.enumeration(u"style", button->style);
     button->decodeBase(r);
     return button;
 }

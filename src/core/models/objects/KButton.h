@@ -25,7 +25,8 @@ public:
     QString caption;
     ButtonStyle style = ButtonStyle::filled;
 
-    KButton(QString name, QString caption, ButtonStyle style = ButtonStyle::filled);
+    KButton(QString name, QString caption);
+    KButton(QString name, QString caption, ButtonStyle style);
 
     static std::shared_ptr<KButton> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

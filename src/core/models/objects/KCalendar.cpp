@@ -96,14 +96,14 @@ std::shared_ptr<KCalendar> KCalendar::decode(JsonReader& r)
 {
     auto calendar = std::make_shared<KCalendar>(QString());
     calendar->boundTable = r.optString(u"boundTable");
-    calendar->dateColumn = r.string(u"dateColumn", u"Date"_qs);
-    calendar->timeColumn = r.string(u"timeColumn", u"Time"_qs);
+    calendar->dateColumn = r.string(u"dateColumn", calendar->dateColumn);
+    calendar->timeColumn = r.string(u"timeColumn", calendar->timeColumn);
     calendar->endTimeColumn = r.string(u"endTimeColumn");
-    calendar->titleColumn = r.string(u"titleColumn", u"Subject"_qs);
+    calendar->titleColumn = r.string(u"titleColumn", calendar->titleColumn);
     calendar->subtitleColumn = r.string(u"subtitleColumn");
-    calendar->mode = r.enumeration(u"mode", CalendarMode::month);
-    calendar->height = r.number(u"height", 420);
-    calendar->showsWeekNumbers = r.boolean(u"showsWeekNumbers", true);
+    calendar->mode = r.enumeration(u"mode", calendar->mode);
+    calendar->height = r.number(u"height", calendar->height);
+    calendar->showsWeekNumbers = r.boolean(u"showsWeekNumbers", calendar->showsWeekNumbers);
     calendar->decodeBase(r);
     return calendar;
 }

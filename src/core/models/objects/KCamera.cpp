@@ -12,16 +12,16 @@ std::shared_ptr<KCamera> KCamera::decode(JsonReader& r)
     auto camera = std::make_shared<KCamera>(QString());
     camera->boundTable = r.optString(u"boundTable");
     camera->caption = r.string(u"caption");
-    camera->height = r.number(u"height", 360);
+    camera->height = r.number(u"height", camera->height);
     // Only an absent list gives the standard detectors; an empty one stays empty.
     if (r.has(u"looksFor")) camera->looksFor = r.enumList<Detector>(u"looksFor");
     camera->modelFile = r.string(u"modelFile");
-    camera->oncePerValue = r.boolean(u"oncePerValue", true);
-    camera->keepsFrames = r.boolean(u"keepsFrames", false);
-    camera->highlight = r.enumeration(u"highlight", Highlight::labels);
-    camera->minimumConfidence = r.number(u"minimumConfidence", 0.5);
-    camera->usesFrontCamera = r.boolean(u"usesFrontCamera", false);
-    camera->torch = r.boolean(u"torch", false);
+    camera->oncePerValue = r.boolean(u"oncePerValue", camera->oncePerValue);
+    camera->keepsFrames = r.boolean(u"keepsFrames", camera->keepsFrames);
+    camera->highlight = r.enumeration(u"highlight", camera->highlight);
+    camera->minimumConfidence = r.number(u"minimumConfidence", camera->minimumConfidence);
+    camera->usesFrontCamera = r.boolean(u"usesFrontCamera", camera->usesFrontCamera);
+    camera->torch = r.boolean(u"torch", camera->torch);
     camera->decodeBase(r);
     return camera;
 }

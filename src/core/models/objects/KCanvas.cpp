@@ -12,12 +12,12 @@ std::shared_ptr<KCanvas> KCanvas::decode(JsonReader& r)
     auto canvas = std::make_shared<KCanvas>(QString());
     canvas->boundTable = r.optString(u"boundTable");
     canvas->caption = r.string(u"caption");
-    canvas->height = r.number(u"height", 340);
-    canvas->keepsAspect = r.boolean(u"keepsAspect", true);
+    canvas->height = r.number(u"height", canvas->height);
+    canvas->keepsAspect = r.boolean(u"keepsAspect", canvas->keepsAspect);
     canvas->background = r.string(u"background");
-    canvas->isDrawable = r.boolean(u"isDrawable", false);
-    canvas->penColor = r.string(u"penColor", u"1C1C1E"_qs);
-    canvas->penWidth = r.number(u"penWidth", 8);
+    canvas->isDrawable = r.boolean(u"isDrawable", canvas->isDrawable);
+    canvas->penColor = r.string(u"penColor", canvas->penColor);
+    canvas->penWidth = r.number(u"penWidth", canvas->penWidth);
     canvas->scaleLow = r.string(u"scaleLow");
     canvas->scaleHigh = r.string(u"scaleHigh");
     canvas->decodeBase(r);

@@ -5,6 +5,12 @@
 
 namespace kv {
 
+KChart::KChart(QString name, std::optional<QString> boundTable, QString labelColumn, QString valueColumn)
+    : KelvasterObject(std::move(name)), boundTable(std::move(boundTable)), labelColumn(std::move(labelColumn)),
+      valueColumn(std::move(valueColumn))
+{
+}
+
 KChart::KChart(QString name, std::optional<QString> boundTable, QString labelColumn, QString valueColumn,
                Style style)
     : KelvasterObject(std::move(name)), boundTable(std::move(boundTable)),
@@ -56,10 +62,10 @@ std::shared_ptr<KChart> KChart::decode(JsonReader& r)
     chart->boundTable = r.optString(u"boundTable");
     chart->labelColumn = r.string(u"labelColumn");
     chart->valueColumn = r.string(u"valueColumn");
-    chart->style = r.enumeration(u"style", Style::bar);
+    chart->style = r.enumeration(u"style", chart->style);
     chart->caption = r.string(u"caption");
-    chart->height = r.number(u"height", 220);
-    chart->tint = r.string(u"tint", u"0A6CFF"_qs);
+    chart->height = r.number(u"height", chart->height);
+    chart->tint = r.string(u"tint", chart->tint);
     chart->decodeBase(r);
     return chart;
 }

@@ -23,7 +23,8 @@ public:
     QString tint = u"0A6CFF"_qs; // RRGGBB
 
     explicit KChart(QString name, std::optional<QString> boundTable = std::nullopt, QString labelColumn = {},
-                    QString valueColumn = {}, Style style = Style::bar);
+                    QString valueColumn = {});
+    KChart(QString name, std::optional<QString> boundTable, QString labelColumn, QString valueColumn, Style style);
 
     // The value of a cell: its digits, points and a leading minus read as a C-locale number; 0 when
     // they do not make one.

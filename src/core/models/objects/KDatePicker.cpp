@@ -34,6 +34,15 @@ QStringList blankSeparatedPieces(QStringView text)
 
 } // namespace
 
+KDatePicker::KDatePicker(QString name, QString caption) : KelvasterObject(std::move(name)), caption(std::move(caption))
+{
+}
+
+KDatePicker::KDatePicker(QString name, QString caption, QDateTime date)
+    : KelvasterObject(std::move(name)), date(std::move(date)), caption(std::move(caption))
+{
+}
+
 KDatePicker::KDatePicker(QString name, QString caption, QDateTime date, Mode mode)
     : KelvasterObject(std::move(name)), date(std::move(date)), caption(std::move(caption)), mode(mode)
 {
@@ -91,7 +100,7 @@ std::shared_ptr<KDatePicker> KDatePicker::decode(JsonReader& r)
     auto picker = std::make_shared<KDatePicker>(QString(), QString());
     picker->date = r.optDate(u"date").value_or(defaultDate());
     picker->caption = r.string(u"caption");
-    picker->mode = r.enumeration(u"mode", Mode::date);
+    picker->mode = r.enumeration(u"mode", picker->mode);
     picker->decodeBase(r);
     return picker;
 }

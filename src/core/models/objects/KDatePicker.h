@@ -19,7 +19,9 @@ public:
     QString caption;
     Mode mode = Mode::date;
 
-    KDatePicker(QString name, QString caption, QDateTime date = defaultDate(), Mode mode = Mode::date);
+    KDatePicker(QString name, QString caption);
+    KDatePicker(QString name, QString caption, QDateTime date);
+    KDatePicker(QString name, QString caption, QDateTime date, Mode mode);
 
     // 1 January 2026, 00:00:00 UTC: the date of a picker whose JSON has none.
     static const QDateTime& defaultDate();

@@ -2,6 +2,8 @@
 
 namespace kv {
 
+KDocument::KDocument(QString name) : KelvasterObject(std::move(name)) {}
+
 KDocument::KDocument(QString name, Source source, QString file, QString address)
     : KelvasterObject(std::move(name)), source(source), file(std::move(file)), address(std::move(address))
 {
@@ -37,18 +39,18 @@ KDocument::Kind KDocument::kindForAddress(const QString& address)
 std::shared_ptr<KDocument> KDocument::decode(JsonReader& r)
 {
     auto document = std::make_shared<KDocument>(QString());
-    document->source = r.enumeration(u"source", Source::file);
+    document->source = r.enumeration(u"source", document->source);
     document->file = r.string(u"file");
     document->address = r.string(u"address");
     document->boundTable = r.optString(u"boundTable");
     document->column = r.string(u"column");
     document->sourceObjectID = r.optUuid(u"sourceObjectID");
     document->caption = r.string(u"caption");
-    document->height = r.number(u"height", 420);
-    document->showsThumbnails = r.boolean(u"showsThumbnails", true);
-    document->showsSearch = r.boolean(u"showsSearch", true);
-    document->showsPageNumber = r.boolean(u"showsPageNumber", true);
-    document->links = r.enumeration(u"links", LinkBehaviour::viewer);
+    document->height = r.number(u"height", document->height);
+    document->showsThumbnails = r.boolean(u"showsThumbnails", document->showsThumbnails);
+    document->showsSearch = r.boolean(u"showsSearch", document->showsSearch);
+    document->showsPageNumber = r.boolean(u"showsPageNumber", document->showsPageNumber);
+    document->links = r.enumeration(u"links", document->links);
     document->decodeBase(r);
     return document;
 }

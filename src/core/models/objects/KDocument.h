@@ -32,7 +32,8 @@ public:
     bool showsPageNumber = true;
     LinkBehaviour links = LinkBehaviour::viewer;
 
-    explicit KDocument(QString name, Source source = Source::file, QString file = {}, QString address = {});
+    explicit KDocument(QString name);
+    KDocument(QString name, Source source, QString file = {}, QString address = {});
 
     // The kind of a file name or web address, by its extension (before any "?" query).
     static Kind kindForAddress(const QString& address);

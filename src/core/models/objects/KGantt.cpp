@@ -17,19 +17,19 @@ std::shared_ptr<KGantt> KGantt::decode(JsonReader& r)
 {
     auto gantt = std::make_shared<KGantt>(QString());
     gantt->boundTable = r.optString(u"boundTable");
-    gantt->titleColumn = r.string(u"titleColumn", u"Title"_qs);
-    gantt->startColumn = r.string(u"startColumn", u"Start"_qs);
-    gantt->endColumn = r.string(u"endColumn", u"End"_qs);
+    gantt->titleColumn = r.string(u"titleColumn", gantt->titleColumn);
+    gantt->startColumn = r.string(u"startColumn", gantt->startColumn);
+    gantt->endColumn = r.string(u"endColumn", gantt->endColumn);
     gantt->groupColumn = r.string(u"groupColumn");
     gantt->progressColumn = r.string(u"progressColumn");
     gantt->afterColumn = r.string(u"afterColumn");
     gantt->colorColumn = r.string(u"colorColumn");
     gantt->lockedColumn = r.string(u"lockedColumn");
-    gantt->scale = r.enumeration(u"scale", Scale::days);
+    gantt->scale = r.enumeration(u"scale", gantt->scale);
     gantt->caption = r.string(u"caption");
-    gantt->height = r.number(u"height", 360);
-    gantt->isDraggable = r.boolean(u"isDraggable", true);
-    gantt->showsToday = r.boolean(u"showsToday", true);
+    gantt->height = r.number(u"height", gantt->height);
+    gantt->isDraggable = r.boolean(u"isDraggable", gantt->isDraggable);
+    gantt->showsToday = r.boolean(u"showsToday", gantt->showsToday);
     gantt->decodeBase(r);
     return gantt;
 }

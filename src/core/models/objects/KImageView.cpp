@@ -2,6 +2,13 @@
 
 namespace kv {
 
+KImageView::KImageView(QString name) : KelvasterObject(std::move(name)) {}
+
+KImageView::KImageView(QString name, QString imageName)
+    : KelvasterObject(std::move(name)), imageName(std::move(imageName))
+{
+}
+
 KImageView::KImageView(QString name, QString imageName, double height, ImageShape shape)
     : KelvasterObject(std::move(name)), imageName(std::move(imageName)), height(height), shape(shape)
 {
@@ -24,11 +31,11 @@ bool KImageView::namesPictureFile(const QString& imageName)
 std::shared_ptr<KImageView> KImageView::decode(JsonReader& r)
 {
     auto view = std::make_shared<KImageView>(QString());
-    view->imageName = r.string(u"imageName", u"photo"_qs);
-    view->height = r.number(u"height", 120);
-    view->symbolColor = r.string(u"symbolColor", u"8A8A8E"_qs);
-    view->backgroundColor = r.string(u"backgroundColor", u"E9E9EB"_qs);
-    view->shape = r.enumeration(u"shape", ImageShape::rounded);
+    view->imageName = r.string(u"imageName", view->imageName);
+    view->height = r.number(u"height", view->height);
+    view->symbolColor = r.string(u"symbolColor", view->symbolColor);
+    view->backgroundColor = r.string(u"backgroundColor", view->backgroundColor);
+    view->shape = r.enumeration(u"shape", view->shape);
     view->decodeBase(r);
     return view;
 }

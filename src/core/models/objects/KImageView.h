@@ -31,8 +31,9 @@ public:
     QString backgroundColor = u"E9E9EB"_qs;
     ImageShape shape = ImageShape::rounded;
 
-    explicit KImageView(QString name, QString imageName = u"photo"_qs, double height = 120,
-                        ImageShape shape = ImageShape::rounded);
+    explicit KImageView(QString name);
+    KImageView(QString name, QString imageName);
+    KImageView(QString name, QString imageName, double height, ImageShape shape);
 
     // The lower-case extensions that make an image name a picture file rather than a symbol name.
     static const QSet<QString>& pictureExtensions();

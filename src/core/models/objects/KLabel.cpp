@@ -2,6 +2,13 @@
 
 namespace kv {
 
+KLabel::KLabel(QString name, QString text) : KelvasterObject(std::move(name)), text(std::move(text)) {}
+
+KLabel::KLabel(QString name, QString text, Style style)
+    : KelvasterObject(std::move(name)), text(std::move(text)), style(style)
+{
+}
+
 KLabel::KLabel(QString name, QString text, Style style, ColumnType type, qint64 scale)
     : KelvasterObject(std::move(name)), text(std::move(text)), style(style), type(type), scale(scale)
 {
@@ -10,8 +17,8 @@ KLabel::KLabel(QString name, QString text, Style style, ColumnType type, qint64 
 std::shared_ptr<KLabel> KLabel::decode(JsonReader& r)
 {
     auto label = std::make_shared<KLabel>(QString(), r.requiredString(u"text"));
-    label->type = r.enumeration(u"type", ColumnType::text);
-    label->scale = r.integer(u"scale", 2);
+    label->type = r.enumeration(u"type", label->type);
+    label->scale = r.integer(u"scale", label->scale);
     // Older files carry only the heading flag; an explicit style wins over it.
     if (const auto style = r.optEnum<Style>(u"style"))
         label->style = *style;

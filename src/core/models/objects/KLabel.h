@@ -18,8 +18,9 @@ public:
     ColumnType type = ColumnType::text;
     qint64 scale = 2; // decimals of decimal and amount values; bounded only where a value is formatted
 
-    KLabel(QString name, QString text, Style style = Style::body, ColumnType type = ColumnType::text,
-           qint64 scale = 2);
+    KLabel(QString name, QString text);
+    KLabel(QString name, QString text, Style style);
+    KLabel(QString name, QString text, Style style, ColumnType type, qint64 scale);
 
     static std::shared_ptr<KLabel> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

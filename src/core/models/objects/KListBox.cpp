@@ -258,11 +258,11 @@ std::shared_ptr<KListBox> KListBox::decode(JsonReader& r)
     list->columnHeadings = r.optStringList(u"columnHeadings").value_or(QStringList{u"Column 1"_qs});
     list->boundTable = r.optString(u"boundTable");
     list->rows = TextRows::read(r, u"rows");
-    list->height = r.number(u"height", 200);
-    list->showsHeader = r.boolean(u"showsHeader", true);
+    list->height = r.number(u"height", list->height);
+    list->showsHeader = r.boolean(u"showsHeader", list->showsHeader);
     list->columnWidths = r.numberList(u"columnWidths");
     list->groupByColumn = r.optInteger(u"groupByColumn");
-    list->sortsOnHeaderTap = r.boolean(u"sortsOnHeaderTap", true);
+    list->sortsOnHeaderTap = r.boolean(u"sortsOnHeaderTap", list->sortsOnHeaderTap);
     list->decodeBase(r);
     return list;
 }

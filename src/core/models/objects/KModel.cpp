@@ -36,14 +36,14 @@ std::shared_ptr<KModel> KModel::decode(JsonReader& r)
     auto model = std::make_shared<KModel>(QString());
     model->boundTable = r.optString(u"boundTable");
     model->caption = r.string(u"caption");
-    model->height = r.number(u"height", 320);
+    model->height = r.number(u"height", model->height);
     model->file = r.string(u"file");
     model->background = r.string(u"background");
     model->scaleLow = r.string(u"scaleLow");
     model->scaleHigh = r.string(u"scaleHigh");
-    model->startView = r.enumeration(u"startView", ModelView::iso);
-    model->isTurnable = r.boolean(u"isTurnable", true);
-    model->showsInSpaceButton = r.boolean(u"showsInSpaceButton", false);
+    model->startView = r.enumeration(u"startView", model->startView);
+    model->isTurnable = r.boolean(u"isTurnable", model->isTurnable);
+    model->showsInSpaceButton = r.boolean(u"showsInSpaceButton", model->showsInSpaceButton);
     model->decodeBase(r);
     return model;
 }

@@ -10,10 +10,10 @@ KNavigationBar::KNavigationBar(QString name, QString title)
 std::shared_ptr<KNavigationBar> KNavigationBar::decode(JsonReader& r)
 {
     auto bar = std::make_shared<KNavigationBar>(QString(), r.requiredString(u"title"));
-    bar->tintColor = r.string(u"tintColor", u"007AFF"_qs);
+    bar->tintColor = r.string(u"tintColor", bar->tintColor);
     bar->leftButtons = r.objectList(u"leftButtons", KBarButton::decode);
     bar->rightButtons = r.objectList(u"rightButtons", KBarButton::decode);
-    bar->showsBackButton = r.boolean(u"showsBackButton", true);
+    bar->showsBackButton = r.boolean(u"showsBackButton", bar->showsBackButton);
     bar->decodeBase(r);
     return bar;
 }

@@ -2,6 +2,12 @@
 
 namespace kv {
 
+KPhotoGrid::KPhotoGrid(QString name, std::optional<QString> boundTable, QString imageColumn, QString captionColumn)
+    : KelvasterObject(std::move(name)), boundTable(std::move(boundTable)), imageColumn(std::move(imageColumn)),
+      captionColumn(std::move(captionColumn))
+{
+}
+
 KPhotoGrid::KPhotoGrid(QString name, std::optional<QString> boundTable, QString imageColumn,
                        QString captionColumn, qint64 columns)
     : KelvasterObject(std::move(name)), boundTable(std::move(boundTable)),
@@ -27,9 +33,9 @@ std::shared_ptr<KPhotoGrid> KPhotoGrid::decode(JsonReader& r)
     grid->boundTable = r.optString(u"boundTable");
     grid->imageColumn = r.string(u"imageColumn");
     grid->captionColumn = r.string(u"captionColumn");
-    grid->columns = r.integer(u"columns", 3);
+    grid->columns = r.integer(u"columns", grid->columns);
     grid->caption = r.string(u"caption");
-    grid->height = r.number(u"height", 260);
+    grid->height = r.number(u"height", grid->height);
     grid->decodeBase(r);
     return grid;
 }

@@ -19,8 +19,10 @@ public:
     QString caption;
     double height = 260;
 
-    explicit KPhotoGrid(QString name, std::optional<QString> boundTable = std::nullopt,
-                        QString imageColumn = {}, QString captionColumn = {}, qint64 columns = 3);
+    explicit KPhotoGrid(QString name, std::optional<QString> boundTable = std::nullopt, QString imageColumn = {},
+                        QString captionColumn = {});
+    KPhotoGrid(QString name, std::optional<QString> boundTable, QString imageColumn, QString captionColumn,
+               qint64 columns);
 
     // The tiles side by side as drawn: at least one, whatever `columns` holds.
     qint64 shownColumns() const;

@@ -6,6 +6,11 @@
 
 namespace kv {
 
+KPicker::KPicker(QString name, QStringList options, QString caption)
+    : KelvasterObject(std::move(name)), options(std::move(options)), caption(std::move(caption))
+{
+}
+
 KPicker::KPicker(QString name, QStringList options, QString caption, Style style, qint64 selectedIndex)
     : KelvasterObject(std::move(name)), options(std::move(options)), selectedIndex(selectedIndex),
       caption(std::move(caption)), style(style)
@@ -54,9 +59,9 @@ std::shared_ptr<KPicker> KPicker::decode(JsonReader& r)
 {
     auto picker = std::make_shared<KPicker>(QString());
     picker->options = r.stringList(u"options");
-    picker->selectedIndex = r.integer(u"selectedIndex", 0);
+    picker->selectedIndex = r.integer(u"selectedIndex", picker->selectedIndex);
     picker->caption = r.string(u"caption");
-    picker->style = r.enumeration(u"style", Style::menu);
+    picker->style = r.enumeration(u"style", picker->style);
     picker->optionsTable = r.optString(u"optionsTable");
     picker->optionsColumn = r.optString(u"optionsColumn");
     picker->decodeBase(r);

@@ -25,8 +25,8 @@ public:
     std::optional<QString> optionsTable;
     std::optional<QString> optionsColumn;
 
-    explicit KPicker(QString name, QStringList options = {}, QString caption = {}, Style style = Style::menu,
-                     qint64 selectedIndex = 0);
+    explicit KPicker(QString name, QStringList options = {}, QString caption = {});
+    KPicker(QString name, QStringList options, QString caption, Style style, qint64 selectedIndex);
 
     // Both the table and the column are named.
     bool takesOptionsFromTable() const;

@@ -85,16 +85,14 @@ void KScreen::renewObjectIDs()
 std::shared_ptr<KScreen> KScreen::decode(JsonReader& r)
 {
     const QString title = r.requiredString(u"title");
-    const bool showNavigationBar = r.boolean(u"showNavigationBar", true);
-    const bool showTabBar = r.boolean(u"showTabBar", false);
     auto navigationBar = r.requiredObject(u"navigationBar", KNavigationBar::decode);
     auto tabBar = r.optObject(u"tabBar", KTabBar::decode);
     auto scrollForm = r.requiredObject(u"scrollForm", KScrollForm::decode);
     const QString folder = r.string(u"folder");
     if (!r.ok() || !navigationBar || !scrollForm) return nullptr;
     auto screen = std::make_shared<KScreen>(QString(), title, *navigationBar, *scrollForm);
-    screen->showNavigationBar = showNavigationBar;
-    screen->showTabBar = showTabBar;
+    screen->showNavigationBar = r.boolean(u"showNavigationBar", screen->showNavigationBar);
+    screen->showTabBar = r.boolean(u"showTabBar", screen->showTabBar);
     screen->tabBar = tabBar.value_or(nullptr);
     screen->folder = folder;
     screen->decodeBase(r);

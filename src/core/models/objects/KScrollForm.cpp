@@ -43,7 +43,7 @@ void KScrollForm::shift(const QUuid& objectID, qint64 offset)
 std::shared_ptr<KScrollForm> KScrollForm::decode(JsonReader& r)
 {
     auto form = std::make_shared<KScrollForm>(QString());
-    form->spacing = r.number(u"spacing", 14);
+    form->spacing = r.number(u"spacing", form->spacing);
     form->fields = r.objectList(u"fields", KelvasterObjectFactory::decode);
     form->decodeBase(r);
     return form;

@@ -2,6 +2,13 @@
 
 namespace kv {
 
+KSlider::KSlider(QString name, QString caption) : KelvasterObject(std::move(name)), caption(std::move(caption)) {}
+
+KSlider::KSlider(QString name, QString caption, double value, double minimum, double maximum)
+    : KelvasterObject(std::move(name)), value(value), minimum(minimum), maximum(maximum), caption(std::move(caption))
+{
+}
+
 KSlider::KSlider(QString name, QString caption, double value, double minimum, double maximum, Style style,
                  double step)
     : KelvasterObject(std::move(name)), value(value), minimum(minimum), maximum(maximum),
@@ -19,12 +26,12 @@ double KSlider::clampedValue() const
 std::shared_ptr<KSlider> KSlider::decode(JsonReader& r)
 {
     auto slider = std::make_shared<KSlider>(QString());
-    slider->value = r.number(u"value", 50);
-    slider->minimum = r.number(u"minimum", 0);
-    slider->maximum = r.number(u"maximum", 100);
+    slider->value = r.number(u"value", slider->value);
+    slider->minimum = r.number(u"minimum", slider->minimum);
+    slider->maximum = r.number(u"maximum", slider->maximum);
     slider->caption = r.string(u"caption");
-    slider->style = r.enumeration(u"style", Style::slider);
-    slider->step = r.number(u"step", 1);
+    slider->style = r.enumeration(u"style", slider->style);
+    slider->step = r.number(u"step", slider->step);
     slider->decodeBase(r);
     return slider;
 }

@@ -19,8 +19,9 @@ public:
     Style style = Style::slider;
     double step = 1;
 
-    explicit KSlider(QString name, QString caption = {}, double value = 50, double minimum = 0,
-                     double maximum = 100, Style style = Style::slider, double step = 1);
+    explicit KSlider(QString name, QString caption = {});
+    KSlider(QString name, QString caption, double value, double minimum, double maximum);
+    KSlider(QString name, QString caption, double value, double minimum, double maximum, Style style, double step);
 
     // The value kept inside the ends; the lower end when the ends are the wrong way round.
     double clampedValue() const;

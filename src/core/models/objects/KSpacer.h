@@ -12,7 +12,8 @@ public:
 
     double height = 24;
 
-    explicit KSpacer(QString name, double height = 24);
+    explicit KSpacer(QString name);
+    KSpacer(QString name, double height);
 
     static std::shared_ptr<KSpacer> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

@@ -2,6 +2,8 @@
 
 namespace kv {
 
+KSwitch::KSwitch(QString name, QString caption) : KelvasterObject(std::move(name)), caption(std::move(caption)) {}
+
 KSwitch::KSwitch(QString name, QString caption, bool value)
     : KelvasterObject(std::move(name)), value(value), caption(std::move(caption))
 {
@@ -10,7 +12,7 @@ KSwitch::KSwitch(QString name, QString caption, bool value)
 std::shared_ptr<KSwitch> KSwitch::decode(JsonReader& r)
 {
     auto control = std::make_shared<KSwitch>(QString(), QString());
-    control->value = r.boolean(u"value", false);
+    control->value = r.boolean(u"value", control->value);
     control->caption = r.string(u"caption");
     control->decodeBase(r);
     return control;

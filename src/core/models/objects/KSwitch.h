@@ -13,7 +13,8 @@ public:
     bool value = false;
     QString caption;
 
-    KSwitch(QString name, QString caption, bool value = false);
+    KSwitch(QString name, QString caption);
+    KSwitch(QString name, QString caption, bool value);
 
     static std::shared_ptr<KSwitch> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

@@ -2,6 +2,11 @@
 
 namespace kv {
 
+KTabBar::KTabBar(QString name, QList<std::shared_ptr<KTabItem>> items)
+    : KelvasterObject(std::move(name)), items(std::move(items))
+{
+}
+
 KTabBar::KTabBar(QString name, qint64 selectedIndex, QList<std::shared_ptr<KTabItem>> items)
     : KelvasterObject(std::move(name)), selectedIndex(selectedIndex), items(std::move(items))
 {
@@ -15,8 +20,8 @@ std::shared_ptr<KTabItem> KTabBar::selectedItem() const
 
 std::shared_ptr<KTabBar> KTabBar::decode(JsonReader& r)
 {
-    const qint64 selected = r.integer(u"selectedIndex", 0);
-    auto bar = std::make_shared<KTabBar>(QString(), selected, r.objectList(u"items", KTabItem::decode));
+    auto bar = std::make_shared<KTabBar>(QString(), r.objectList(u"items", KTabItem::decode));
+    bar->selectedIndex = r.integer(u"selectedIndex", bar->selectedIndex);
     bar->decodeBase(r);
     return bar;
 }

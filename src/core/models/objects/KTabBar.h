@@ -13,6 +13,7 @@ public:
     qint64 selectedIndex = 0;
     QList<std::shared_ptr<KTabItem>> items;
 
+    KTabBar(QString name, QList<std::shared_ptr<KTabItem>> items);
     KTabBar(QString name, qint64 selectedIndex, QList<std::shared_ptr<KTabItem>> items);
 
     // The selected item, or none when the index lies outside the items.

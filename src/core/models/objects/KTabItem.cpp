@@ -10,7 +10,7 @@ KTabItem::KTabItem(QString name, QString caption)
 std::shared_ptr<KTabItem> KTabItem::decode(JsonReader& r)
 {
     auto item = std::make_shared<KTabItem>(QString(), r.requiredString(u"caption"));
-    item->icon = r.string(u"icon", u"square"_qs);
+    item->icon = r.string(u"icon", item->icon);
     item->linkedScreenID = r.optUuid(u"linkedScreenID");
     item->decodeBase(r);
     return item;

@@ -2,6 +2,11 @@
 
 namespace kv {
 
+KTextArea::KTextArea(QString name, QString placeholder, QString caption)
+    : KTextField(std::move(name), std::move(placeholder), std::move(caption))
+{
+}
+
 KTextArea::KTextArea(QString name, QString placeholder, QString caption, double height)
     : KTextField(std::move(name), std::move(placeholder), std::move(caption)), height(height)
 {
@@ -10,7 +15,7 @@ KTextArea::KTextArea(QString name, QString placeholder, QString caption, double 
 std::shared_ptr<KTextArea> KTextArea::decode(JsonReader& r)
 {
     auto area = std::make_shared<KTextArea>(QString());
-    area->height = r.number(u"height", 96);
+    area->height = r.number(u"height", area->height);
     area->decodeTextField(r);
     return area;
 }

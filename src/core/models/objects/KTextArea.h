@@ -12,7 +12,8 @@ public:
 
     double height = 96;
 
-    explicit KTextArea(QString name, QString placeholder = {}, QString caption = {}, double height = 96);
+    explicit KTextArea(QString name, QString placeholder = {}, QString caption = {});
+    KTextArea(QString name, QString placeholder, QString caption, double height);
 
     static std::shared_ptr<KTextArea> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

@@ -13,10 +13,10 @@ void KTextField::decodeTextField(JsonReader& r)
     text = r.string(u"text");
     placeholder = r.string(u"placeholder");
     caption = r.string(u"caption");
-    isRequired = r.boolean(u"isRequired", false);
-    isSearch = r.boolean(u"isSearch", false);
-    type = r.enumeration(u"type", ColumnType::text);
-    scale = r.integer(u"scale", 2);
+    isRequired = r.boolean(u"isRequired", isRequired);
+    isSearch = r.boolean(u"isSearch", isSearch);
+    type = r.enumeration(u"type", type);
+    scale = r.integer(u"scale", scale);
     decodeBase(r);
 }
 

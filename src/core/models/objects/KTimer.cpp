@@ -4,6 +4,10 @@
 
 namespace kv {
 
+KTimer::KTimer(QString name) : KelvasterObject(std::move(name)) {}
+
+KTimer::KTimer(QString name, double interval) : KelvasterObject(std::move(name)), interval(interval) {}
+
 KTimer::KTimer(QString name, double interval, Face face, bool startsOnItsOwn)
     : KelvasterObject(std::move(name)), interval(interval), startsOnItsOwn(startsOnItsOwn), face(face)
 {
@@ -22,10 +26,10 @@ QString KTimer::elapsedText(double seconds)
 std::shared_ptr<KTimer> KTimer::decode(JsonReader& r)
 {
     auto timer = std::make_shared<KTimer>(QString());
-    timer->interval = r.number(u"interval", 1);
-    timer->startsOnItsOwn = r.boolean(u"startsOnItsOwn", true);
-    timer->face = r.enumeration(u"face", Face::hidden);
-    timer->size = r.number(u"size", 34);
+    timer->interval = r.number(u"interval", timer->interval);
+    timer->startsOnItsOwn = r.boolean(u"startsOnItsOwn", timer->startsOnItsOwn);
+    timer->face = r.enumeration(u"face", timer->face);
+    timer->size = r.number(u"size", timer->size);
     timer->caption = r.string(u"caption");
     timer->decodeBase(r);
     return timer;

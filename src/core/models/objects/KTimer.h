@@ -18,7 +18,9 @@ public:
     double size = 34; // font size of the shown face
     QString caption;
 
-    explicit KTimer(QString name, double interval = 1, Face face = Face::hidden, bool startsOnItsOwn = true);
+    explicit KTimer(QString name);
+    KTimer(QString name, double interval);
+    KTimer(QString name, double interval, Face face, bool startsOnItsOwn);
 
     // "m:ss" below an hour, "h:mm:ss" from an hour on. Negative values, and values that are not a
     // number or too large for whole seconds, count as 0.

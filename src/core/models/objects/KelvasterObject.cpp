@@ -111,9 +111,9 @@ void KelvasterObject::decodeBase(JsonReader& r)
 {
     id = r.uuidOrNew(u"id");
     name = r.requiredString(u"name");
-    isVisible = r.boolean(u"isVisible", true);
-    isEnabled = r.boolean(u"isEnabled", true);
-    fillsHeight = r.boolean(u"fillsHeight", false);
+    isVisible = r.boolean(u"isVisible", isVisible);
+    isEnabled = r.boolean(u"isEnabled", isEnabled);
+    fillsHeight = r.boolean(u"fillsHeight", fillsHeight);
 }
 
 } // namespace kv

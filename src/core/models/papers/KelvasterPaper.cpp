@@ -73,16 +73,16 @@ std::shared_ptr<KelvasterPaper> KelvasterPaper::decode(JsonReader& r)
 {
     auto paper = std::make_shared<KelvasterPaper>();
     paper->id = r.uuidOrNew(u"id");
-    paper->name = r.string(u"name", u"Sheet"_qs);
+    paper->name = r.string(u"name", paper->name);
     paper->tableName = r.string(u"tableName");
-    paper->look = r.enumeration(u"look", PaperLook::modern);
-    paper->accent = r.string(u"accent", u"3D8BFF"_qs);
-    paper->density = r.enumeration(u"density", PaperDensity::normal);
+    paper->look = r.enumeration(u"look", paper->look);
+    paper->accent = r.string(u"accent", paper->accent);
+    paper->density = r.enumeration(u"density", paper->density);
     if (auto head = r.optObject(u"head", PaperHead::decode)) paper->head = *head;
     if (auto foot = r.optObject(u"foot", PaperFoot::decode)) paper->foot = *foot;
     paper->blocks = r.objectList(u"blocks", PaperBlock::decode);
     paper->stamp = r.string(u"stamp");
-    paper->showsMarks = r.boolean(u"showsMarks", true);
+    paper->showsMarks = r.boolean(u"showsMarks", paper->showsMarks);
     return paper;
 }
 

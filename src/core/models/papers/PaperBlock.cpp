@@ -45,7 +45,7 @@ static QJsonArray encodeRuns(const QList<PaperRun>& runs)
 PaperBlockPtr PaperBlock::decode(JsonReader& r)
 {
     auto block = std::make_shared<PaperBlock>(PaperBlockKind::paragraph, r.uuidOrNew(u"id"));
-    block->kind = r.enumeration(u"kind", PaperBlockKind::paragraph);
+    block->kind = r.enumeration(u"kind", block->kind);
     block->text = r.objectList(u"text", PaperRun::decode);
     block->label = r.string(u"label");
     block->value = r.objectList(u"value", PaperRun::decode);
@@ -55,14 +55,14 @@ PaperBlockPtr PaperBlock::decode(JsonReader& r)
     block->columns = r.objectList(u"columns", PaperColumn::decode);
     block->column = r.string(u"column");
     block->rateColumn = r.string(u"rateColumn");
-    block->tally = r.enumeration(u"tally", PaperTally::total);
-    block->isEmphasised = r.boolean(u"isEmphasised", false);
-    block->source = r.enumeration(u"source", PaperImageSource::file);
+    block->tally = r.enumeration(u"tally", block->tally);
+    block->isEmphasised = r.boolean(u"isEmphasised", block->isEmphasised);
+    block->source = r.enumeration(u"source", block->source);
     block->imageName = r.string(u"imageName");
     // A number left out keeps the value a new block starts with.
     block->imageWidth = r.number(u"imageWidth", block->imageWidth);
     block->height = r.number(u"height", block->height);
-    block->hasRule = r.boolean(u"hasRule", false);
+    block->hasRule = r.boolean(u"hasRule", block->hasRule);
     // "lines" is a list of run lists; each inner list is read through a wrapper record.
     if (r.has(u"lines")) {
         const QJsonValue lines = r.json(u"lines");

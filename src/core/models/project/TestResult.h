@@ -1,10 +1,12 @@
 #pragma once
 
-// The outcome of one run of an app test. Results live only in memory while the project is open.
+// The outcome of one run of an app test. The latest one of each test is kept with the test when the
+// project is saved, so that it is still there when the project is opened again.
 
 #include "core/values/EnumTable.h"
 
 #include <QHashFunctions>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -13,6 +15,8 @@
 #include <optional>
 
 namespace kv {
+
+class JsonReader;
 
 struct TestResult
 {
@@ -28,6 +32,9 @@ struct TestResult
 
     // The verdict of a test without any expectation: it proves nothing.
     static TestResult checksNothing();
+
+    static TestResult decode(JsonReader& reader);
+    QJsonObject encode() const;
 
     bool operator==(const TestResult&) const = default;
 };
