@@ -27,6 +27,7 @@ TEST(AboutWindowTest, VersionLineFallsBackPartByPart)
 
 TEST(AboutWindowTest, ShowsNameTaglineYearAndCreditsAndSpinsOnceShown)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // no grouping in the year
     auto clock = std::make_shared<FixedClock>(QDateTime(QDate(12026, 1, 2), QTime(9, 0), QTimeZone::utc()));
     AboutWindow about(clock);
@@ -45,7 +46,8 @@ TEST(AboutWindowTest, ShowsNameTaglineYearAndCreditsAndSpinsOnceShown)
     EXPECT_FALSE(about.isSpinning());
     about.show();
     EXPECT_TRUE(about.isSpinning());
-    QLocale::setDefault(QLocale::c());
+    // The suite's other tests read numbers in the locale every test starts with.
+    QLocale::setDefault(before);
 }
 
 TEST(AboutWindowTest, ShowsTheProgramsIcon)
