@@ -43,6 +43,7 @@ struct FormEntry
     QString caption;
     QString name;
     bool isText = false;
+    bool operator==(const FormEntry&) const = default;
 };
 
 // The column of a record each entry fills, in the order of the entries; none for an entry that fills
