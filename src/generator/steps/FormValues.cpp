@@ -148,20 +148,9 @@ std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const K
             named.append({{}, field->name, false});
             continue;
         }
-        switch (field->kind()) {
-        case ObjectKind::textField:
-        case ObjectKind::textArea:
-        case ObjectKind::datePicker:
-        case ObjectKind::picker:
-        case ObjectKind::slider:
-        case ObjectKind::switchControl:
-            if (!analysis.objectsByID.contains(field->id)) continue;
-            if (field.get() == &control) own = named.size();
-            named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
-            break;
-        default:
-            break;
-        }
+        if (!holdsFormValue(field->kind()) || !analysis.objectsByID.contains(field->id)) continue;
+        if (field.get() == &control) own = named.size();
+        named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
     }
     if (own < 0) return std::nullopt;
     for (const QString& name : std::as_const(tables)) {

@@ -159,25 +159,30 @@ QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries,
     return paired;
 }
 
+bool holdsFormValue(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+    case ObjectKind::datePicker:
+    case ObjectKind::picker:
+    case ObjectKind::slider:
+    case ObjectKind::switchControl:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
 {
     QList<KelvasterObjectPtr> controls;
     QList<FormEntry> entries;
     if (screen.scrollForm)
         for (const auto& field : screen.scrollForm->fields)
-            switch (field->kind()) {
-            case ObjectKind::textField:
-            case ObjectKind::textArea:
-            case ObjectKind::datePicker:
-            case ObjectKind::picker:
-            case ObjectKind::slider:
-            case ObjectKind::switchControl:
-            case ObjectKind::imageView:
+            if (holdsFormValue(field->kind()) || field->kind() == ObjectKind::imageView) {
                 controls.append(field);
                 entries.append({formCaption(*field), field->name, isTextEntry(field->kind())});
-                break;
-            default:
-                break;
             }
     const auto at = recordColumnsOf(entries, columns);
     QList<FormColumn> paired;

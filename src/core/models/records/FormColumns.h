@@ -4,6 +4,8 @@
 // rows and makes records from forms with these rules, and the app code generator writes the same
 // pairing into the exported app, so both pair controls with columns alike.
 
+#include "core/models/objects/ObjectKind.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -35,6 +37,10 @@ QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::sha
 // The caption a form control is known by: that of a text field or area, a date picker, a picker,
 // a slider or a switch; empty for anything else.
 QString formCaption(const KelvasterObject& control);
+
+// Whether a control of the kind holds a value a form writes to a record: a text field or area, a
+// date picker, a picker, a slider or a switch.
+bool holdsFormValue(ObjectKind kind);
 
 // One value-holding control of a form, as a record is made from it: its caption, its name, and
 // whether it is a text field or area.
