@@ -8,14 +8,37 @@ namespace kv {
 
 SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(project)
 {
-    for (const auto& screen : project.screens)
+    for (const auto& screen : project.screens) {
         for (const auto& object : screen->allObjects())
             objectsByID.insert(object->id, Placed{object, screen});
+        if (!screensByID.contains(screen->id)) screensByID.insert(screen->id, screen);
+    }
     // The screens a module plays on come first: its steps are named once for each of them.
     findModuleScreens();
     nameEverything();
     scanSteps();
     findFillSources();
+    findCrossScreenReaders();
+}
+
+void SwiftGenerator::findCrossScreenReaders()
+{
+    const auto noteWatches = [this](const QList<ActionRulePtr>& steps) {
+        for (const auto& step : flattenSteps(steps))
+            if ((step->verb == ActionVerb::followMe || step->verb == ActionVerb::watchRadius) && step->targetObjectID)
+                watchedMaps.insert(*step->targetObjectID);
+    };
+    walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {
+        noteWatches(handler->steps);
+    });
+    for (const auto& module : project.modules) noteWatches(module->steps);
+    for (const auto& screen : project.screens) {
+        if (const auto filled = fillSources.constFind(screen->id); filled != fillSources.cend())
+            screensFilledFrom[*filled].append(screen);
+        for (const auto& field : screen->scrollForm->fields)
+            if (field->kind() == ObjectKind::listBox)
+                if (const auto table = boundTable(*field)) listsShowing[*table].append(field);
+    }
 }
 
 void SwiftGenerator::findModuleScreens()
@@ -189,7 +212,7 @@ void SwiftGenerator::scanSteps()
             if (formHoldsSlider(screen ? screen : firstScreen)) needsCalc = true;
             break;
         case ActionVerb::fillFormFromRow: {
-            const KScreen* form = step->sourceObjectID ? project.screen(step->sourceObjectID).get() : nullptr;
+            const KScreen* form = step->sourceObjectID ? this->screen(step->sourceObjectID).get() : nullptr;
             if (!form) form = screen ? screen : firstScreen;
             if (formHoldsSlider(form)) needsCalc = true;
             // The form's first label shows the row's first cell, so it holds that text at run time;
@@ -258,7 +281,7 @@ void SwiftGenerator::scanSteps()
             break;
         case ActionVerb::extract: {
             // The form it fills: the screen it names, else the one it runs on, as the preview fills.
-            const KScreenPtr named = project.screen(step->sourceObjectID);
+            const KScreenPtr named = this->screen(step->sourceObjectID);
             if (named) extractedForms.insert(named->id);
             else if (screen) extractedForms.insert(screen->id);
             usesIntelligence = true;
@@ -397,6 +420,19 @@ std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
     default:
         return std::nullopt;
     }
+}
+
+QStringList SwiftGenerator::linesOnce(const QString& key, const std::function<QStringList()>& make) const
+{
+    if (const auto found = madeLines.constFind(key); found != madeLines.cend()) return *found;
+    QStringList lines = make();
+    madeLines.insert(key, lines);
+    return lines;
+}
+
+KScreenPtr SwiftGenerator::screen(const std::optional<QUuid>& id) const
+{
+    return id ? screensByID.value(*id) : nullptr;
 }
 
 KelvasterObjectPtr SwiftGenerator::object(const std::optional<QUuid>& id) const

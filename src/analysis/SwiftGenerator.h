@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 namespace kv {
 
 class KPicker;
@@ -51,6 +53,9 @@ public:
 
     const KelvasterProject& project;
     QHash<QUuid, Placed> objectsByID;
+    // Each screen by its id: the first of that id in project order, as KelvasterProject::screen
+    // finds it, without walking the screens for every step that names one.
+    QHash<QUuid, KScreenPtr> screensByID;
 
     // ---- The name table ----
     //
@@ -149,6 +154,12 @@ public:
     QSet<QUuid> toggledVisible;  // targets of Set Visible
     QSet<QUuid> photoImageViews; // image views that receive a picture
     QSet<QUuid> extractedForms;  // screens an Extract step fills, wherever the step stands
+    QSet<QUuid> watchedMaps;     // maps a Follow Me or Watch Radius of a screen or module names
+    // What a step that changes a table's records reads across screens, found once for all of them:
+    // the screens whose form is filled from the table (formFillSource), and the list boxes of the
+    // screens' forms bound to it, each in project order, by table name.
+    QHash<QString, QList<KScreenPtr>> screensFilledFrom;
+    QHash<QString, QList<KelvasterObjectPtr>> listsShowing;
     // Which optional parts the generated app needs.
     bool usesSystemAccess = false; // picks photos or contacts, or reads and writes the calendar
     bool usesFeedback = false;     // shares, plays a haptic or a sound
@@ -262,6 +273,8 @@ public:
 
     // The object an id names on some screen, or null.
     KelvasterObjectPtr object(const std::optional<QUuid>& id) const;
+    // The screen of that id, or null.
+    KScreenPtr screen(const std::optional<QUuid>& id) const;
 
     // Whether the generated code can ask the condition's question at all: a project variable of
     // exactly that name, or a known object whose value the question can read (a cell of its
@@ -277,7 +290,13 @@ public:
     };
     const StepIndex& stepIndex() const;
 
+    // Lines an emitter writes alike for every step that asks for them (what an update refreshes on
+    // the screens showing its table), made the first time under a key the emitter chooses and kept
+    // for the rest of this analysis.
+    QStringList linesOnce(const QString& key, const std::function<QStringList()>& make) const;
+
 private:
+    mutable QHash<QString, QStringList> madeLines;
     mutable std::shared_ptr<const StepIndex> index;
     // formFillSource of every screen some step fills, by screen id: found in one walk of the steps,
     // since every screen's code asks for its own, many times.
@@ -287,6 +306,8 @@ private:
     void nameEverything();
     void findModuleScreens();
     void findFillSources();
+    // The maps some step watches, and the screens and lists by the table they show.
+    void findCrossScreenReaders();
     // The screens a module's steps are written for: the screen it plays on first, then every screen
     // that calls it.
     QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;

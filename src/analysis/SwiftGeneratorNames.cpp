@@ -6,6 +6,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -434,6 +436,11 @@ const QStringList& SwiftGenerator::stateSuffixes(ObjectKind kind)
 
 QString SwiftGenerator::literal(const QString& text)
 {
+    // Most texts are printable ASCII with nothing to escape: quoted as they are.
+    if (std::ranges::all_of(text, [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\' && c != u'"';
+        }))
+        return u'"' + text + u'"';
     QString result;
     result.reserve(text.size() + 2);
     result += u'"';

@@ -298,12 +298,14 @@ void SwiftGenerator::nameEverything()
 
 QString SwiftGenerator::screenBaseOf(const KScreen& screen) const
 {
-    return screenBaseByID.value(screen.id, screenBase(screen.name));
+    if (const auto found = screenBaseByID.constFind(screen.id); found != screenBaseByID.cend()) return *found;
+    return screenBase(screen.name);
 }
 
 QString SwiftGenerator::route(const KScreen& screen) const
 {
-    return routeByID.value(screen.id, routeCase(screen));
+    if (const auto found = routeByID.constFind(screen.id); found != routeByID.cend()) return *found;
+    return routeCase(screen);
 }
 
 QString SwiftGenerator::extractionType(const KScreen& screen) const
@@ -316,7 +318,8 @@ QString SwiftGenerator::extractionType(const KScreen& screen) const
 
 QString SwiftGenerator::objectName(const KelvasterObject& object) const
 {
-    return objectNames.value(object.id, lowerCamel(object.name));
+    if (const auto found = objectNames.constFind(object.id); found != objectNames.cend()) return *found;
+    return lowerCamel(object.name);
 }
 
 QString SwiftGenerator::controlView(const KelvasterObject& object) const
@@ -331,7 +334,8 @@ QString SwiftGenerator::controlRow(const KelvasterObject& object) const
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, const EventHandler& handler) const
 {
-    return handlerMethods.value(&handler, lowerCamel(object.name) + upperCamel(rawText(handler.trigger)));
+    if (const auto found = handlerMethods.constFind(&handler); found != handlerMethods.cend()) return *found;
+    return lowerCamel(object.name) + upperCamel(rawText(handler.trigger));
 }
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const
@@ -342,22 +346,26 @@ QString SwiftGenerator::handlerMethod(const KelvasterObject& object, ActionTrigg
 
 QString SwiftGenerator::moduleMethod(const KelvaModule& module) const
 {
-    return moduleNames.value(module.id, lowerCamel(module.name));
+    if (const auto found = moduleNames.constFind(module.id); found != moduleNames.cend()) return *found;
+    return lowerCamel(module.name);
 }
 
 QString SwiftGenerator::moduleStart(const KelvaModule& module) const
 {
-    return moduleStarts.value(module.id, u"start"_qs + upperCamel(module.name));
+    if (const auto found = moduleStarts.constFind(module.id); found != moduleStarts.cend()) return *found;
+    return u"start"_qs + upperCamel(module.name);
 }
 
 QString SwiftGenerator::inputName(const QString& parameterName) const
 {
-    return inputNames.value(parameterName, lowerCamel(parameterName));
+    if (const auto found = inputNames.constFind(parameterName); found != inputNames.cend()) return *found;
+    return lowerCamel(parameterName);
 }
 
 QString SwiftGenerator::variableProperty(const ProjectVariable& variable) const
 {
-    return variableNames.value(variable.id, lowerCamel(variable.name));
+    if (const auto found = variableNames.constFind(variable.id); found != variableNames.cend()) return *found;
+    return lowerCamel(variable.name);
 }
 
 QString SwiftGenerator::variableNamed(const QString& name, const std::optional<QUuid>& stepID) const
@@ -390,7 +398,8 @@ QString SwiftGenerator::preferenceProperty(const AppPreference& preference) cons
 
 QString SwiftGenerator::areaCase(const AppArea& area) const
 {
-    return areaCases.value(area.id, lowerCamel(area.name));
+    if (const auto found = areaCases.constFind(area.id); found != areaCases.cend()) return *found;
+    return lowerCamel(area.name);
 }
 
 QString SwiftGenerator::areaView(const AppArea& area) const
@@ -400,17 +409,20 @@ QString SwiftGenerator::areaView(const AppArea& area) const
 
 QString SwiftGenerator::requireFunction(const KScreen& screen) const
 {
-    return requireFunctions.value(screen.id, u"require"_qs + screenBaseOf(screen));
+    if (const auto found = requireFunctions.constFind(screen.id); found != requireFunctions.cend()) return *found;
+    return u"require"_qs + screenBaseOf(screen);
 }
 
 QString SwiftGenerator::clearFunction(const KScreen& screen) const
 {
-    return clearFunctions.value(screen.id, u"clear"_qs + screenBaseOf(screen));
+    if (const auto found = clearFunctions.constFind(screen.id); found != clearFunctions.cend()) return *found;
+    return u"clear"_qs + screenBaseOf(screen);
 }
 
 QString SwiftGenerator::tableSuffix(const QString& tableName) const
 {
-    return tableSuffixes.value(tableName, upperCamel(tableName));
+    if (const auto found = tableSuffixes.constFind(tableName); found != tableSuffixes.cend()) return *found;
+    return upperCamel(tableName);
 }
 
 QString SwiftGenerator::ganttHeight(const KelvasterObject& gantt) const

@@ -161,6 +161,14 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
                 }
         return false;
     }
+    // Made the active window: the window manager has framed it by now, also where the frame was
+    // not known yet when it was first drawn and the window did not move (its title bar then stood
+    // above the screen's top until something else moved it).
+    if (type == QEvent::WindowActivate) {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            refitWhenFramed(*static_cast<QWidget*>(watched));
+        return false;
+    }
     if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Hide &&
         type != QEvent::Destroy)
         return false;

@@ -2,13 +2,34 @@
 
 #include "core/values/TextRules.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kv {
 
 namespace {
 
 QString spaces(qint64 depth)
 {
-    return QString(qsizetype(std::max<qint64>(depth, 0) * 4), u' ');
+    // Every line asks for its indentation: the usual depths are made once and shared.
+    static const std::array<QString, 16> made = [] {
+        std::array<QString, 16> texts;
+        for (qsizetype i = 0; i < qsizetype(texts.size()); ++i) texts[i] = QString(i * 4, u' ');
+        return texts;
+    }();
+    const qint64 level = std::max<qint64>(depth, 0);
+    if (level < qint64(made.size())) return made[std::size_t(level)];
+    return QString(qsizetype(level * 4), u' ');
+}
+
+// A code unit that can neither end a comment nor stand for a control: printable ASCII, and every
+// other one whose category says so.
+bool keptInComment(QChar c)
+{
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f) return true;
+    const auto category = c.category();
+    return category != QChar::Other_Control && category != QChar::Separator_Line &&
+           category != QChar::Separator_Paragraph;
 }
 
 bool isCommentLine(QStringView text)
@@ -21,21 +42,20 @@ bool isCommentLine(QStringView text)
 
 QString codeLine(const QString& text)
 {
-    return isCommentLine(text) ? Code::commentText(text) : text;
+    if (!isCommentLine(text) || std::ranges::all_of(text, keptInComment)) return text;
+    return Code::commentText(text);
 }
 
 } // namespace
 
 QString Code::commentText(QStringView text)
 {
+    if (std::ranges::all_of(text, keptInComment)) return text.toString();
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const bool breaksOrControls = c.category() == QChar::Other_Control ||
-                                      c.category() == QChar::Separator_Line ||
-                                      c.category() == QChar::Separator_Paragraph;
-        if (!breaksOrControls) {
+        if (keptInComment(c)) {
             result += c;
             continue;
         }
@@ -47,7 +67,10 @@ QString Code::commentText(QStringView text)
 
 void Code::line(const QString& text)
 {
-    lines.append(text.isEmpty() ? QString() : spaces(depth) + codeLine(text));
+    if (text.isEmpty())
+        lines.append(QString());
+    else
+        lines.append(depth > 0 ? spaces(depth) + codeLine(text) : codeLine(text));
 }
 
 void Code::open(const QString& text)
@@ -71,8 +94,13 @@ void Code::closeCall(const QString& text)
 void Code::addLines(const QStringList& texts)
 {
     const QString indentation = spaces(depth);
-    for (const QString& text : texts)
-        lines.append(text.isEmpty() ? QString() : indentation + codeLine(text));
+    lines.reserve(lines.size() + texts.size());
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            lines.append(QString());
+        else
+            lines.append(depth > 0 ? indentation + codeLine(text) : codeLine(text));
+    }
 }
 
 void Code::explain(const QString& text, const std::optional<QString>& why,
@@ -95,26 +123,39 @@ QStringList Code::wrap(const QString& text, const QString& first, const QString&
 {
     // Widths count what a reader sees as one character, so an em dash or an accented letter
     // written with a combining mark takes one place, however many code units it has.
-    const qsizetype room = 74 - characterCount(first);
+    const auto widthOf = [](QStringView word) {
+        if (std::ranges::all_of(word, [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+            return word.size();
+        return characterCount(word.toString());
+    };
+    const qsizetype firstLength = characterCount(first);
+    const qsizetype restLength = characterCount(rest);
+    const qsizetype room = 74 - firstLength;
     const QString words = commentText(text);
     QStringList result;
     QString current = first;
-    qsizetype currentLength = characterCount(first);
-    for (const QString& word : words.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype wordLength = characterCount(word);
+    current.reserve(80);
+    qsizetype currentLength = firstLength;
+    bool onlyPrefix = true; // the line holds its prefix and no word yet
+    for (const QStringView word : QStringView(words).tokenize(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype wordLength = widthOf(word);
         if (currentLength + wordLength + 1 > room) {
             result.append(current);
-            current = rest + word;
-            currentLength = characterCount(rest) + wordLength;
-        } else if (current == first || current == rest) {
+            current = rest;
+            current.reserve(80);
+            current += word;
+            currentLength = restLength + wordLength;
+        } else if (onlyPrefix) {
             current += word;
             currentLength += wordLength;
         } else {
-            current += u' ' + word;
+            current += u' ';
+            current += word;
             currentLength += wordLength + 1;
         }
+        onlyPrefix = false;
     }
-    if (current != first && current != rest) result.append(current);
+    if (!onlyPrefix) result.append(current);
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QExposeEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -182,6 +183,33 @@ TEST_F(ScreenFit, AWindowFramedWhereItStandsIsFittedAgainWithItsFrame)
     framed.insert(&second);
     QCoreApplication::sendEvent(second.windowHandle(), &drawn);
     EXPECT_EQ(second.size(), whole);
+}
+
+// A window whose frame the window system learns only after it was first drawn, where it did not
+// move (so no move, resize or drawing tells of it), is fitted with its frame once it is activated.
+TEST_F(ScreenFit, AWindowFramedAfterItWasDrawnIsFittedWhenItIsActivated)
+{
+    const QMargins titleBar(1, 24, 1, 1);
+    bool framed = false;
+    const auto frameOf = [&](const QWidget& window) {
+        return framed ? ScreenKeeper::systemFrame(window) + titleBar : QMargins();
+    };
+    const ScreenKeeper keeper(nullptr, frameOf);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(QRect(available.topLeft(), available.size()));
+    window.show();
+    test::settleApp();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QExposeEvent drawn{QRegion(QRect(QPoint(), window.size()))};
+    QCoreApplication::sendEvent(window.windowHandle(), &drawn);
+    framed = true;
+    ASSERT_FALSE(available.contains(window.geometry().marginsAdded(frameOf(window))));
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activated);
+    const QRect withFrame = window.geometry().marginsAdded(frameOf(window));
+    EXPECT_TRUE(available.contains(withFrame)) << shown(withFrame).toStdString() << " on " << shown(available).toStdString();
+    EXPECT_EQ(window.geometry().top(), available.top() + titleBar.top() + ScreenKeeper::systemFrame(window).top());
 }
 
 // A window the program makes larger than the screen after it was shown (a size asked for before
@@ -510,4 +538,44 @@ TEST_F(ScreenFit, AFrameNoWindowManagerDrawsShrinksNoWindow)
     EXPECT_TRUE(content->isVisible());
     EXPECT_TRUE(available.contains(sheet.frameGeometry()))
         << shown(sheet.frameGeometry()).toStdString() << " on " << shown(available).toStdString();
+}
+
+// The start window, a project window as it first opens, and a window whose content File ▸ Rebuild
+// Sample Project makes into the designer (from the start window and from a project), each with its
+// frame wholly inside the screen's available area.
+TEST_F(ScreenFit, TheStartWindowAndTheProjectWindowLieInsideTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<ProjectSessions::Launch> launch;
+        bool rebuild;
+    };
+    const ProjectSessions::Launch empty{ProjectSessions::Launch::Starter{ProjectStarter::empty, u"Club"_qs}};
+    const std::vector<Case> cases{
+        {"start window", std::nullopt, false},
+        {"start window rebuilt as the sample", std::nullopt, true},
+        {"empty project", empty, false},
+        {"empty project rebuilt as the sample", empty, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AppWindowsFixture f;
+        f.app->openProjectWindow(c.launch ? std::optional<QUuid>(f.sessions.enqueue(*c.launch)) : std::nullopt);
+        f.settle();
+        ProjectWindow* window = f.app->lastOpened();
+        ASSERT_NE(window, nullptr);
+        if (c.rebuild) {
+            QAction* rebuild = nullptr;
+            for (auto* menu : window->menuBar()->findChildren<QMenu*>())
+                for (auto* action : menu->actions())
+                    if (action->text() == u"Re&build Sample Project"_qs) rebuild = action;
+            ASSERT_NE(rebuild, nullptr);
+            f.seams.last()->prompter->answers = {1, 1}; // "Discard", whenever asked
+            rebuild->trigger();
+            f.settle();
+            ASSERT_NE(window->designer(), nullptr);
+        }
+        EXPECT_TRUE(test::eventuallyEq([] { return windowsOutside(); }, QStringList()));
+    }
 }

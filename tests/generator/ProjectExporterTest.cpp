@@ -168,6 +168,8 @@ TEST(ProjectExporter, ASecondExportReplacesWhatTheFirstWroteAndKeepsWhatAPersonP
     EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/StartScreen.swift"_qs)));
     EXPECT_EQ(read(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)), u"stray"_qs);
     EXPECT_EQ(read(dir.filePath(u"MyShop/Notes/todo.txt"_qs)), u"todo"_qs);
+    // The earlier export is removed on a thread of its own; once that is done, nothing else is left.
+    FolderEntries::waitForRemovals();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"MyShop"_qs});
     EXPECT_EQ(project->appSettings.build, u"3"_qs);
@@ -204,6 +206,7 @@ TEST(ProjectExporter, AnExportWithoutItsListIsReplacedOnlyWhenItHoldsNothingElse
               u"export did not write; move it out of the folder or export somewhere else"_qs.arg(
                   dir.filePath(u"MyShop"_qs)));
     EXPECT_EQ(read(dir.filePath(u"MyShop/Sources/Stray.swift"_qs)), u"stray"_qs);
+    FolderEntries::waitForRemovals();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"MyShop"_qs});
 }
@@ -383,6 +386,7 @@ TEST(ProjectExporter, TheNextExportFinishesWhatAKilledExportLeftBehind)
     project->screens.first()->name = u"Start"_qs;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, out, std::nullopt));
     ::close(busy);
+    FolderEntries::waitForRemovals();
     const QStringList kept = {u".MyShop.export-11111111"_qs, u".MyShop.export-22222222"_qs,
                               u".MyShop.export-mine"_qs, u".Other.export-01234567"_qs, u"MyShop"_qs};
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

@@ -477,7 +477,7 @@ TEST(RichControls, MapPinsFromATableOrItsOwn)
             step(ActionVerb::followMe, [&own](ActionRule& inner) { inner.targetObjectID = own->id; })};
     })};
     shop->modules.append(module);
-    EXPECT_TRUE(mapWatchesLocation(analysis, *own));
+    EXPECT_TRUE(mapWatchesLocation(SwiftGenerator(*shop), *own));
 }
 
 TEST(RichControls, ModelBoardStateAndFallbacks)

@@ -5,6 +5,7 @@
 #include "core/models/objects/KListBox.h"
 #include "store/ProjectReferences.h"
 #include "store/StoreSupport.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -253,19 +254,8 @@ TEST(SnapshotWriterTest, AnAppTestIsWrittenAloneAndTheOthersKeepTheirBytes)
     NestedFixture nested;
     auto& project = *nested.project;
     const QUuid screenID = nested.orders->id;
-    const auto makeTest = [](const QString& sentence) {
-        AppTest test;
-        test.id = QUuid::createUuid();
-        test.sentence = sentence;
-        test.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
-        TestStep step;
-        step.id = QUuid::createUuid();
-        step.kind = TestStep::Kind::expectScreen;
-        step.target = u"Orders"_qs;
-        test.steps = {step};
-        return test;
-    };
-    project.tests = {makeTest(u"It opens"_qs), makeTest(u"It lists the orders"_qs)};
+    project.tests = {screenShownTest(u"It opens"_qs, u"Orders"_qs),
+                     screenShownTest(u"It lists the orders"_qs, u"Orders"_qs)};
     const StoreChange testsOnly = StoreChange::described(StoreEdit::ofTests());
     struct Case
     {
@@ -278,7 +268,7 @@ TEST(SnapshotWriterTest, AnAppTestIsWrittenAloneAndTheOthersKeepTheirBytes)
         bool rest;
     };
     const Case cases[] = {
-        {"a test added", [&] { project.tests.append(makeTest(u"It opens the detail"_qs)); }, testsOnly, {0, 1, -1},
+        {"a test added", [&] { project.tests.append(screenShownTest(u"It opens the detail"_qs, u"Orders"_qs)); }, testsOnly, {0, 1, -1},
          false},
         {"a test removed", [&] { project.tests.removeAt(1); }, testsOnly, {0, 2}, false},
         {"a test changed, the tests named", [&] { project.tests[0].sentence = u"It opens at once"_qs; }, testsOnly,

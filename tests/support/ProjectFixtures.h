@@ -8,9 +8,11 @@
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/AppTest.h"
 #include "core/values/DatabaseTable.h"
 
 #include <QStringList>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -75,6 +77,21 @@ inline DatabaseTable table(const QString& name, const QStringList& columns,
     }
     made.source.kind = kind;
     return made;
+}
+
+// An app test of one step, that the named screen shows, written on 2 March 2026.
+inline AppTest screenShownTest(const QString& sentence, const QString& screen)
+{
+    AppTest test;
+    test.id = QUuid::createUuid();
+    test.sentence = sentence;
+    test.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
+    TestStep step;
+    step.id = QUuid::createUuid();
+    step.kind = TestStep::Kind::expectScreen;
+    step.target = screen;
+    test.steps = {step};
+    return test;
 }
 
 } // namespace kv::test

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace kv {
 
 bool isBlank(QChar c)
@@ -61,6 +63,9 @@ QString trimSpacesAndTabs(const QString& text)
 
 qsizetype characterCount(const QString& text)
 {
+    // Printable ASCII is one character a code unit; only the rest needs the grapheme rules.
+    if (std::ranges::all_of(text, [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+        return text.size();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
     while (finder.toNextBoundary() > 0)

@@ -15,9 +15,9 @@ namespace {
 const char* const inspectorRowStackedKey = "kvInspectorRowStacked";
 const char* const inspectorRowWatchedKey = "kvInspectorRowWatched";
 
-// The width the widget wants so that no menu's chosen value and no file name in it is shortened: a
-// text that shares its line with others widens the widget by what it lacks, one on a line of its own
-// wants its whole width.
+// The width the widget wants so that no menu's chosen value, no file name and no object's name in it
+// is shortened: a text that shares its line with others widens the widget by what it lacks, one on a
+// line of its own wants its whole width.
 int inspectorRowWanted(QWidget* widget)
 {
     if (!widget) return 0;
@@ -28,12 +28,16 @@ int inspectorRowWanted(QWidget* widget)
     for (QWidget* text : std::as_const(inside)) {
         if (text != widget && !text->isVisibleTo(widget)) continue;
         const auto* elided = qobject_cast<FittedLabel*>(text);
-        if (!qobject_cast<InspectorMenu*>(text) && !(elided && elided->wantsWholeText())) continue;
-        const int lacking = std::max(0, text->sizeHint().width() - std::max(0, text->minimumSizeHint().width()));
+        const auto* field = qobject_cast<InspectorCommitField*>(text);
+        if (!qobject_cast<InspectorMenu*>(text) && !(elided && elided->wantsWholeText()) &&
+            !(field && field->wantsWholeText()))
+            continue;
+        const int whole = field ? field->widthShowing(field->value()) : text->sizeHint().width();
+        const int lacking = std::max(0, whole - std::max(0, text->minimumSizeHint().width()));
         const auto* line = text == widget ? nullptr : qobject_cast<QBoxLayout*>(text->parentWidget()->layout());
         const bool alone = line && line->indexOf(text) >= 0 &&
                            (line->direction() == QBoxLayout::TopToBottom || line->direction() == QBoxLayout::BottomToTop);
-        wanted = std::max(wanted, alone ? text->sizeHint().width() : least + lacking);
+        wanted = std::max(wanted, alone ? whole : least + lacking);
     }
     return wanted;
 }

@@ -70,7 +70,7 @@ QWidget* header(const KelvasterObject& object, QWidget* parent)
 InspectorCommitField* nameField(ProjectStore& store, const KelvasterObjectPtr& object, QWidget* parent)
 {
     const std::weak_ptr<KelvasterObject> held = object;
-    return new InspectorCommitField(
+    auto* field = new InspectorCommitField(
         object->name,
         [&store, held](const QString& text) {
             const auto object = held.lock();
@@ -88,6 +88,10 @@ InspectorCommitField* nameField(ProjectStore& store, const KelvasterObjectPtr& o
             store.renameObject(object, name);
         },
         parent);
+    // A name cut short could be any of several objects: the row puts its label above the field
+    // before it cuts the name.
+    field->setWantsWholeText(true);
+    return field;
 }
 
 QString triggerSummary(const ProjectStore& store, const KelvasterObject& object, ActionTrigger trigger)

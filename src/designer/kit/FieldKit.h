@@ -78,6 +78,10 @@ public:
     QString shownText() const;
     // How wide the field must be to show the text whole, not cut with "…".
     int widthShowing(const QString& text) const;
+    // Whether the row that holds the field should make room for its value whole (an object's name),
+    // rather than cut it with "…".
+    void setWantsWholeText(bool wants) { m_wantsWholeText = wants; }
+    bool wantsWholeText() const { return m_wantsWholeText; }
     bool showsReturnMarker() const;
     // Hands over a draft that differs from the value, as leaving the field does.
     void commitPending();
@@ -98,6 +102,7 @@ private:
     QString m_value;
     std::function<void(const QString&)> m_commit;
     bool m_committing = false;
+    bool m_wantsWholeText = false;
 };
 
 // A number typed in the person's locale, with up to two fraction digits shown. The typed text is

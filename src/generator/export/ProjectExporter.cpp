@@ -425,8 +425,10 @@ void finishLeftovers(const QString& destination, const QString& name, const QStr
         const bool isStaged = rest.startsWith(u"export-"_qs) && hex8.match(rest.mid(7)).hasMatch();
         const bool isAside = rest.startsWith(u"old-"_qs) && hex8.match(rest.mid(4)).hasMatch();
         // A link or a file of that name is not a folder of an export's: it is left alone.
+        // An earlier export of this process still being removed is left to that removal.
         if ((!isStaged && !isAside) ||
-            FolderEntries::kindOf(destination + u'/' + entry) != FolderEntries::Kind::folder)
+            FolderEntries::kindOf(destination + u'/' + entry) != FolderEntries::Kind::folder ||
+            FolderEntries::isBeingRemoved(destination + u'/' + entry))
             continue;
         (isStaged ? staged : aside).append(destination + u'/' + entry);
     }
@@ -618,8 +620,9 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         (void)FolderEntries::removeTree(staged);
         return std::unexpected(done.error());
     }
-    // An old export that will not go is only clutter; the next export into this place removes it.
-    if (earlier) (void)FolderEntries::removeTree(*earlier);
+    // The earlier export goes on a thread of its own, so that no one waits for its hundreds of
+    // removals; one that will not go is only clutter, which the next export into this place removes.
+    if (earlier) FolderEntries::removeTreeLater(*earlier);
 
     Result result;
     result.projectURL = target + u'/' + xcodeproj;

@@ -2,22 +2,8 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KMap.h"
-#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
-
-namespace {
-
-bool stepsWatch(const QList<ActionRulePtr>& steps, const QUuid& mapID)
-{
-    return std::ranges::any_of(steps, [&mapID](const ActionRulePtr& step) {
-        return ((step->verb == ActionVerb::followMe || step->verb == ActionVerb::watchRadius) &&
-                step->targetObjectID == mapID) ||
-               stepsWatch(step->thenSteps, mapID) || stepsWatch(step->elseSteps, mapID);
-    });
-}
-
-} // namespace
 
 std::optional<QString> existingTableName(const SwiftGenerator& analysis, const std::optional<QString>& table)
 {
@@ -61,14 +47,7 @@ PinColumns pinColumns(const SwiftGenerator& analysis, const QString& table, cons
 
 bool mapWatchesLocation(const SwiftGenerator& analysis, const KMap& map)
 {
-    const KelvasterProject& project = analysis.project;
-    if (walkScreenHandlers(project.screens, [&map](const KScreenPtr&, const KelvasterObjectPtr&,
-                                                   const EventHandlerPtr& handler) {
-            return stepsWatch(handler->steps, map.id);
-        }))
-        return true;
-    return std::ranges::any_of(
-        project.modules, [&map](const KelvaModulePtr& module) { return stepsWatch(module->steps, map.id); });
+    return analysis.watchedMaps.contains(map.id);
 }
 
 QStringList mapView(const SwiftGenerator& analysis, const KMap& map, const KScreen& screen)

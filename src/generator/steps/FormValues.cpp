@@ -125,15 +125,44 @@ std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const K
         for (const auto& handler : object->handlers)
             for (const auto& step : flattenSteps(handler->steps))
                 if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
-                    step->targetTable)
+                    step->targetTable && !tables.contains(*step->targetTable))
                     tables.append(*step->targetTable);
-    const QList<Entry> entries = formEntries(analysis, screen, true);
+    if (!isTextEntry(control.kind())) {
+        const QList<Entry> entries = formEntries(analysis, screen, true);
+        for (const QString& name : std::as_const(tables)) {
+            const auto table = analysis.project.schema.table(name);
+            if (!table) continue;
+            const QHash<QString, QString> values = entriesByColumn(entries, table->columnNames());
+            for (const DatabaseColumn& column : table->columns)
+                if (values.value(column.name) == *path) return column.type;
+        }
+        return std::nullopt;
+    }
+    // A text field's value is its path, which no other entry's is: the column is one whose last
+    // entry is this field. Only the entries' captions and names pair them, so their values are
+    // never written out here (every text field of a form asks this).
+    QList<FormEntry> named;
+    qsizetype own = -1;
+    for (const auto& field : screen.scrollForm->fields) {
+        if (field->kind() == ObjectKind::imageView) {
+            named.append({{}, field->name, false});
+            continue;
+        }
+        if (!holdsFormValue(field->kind()) || !analysis.objectsByID.contains(field->id)) continue;
+        if (field.get() == &control) own = named.size();
+        named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
+    }
+    if (own < 0) return std::nullopt;
     for (const QString& name : std::as_const(tables)) {
         const auto table = analysis.project.schema.table(name);
         if (!table) continue;
-        const QHash<QString, QString> values = entriesByColumn(entries, table->columnNames());
+        const QStringList columns = table->columnNames();
+        const auto at = recordColumnsOf(named, columns);
+        QHash<QString, qsizetype> lastEntry;
+        for (qsizetype i = 0; i < named.size(); ++i)
+            if (at.at(i)) lastEntry.insert(columns.at(*at.at(i)), i);
         for (const DatabaseColumn& column : table->columns)
-            if (values.value(column.name) == *path) return column.type;
+            if (lastEntry.value(column.name, -1) == own) return column.type;
     }
     return std::nullopt;
 }

@@ -26,14 +26,16 @@ void writeBack(const SwiftGenerator& analysis, WriteBack::Change change, const D
 // it again, so a detail screen behind the form that saved it does not keep the old values.
 QStringList shownRecordLines(const SwiftGenerator& analysis, const DatabaseTable& table)
 {
-    Code code;
-    for (const auto& screen : analysis.project.screens) {
-        if (analysis.formFillSource(*screen) != table.name) continue;
-        code.open(u"if "_qs + analysis.route(*screen) + u".editingRecord?.id == record.id {"_qs);
-        code.addLines(formFillLines(analysis, table, table.columnNames(), *screen, u"record"_qs));
-        code.close(u"}"_qs);
-    }
-    return code.lines;
+    // Every update of the table writes the same lines: they are made once.
+    return analysis.linesOnce(u"records shown of "_qs + table.name, [&analysis, &table] {
+        Code code;
+        for (const auto& screen : analysis.screensFilledFrom.value(table.name)) {
+            code.open(u"if "_qs + analysis.route(*screen) + u".editingRecord?.id == record.id {"_qs);
+            code.addLines(formFillLines(analysis, table, table.columnNames(), *screen, u"record"_qs));
+            code.close(u"}"_qs);
+        }
+        return code.lines;
+    });
 }
 
 } // namespace
@@ -41,14 +43,12 @@ QStringList shownRecordLines(const SwiftGenerator& analysis, const DatabaseTable
 QStringList refreshedLists(const SwiftGenerator& analysis, const QString& tableName)
 {
     QStringList lines;
-    for (const auto& screen : analysis.project.screens)
-        for (const auto& field : screen->scrollForm->fields) {
-            if (field->kind() != ObjectKind::listBox || boundTable(*field) != tableName) continue;
-            const auto path = analysis.controlPath(field->id);
-            if (!path) continue;
-            lines.append(*path + u" = database."_qs + analysis.tableProperty(tableName));
-            lines.append(*path + u"Selection = nil"_qs);
-        }
+    for (const auto& field : analysis.listsShowing.value(tableName)) {
+        const auto path = analysis.controlPath(field->id);
+        if (!path) continue;
+        lines.append(*path + u" = database."_qs + analysis.tableProperty(tableName));
+        lines.append(*path + u"Selection = nil"_qs);
+    }
     return lines;
 }
 

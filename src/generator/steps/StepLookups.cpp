@@ -5,10 +5,7 @@ namespace kv::swiftgen {
 
 KScreenPtr stepScreen(const SwiftGenerator& analysis, const std::optional<QUuid>& id)
 {
-    if (!id) return nullptr;
-    for (const auto& screen : analysis.project.screens)
-        if (screen->id == *id) return screen;
-    return nullptr;
+    return analysis.screen(id);
 }
 
 KelvaModulePtr stepModule(const SwiftGenerator& analysis, const std::optional<QUuid>& id)

@@ -46,6 +46,41 @@ TEST(FormColumns, ColumnIndexForField)
         EXPECT_EQ(shown(columnIndexForField(c.caption, c.field, c.columns)), c.expected) << c.name;
 }
 
+// Forms are paired one after the other, often the same form again: every pairing, asked in either
+// order, answers for its own entries and columns.
+TEST(FormColumns, RecordColumnsPairEachFormWithItsColumns)
+{
+    struct Case
+    {
+        const char* name;
+        QList<FormEntry> entries;
+        QStringList columns;
+        QString expected;
+    };
+    const QList<FormEntry> named{{{}, u"customerName"_qs, true}, {{}, u"phone"_qs, true}};
+    const Case cases[] = {
+        {"each by its name", named, {u"Phone"_qs, u"Name"_qs}, u"1 0"_qs},
+        {"the same form, other columns", named, {u"Id"_qs, u"Customer Name"_qs}, u"1 none"_qs},
+        {"none named: text fields by place", {{{}, u"a"_qs, true}, {{}, u"b"_qs, false}, {{}, u"c"_qs, true}},
+         {u"X"_qs, u"Y"_qs}, u"0 none 1"_qs},
+        {"more text fields than columns", {{{}, u"a"_qs, true}, {{}, u"b"_qs, true}}, {u"X"_qs}, u"0 none"_qs},
+        {"only the kind differs", {{{}, u"a"_qs, false}, {{}, u"b"_qs, true}}, {u"X"_qs}, u"none 0"_qs},
+        {"a caption names a column", {{u"Phone"_qs, u"a"_qs, true}, {{}, u"b"_qs, true}}, {u"X"_qs, u"phone"_qs},
+         u"1 none"_qs},
+    };
+    const auto pairing = [](const Case& c) {
+        QStringList at;
+        for (const auto& index : recordColumnsOf(c.entries, c.columns)) at.append(shown(index));
+        return at.join(u' ');
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pairing(c).toStdString(), c.expected.toStdString()) << c.name;
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+        EXPECT_EQ(pairing(*c).toStdString(), c->expected.toStdString()) << c->name << ", asked again";
+        EXPECT_EQ(pairing(*c).toStdString(), c->expected.toStdString()) << c->name << ", asked twice in a row";
+    }
+}
+
 TEST(FormColumns, HeadingIndexPrefersTheTableColumns)
 {
     const QStringList table = {u"Id"_qs, u"Title"_qs, u"Due"_qs};

@@ -7,6 +7,7 @@
 #include "store/ProjectStore.h"
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
+#include "support/ProjectFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -433,20 +434,8 @@ TEST(TestsViewTest, CardsKeepTheirWidthsWhenTheListOutgrowsTheTab)
 TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
 {
     auto project = ProjectStore::untitledProject();
-    const auto makeTest = [](const QString& sentence, const QString& screen) {
-        AppTest test;
-        test.id = QUuid::createUuid();
-        test.sentence = sentence;
-        test.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::utc());
-        TestStep step;
-        step.id = QUuid::createUuid();
-        step.kind = TestStep::Kind::expectScreen;
-        step.target = screen;
-        test.steps = {step};
-        return test;
-    };
-    const AppTest green = makeTest(u"It opens"_qs, project->screens.first()->name);
-    const AppTest red = makeTest(u"It opens elsewhere"_qs, u"Nowhere"_qs);
+    const AppTest green = test::screenShownTest(u"It opens"_qs, project->screens.first()->name);
+    const AppTest red = test::screenShownTest(u"It opens elsewhere"_qs, u"Nowhere"_qs);
     project->tests = {green, red};
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"Club.kelvaster"_qs);

@@ -165,19 +165,8 @@ TEST(CanvasEditors, ATimeTypedOnThePickersPlaceByKeysAloneIsTheTimeItHolds)
     Playing p;
     auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
     picker->mode = KDatePicker::Mode::time;
-    auto* column = new QVBoxLayout(&window);
-    auto* before = new QLineEdit(&window);
-    column->addWidget(before);
-    p.view = std::make_unique<PhoneCanvasView>(*p.f.store, &window);
-    column->addWidget(p.view.get(), 1);
-    window.resize(600, 1040);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    bool started = false;
-    auto switching = p.f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
-    ASSERT_TRUE(runUntil([&] { return started; }));
-    settle();
+    QLineEdit* before = playBelowAField(window, p.f, p.view);
+    ASSERT_NE(before, nullptr);
     before->setFocus();
     for (int i = 0; i < 20 && !(p.stage().keyPlace() && p.stage().keyPlace()->object == picker); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

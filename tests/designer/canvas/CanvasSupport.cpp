@@ -20,7 +20,10 @@
 #include "core/models/project/AppPreference.h"
 #include "store/RuntimePreview.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,24 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QLineEdit* playBelowAField(QWidget& window, CanvasFixture& f, std::unique_ptr<PhoneCanvasView>& view)
+{
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    column->addWidget(before);
+    view = std::make_unique<PhoneCanvasView>(*f.store, &window);
+    column->addWidget(view.get(), 1);
+    window.resize(600, 1040);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+    bool started = false;
+    auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    if (!runUntil([&] { return started; })) return nullptr;
+    settle();
+    return before;
 }
 
 LiveBoardCanvas::LiveBoardCanvas() = default;

@@ -14,6 +14,7 @@
 #include "support/QStringPrinting.h"
 
 #include <QAbstractAnimation>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QImage>
 #include <QSettings>
@@ -102,5 +103,10 @@ struct LiveBoardCanvas
 ::testing::AssertionResult runUntil(const std::function<bool()>& condition);
 // Lets queued work run.
 void settle();
+
+// Plays the fixture's project on a canvas laid out in an active window below a text field, which
+// the keyboard starts in (the canvas goes first among the window's children): the field, or none
+// when the window or the play did not start.
+QLineEdit* playBelowAField(QWidget& window, CanvasFixture& f, std::unique_ptr<PhoneCanvasView>& view);
 
 } // namespace kv::test

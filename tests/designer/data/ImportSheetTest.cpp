@@ -36,6 +36,15 @@ QByteArray customersCSV(int rows)
     return csv;
 }
 
+// A database file made by running the statements.
+void makeDatabase(const QString& path, const char* statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << statements;
+    sqlite3_close(db);
+}
+
 void makeShopDatabase(const QString& path, const QStringList& tables)
 {
     sqlite3* db = nullptr;
@@ -371,15 +380,10 @@ TEST(ImportSheetTest, ADatabaseThatNeverEndsIsReadAsideAndCancelStopsIt)
 {
     ImportFixture x;
     const QString path = x.dir.filePath(u"endless.sqlite"_qs);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE Orders (Name TEXT); INSERT INTO Orders VALUES ('a');"
+    ASSERT_NO_FATAL_FAILURE(
+        makeDatabase(path, "CREATE TABLE Orders (Name TEXT); INSERT INTO Orders VALUES ('a');"
                            "CREATE VIEW Endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-                           "SELECT i FROM n;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+                           "SELECT i FROM n;"));
     const auto tables = x.store->project()->schema.tables;
     const auto revision = x.store->revision();
 
@@ -463,14 +467,9 @@ TEST(ImportSheetTest, ADatabasesBinaryColumnIsNamedAndComesInEmpty)
 {
     ImportFixture x;
     const QString path = x.dir.filePath(u"photos.sqlite"_qs);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE Photos (Name TEXT, Picture BLOB, Size INTEGER);"
-                           "INSERT INTO Photos VALUES ('Dog', randomblob(1024), 1024), ('Cat', NULL, 0);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(
+        makeDatabase(path, "CREATE TABLE Photos (Name TEXT, Picture BLOB, Size INTEGER);"
+                           "INSERT INTO Photos VALUES ('Dog', randomblob(1024), 1024), ('Cat', NULL, 0);"));
     auto* sheet = x.drop(path);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->noteLabel()->text(), u"Picture holds binary data, which comes in empty"_qs);

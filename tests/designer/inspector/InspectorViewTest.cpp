@@ -195,7 +195,7 @@ TEST(InspectorView, EveryKindFitsTheSidebarAtTheDefaultWindowSize)
 TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto)
 {
     InspectorFixture f({{ObjectKind::label, u"Total"_qs}});
-    f.store->renameObject(f.screen, u"ScreenNewContactDetails"_qs);
+    f.store->renameObject(f.screen, u"ScreenNewContactDetailsAndOpeningHours"_qs);
     SidebarView sidebar(*f.store);
     sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
     sidebar.show();
@@ -206,16 +206,17 @@ TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto
     auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
     ASSERT_TRUE(inspector && inspector->nameField());
     QLineEdit* edit = inspector->nameField()->edit();
-    EXPECT_EQ(edit->text(), u"ScreenNewContactDetails");
-    // Longer than the field: a caret at the end would scroll the first letters out of sight.
+    EXPECT_EQ(edit->text(), u"ScreenNewContactDetailsAndOpeningHours");
+    // Longer than the field, even with the label above it: a caret at the end would scroll the first
+    // letters out of sight.
     ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
     EXPECT_FALSE(edit->hasFocus());
     EXPECT_EQ(edit->cursorPosition(), 0);
 
     // Renamed elsewhere while shown.
-    f.store->renameObject(f.screen, u"ScreenNewContactAddress"_qs);
+    f.store->renameObject(f.screen, u"ScreenNewContactAddressAndOpeningHours"_qs);
     QApplication::processEvents();
-    EXPECT_EQ(edit->text(), u"ScreenNewContactAddress");
+    EXPECT_EQ(edit->text(), u"ScreenNewContactAddressAndOpeningHours");
     EXPECT_EQ(edit->cursorPosition(), 0);
 
     // Being typed into, a refresh leaves the caret where it is.
@@ -245,6 +246,67 @@ TEST(InspectorView, TheNameFieldShowsTheStartOfALongNameUnlessItIsBeingTypedInto
     QTest::keyClick(renamed, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(f.screen->name, u"ScreenContact");
+}
+
+// An object's name is not cut short while the pane has room for it: beside its label where it fits
+// there, else under its label across the width of the pane, and back beside it in a wider pane.
+TEST(InspectorView, TheNameRowMakesRoomForTheWholeName)
+{
+    InspectorFixture f({{ObjectKind::label, u"Total"_qs}, {ObjectKind::label, u"LabelInvoicedCaption"_qs}});
+    SidebarView sidebar(*f.store);
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.lower), 900);
+    sidebar.show();
+    f.store->setSidebarTab(ProjectStore::SidebarTab::inspector);
+    struct Shown
+    {
+        InspectorCommitField* field = nullptr;
+        InspectorRow* row = nullptr;
+        QLabel* caption = nullptr;
+    };
+    const auto shown = [&]() -> Shown {
+        QApplication::processEvents();
+        auto* inspector = qobject_cast<InspectorView*>(sidebar.content());
+        if (!inspector || !inspector->nameField()) return {};
+        auto* row = qobject_cast<InspectorRow*>(inspector->nameField()->parentWidget());
+        if (!row) return {};
+        return {inspector->nameField(), row, row->findChild<QLabel*>(u"rowLabel"_qs)};
+    };
+
+    const struct
+    {
+        QString name;
+        bool stacked;
+    } cases[] = {{u"Total"_qs, false}, {u"LabelInvoicedCaption"_qs, true}};
+    for (const auto& each : cases) {
+        f.select(f.named(each.name));
+        const Shown name = shown();
+        ASSERT_TRUE(name.field && name.caption) << each.name.toStdString();
+        EXPECT_EQ(name.field->shownText(), each.name);
+        EXPECT_EQ(InspectorRowFit::isStacked(*name.row), each.stacked) << each.name.toStdString();
+        if (each.stacked) {
+            // The label above, the field across the row.
+            EXPECT_LE(name.caption->geometry().bottom(), name.field->geometry().top());
+            EXPECT_EQ(name.field->geometry().left(), name.caption->geometry().left());
+        } else {
+            EXPECT_LT(name.caption->geometry().right(), name.field->geometry().left());
+        }
+    }
+
+    // Renamed to a long name while shown, the row makes room for it at once.
+    const auto total = f.named(u"Total"_qs);
+    f.select(total);
+    f.store->renameObject(total, u"LabelOrderTotalCaption"_qs);
+    Shown name = shown();
+    ASSERT_TRUE(name.field);
+    EXPECT_EQ(name.field->shownText(), u"LabelOrderTotalCaption");
+    EXPECT_TRUE(InspectorRowFit::isStacked(*name.row));
+
+    // A pane wide enough takes the name beside its label again.
+    sidebar.setFixedSize(int(PaneLayout::sidebarRange.upper), 900);
+    name = shown();
+    EXPECT_FALSE(InspectorRowFit::isStacked(*name.row));
+    EXPECT_EQ(name.field->shownText(), u"LabelOrderTotalCaption");
+    EXPECT_LT(name.caption->geometry().right(), name.field->geometry().left());
 }
 
 TEST(InspectorView, ShowsThePlaceholderUntilSomethingIsSelectedAndTheSidebarHoldsIt)

@@ -14,6 +14,9 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <optional>
+#include <utility>
+
 namespace kv {
 
 namespace {
@@ -50,26 +53,62 @@ bool beginsWord(const QString& name, qsizetype position)
 
 } // namespace
 
-std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
-                                             const QStringList& columns)
+namespace {
+
+// The columns as a control's caption and name are matched against them: each lower case, and each
+// lower case without its spaces. Made once for all the controls of a form.
+struct MatchedColumns
+{
+    QStringList lower;
+    QStringList keys;
+
+    explicit MatchedColumns(const QStringList& columns)
+    {
+        lower.reserve(columns.size());
+        keys.reserve(columns.size());
+        for (const QString& column : columns) {
+            lower.append(column.toLower());
+            QString key = column;
+            key.remove(u' ');
+            keys.append(key.toLower());
+        }
+    }
+};
+
+// The prepared columns of the columns asked about last: every control of a form, and every step
+// that saves it, asks with the same few tables' columns in a row.
+const MatchedColumns& matchedColumns(const QStringList& columns)
+{
+    thread_local std::optional<std::pair<QStringList, MatchedColumns>> last;
+    if (!last || last->first != columns) last.emplace(columns, MatchedColumns(columns));
+    return last->second;
+}
+
+std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& name, const MatchedColumns& columns)
 {
     const QString wantedCaption = RichCells::trimmed(caption).toString().toLower();
     if (!wantedCaption.isEmpty())
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            if (columns.at(i).toLower() == wantedCaption) return i;
+        for (qsizetype i = 0; i < columns.lower.size(); ++i)
+            if (columns.lower.at(i) == wantedCaption) return i;
 
-    if (columns.isEmpty()) return std::nullopt;
+    if (columns.keys.isEmpty()) return std::nullopt;
 
     const QString lowerName = name.toLower();
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        QString key = columns.at(i);
-        key.remove(u' ');
-        key = key.toLower();
+    for (qsizetype i = 0; i < columns.keys.size(); ++i) {
+        const QString& key = columns.keys.at(i);
         if (key.isEmpty() || !lowerName.endsWith(key)) continue;
         const auto position = positionBeforeEnd(name, characterCount(key));
         if (position && beginsWord(name, *position)) return i;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
+                                             const QStringList& columns)
+{
+    return columnIndexIn(caption, name, matchedColumns(columns));
 }
 
 QString formCaption(const KelvasterObject& control)
@@ -93,17 +132,46 @@ QString formCaption(const KelvasterObject& control)
 
 QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries, const QStringList& columns)
 {
+    // A form is paired with a table's columns once for each of its controls and each step that saves
+    // it, one after the other: the last pairing is kept for the next one that asks the same.
+    struct Pairing
+    {
+        QList<FormEntry> entries;
+        QStringList columns;
+        QList<std::optional<qsizetype>> paired;
+    };
+    thread_local std::optional<Pairing> last;
+    if (last && last->entries == entries && last->columns == columns) return last->paired;
+
     QList<std::optional<qsizetype>> paired;
     paired.reserve(entries.size());
-    for (const FormEntry& entry : entries) paired.append(columnIndexForField(entry.caption, entry.name, columns));
-    if (std::ranges::any_of(paired, [](const auto& at) { return at.has_value(); })) return paired;
-    qsizetype place = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!entries.at(i).isText) continue;
-        if (place < columns.size()) paired[i] = place;
-        ++place;
+    const MatchedColumns& matched = matchedColumns(columns);
+    for (const FormEntry& entry : entries) paired.append(columnIndexIn(entry.caption, entry.name, matched));
+    if (std::ranges::none_of(paired, [](const auto& at) { return at.has_value(); })) {
+        qsizetype place = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i).isText) continue;
+            if (place < columns.size()) paired[i] = place;
+            ++place;
+        }
     }
+    last = Pairing{entries, columns, paired};
     return paired;
+}
+
+bool holdsFormValue(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+    case ObjectKind::datePicker:
+    case ObjectKind::picker:
+    case ObjectKind::slider:
+    case ObjectKind::switchControl:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
@@ -112,19 +180,9 @@ QList<FormColumn> formColumns(const KScreen& screen, const QStringList& columns)
     QList<FormEntry> entries;
     if (screen.scrollForm)
         for (const auto& field : screen.scrollForm->fields)
-            switch (field->kind()) {
-            case ObjectKind::textField:
-            case ObjectKind::textArea:
-            case ObjectKind::datePicker:
-            case ObjectKind::picker:
-            case ObjectKind::slider:
-            case ObjectKind::switchControl:
-            case ObjectKind::imageView:
+            if (holdsFormValue(field->kind()) || field->kind() == ObjectKind::imageView) {
                 controls.append(field);
                 entries.append({formCaption(*field), field->name, isTextEntry(field->kind())});
-                break;
-            default:
-                break;
             }
     const auto at = recordColumnsOf(entries, columns);
     QList<FormColumn> paired;

@@ -4,6 +4,8 @@
 // rows and makes records from forms with these rules, and the app code generator writes the same
 // pairing into the exported app, so both pair controls with columns alike.
 
+#include "core/models/objects/ObjectKind.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -36,6 +38,10 @@ QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::sha
 // a slider or a switch; empty for anything else.
 QString formCaption(const KelvasterObject& control);
 
+// Whether a control of the kind holds a value a form writes to a record: a text field or area, a
+// date picker, a picker, a slider or a switch.
+bool holdsFormValue(ObjectKind kind);
+
 // One value-holding control of a form, as a record is made from it: its caption, its name, and
 // whether it is a text field or area.
 struct FormEntry
@@ -43,6 +49,7 @@ struct FormEntry
     QString caption;
     QString name;
     bool isText = false;
+    bool operator==(const FormEntry&) const = default;
 };
 
 // The column of a record each entry fills, in the order of the entries; none for an entry that fills
