@@ -105,6 +105,22 @@ public:
     // routes than one group holds.
     QStringList routeViewGroups;
     static constexpr qsizetype routesPerGroup = 16;
+    // A class the app observes keeps its stored values in holders of at most membersPerHolder each
+    // when it has more (the observation macro's cost for each value it tracks grows with the class),
+    // and forwards each value to its holder. Each holder's property on the class and its type, in
+    // order; none when the class holds its values itself.
+    struct Holders
+    {
+        QStringList properties;
+        QStringList types;
+        QStringList fillers; // the database's methods that fill each holder's tables as it starts
+    };
+    Holders variableHolders;
+    Holders settingHolders;
+    Holders tableHolders;
+    static constexpr qsizetype membersPerHolder = 6;
+    // A table may bring a second value, the count of what its file holds.
+    static constexpr qsizetype tablesPerHolder = membersPerHolder / 2;
     QHash<QUuid, QString> requireFunctions;  // the app model's check of a screen's required fields
     QHash<QUuid, QString> clearFunctions;    // the Variables function that resets a screen's own
     QHash<QUuid, QString> pickerTexts;       // a table-filled picker's chosen text on the app model

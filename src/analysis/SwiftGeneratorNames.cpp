@@ -364,6 +364,7 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs};
     // The views of the routes and the areas, and the templates' helpers.
     static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs,
+                                       u"navigation"_qs, u"presented"_qs, u"picking"_qs, u"listening"_qs,
                                        u"kelvasterImageAssetName"_qs, u"kelvasterPickedImage"_qs,
                                        u"kelvasterStorePickedPhoto"_qs, u"flattenBlocks"_qs};
     static const QStringList inputs{u"caller"_qs};

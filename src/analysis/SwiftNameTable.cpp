@@ -266,6 +266,22 @@ void SwiftGenerator::nameEverything()
 
     for (const auto& preference : project.preferences)
         preferenceNames.append(claimName(scopes.settings, {lowerCamel(preference.name)}));
+    // The holders of the observed classes' values, when a class has more than one holder's worth.
+    const auto claimHolders = [&](Holders& holders, qsizetype count, NameScope& members, const QString& property,
+                                  const QString& type, qsizetype perHolder = membersPerHolder) {
+        if (count <= membersPerHolder) return;
+        for (qsizetype first = 0; first < count; first += perHolder) {
+            const QString number = QString::number(holders.properties.size() + 1);
+            holders.properties.append(claimName(members, {property + number}));
+            holders.types.append(claimName(scopes.types, {type + number}));
+        }
+    };
+    claimHolders(variableHolders, project.variables.size(), scopes.variables, u"held"_qs, u"VariablesHeld"_qs);
+    claimHolders(settingHolders, project.preferences.size(), scopes.settings, u"held"_qs, u"SettingsHeld"_qs);
+    claimHolders(tableHolders, project.schema.tables.size(), scopes.database, u"tables"_qs, u"DatabaseTables"_qs,
+                 tablesPerHolder);
+    for (qsizetype i = 0; i < tableHolders.properties.size(); ++i)
+        tableHolders.fillers.append(claimName(scopes.database, {u"fillTables"_qs + QString::number(i + 1)}));
     for (const auto& area : project.areas) areaCases.insert(area->id, claimName(scopes.areas, {lowerCamel(area->name)}));
     if (project.screens.size() > routesPerGroup)
         for (qsizetype first = 0; first < project.screens.size(); first += routesPerGroup)

@@ -66,14 +66,16 @@ QStringList startingRowsLines()
     return code.lines;
 }
 
-QStringList documentsStoreLines()
+QStringList documentsStoreLines(bool savedFromHolders)
 {
     Code code;
     code.open(u"private static func fileURL(_ name: String) -> URL {"_qs);
     code.line(u"let base = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]"_qs);
     code.line(u"return base.appendingPathComponent(name + \".json\")"_qs);
     code.close(u"}"_qs);
-    code.open(u"private static func save<Row: Encodable>(_ name: String, _ rows: [Row]) {"_qs);
+    // The tables' holders save through it when the tables stand in holders.
+    code.open((savedFromHolders ? u"fileprivate"_qs : u"private"_qs) +
+              u" static func save<Row: Encodable>(_ name: String, _ rows: [Row]) {"_qs);
     code.line(u"guard let data = try? JSONEncoder().encode(rows) else { return }"_qs);
     code.line(u"try? data.write(to: fileURL(name), options: .atomic)"_qs);
     code.close(u"}"_qs);
@@ -128,17 +130,28 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Database {"_qs);
-    for (const auto& table : tables) {
+    // With holders the tables are stored in them, and a saving table's holder saves through the
+    // class's own saved copy.
+    const bool held = !analysis.tableHolders.properties.isEmpty();
+    QList<HeldValue> values;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const DatabaseTable& table = tables.at(i);
         const QString property = analysis.tableProperty(table.name);
-        const QString saveSuffix = isSavingTable(table) ? u" { didSet { Self.save("_qs + quoted(property) +
-                                                              u", "_qs + property + u") } }"_qs
+        const QString rows = u"["_qs + analysis.rowType(table.name) + u']';
+        const QString saveSuffix = isSavingTable(table) ? u" { didSet { "_qs + (held ? u"Database"_qs : u"Self"_qs) +
+                                                              u".save("_qs + quoted(property) + u", "_qs + property +
+                                                              u") } }"_qs
                                                         : QString();
-        code.line(u"var "_qs + property + u": ["_qs + analysis.rowType(table.name) + u"] = []"_qs + saveSuffix);
-        if (readsThroughWindow(table)) {
-            code.line(u"/// What the file really holds, which is not what is in memory."_qs);
-            code.line(u"var "_qs + property + u"Total = 0"_qs);
-        }
+        const qsizetype holder = i / SwiftGenerator::tablesPerHolder;
+        values.append({property, rows, {u"var "_qs + property + u": "_qs + rows + u" = []"_qs + saveSuffix}, holder});
+        if (readsThroughWindow(table))
+            values.append({property + u"Total"_qs,
+                           u"Int"_qs,
+                           {u"/// What the file really holds, which is not what is in memory."_qs,
+                            u"var "_qs + property + u"Total = 0"_qs},
+                           holder});
     }
+    const QStringList holderClasses = heldValues(code, u"Database"_qs, analysis.tableHolders, values, true);
 
     if (analysis.usesAreas) {
         code.line({});
@@ -172,30 +185,54 @@ QString databaseFile(const SwiftGenerator& analysis)
     if (starts || std::ranges::any_of(tables, isSavingTable)) {
         code.line({});
         code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
-        code.open(u"init() {"_qs);
-        if (starts) code.line(u"let starting = Self.startingRows()"_qs);
-        for (const auto& table : tables) {
+        // With holders the filling is a method of the extension, out of the class the observation
+        // macro reads.
+        // With holders, the tables of each holder are filled by a method of the extension of their
+        // own, out of the class the observation macro reads.
+        const QStringList& fillers = analysis.tableHolders.fillers;
+        const QString takes = starts ? u"_ starting: [String: [[String: String]]]"_qs : QString();
+        Code filling;
+        if (held) {
+            code.open(u"init() {"_qs);
+            if (starts) code.line(u"let starting = Self.startingRows()"_qs);
+            for (const QString& filler : fillers) code.line(filler + (starts ? u"(starting)"_qs : u"()"_qs));
+            code.close(u"}"_qs);
+        } else {
+            filling.depth = code.depth;
+            filling.open(u"init() {"_qs);
+            if (starts) filling.line(u"let starting = Self.startingRows()"_qs);
+        }
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const DatabaseTable& table = tables.at(i);
+            if (held && i % SwiftGenerator::tablesPerHolder == 0) {
+                if (i > 0) filling.close(u"}"_qs);
+                filling.open(u"private func "_qs + fillers.value(i / SwiftGenerator::tablesPerHolder) + u'(' + takes +
+                             u") {"_qs);
+            }
             const QString property = analysis.tableProperty(table.name);
             const QString rowType = analysis.rowType(table.name);
             const QString saved = u"if let saved: ["_qs + rowType + u"] = Self.load("_qs + quoted(property) + u')';
             if (!hasStartingRows(table)) {
-                if (isSavingTable(table)) code.line(saved + u" { "_qs + property + u" = saved }"_qs);
+                if (isSavingTable(table)) filling.line(saved + u" { "_qs + property + u" = saved }"_qs);
                 continue;
             }
             if (isSavingTable(table)) {
-                code.open(saved + u" {"_qs);
-                code.line(property + u" = saved"_qs);
-                code.outdent();
-                code.open(u"} else {"_qs);
+                filling.open(saved + u" {"_qs);
+                filling.line(property + u" = saved"_qs);
+                filling.outdent();
+                filling.open(u"} else {"_qs);
             }
-            startingLines(code, analysis, table);
-            if (isSavingTable(table)) code.close(u"}"_qs);
+            startingLines(filling, analysis, table);
+            if (isSavingTable(table)) filling.close(u"}"_qs);
         }
-        code.close(u"}"_qs);
+        filling.close(u"}"_qs);
+        if (held) extension.append(filling.lines);
+        else code.lines.append(filling.lines);
         if (starts) extension.append(startingRowsLines());
-        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines());
+        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines(held));
     }
     code.close(u"}"_qs);
+    code.addLines(holderClasses);
     for (const auto& table : tables)
         if (isSourcedTable(table)) extension.append(loaderLines(analysis, table));
     if (std::ranges::any_of(tables, isSourcedTable)) extension.append(dotPathLines());

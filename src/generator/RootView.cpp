@@ -59,22 +59,51 @@ QStringList rootView(const SwiftGenerator& analysis)
                      u"tree, and one shared namespace is what lets them be the same rectangle."_qs);
         code.line(u"@Namespace private var areaNamespace"_qs);
     }
-    // The body is written in three properties, each a part of the chain of modifiers, so that the type
-    // checker works through three short ones rather than one long one.
+    // The body is written in several properties, each a part of the chain of modifiers, so that the
+    // type checker works through short ones rather than one long one: the navigation, what is
+    // presented over it, the phone's pickers, and the body with the app's own events.
     Code navigation;
     navigation.addLines(rootNavigationView(analysis));
     Code presented;
     presented.line(u"navigation"_qs);
     presented.depth = 1;
     presented.addLines(rootPresentation(analysis));
+    Code picking;
+    if (analysis.usesSystemAccess) {
+        picking.line(u"presented"_qs);
+        picking.depth = 1;
+        picking.addLines(pickerModifiers());
+    }
+    // Many of the app's own events are heard in two halves, the first in a property of its own.
+    const QStringList events = appEventModifiers(analysis);
+    qsizetype half = events.size();
+    if (events.size() > 12)
+        for (qsizetype i = events.size() / 2; i < events.size(); ++i)
+            if ((events.at(i).startsWith(u'.') || events.at(i).startsWith(u"//"_qs)) && !events.at(i - 1).startsWith(u"//"_qs)) {
+                half = i;
+                break;
+            }
+    const QString below = analysis.usesSystemAccess ? u"picking"_qs : u"presented"_qs;
+    Code listening;
     Code body;
-    body.line(u"presented"_qs);
-    body.depth = 1;
-    if (analysis.usesSystemAccess) body.addLines(pickerModifiers());
-    body.addLines(appEventModifiers(analysis));
-    for (const auto& [declaration, lines] :
-         {std::pair{u"var body: some View"_qs, body.lines}, std::pair{u"@ViewBuilder private var presented: some View"_qs, presented.lines},
-          std::pair{u"@ViewBuilder private var navigation: some View"_qs, navigation.lines}}) {
+    if (half < events.size()) {
+        listening.line(below);
+        listening.depth = 1;
+        listening.addLines(events.mid(0, half));
+        body.line(u"listening"_qs);
+        body.depth = 1;
+        body.addLines(events.mid(half));
+    } else {
+        body.line(below);
+        body.depth = 1;
+        body.addLines(events);
+    }
+    QList<std::pair<QString, QStringList>> parts{{u"var body: some View"_qs, body.lines}};
+    if (half < events.size()) parts.append({u"@ViewBuilder private var listening: some View"_qs, listening.lines});
+    if (analysis.usesSystemAccess) parts.append({u"@ViewBuilder private var picking: some View"_qs, picking.lines});
+    parts.append({u"@ViewBuilder private var presented: some View"_qs, presented.lines});
+    parts.append({u"@ViewBuilder private var navigation: some View"_qs, navigation.lines});
+    for (const auto& [declaration, lines] : parts) {
         code.line({});
         code.open(declaration + u" {"_qs);
         if (std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); }))

@@ -16,6 +16,7 @@
 namespace kv {
 
 class KAreaGrid;
+struct Code;
 class KTabItem;
 
 namespace swiftgen {
@@ -103,6 +104,21 @@ QStringList areaEnumLines(const SwiftGenerator& analysis);
 QStringList areaViewLines(const SwiftGenerator& analysis);
 QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);
 QString colourLiteral(const QString& colour);
+// One stored value of an observed class: its name, its type and its declaration's lines.
+struct HeldValue
+{
+    QString name;
+    QString type;
+    QStringList lines;
+    qsizetype holder = 0; // the holder it goes in when the class has holders
+};
+
+// Writes the stored values of the observed class `type` in it, or, when it has holders, a property
+// for each holder. What to place after the class is returned: with holders, an extension with a value
+// forwarding to its holder for each value, and the holders' classes.
+QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Holders& holders,
+                       const QList<HeldValue>& values, bool onMainActor);
+
 QString variablesFile(const SwiftGenerator& analysis);
 QString settingsFile(const SwiftGenerator& analysis);
 
@@ -127,7 +143,7 @@ bool hasStartingRows(const DatabaseTable& table);
 // order, each an object of the row type's property names and the cell texts; none when no table
 // has starting rows, and then the app reads no such file.
 std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
-QStringList documentsStoreLines();
+QStringList documentsStoreLines(bool savedFromHolders);
 // The static reader of the starting rows file, at the depth of the class body.
 QStringList startingRowsLines();
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);

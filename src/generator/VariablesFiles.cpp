@@ -23,6 +23,38 @@ void resetLines(const SwiftGenerator& analysis, Code& code, const QList<ProjectV
 
 } // namespace
 
+QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Holders& holders,
+                       const QList<HeldValue>& values, bool onMainActor)
+{
+    if (holders.properties.isEmpty()) {
+        for (const auto& value : values) code.addLines(value.lines);
+        return {};
+    }
+    for (qsizetype i = 0; i < holders.properties.size(); ++i)
+        code.line(u"let "_qs + holders.properties.at(i) + u" = "_qs + holders.types.at(i) + u"()"_qs);
+    // The forwarding values stand in an extension: the observation macro visits every member of the
+    // class itself, and each visit costs more the longer the class is.
+    Code after;
+    after.line({});
+    after.open(u"extension "_qs + type + u" {"_qs);
+    for (const auto& value : values) {
+        const QString held = holders.properties.value(value.holder) + u'.' + value.name;
+        after.line(u"var "_qs + value.name + u": "_qs + value.type + u" { get { "_qs + held + u" } set { "_qs + held +
+                   u" = newValue } }"_qs);
+    }
+    after.close(u"}"_qs);
+    for (qsizetype i = 0; i < holders.types.size(); ++i) {
+        after.line({});
+        if (onMainActor) after.line(u"@MainActor"_qs);
+        after.line(u"@Observable"_qs);
+        after.open(u"final class "_qs + holders.types.at(i) + u" {"_qs);
+        for (const auto& value : values)
+            if (value.holder == i) after.addLines(value.lines);
+        after.close(u"}"_qs);
+    }
+    return after.lines;
+}
+
 QString variablesFile(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
@@ -46,19 +78,22 @@ QString variablesFile(const SwiftGenerator& analysis)
     code.line(u"@Observable"_qs);
     code.open(u"final class Variables {"_qs);
     bool anyRemembered = false;
-    for (const auto& variable : project.variables) {
-        const QString head = u"var "_qs + analysis.variableProperty(variable) + u": String = "_qs +
-                             SwiftGenerator::literal(variable.initialValue());
-        if (!variable.isRemembered) {
-            code.line(head);
-            continue;
+    QList<HeldValue> values;
+    for (qsizetype i = 0; i < project.variables.size(); ++i) {
+        const ProjectVariable& variable = project.variables.at(i);
+        const QString name = analysis.variableProperty(variable);
+        const QString head = u"var "_qs + name + u": String = "_qs + SwiftGenerator::literal(variable.initialValue());
+        HeldValue value{name, u"String"_qs, {head}, i / SwiftGenerator::membersPerHolder};
+        if (variable.isRemembered) {
+            anyRemembered = true;
+            value.lines = {head + u" {"_qs,
+                           u"    didSet { UserDefaults.standard.set("_qs + name + u", forKey: "_qs +
+                               rememberedKey(variable) + u") }"_qs,
+                           u"}"_qs};
         }
-        anyRemembered = true;
-        code.open(head + u" {"_qs);
-        code.line(u"didSet { UserDefaults.standard.set("_qs + analysis.variableProperty(variable) +
-                  u", forKey: "_qs + rememberedKey(variable) + u") }"_qs);
-        code.close(u"}"_qs);
+        values.append(value);
     }
+    const QStringList holderClasses = heldValues(code, u"Variables"_qs, analysis.variableHolders, values, false);
     if (anyRemembered) {
         code.line({});
         code.open(u"init() {"_qs);
@@ -88,6 +123,7 @@ QString variablesFile(const SwiftGenerator& analysis)
         resetLines(analysis, code, own);
     }
     code.close(u"}"_qs);
+    code.addLines(holderClasses);
     code.line({});
     return code.text();
 }
@@ -108,16 +144,21 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(u"@MainActor"_qs);
     code.line(u"@Observable"_qs);
     code.open(u"final class Settings {"_qs);
+    QList<HeldValue> values;
     for (qsizetype i = 0; i < project.preferences.size(); ++i) {
         const AppPreference& preference = project.preferences.at(i);
         const QString name = analysis.preferenceNames.value(i, SwiftGenerator::lowerCamel(preference.name));
         const QString key = SwiftGenerator::literal(preference.name);
-        code.line(u"/// "_qs + (preference.title.isEmpty() ? preference.name : preference.title));
-        code.open(u"var "_qs + name + u": String = Settings.read("_qs + key + u", or: "_qs +
-                  SwiftGenerator::literal(preference.startValue()) + u") {"_qs);
-        code.line(u"didSet { Settings.write("_qs + key + u", "_qs + name + u") }"_qs);
-        code.close(u"}"_qs);
+        values.append({name,
+                       u"String"_qs,
+                       {u"/// "_qs + (preference.title.isEmpty() ? preference.name : preference.title),
+                        u"var "_qs + name + u": String = Settings.read("_qs + key + u", or: "_qs +
+                            SwiftGenerator::literal(preference.startValue()) + u") {"_qs,
+                        u"    didSet { Settings.write("_qs + key + u", "_qs + name + u") }"_qs,
+                        u"}"_qs},
+                       i / SwiftGenerator::membersPerHolder});
     }
+    const QStringList holderClasses = heldValues(code, u"Settings"_qs, analysis.settingHolders, values, true);
     code.line({});
     code.line(u"private static let prefix = "_qs +
               SwiftGenerator::literal(u"kelvaster."_qs + project.bundleIdentifier + u'.'));
@@ -133,6 +174,7 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(yesWordTest(u"raw"_qs));
     code.close(u"}"_qs);
     code.close(u"}"_qs);
+    code.addLines(holderClasses);
     return code.text();
 }
 

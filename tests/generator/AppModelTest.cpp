@@ -1,9 +1,14 @@
 // The app model, the areas with their hub, and the variables and settings of the exported app.
 
 #include "GeneratorSupport.h"
+#include "support/ExportCheck.h"
 
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -431,4 +436,72 @@ TEST(Settings, FileReadsAndWritesEveryPreference)
                   u"    }"_qs,
                   u"}"_qs,
               }));
+}
+
+// Seven variables, preferences and tables are more than one holder keeps: the last of each stands in
+// a holder of its own behind the class's own property, and the app still hears it change, remembers the
+// variable, keeps the setting and saves the table's rows over the ones it came with.
+TEST(Variables, ManyValuesAreHeldApartAndStillHeardKeptAndSaved)
+{
+    const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs)});
+    const QStringList names{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs, u"Delta"_qs, u"Echo"_qs, u"Foxtrot"_qs, u"Golf"_qs};
+    for (const QString& name : names) {
+        ProjectVariable variable;
+        variable.name = name;
+        variable.startValue = u"first"_qs;
+        variable.isRemembered = name == names.last();
+        shop->variables.append(variable);
+        AppPreference preference;
+        preference.name = name;
+        shop->preferences.append(preference);
+        shop->schema.tables.append(test::table(name, {u"Name"_qs}));
+    }
+    shop->schema.tables.last().sampleRows = {{u"Ann"_qs}};
+    const SwiftGenerator analysis(*shop);
+    const QList<GeneratedFile> files = swiftgen::files(analysis);
+    const QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QString& text) {
+        QFile file(folder.path() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    for (const QString& file : {u"Variables.swift"_qs, u"Settings.swift"_qs, u"Database.swift"_qs, u"StartingRows.json"_qs})
+        write(file, contentsOf(files, file));
+    // Each class and its holders are observed: two of six values, three of three tables.
+    for (const auto& [file, classes] : {std::pair{u"Variables.swift"_qs, 3}, std::pair{u"Settings.swift"_qs, 3},
+                                        std::pair{u"Database.swift"_qs, 4}})
+        EXPECT_EQ(contentsOf(files, file).count(u"@Observable"_qs), classes) << file.toStdString();
+    write(u"main.swift"_qs, uR"swift(import Foundation
+import Observation
+
+MainActor.assumeIsolated {
+    let variables = Variables()
+    let preferences = Settings()
+    let database = Database()
+    print(variables.golf, preferences.golf == "chosen", database.golf.map(\.name).joined(separator: ","))
+    withObservationTracking { _ = variables.golf } onChange: { print("variable heard") }
+    withObservationTracking { _ = preferences.golf } onChange: { print("setting heard") }
+    withObservationTracking { _ = database.golf } onChange: { print("table heard") }
+    if readLine() == "change" {
+        variables.golf = "kept"
+        preferences.golf = "chosen"
+        var row = )swift"_qs + analysis.rowType(u"Golf"_qs) + uR"swift(()
+        row.name = "Added"
+        database.golf.append(row)
+        // Foundation here writes the defaults out only when asked to.
+        UserDefaults.standard.synchronize()
+    }
+}
+)swift"_qs);
+    const test::SwiftProgram program = test::buildSwiftProgram(folder.path(), u"Shop"_qs);
+    ASSERT_EQ(program.faults, QStringList());
+    const QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(u"Documents"_qs));
+    const auto run = [&](const QByteArray& input) {
+        const test::SwiftProgramRun ran = test::runSwiftProgram(program.path, input, home.path());
+        EXPECT_EQ(ran.failure, QString());
+        return ran.output;
+    };
+    EXPECT_EQ(run("change\n"), u"first false Ann\nvariable heard\nsetting heard\ntable heard\n"_qs);
+    EXPECT_EQ(run({}), u"kept true Ann,Added\n"_qs);
 }

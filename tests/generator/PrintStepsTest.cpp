@@ -157,10 +157,12 @@ TEST(PrintSteps, ChipsTakeEachNameOnceAndTargetsGetTheFile)
     const QStringList lines =
         p.code(Printing::paper(u"Invoice"_qs, u"Every row in the table"_qs, document->id));
     EXPECT_TRUE(holdsRun(
-        lines, {u"    var chips: [String: String] = [:]"_qs, u"    chips[\"Customer\"] = home.customer"_qs,
-                u"    chips[\"Viewer\"] = home.viewerLink"_qs, u"    chips[\"Note\"] = home.note"_qs,
-                u"    chips[\"Count\"] = String(describing: variables.countField)"_qs,
-                u"    chips[\"Vat Rate\"] = String(describing: preferences.vatRate)"_qs}))
+        lines, {u"    var chips: [String: String] = [:]"_qs,
+                u"    chips.updateValue(home.customer, forKey: \"Customer\")"_qs,
+                u"    chips.updateValue(home.viewerLink, forKey: \"Viewer\")"_qs,
+                u"    chips.updateValue(home.note, forKey: \"Note\")"_qs,
+                u"    chips.updateValue(variables.countField, forKey: \"Count\")"_qs,
+                u"    chips.updateValue(preferences.vatRate, forKey: \"Vat Rate\")"_qs}))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(lines, printTail(nothingIn, {u"        home.viewerAddress = file"_qs,
                                                       u"        home.viewerPage = 1"_qs})));

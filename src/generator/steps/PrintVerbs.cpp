@@ -169,17 +169,18 @@ void paperChips(const SwiftGenerator& analysis, const KScreen& screen, Code& cod
     const auto add = [&](const QString& name, const QString& expression) {
         if (taken.contains(name)) return;
         taken.insert(name);
-        entries.append(u"chips["_qs + SwiftGenerator::literal(name) + u"] = "_qs + expression);
+        entries.append(u"chips.updateValue("_qs + expression + u", forKey: "_qs + SwiftGenerator::literal(name) + u')');
     };
     for (const auto& object : screen.allObjects())
         if (const auto text = textExpression(analysis, *object)) add(object->name, *text);
+    // Variables and preferences are texts already.
     for (const auto& variable : analysis.project.variables)
-        add(variable.name, u"String(describing: variables."_qs + analysis.variableProperty(variable) + u')');
+        add(variable.name, u"variables."_qs + analysis.variableProperty(variable));
     for (const auto& preference : analysis.project.preferences)
-        add(preference.name,
-            u"String(describing: preferences."_qs + analysis.preferenceProperty(preference.name) + u')');
+        add(preference.name, u"preferences."_qs + analysis.preferenceProperty(preference.name));
     // One statement an entry: as one dictionary literal, the entries of a screen with many controls
-    // took the compiler long to type-check together.
+    // took the compiler long to type-check together. A call of updateValue is one method to pick,
+    // where the subscript has several; it checks in half the time.
     if (entries.isEmpty()) {
         code.line(u"let chips: [String: String] = [:]"_qs);
         return;
