@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfPageNavigator>
@@ -23,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QMutex>
 #include <QSet>
 
 #include "support/Eventually.h"
@@ -117,6 +119,7 @@ class MadeObjects
 public:
     MadeObjects()
     {
+        const QMutexLocker lock(&s_lock);
         s_objects.clear();
         m_add = qtHookData[3];
         m_remove = qtHookData[4];
@@ -127,11 +130,13 @@ public:
     {
         qtHookData[3] = m_add;
         qtHookData[4] = m_remove;
+        const QMutexLocker lock(&s_lock);
         s_objects.clear();
     }
     // The threads made meanwhile that have ended but are still there.
     qsizetype endedThreads() const
     {
+        const QMutexLocker lock(&s_lock);
         return std::ranges::count_if(s_objects, [](QObject* object) {
             const auto* thread = qobject_cast<QThread*>(object);
             return thread && thread->isFinished();
@@ -139,8 +144,18 @@ public:
     }
 
 private:
-    static void made(QObject* object) { s_objects.insert(object); }
-    static void gone(QObject* object) { s_objects.remove(object); }
+    // Objects are made and deleted on the renderer's thread too: the hooks take turns at the set.
+    static void made(QObject* object)
+    {
+        const QMutexLocker lock(&s_lock);
+        s_objects.insert(object);
+    }
+    static void gone(QObject* object)
+    {
+        const QMutexLocker lock(&s_lock);
+        s_objects.remove(object);
+    }
+    static inline QMutex s_lock;
     static inline QSet<QObject*> s_objects;
     quintptr m_add = 0;
     quintptr m_remove = 0;
