@@ -103,14 +103,8 @@ QStringList rootView(const SwiftGenerator& analysis)
     if (analysis.usesSystemAccess) parts.append({u"@ViewBuilder private var picking: some View"_qs, picking.lines});
     parts.append({u"@ViewBuilder private var presented: some View"_qs, presented.lines});
     parts.append({u"@ViewBuilder private var navigation: some View"_qs, navigation.lines});
-    for (const auto& [declaration, lines] : parts) {
-        code.line({});
-        code.open(declaration + u" {"_qs);
-        if (std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); }))
-            code.line(u"@Bindable var model = model"_qs);
-        code.addLines(lines);
-        code.close(u"}"_qs);
-    }
+    for (const auto& [declaration, lines] : parts)
+        viewProperty(code, declaration, lines);
     code.close(u"}"_qs);
     return code.lines;
 }

@@ -144,6 +144,8 @@ bool hasStartingRows(const DatabaseTable& table);
 // has starting rows, and then the app reads no such file.
 std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
 QStringList documentsStoreLines(bool savedFromHolders);
+// A view property: the lines it draws, with the model bound where they bind to it.
+void viewProperty(Code& code, const QString& declaration, const QStringList& lines);
 // The static reader of the starting rows file, at the depth of the class body.
 QStringList startingRowsLines();
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);

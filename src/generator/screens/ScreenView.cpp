@@ -44,9 +44,6 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
     return code.lines;
 }
 
-namespace {
-
-// A view property of the screen's view: the lines it draws, with the model bound where they bind to it.
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines)
 {
     code.line({});
@@ -56,8 +53,6 @@ void viewProperty(Code& code, const QString& declaration, const QStringList& lin
     code.addLines(lines);
     code.close(u"}"_qs);
 }
-
-} // namespace
 
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
@@ -155,22 +150,17 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
                      controlView(analysis, *field, screen, options));
         if (field->kind() == ObjectKind::settingsList) {
             const auto& list = static_cast<const KSettingsList&>(*field);
-            const QList<QStringList> sections = settingsSections(analysis, list);
-            const QStringList names = analysis.controlSections.value(list.id);
-            for (qsizetype i = 0; i < sections.size(); ++i)
-                viewProperty(code,
-                             u"@ViewBuilder private var "_qs +
-                                 names.value(i, analysis.objectName(list) + u"Section"_qs + QString::number(i + 1)) +
-                                 u": some View"_qs,
-                             sections.at(i));
-            const QList<QStringList> rows = settingsRows(analysis, list);
-            const QStringList rowNames = analysis.controlSettings.value(list.id);
-            for (qsizetype i = 0; i < rows.size(); ++i)
-                viewProperty(code,
-                             u"@ViewBuilder private var "_qs +
-                                 rowNames.value(i, analysis.objectName(list) + u"Setting"_qs + QString::number(i + 1)) +
-                                 u": some View"_qs,
-                             rows.at(i));
+            // A property per section and per row, named as the name table gave them.
+            const auto numbered = [&](const QList<QStringList>& parts, const QStringList& names, const QString& stem) {
+                for (qsizetype i = 0; i < parts.size(); ++i)
+                    viewProperty(code,
+                                 u"@ViewBuilder private var "_qs +
+                                     names.value(i, analysis.objectName(list) + stem + QString::number(i + 1)) +
+                                     u": some View"_qs,
+                                 parts.at(i));
+            };
+            numbered(settingsSections(analysis, list), analysis.controlSections.value(list.id), u"Section"_qs);
+            numbered(settingsRows(analysis, list), analysis.controlSettings.value(list.id), u"Setting"_qs);
         }
         if (field->kind() == ObjectKind::listBox) {
             const auto& list = static_cast<const KListBox&>(*field);

@@ -23,32 +23,6 @@
 namespace kv::test {
 namespace {
 
-struct Playing
-{
-    CanvasFixture f;
-    std::unique_ptr<PhoneCanvasView> view;
-
-    void start(std::optional<double> zoom)
-    {
-        f.store->setZoom(zoom);
-        view = std::make_unique<PhoneCanvasView>(*f.store);
-        view->resize(900, 1000);
-        view->show();
-        bool started = false;
-        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
-        EXPECT_TRUE(runUntil([&] { return started; }));
-        settle();
-        stage().refresh();
-    }
-    PhoneStage& stage() { return *view->stage(); }
-    std::optional<CanvasHit> hit(CanvasHit::Action action, const KelvasterObjectPtr& object)
-    {
-        stage().refresh();
-        for (const auto& h : stage().hits())
-            if (h.action == action && h.object == object) return h;
-        return std::nullopt;
-    }
-};
 
 // Whether the editor shows the whole of its text in a line at least as tall as its font's.
 ::testing::AssertionResult readable(const QLineEdit& editor)
@@ -81,11 +55,11 @@ TEST(CanvasEditors, ADateOrTimeTypedIntoThePlayedPickerIsTheDateItHoldsAndReadsA
     };
     for (const TypedDate& row : cases) {
         SCOPED_TRACE(row.typed);
-        Playing p;
+        Played p;
         auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
         picker->mode = row.mode;
         CanvasFixture::wire(*picker, ActionTrigger::valueChanged, ActionVerb::playSound);
-        p.start(2.0);
+        p.start(2.0, QSize(900, 1000));
         const auto chip = p.hit(CanvasHit::Action::datePicker, picker);
         ASSERT_TRUE(chip);
         p.stage().clickAt(chip->rect.center());
@@ -104,10 +78,10 @@ TEST(CanvasEditors, ADateOrTimeTypedIntoThePlayedPickerIsTheDateItHoldsAndReadsA
 
 TEST(CanvasEditors, ThePickersArrowsStepItsDateAndUnreadableTextChangesNothing)
 {
-    Playing p;
+    Played p;
     auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
     picker->mode = KDatePicker::Mode::dateAndTime;
-    p.start(1.0);
+    p.start(1.0, QSize(900, 1000));
     const QDateTime designed = p.f.runtime->dateValue(*picker);
     p.stage().clickAt(p.hit(CanvasHit::Action::datePicker, picker)->rect.center());
     QLineEdit* editor = p.stage().dateEditor();
@@ -136,14 +110,14 @@ TEST(CanvasEditors, ThePickersArrowsStepItsDateAndUnreadableTextChangesNothing)
 // date typed kept as a click elsewhere keeps it.
 TEST(CanvasEditors, TheDateEditorGoesWithItsPickersSheet)
 {
-    Playing p;
+    Played p;
     auto sheet = std::make_shared<KScreen>(u"ScreenVisit"_qs, u"Visit"_qs,
                                            std::make_shared<KNavigationBar>(u"NavigationBarVisit"_qs, u"Visit"_qs),
                                            std::make_shared<KScrollForm>(u"ScrollFormVisit"_qs));
     auto when = std::make_shared<KDatePicker>(u"DatePickerWhen"_qs, u"When"_qs);
     sheet->scrollForm->fields = {when};
     p.f.project->screens.append(sheet);
-    p.start(1.0);
+    p.start(1.0, QSize(900, 1000));
     p.f.runtime->setModalScreenID(sheet->id);
     settle();
     const auto chip = p.hit(CanvasHit::Action::datePicker, when);
@@ -162,7 +136,7 @@ TEST(CanvasEditors, TheDateEditorGoesWithItsPickersSheet)
 TEST(CanvasEditors, ATimeTypedOnThePickersPlaceByKeysAloneIsTheTimeItHolds)
 {
     QWidget window; // before the canvas, which goes first
-    Playing p;
+    Played p;
     auto picker = std::static_pointer_cast<KDatePicker>(p.f.add(ObjectKind::datePicker));
     picker->mode = KDatePicker::Mode::time;
     QLineEdit* before = playBelowAField(window, p.f, p.view);
@@ -187,11 +161,11 @@ TEST(CanvasEditors, ATimeTypedOnThePickersPlaceByKeysAloneIsTheTimeItHolds)
 // new size, and keeps its text.
 TEST(CanvasEditors, AFieldsEditorFollowsItsFieldThroughZoomChanges)
 {
-    Playing p;
+    Played p;
     auto search = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
     search->isSearch = true;
     p.f.add(ObjectKind::listBox);
-    p.start(1.0);
+    p.start(1.0, QSize(900, 1000));
     p.stage().clickAt(p.hit(CanvasHit::Action::textField, search)->rect.center());
     QLineEdit* editor = p.stage().lineEditor();
     ASSERT_TRUE(editor);

@@ -46,45 +46,6 @@ QCoro::Task<> markRan(bool* ran)
     co_return;
 }
 
-// A canvas in preview mode, with the play started on the fixture's screen.
-struct Played
-{
-    CanvasFixture f;
-    std::unique_ptr<PhoneCanvasView> view;
-
-    void start()
-    {
-        view = std::make_unique<PhoneCanvasView>(*f.store);
-        view->resize(600, 1000);
-        view->show();
-        bool started = false;
-        auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
-        EXPECT_TRUE(runUntil([&] { return started; }));
-        settle();
-        stage().refresh();
-    }
-    PhoneStage& stage() { return *view->stage(); }
-    std::optional<CanvasHit> hit(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0)
-    {
-        stage().refresh();
-        for (const auto& h : stage().hits())
-            if (h.action == action && h.object == object && h.index == index) return h;
-        return std::nullopt;
-    }
-    void tap(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0)
-    {
-        const auto found = hit(action, object, index);
-        ASSERT_TRUE(found) << "nothing to tap";
-        stage().clickAt(found->rect.center());
-    }
-    QStringList tracedOwners() const
-    {
-        QStringList owners;
-        for (const auto& step : f.runtime->trace())
-            owners.append(step.owner);
-        return owners;
-    }
-};
 
 TEST(CanvasPreview, APullOfMoreThanFortyPointsOverAListAsksItToRefreshOnRelease)
 {

@@ -161,6 +161,47 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Played::start(std::optional<double> zoom, QSize size)
+{
+    if (zoom) f.store->setZoom(zoom);
+    view = std::make_unique<PhoneCanvasView>(*f.store);
+    view->resize(size);
+    view->show();
+    bool started = false;
+    auto switching = f.store->switchMode(DesignerMode::preview).then([&] { started = true; });
+    EXPECT_TRUE(runUntil([&] { return started; }));
+    settle();
+    stage().refresh();
+}
+
+PhoneStage& Played::stage()
+{
+    return *view->stage();
+}
+
+std::optional<CanvasHit> Played::hit(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index)
+{
+    stage().refresh();
+    for (const auto& h : stage().hits())
+        if (h.action == action && h.object == object && h.index == index) return h;
+    return std::nullopt;
+}
+
+void Played::tap(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index)
+{
+    const auto found = hit(action, object, index);
+    ASSERT_TRUE(found) << "nothing to tap";
+    stage().clickAt(found->rect.center());
+}
+
+QStringList Played::tracedOwners() const
+{
+    QStringList owners;
+    for (const auto& step : f.runtime->trace())
+        owners.append(step.owner);
+    return owners;
+}
+
 QLineEdit* playBelowAField(QWidget& window, CanvasFixture& f, std::unique_ptr<PhoneCanvasView>& view)
 {
     auto* column = new QVBoxLayout(&window);

@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSize>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace kv {
@@ -103,6 +106,20 @@ struct LiveBoardCanvas
 ::testing::AssertionResult runUntil(const std::function<bool()>& condition);
 // Lets queued work run.
 void settle();
+
+// A canvas in preview mode, with the play started on the fixture's screen.
+struct Played
+{
+    CanvasFixture f;
+    std::unique_ptr<PhoneCanvasView> view;
+
+    // Plays on a canvas of the size, at the zoom where one is given.
+    void start(std::optional<double> zoom = std::nullopt, QSize size = QSize(600, 1000));
+    PhoneStage& stage();
+    std::optional<CanvasHit> hit(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0);
+    void tap(CanvasHit::Action action, const KelvasterObjectPtr& object, qint64 index = 0);
+    QStringList tracedOwners() const;
+};
 
 // Plays the fixture's project on a canvas laid out in an active window below a text field, which
 // the keyboard starts in (the canvas goes first among the window's children): the field, or none
