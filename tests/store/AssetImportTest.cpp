@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 using namespace kv;
 using namespace kv::test;
@@ -274,4 +277,36 @@ TEST(AssetImportTest, AnImportedPageBringsTheFilesItLinksToBesideIt)
               QStringList({"index.html", "logo.png", "notes.md", "plan.txt", "second.html", "third page.html"}));
     EXPECT_EQ(readFile(x.assets + u"/logo.png"_qs), "the project's own logo");
     EXPECT_EQ(readFile(x.assets + u"/third page.html"_qs), "<p>The end</p>");
+}
+
+// What a page names beside it is brought only when it is a regular file inside the page's folder: a
+// link out of the folder, a pipe that would never end, a folder; and no more than 64 files come,
+// however many a page names.
+TEST(AssetImportTest, APageBringsOnlyRegularFilesOfItsOwnFolderAndAtMostSixtyFour)
+{
+    AssetFixture x;
+    QByteArray links = "<a href=\"leak.html\">Leak</a><a href=\"pipe.html\">Pipe</a><a href=\"sub\">Folder</a>";
+    for (int i = 0; i < 100; ++i)
+        links += "<a href=\"page" + QByteArray::number(i) + ".txt\">" + QByteArray::number(i) + "</a>";
+    x.outside(u"site/index.html"_qs, links);
+    for (int i = 0; i < 100; ++i)
+        x.outside(u"site/page%1.txt"_qs.arg(i), QByteArray::number(i));
+    const QString secret = x.outside(u"secret.html"_qs, "secret");
+    ASSERT_TRUE(QFile::link(secret, x.f.path(u"site/leak.html"_qs)));
+    ASSERT_EQ(mkfifo(QFile::encodeName(x.f.path(u"site/pipe.html"_qs)).constData(), 0600), 0);
+    QDir().mkpath(x.f.path(u"site/sub"_qs));
+
+    KDocument document(u"Document1"_qs);
+    x.f.picker->answers = {x.f.path(u"site/index.html"_qs)};
+    x.f.store->importDocument(document);
+    EXPECT_EQ(document.file, "index.html");
+    EXPECT_EQ(x.f.store->statusMessage(), "Imported index.html with 64 files it links to");
+    const QStringList stored = QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(stored.size(), 65);
+    EXPECT_FALSE(stored.contains(u"leak.html"_qs));
+    EXPECT_FALSE(stored.contains(u"pipe.html"_qs));
+    EXPECT_FALSE(stored.contains(u"sub"_qs));
+    EXPECT_TRUE(stored.contains(u"page0.txt"_qs));
+    EXPECT_TRUE(stored.contains(u"page63.txt"_qs));
+    EXPECT_FALSE(stored.contains(u"page64.txt"_qs));
 }
