@@ -932,6 +932,8 @@ void PhoneStage::openTextEditor(const CanvasHit& hit)
     closeEditors();
     auto field = std::dynamic_pointer_cast<KTextField>(hit.object);
     if (!field) return;
+    // The keyboard stands where the person types, however the field was opened: Tab goes on from it.
+    m_key = KeyMark{hit.action, field->id, hit.index, hit.text};
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
     const QString start = ControlValues::fieldText(*field, context);
     // Each change of the text reaches the play at once in the stored form of the field's type ("3"
@@ -1043,6 +1045,7 @@ void PhoneStage::openDateEditor(const CanvasHit& hit)
     const CanvasContext context{&m_store, m_shown, m_store.revision()};
     auto* runtime = context.runtime();
     if (!picker || !runtime) return;
+    m_key = KeyMark{hit.action, picker->id, hit.index, hit.text};
     const KDatePicker now(picker->name, picker->caption, runtime->dateValue(*picker), picker->mode);
     auto* editor = new QLineEdit(this);
     m_dateEditor = editor;

@@ -689,6 +689,33 @@ bool stageRingsAround(PhoneStage& stage, const QRectF& rect)
 // In the preview Tab reaches the phone's places in reading order: a field opens to the keys as
 // Tab reaches it and what is typed reaches the play, Return taps a button, Space flips a switch,
 // and past the last place Tab goes on through the window.
+// A field opened by a click holds the keyboard as one reached by Tab does: Tab goes on to the place
+// after it, not to the phone's first place.
+TEST(CanvasPreview, TabFromAClickedFieldGoesToThePlaceAfterIt)
+{
+    QWidget window; // before the canvas, which goes first
+    Played p;
+    auto button = p.f.add(ObjectKind::button);
+    auto first = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    auto second = std::static_pointer_cast<KTextField>(p.f.add(ObjectKind::textField));
+    ASSERT_NE(playBelowAField(window, p.f, p.view), nullptr);
+    p.tap(CanvasHit::Action::textField, first);
+    settle();
+    ASSERT_NE(p.stage().lineEditor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), p.stage().lineEditor());
+    QTest::keyClicks(QApplication::focusWidget(), u"Anna"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->object, second);
+    EXPECT_EQ(p.f.runtime->textValues().value(first->id), u"Anna"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->object, first);
+    (void)button;
+}
+
 TEST(CanvasPreview, TabWorksThePhonesFieldsButtonsAndSwitchesByKeys)
 {
     QWidget window; // before the canvas, which goes first
