@@ -1103,7 +1103,7 @@ void PhoneStage::openPickerMenu(const CanvasHit& hit)
     const QStringList options = ControlValues::pickerOptions(*picker, context);
     const QRect anchor(mapToGlobal(hit.rect.topLeft().toPoint()), hit.rect.size().toSize());
     auto* list = new PickerPopup(options, ControlValues::shownIndex(*picker, context), anchor,
-                                 [this, picker](qint64 i) {
+                                 PhonePainter::font(17 * m_scale), [this, picker](qint64 i) {
                                      const CanvasContext now{&m_store, m_shown, m_store.revision()};
                                      if (auto* runtime = now.runtime()) runtime->setIndexValue(i, *picker);
                                      fireInRunMode(ActionTrigger::valueChanged, picker, std::nullopt, now);

@@ -7,10 +7,12 @@
 
 namespace kv {
 
-PickerPopup::PickerPopup(const QStringList& options, qint64 current, const QRect& anchor,
+PickerPopup::PickerPopup(const QStringList& options, qint64 current, const QRect& anchor, const QFont& font,
                          std::function<void(qint64)> chosen, QWidget* parent)
     : QListWidget(parent), m_chosen(std::move(chosen))
 {
+    // The options read at the size of the phone's own text, whatever its zoom.
+    setFont(font);
     setWindowFlags(Qt::Popup);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"pickerPopup"_qs);

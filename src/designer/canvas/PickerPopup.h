@@ -18,9 +18,10 @@ public:
     // At most this many options show at once; more scroll.
     static constexpr int visibleRows = 12;
 
-    // `anchor` is the picker's place on the screen; `chosen` gets the position of the option taken.
-    PickerPopup(const QStringList& options, qint64 current, const QRect& anchor, std::function<void(qint64)> chosen,
-                QWidget* parent);
+    // `anchor` is the picker's place on the screen; `font` the phone's text at its zoom; `chosen`
+    // gets the position of the option taken.
+    PickerPopup(const QStringList& options, qint64 current, const QRect& anchor, const QFont& font,
+                std::function<void(qint64)> chosen, QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

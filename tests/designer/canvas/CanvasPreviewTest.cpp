@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
@@ -292,6 +293,30 @@ TEST(CanvasPreview, SwitchesFlipWhenEnabledAndListRowsFireTheirEvent)
 
 // A picker of 215 countries opens one column that scrolls, below the picker and inside the screen,
 // with the chosen country marked; a click takes the country and fires the picker's event.
+// The options of a played picker read at the phone's zoom: twice as large at 200 % as at 100 %.
+TEST(CanvasPreview, APickersListGrowsWithThePhonesZoom)
+{
+    const auto rowAt = [](double zoom) {
+        Played p;
+        auto picker = std::static_pointer_cast<KPicker>(p.f.add(ObjectKind::picker));
+        picker->options = {u"Open"_qs, u"Done"_qs};
+        picker->style = KPicker::Style::menu;
+        p.start(zoom);
+        p.tap(CanvasHit::Action::menuPicker, picker);
+        auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+        if (!list) return 0.0;
+        const double height = QFontMetricsF(list->font()).height();
+        list->close();
+        settle();
+        return height / p.stage().scale();
+    };
+    const double atOne = rowAt(1.0);
+    const double atTwo = rowAt(2.0);
+    ASSERT_GT(atOne, 0.0) << "a list opens";
+    // Measured in the phone's points, the text is the same size at either zoom.
+    EXPECT_NEAR(atTwo, atOne, atOne * 0.15);
+}
+
 TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
 {
     Played p;
