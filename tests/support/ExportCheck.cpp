@@ -344,7 +344,8 @@ CompilerRun runCompiler(const QStringList& arguments)
 // The compiler's errors as "<file>:<line>: <sentence>", each once, the file relative to the folder;
 // an error without a place (a module that cannot be loaded) as its sentence alone. A function body
 // or an expression that took the type checker longer than its limit is a fault too, its warning
-// naming the function and the time.
+// naming the function and the time, where the code type-checks: a body the checker cannot make
+// sense of keeps it searching for longer, so beside an error its time says nothing of its own.
 QStringList compilerFaults(const QString& output, const QString& folder)
 {
     static const QRegularExpression placed(
@@ -352,16 +353,21 @@ QStringList compilerFaults(const QString& output, const QString& folder)
     static const QRegularExpression unplaced(u"^(?:<unknown>:0: |error: )(?:error: )?(.*)$"_qs);
     const QDir base(folder);
     QStringList faults;
+    QStringList slow;
     for (const QString& line : output.split(u'\n')) {
         QString fault;
-        if (const auto m = placed.match(line); m.hasMatch())
+        bool isSlow = false;
+        if (const auto m = placed.match(line); m.hasMatch()) {
+            isSlow = m.captured(3).isEmpty();
             fault = base.relativeFilePath(m.captured(1)) + u':' + m.captured(2) + u": "_qs +
-                    (m.captured(3).isEmpty() ? m.captured(4) : m.captured(3));
-        else if (const auto bare = unplaced.match(line); bare.hasMatch() && line.contains(u"error: "_qs))
+                    (isSlow ? m.captured(4) : m.captured(3));
+        } else if (const auto bare = unplaced.match(line); bare.hasMatch() && line.contains(u"error: "_qs)) {
             fault = bare.captured(1);
-        if (!fault.isEmpty() && !faults.contains(fault)) faults << fault;
+        }
+        QStringList& into = isSlow ? slow : faults;
+        if (!fault.isEmpty() && !into.contains(fault)) into << fault;
     }
-    return faults;
+    return faults.isEmpty() ? slow : faults;
 }
 
 QStringList swiftFilesUnder(const QString& folder)
