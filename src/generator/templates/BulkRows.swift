@@ -32,7 +32,8 @@ enum DataLimits {
     private static func grouped(_ value: Int) -> String {
         let formatter = NumberFormatter()
         formatter.numberStyle = .decimal
-        return formatter.string(from: NSNumber(value: value)) ?? String(value)
+        let number: NSNumber = NSNumber(value: value)
+        return formatter.string(from: number) ?? String(value)
     }
 }
 
@@ -255,7 +256,10 @@ enum BulkRows {
     }
 
     private static func isHeader(_ cells: [String], _ columns: [String]) -> Bool {
-        cells.count == columns.count && zip(cells, columns).allSatisfy { $0.lowercased() == $1.lowercased() }
+        guard cells.count == columns.count else { return false }
+        return zip(cells, columns).allSatisfy { (pair: (String, String)) -> Bool in
+            pair.0.lowercased() == pair.1.lowercased()
+        }
     }
 
     /// Every data row in turn, as its position (from 0) and its cells.
@@ -311,7 +315,10 @@ enum BulkRows {
                     at += 1
                     continue
                 }
-                deliver(joiner.add(Data(carry[start..<at]), Data(carry[at..<at + length])))
+                let end: Int = at + length
+                let line: Data = Data(carry[start..<at])
+                let ending: Data = Data(carry[at..<end])
+                deliver(joiner.add(line, ending))
                 at += length
                 start = at
             }
@@ -338,7 +345,13 @@ enum BulkRows {
             return bytes[index + 1] == 0x85 ? 2 : 0
         case 0xE2: // U+2028 and U+2029, line and paragraph separators
             if remaining < 3 { return ended ? 0 : nil }
-            return bytes[index + 1] == 0x80 && (bytes[index + 2] == 0xA8 || bytes[index + 2] == 0xA9) ? 3 : 0
+            let second: UInt8 = bytes[index + 1]
+            let third: UInt8 = bytes[index + 2]
+            guard second == 0x80 else { return 0 }
+            switch third {
+            case 0xA8, 0xA9: return 3
+            default: return 0
+            }
         default:
             return 0
         }

@@ -45,7 +45,8 @@ enum DocumentFiles {
     /// known kind is a web page.
     static func kind(of text: String) -> Kind {
         let lowered = text.lowercased()
-        let path = lowered.split(separator: "?", maxSplits: 1, omittingEmptySubsequences: false).first.map(String.init) ?? ""
+        let pieces: [Substring] = lowered.split(separator: "?", maxSplits: 1, omittingEmptySubsequences: false)
+        let path: String = pieces.first.map { (piece: Substring) -> String in String(piece) } ?? ""
         var ext = ""
         if let dot = path.lastIndex(of: ".") { ext = String(path[path.index(after: dot)...]) }
         switch ext {
@@ -281,7 +282,7 @@ struct DocumentBoard: View {
                     AsyncImage(url: url) { image in
                         image.resizable().scaledToFit()
                     } placeholder: {
-                        ProgressView().tint(.white)
+                        ProgressView().tint(Color.white)
                     }
                 }
             }
