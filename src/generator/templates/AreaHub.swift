@@ -69,8 +69,7 @@ struct AreaHub: View {
     }
 
     private var tiles: some View {
-        let numbered: [EnumeratedSequence<[AppArea]>.Element] = Array(areas.enumerated())
-        return ForEach(numbered, id: \.element) { (pair: EnumeratedSequence<[AppArea]>.Element) in
+        ForEach(Array(areas.enumerated()), id: \.element) { pair in
             tile(pair.offset, pair.element)
         }
     }
@@ -155,7 +154,7 @@ struct AreaCard: View {
             Image(systemName: area.symbol)
                 .font(Font.system(size: 20, weight: .semibold))
                 .frame(width: 34)
-            VStack(alignment: HorizontalAlignment.leading, spacing: 1) {
+            VStack(alignment: .leading, spacing: 1) {
                 Text(area.title).font(Font.headline)
                 if showsLine {
                     Text(area.subtitle).font(Font.caption).opacity(0.85)
@@ -173,7 +172,7 @@ struct AreaCard: View {
     }
 
     private var cardContent: some View {
-        VStack(alignment: HorizontalAlignment.leading, spacing: 0) {
+        VStack(alignment: .leading, spacing: 0) {
             HStack {
                 Image(systemName: area.symbol)
                     .font(Font.system(size: 26, weight: .semibold))
@@ -198,7 +197,7 @@ struct AreaCard: View {
     @ViewBuilder
     private var badgeView: some View {
         if let badge {
-            Text(badge, format: IntegerFormatStyle<Int>.number)
+            Text(badge, format: .number)
                 .font(.caption.weight(.semibold))
                 .foregroundStyle(.white)
                 .padding(.horizontal, 8)

@@ -44,20 +44,20 @@ enum Calc {
     /// is 1 to 9 (a sign and leading zeros skipped); off for anything else.
     static func platformBool(_ raw: String) -> Bool {
         // By code point: comparing scalars with literals type-checks slowly.
-        var scalars: Substring.UnicodeScalarView = Substring(raw).unicodeScalars
-        scalars = scalars.drop(while: { (u: Unicode.Scalar) -> Bool in
+        var scalars = Substring(raw).unicodeScalars
+        scalars = scalars.drop(while: { u -> Bool in
             switch u.value {
             case 0x20, 0x09, 0x0A: return true
             default: return false
             }
         })
-        guard let first: Unicode.Scalar = scalars.first else { return false }
+        guard let first = scalars.first else { return false }
         switch first.value {
         case 0x59, 0x79, 0x54, 0x74: return true // Y y T t
         case 0x2B, 0x2D: scalars = scalars.dropFirst() // + -
         default: break
         }
-        guard let digit: Unicode.Scalar = scalars.first(where: { (u: Unicode.Scalar) -> Bool in u.value != 0x30 })
+        guard let digit = scalars.first(where: { u -> Bool in u.value != 0x30 })
         else { return false }
         let code: UInt32 = digit.value
         return code >= 0x31 && code <= 0x39

@@ -289,10 +289,10 @@ struct CalendarBoard: View {
         let letters: [String] = CalendarGrid.weekdayInitials
         return HStack(spacing: 0) {
             if showsWeekNumbers {
-                Text("Wk").font(Font.caption2).foregroundStyle(HierarchicalShapeStyle.secondary).frame(width: 26)
+                Text("Wk").font(Font.caption2).foregroundStyle(.secondary).frame(width: 26)
             }
             ForEach(letters.indices, id: \.self) { (offset: Int) in
-                Text(letters[offset]).font(Font.caption2).foregroundStyle(HierarchicalShapeStyle.secondary)
+                Text(letters[offset]).font(Font.caption2).foregroundStyle(.secondary)
                     .frame(maxWidth: CGFloat.infinity)
             }
         }
@@ -302,12 +302,12 @@ struct CalendarBoard: View {
     private func week(_ days: [Date], row: Int, month: Int) -> some View {
         let start: Int = row * 7
         let end: Int = start + 7
-        let shown: ArraySlice<Date> = days[start..<end]
+        let shown = days[start..<end]
         let number: String = String(CalendarGrid.weekNumber(days[start]))
         return HStack(spacing: 0) {
             if showsWeekNumbers {
                 Text(number)
-                    .font(Font.caption2).foregroundStyle(HierarchicalShapeStyle.secondary).frame(width: 26)
+                    .font(Font.caption2).foregroundStyle(.secondary).frame(width: 26)
             }
             ForEach(shown, id: \.self) { (date: Date) in
                 cell(date, faded: isFaded(date, month: month))
@@ -381,15 +381,15 @@ struct CalendarBoard: View {
     private func entryRow(_ entry: CalendarEntry) -> some View {
         let time: String = entry.isAllDay ? "all day" : entry.timeText
         return Button(action: { onPickEntry(entry.index) }) {
-            HStack(alignment: VerticalAlignment.firstTextBaseline, spacing: 8) {
+            HStack(alignment: .firstTextBaseline, spacing: 8) {
                 Text(time)
                     .font(Font.caption)
-                    .foregroundStyle(HierarchicalShapeStyle.secondary)
+                    .foregroundStyle(.secondary)
                     .frame(width: 54, alignment: Alignment.leading)
-                VStack(alignment: HorizontalAlignment.leading, spacing: 2) {
+                VStack(alignment: .leading, spacing: 2) {
                     Text(entry.title).font(Font.callout)
                     if !entry.subtitle.isEmpty {
-                        Text(entry.subtitle).font(Font.caption).foregroundStyle(HierarchicalShapeStyle.secondary)
+                        Text(entry.subtitle).font(Font.caption).foregroundStyle(.secondary)
                     }
                 }
                 Spacer(minLength: 0)

@@ -352,21 +352,21 @@ final class CameraEngine: NSObject, ObservableObject, AVCaptureVideoDataOutputSa
         try? VNImageRequestHandler(cvPixelBuffer: pixels, orientation: .up).perform(requests)
 
         var found: [CameraDetection] = []
-        let codes: [VNBarcodeObservation] = barcodes.results ?? []
+        let codes = barcodes.results ?? []
         for code in codes {
             guard let payload: String = code.payloadStringValue, !payload.isEmpty else { continue }
             let kind: String = code.symbology == .qr ? "QR" : "Barcode"
             found.append(Self.detection(kind, payload, 1, code.boundingBox))
         }
-        let lines: [VNRecognizedTextObservation] = text.results ?? []
+        let lines = text.results ?? []
         for line in lines {
-            guard let best: VNRecognizedText = line.topCandidates(1).first, best.string.count > 2 else { continue }
+            guard let best = line.topCandidates(1).first, best.string.count > 2 else { continue }
             let confidence: Double = Double(best.confidence)
             found.append(Self.detection(Self.textKind(best.string), best.string, confidence, line.boundingBox))
         }
-        let results: [VNObservation] = objects.results ?? []
+        let results = objects.results ?? []
         for result in results {
-            if let object = result as? VNRecognizedObjectObservation, let label: VNClassificationObservation = object.labels.first {
+            if let object = result as? VNRecognizedObjectObservation, let label = object.labels.first {
                 let confidence: Double = Double(label.confidence)
                 found.append(Self.detection("Object", label.identifier, confidence, object.boundingBox))
             } else if let guess = result as? VNClassificationObservation, guess.confidence > 0.3 {
@@ -376,12 +376,12 @@ final class CameraEngine: NSObject, ObservableObject, AVCaptureVideoDataOutputSa
                                              x: 0.15, y: 0.15, w: 0.7, h: 0.7))
             }
         }
-        let outlines: [VNRectangleObservation] = documents.results ?? []
+        let outlines = documents.results ?? []
         for outline in outlines {
             let confidence: Double = Double(outline.confidence)
             found.append(Self.detection("Document", "Document", confidence, outline.boundingBox))
         }
-        let seenFaces: [VNFaceObservation] = faces.results ?? []
+        let seenFaces = faces.results ?? []
         for face in seenFaces {
             let confidence: Double = Double(face.confidence)
             found.append(Self.detection("Face", "Face", confidence, face.boundingBox))
@@ -488,7 +488,7 @@ struct CameraBoard: View {
     }
 
     private var viewfinder: some View {
-        GeometryReader { (proxy: GeometryProxy) in
+        GeometryReader { proxy in
             ZStack {
                 Color.black
                 picture(proxy.size)
@@ -509,11 +509,10 @@ struct CameraBoard: View {
     }
 
     private var offNotice: some View {
-        let words: LocalizedStringKey = engine.authorised ? "Camera off" : "Allow the camera in Settings to scan"
-        return Text(words)
+        Text(engine.authorised ? "Camera off" : "Allow the camera in Settings to scan")
             .font(Font.footnote)
             .foregroundStyle(Color.white.opacity(0.8))
-            .multilineTextAlignment(TextAlignment.center)
+            .multilineTextAlignment(.center)
             .padding()
     }
 
@@ -608,7 +607,7 @@ struct CameraBoard: View {
                 Circle().fill(dot).frame(width: 8, height: 8)
                 Text(label)
                     .lineLimit(1)
-                if find.count > 1 { Text("×\(find.count)").foregroundStyle(HierarchicalShapeStyle.secondary) }
+                if find.count > 1 { Text("×\(find.count)").foregroundStyle(.secondary) }
             }
             .font(Font.caption)
             .padding(.horizontal, 10)

@@ -416,8 +416,8 @@ enum CanvasPainter {
         case .rect, .ellipse:
             let corner: CGFloat = CGFloat(shape.radius) * geometry.unit
             let path: Path = shape.kind == .rect ? Path(roundedRect: rect, cornerRadius: corner) : Path(ellipseIn: rect)
-            if let fill { context.fill(path, with: GraphicsContext.Shading.color(fill)) }
-            if let stroke { context.stroke(path, with: GraphicsContext.Shading.color(stroke), style: style(shape, geometry)) }
+            if let fill { context.fill(path, with: .color(fill)) }
+            if let stroke { context.stroke(path, with: .color(stroke), style: style(shape, geometry)) }
             if !shape.text.isEmpty {
                 let font: Font = Font.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .semibold))
                 let ink: Color = fill == nil ? Color.primary : Color.white
@@ -432,19 +432,19 @@ enum CanvasPainter {
             var path = Path()
             path.move(to: start)
             path.addLine(to: end)
-            context.stroke(path, with: GraphicsContext.Shading.color(colour), style: style(shape, geometry))
-            if shape.kind == .arrow { context.fill(arrowHead(from: start, to: end, width: lineWidth(shape, geometry)), with: GraphicsContext.Shading.color(colour)) }
+            context.stroke(path, with: .color(colour), style: style(shape, geometry))
+            if shape.kind == .arrow { context.fill(arrowHead(from: start, to: end, width: lineWidth(shape, geometry)), with: .color(colour)) }
         case .path:
             let placed = shape.points.map { geometry.point($0) }
             guard let first = placed.first else { return }
             var path = Path()
             path.move(to: first)
             for p in placed.dropFirst() { path.addLine(to: p) }
-            context.stroke(path, with: GraphicsContext.Shading.color(stroke ?? fill ?? .primary), style: style(shape, geometry))
+            context.stroke(path, with: .color(stroke ?? fill ?? .primary), style: style(shape, geometry))
         case .text:
             let font: Font = Font.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .regular))
             let ink: Color = fill ?? Color.primary
-            let text: GraphicsContext.ResolvedText = context.resolve(Text(shape.text).font(font).foregroundStyle(ink))
+            let text = context.resolve(Text(shape.text).font(font).foregroundStyle(ink))
             switch shape.align {
             case "center": context.draw(text, at: CGPoint(x: rect.midX, y: rect.midY), anchor: UnitPoint.center)
             case "right": context.draw(text, at: CGPoint(x: rect.maxX, y: rect.midY), anchor: UnitPoint.trailing)
@@ -470,12 +470,12 @@ enum CanvasPainter {
             }
         case .unknown:
             let path = Path(rect)
-            context.fill(path, with: GraphicsContext.Shading.color(Color.gray.opacity(0.25)))
-            context.stroke(path, with: GraphicsContext.Shading.color(Color.gray), style: StrokeStyle(lineWidth: 1, dash: [6, 4]))
+            context.fill(path, with: .color(Color.gray.opacity(0.25)))
+            context.stroke(path, with: .color(Color.gray), style: StrokeStyle(lineWidth: 1, dash: [6, 4]))
             let title: String = "? " + shape.tag
             let label: Text = Text(title)
                 .font(Font.system(size: fontSize(22, geometry, minimum: 6)))
-                .foregroundStyle(HierarchicalShapeStyle.secondary)
+                .foregroundStyle(.secondary)
             context.draw(label, at: CGPoint(x: rect.midX, y: rect.midY), anchor: UnitPoint.center)
         }
     }
@@ -499,7 +499,7 @@ enum CanvasPainter {
 
     private static func outline(_ shape: CanvasShape, geometry: CanvasGeometry, in context: GraphicsContext) {
         let frame = geometry.rect(of: shape).insetBy(dx: -3, dy: -3)
-        context.stroke(Path(roundedRect: frame, cornerRadius: 6), with: GraphicsContext.Shading.color(Color.accentColor), lineWidth: 2)
+        context.stroke(Path(roundedRect: frame, cornerRadius: 6), with: .color(Color.accentColor), lineWidth: 2)
     }
 
     private static func badge(_ shape: CanvasShape, geometry: CanvasGeometry, in context: GraphicsContext) {
@@ -508,7 +508,7 @@ enum CanvasPainter {
         let width = max(20, text.measure(in: CGSize(width: 400, height: 20)).width + 12)
         let centre = CGPoint(x: frame.maxX - 2, y: frame.minY)
         let pill = CGRect(x: centre.x - width / 2, y: centre.y - 10, width: width, height: 20)
-        context.fill(Path(roundedRect: pill, cornerRadius: 10), with: GraphicsContext.Shading.color(Color.red))
+        context.fill(Path(roundedRect: pill, cornerRadius: 10), with: .color(Color.red))
         context.draw(text, at: centre, anchor: UnitPoint.center)
     }
 }
@@ -566,12 +566,12 @@ struct CanvasBoard: View {
                                           pan: CGSize(width: pan.width + livePan.width, height: pan.height + livePan.height))
             Canvas { context, _ in
                 let board = Path(roundedRect: geometry.board, cornerRadius: 12)
-                context.fill(board, with: GraphicsContext.Shading.color(CanvasMath.color(background) ?? Color(UIColor.secondarySystemBackground)))
+                context.fill(board, with: .color(CanvasMath.color(background) ?? Color(UIColor.secondarySystemBackground)))
                 CanvasPainter.draw(shown, selected: selected, geometry: geometry, in: context)
                 if stroke.count > 1 {
                     var path = Path()
                     path.addLines(stroke.map { geometry.point($0) })
-                    context.stroke(path, with: GraphicsContext.Shading.color(CanvasMath.color(penColor) ?? .primary),
+                    context.stroke(path, with: .color(CanvasMath.color(penColor) ?? .primary),
                                    style: StrokeStyle(lineWidth: max(0.5, CGFloat(penWidth) * geometry.unit),
                                                       lineCap: .round, lineJoin: .round))
                 }

@@ -58,7 +58,7 @@ enum ColumnValue {
         guard count > 0 else { return String(minorUnits) }
         var digits = String(minorUnits.magnitude)
         while digits.count < count + 1 { digits = "0" + digits }
-        let point: String.Index = digits.index(digits.endIndex, offsetBy: -count)
+        let point = digits.index(digits.endIndex, offsetBy: -count)
         let sign: String = minorUnits < 0 ? "-" : ""
         let whole: Substring = digits[..<point]
         let fraction: Substring = digits[point...]

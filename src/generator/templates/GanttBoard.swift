@@ -365,21 +365,21 @@ enum GanttPainter {
             let isToday: Bool = calendar.isDate(day, inSameDayAs: layout.today)
             if weekday == 1 || weekday == 7 {
                 let weekend: CGRect = CGRect(x: x, y: GanttGrid.headerHeight, width: w, height: height)
-                context.fill(Path(weekend), with: GraphicsContext.Shading.color(Color.gray.opacity(0.08)))
+                context.fill(Path(weekend), with: .color(Color.gray.opacity(0.08)))
             }
             var line: Path = Path()
             line.move(to: CGPoint(x: x, y: 20))
             line.addLine(to: CGPoint(x: x, y: height))
             let shade: Double = monday ? 0.35 : 0.12
             let thickness: CGFloat = monday ? 1 : 0.5
-            context.stroke(line, with: GraphicsContext.Shading.color(Color.gray.opacity(shade)), lineWidth: thickness)
+            context.stroke(line, with: .color(Color.gray.opacity(shade)), lineWidth: thickness)
             if w >= 20 {
                 let weight: Font.Weight = monday || isToday ? .semibold : .regular
                 let ink: Color = isToday ? Color.red : Color.secondary
                 let number: Text = Text(String(dayOfMonth)).font(Font.system(size: 11, weight: weight)).foregroundStyle(ink)
                 context.draw(number, at: CGPoint(x: x + w / 2, y: 30), anchor: UnitPoint.center)
             } else if monday {
-                let week: Text = Text("W\(GanttDates.week(of: day))").font(Font.system(size: 10)).foregroundStyle(HierarchicalShapeStyle.secondary)
+                let week: Text = Text("W\(GanttDates.week(of: day))").font(Font.system(size: 10)).foregroundStyle(.secondary)
                 context.draw(week, at: CGPoint(x: x + 2, y: 30), anchor: UnitPoint.leading)
             }
             if offset == 0 || dayOfMonth == 1 {
@@ -389,7 +389,7 @@ enum GanttPainter {
         for lane in layout.lanes {
             if case .group = lane.kind {
                 context.fill(Path(CGRect(x: 0, y: lane.y, width: layout.width, height: lane.height)),
-                             with: GraphicsContext.Shading.color(Color.gray.opacity(0.1)))
+                             with: .color(Color.gray.opacity(0.1)))
             }
         }
         for task in layout.tasks { drawDependency(task, layout, in: context) }
@@ -403,7 +403,7 @@ enum GanttPainter {
             var line = Path()
             line.move(to: CGPoint(x: x, y: GanttGrid.headerHeight))
             line.addLine(to: CGPoint(x: x, y: height))
-            context.stroke(line, with: GraphicsContext.Shading.color(Color.red), style: StrokeStyle(lineWidth: 1, dash: [4, 3]))
+            context.stroke(line, with: .color(Color.red), style: StrokeStyle(lineWidth: 1, dash: [4, 3]))
         }
     }
 
@@ -413,7 +413,7 @@ enum GanttPainter {
         let formatter: DateFormatter = DateFormatter()
         formatter.dateFormat = "MMM yyyy"
         let name: String = formatter.string(from: day)
-        let month: GraphicsContext.ResolvedText = context.resolve(Text(name).font(Font.system(size: 11, weight: .semibold)))
+        let month = context.resolve(Text(name).font(Font.system(size: 11, weight: .semibold)))
         // A label that would run into the next month's is left out: the new month wins.
         let parts: DateComponents = calendar.dateComponents([.year, .month], from: day)
         let monthStart: Date = calendar.date(from: parts) ?? day
@@ -437,13 +437,13 @@ enum GanttPainter {
         path.addLine(to: CGPoint(x: from.maxX + 8, y: from.midY))
         path.addLine(to: CGPoint(x: from.maxX + 8, y: to.midY))
         path.addLine(to: end)
-        context.stroke(path, with: GraphicsContext.Shading.color(colour), lineWidth: 1.2)
+        context.stroke(path, with: .color(colour), lineWidth: 1.2)
         var head = Path()
         head.move(to: end)
         head.addLine(to: CGPoint(x: end.x - 5, y: end.y - 3.5))
         head.addLine(to: CGPoint(x: end.x - 5, y: end.y + 3.5))
         head.closeSubpath()
-        context.fill(head, with: GraphicsContext.Shading.color(colour))
+        context.fill(head, with: .color(colour))
     }
 
     private static func drawTask(_ task: GanttTask, _ layout: GanttLayout, selected: Bool, dragged: Bool,
@@ -457,19 +457,19 @@ enum GanttPainter {
             diamond.addLine(to: CGPoint(x: rect.midX, y: rect.maxY))
             diamond.addLine(to: CGPoint(x: rect.minX, y: rect.midY))
             diamond.closeSubpath()
-            context.fill(diamond, with: GraphicsContext.Shading.color(colour))
-            if let end = task.end, end < start { context.stroke(diamond, with: GraphicsContext.Shading.color(Color.red), lineWidth: 2) }
-            if selected || dragged { context.stroke(diamond, with: GraphicsContext.Shading.color(Color.accentColor), lineWidth: 2) }
+            context.fill(diamond, with: .color(colour))
+            if let end = task.end, end < start { context.stroke(diamond, with: .color(Color.red), lineWidth: 2) }
+            if selected || dragged { context.stroke(diamond, with: .color(Color.accentColor), lineWidth: 2) }
             context.draw(Text(task.title).font(Font.system(size: 12)), at: CGPoint(x: rect.maxX + 4, y: rect.midY), anchor: UnitPoint.leading)
             return
         }
         let shape = Path(roundedRect: rect, cornerRadius: 7)
-        context.fill(shape, with: GraphicsContext.Shading.color(colour.opacity(0.35)))
+        context.fill(shape, with: .color(colour.opacity(0.35)))
         var inside = context
         inside.clip(to: shape)
         let done: CGFloat = rect.width * task.progress / 100
         inside.fill(Path(CGRect(x: rect.minX, y: rect.minY, width: done, height: rect.height)),
-                    with: GraphicsContext.Shading.color(colour))
+                    with: .color(colour))
         if layout.overlaps(task) {
             var stripes = Path()
             var x = rect.minX - rect.height
@@ -478,16 +478,16 @@ enum GanttPainter {
                 stripes.addLine(to: CGPoint(x: x + rect.height, y: rect.minY))
                 x += 8
             }
-            inside.stroke(stripes, with: GraphicsContext.Shading.color(Color.red.opacity(0.7)), lineWidth: 1.5)
+            inside.stroke(stripes, with: .color(Color.red.opacity(0.7)), lineWidth: 1.5)
         }
         var overdue: Bool = false
         if let last: Date = task.lastDay, last < layout.today, task.progress < 100 { overdue = true }
         if dragged {
-            context.stroke(shape, with: GraphicsContext.Shading.color(Color.accentColor), lineWidth: 2)
+            context.stroke(shape, with: .color(Color.accentColor), lineWidth: 2)
         } else if overdue {
-            context.stroke(shape, with: GraphicsContext.Shading.color(Color.red), lineWidth: 1.5)
+            context.stroke(shape, with: .color(Color.red), lineWidth: 1.5)
         }
-        if selected { context.stroke(Path(roundedRect: rect.insetBy(dx: -2, dy: -2), cornerRadius: 8), with: GraphicsContext.Shading.color(Color.accentColor), lineWidth: 2) }
+        if selected { context.stroke(Path(roundedRect: rect.insetBy(dx: -2, dy: -2), cornerRadius: 8), with: .color(Color.accentColor), lineWidth: 2) }
         if task.locked {
             let lock = context.resolve(Image(systemName: "lock.fill"))
             context.draw(lock, in: CGRect(x: rect.maxX - 16, y: rect.midY - 6, width: 10, height: 12))
@@ -495,18 +495,18 @@ enum GanttPainter {
             var grip = Path()
             grip.move(to: CGPoint(x: rect.maxX - 6, y: rect.minY + 7))
             grip.addLine(to: CGPoint(x: rect.maxX - 6, y: rect.maxY - 7))
-            context.stroke(grip, with: GraphicsContext.Shading.color(Color.white), style: StrokeStyle(lineWidth: 2, lineCap: .round))
+            context.stroke(grip, with: .color(Color.white), style: StrokeStyle(lineWidth: 2, lineCap: .round))
         }
         let font: Font = Font.system(size: 12, weight: .medium)
         let ink: Color = task.progress > 45 ? Color.white : Color.primary
-        let title: GraphicsContext.ResolvedText = context.resolve(Text(task.title).font(font).foregroundStyle(ink))
+        let title = context.resolve(Text(task.title).font(font).foregroundStyle(ink))
         let size: CGSize = title.measure(in: CGSize(width: 1000, height: 24))
         if size.width + 24 <= rect.width {
             context.draw(title, at: CGPoint(x: rect.minX + 8, y: rect.midY), anchor: UnitPoint.leading)
         } else {
             let top: CGFloat = rect.midY - size.height / 2 - 2
             let plate: CGRect = CGRect(x: rect.maxX + 4, y: top, width: size.width + 8, height: size.height + 4)
-            context.fill(Path(roundedRect: plate, cornerRadius: 4), with: GraphicsContext.Shading.color(Color(UIColor.systemBackground).opacity(0.85)))
+            context.fill(Path(roundedRect: plate, cornerRadius: 4), with: .color(Color(UIColor.systemBackground).opacity(0.85)))
             let plain = context.resolve(Text(task.title).font(Font.system(size: 12, weight: .medium)).foregroundStyle(.primary))
             context.draw(plain, at: CGPoint(x: plate.minX + 4, y: plate.midY), anchor: UnitPoint.leading)
         }
@@ -514,12 +514,12 @@ enum GanttPainter {
 
     /// The title column: the header's corner, group headers and task titles.
     static func drawTitles(_ layout: GanttLayout, in context: GraphicsContext, size: CGSize) {
-        context.fill(Path(CGRect(origin: .zero, size: size)), with: GraphicsContext.Shading.color(Color(UIColor.secondarySystemBackground)))
+        context.fill(Path(CGRect(origin: .zero, size: size)), with: .color(Color(UIColor.secondarySystemBackground)))
         for lane in layout.lanes {
             switch lane.kind {
             case .group(let title):
                 context.fill(Path(CGRect(x: 0, y: lane.y, width: size.width, height: lane.height)),
-                             with: GraphicsContext.Shading.color(Color.gray.opacity(0.12)))
+                             with: .color(Color.gray.opacity(0.12)))
                 context.draw(Text(title).font(Font.system(size: 11, weight: .semibold)).foregroundStyle(.secondary),
                              at: CGPoint(x: 8, y: lane.y + lane.height / 2), anchor: UnitPoint.leading)
             case .task(let index):
@@ -533,7 +533,7 @@ enum GanttPainter {
         var edge = Path()
         edge.move(to: CGPoint(x: size.width - 0.5, y: 0))
         edge.addLine(to: CGPoint(x: size.width - 0.5, y: size.height))
-        context.stroke(edge, with: GraphicsContext.Shading.color(Color.gray.opacity(0.3)), lineWidth: 1)
+        context.stroke(edge, with: .color(Color.gray.opacity(0.3)), lineWidth: 1)
     }
 }
 

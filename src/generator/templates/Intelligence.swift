@@ -189,7 +189,7 @@ enum Intelligence {
         }
         for match in detector.matches(in: text, range: range) {
             var found: String = ""
-            if let span: Range<String.Index> = Range(match.range, in: text) { found = String(text[span]) }
+            if let span = Range(match.range, in: text) { found = String(text[span]) }
             switch match.resultType {
             case .phoneNumber:
                 place(match.phoneNumber ?? found, keys: ["phone", "telefon", "tel", "zoruri"])
@@ -226,7 +226,7 @@ enum Intelligence {
     static func similar(to text: String, among rows: [String]) -> [Int] {
         let detected = NLLanguageRecognizer.dominantLanguage(for: text) ?? .english
         if let embedding = NLEmbedding.sentenceEmbedding(for: detected) ?? NLEmbedding.sentenceEmbedding(for: .english) {
-            let distances: [NLDistance] = rows.map { (row: String) -> NLDistance in
+            let distances: [Double] = rows.map { (row: String) -> Double in
                 embedding.distance(between: text, and: row)
             }
             return rows.indices.sorted { (a: Int, b: Int) -> Bool in distances[a] < distances[b] }

@@ -515,11 +515,10 @@ struct MapBoard: View {
         let color: Color = place.pin.color.isEmpty ? Color.accentColor : Color(hex: place.pin.color)
         let isSelected: Bool = index == selected
         let offset: CGSize = dragging == index ? dragOffset : CGSize.zero
-        let mask: GestureMask = allowsMoving ? GestureMask.all : GestureMask.subviews
         return MapMarker(number: number, color: color, selected: isSelected)
             .offset(offset)
             .onTapGesture { onTap(index) }
-            .gesture(drag(place, proxy), including: mask)
+            .gesture(drag(place, proxy), including: allowsMoving ? .all : .subviews)
     }
 
     /// A pin is carried by the finger and dropped where its tip lands.

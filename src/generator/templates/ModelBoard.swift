@@ -607,7 +607,7 @@ struct ModelBoard: View {
         let paint: PhysicallyBasedMaterial = material(part, selected: selected)
         if let scene: Entity = scenes[part.file] {
             let copy: Entity = scene.clone(recursive: true)
-            let bounds: BoundingBox = copy.visualBounds(relativeTo: nil)
+            let bounds = copy.visualBounds(relativeTo: nil)
             let e: SIMD3<Float> = bounds.extents
             let fits: Bool = e.x > 0 && e.y > 0 && e.z > 0
             let fit: Float = fits ? min(room.x / e.x, room.y / e.y, room.z / e.z) : 1
@@ -636,7 +636,7 @@ struct ModelBoard: View {
         let angle: Float = degrees * Float.pi / 180
         let upright: SIMD3<Float> = SIMD3<Float>(0, 1, 0)
         made.orientation = simd_quatf(angle: angle, axis: upright)
-        let bounds: BoundingBox = made.visualBounds(relativeTo: made)
+        let bounds = made.visualBounds(relativeTo: made)
         let least: SIMD3<Float> = SIMD3<Float>(repeating: 0.001)
         let size: SIMD3<Float> = simd_max(bounds.extents, least)
         let hit: ShapeResource = ShapeResource.generateBox(size: size).offsetBy(translation: bounds.center)
@@ -689,12 +689,12 @@ struct ModelBoard: View {
             colour = UIColor(red: 0.58, green: 0.60, blue: 0.64, alpha: 1)
         }
         var material: PhysicallyBasedMaterial = PhysicallyBasedMaterial()
-        material.baseColor = PhysicallyBasedMaterial.BaseColor(tint: colour)
-        material.roughness = PhysicallyBasedMaterial.Roughness(floatLiteral: 0.45)
-        material.metallic = PhysicallyBasedMaterial.Metallic(floatLiteral: 0.05)
+        material.baseColor = .init(tint: colour)
+        material.roughness = .init(floatLiteral: 0.45)
+        material.metallic = .init(floatLiteral: 0.05)
         material.faceCulling = .none
         if selected {
-            material.emissiveColor = PhysicallyBasedMaterial.EmissiveColor(color: colour)
+            material.emissiveColor = .init(color: colour)
             material.emissiveIntensity = 0.35
         }
         return material
