@@ -53,7 +53,7 @@ enum BulkRows {
                      offset: Int = 0, limit: Int = DataLimits.rowsHeld) -> Page {
         var rows: [[String]] = []
         var total = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             total = position + 1
             if position >= offset && rows.count < limit { rows.append(cells) }
         }
@@ -77,24 +77,24 @@ enum BulkRows {
         // after(a, b): a comes after b in the wanted order.
         let after: (Key, Key) -> Bool
         switch (numeric, ascending) {
-        case (true, true): after = { $0.number > $1.number }
-        case (true, false): after = { $0.number < $1.number }
-        case (false, true): after = { $0.text > $1.text }
-        case (false, false): after = { $0.text < $1.text }
+        case (true, true): after = { (a: Key, b: Key) -> Bool in a.number > b.number }
+        case (true, false): after = { (a: Key, b: Key) -> Bool in a.number < b.number }
+        case (false, true): after = { (a: Key, b: Key) -> Bool in a.text > b.text }
+        case (false, false): after = { (a: Key, b: Key) -> Bool in a.text < b.text }
         }
         // The root is always the kept key that comes last in the order.
         var heap: [Key] = []
         var total = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             total = position + 1
             guard limit > 0 else { return }
-            let cell = index < cells.count ? cells[index] : ""
-            let key = Key(number: number(cell), text: cell.lowercased(), position: position)
+            let cell: String = index < cells.count ? cells[index] : ""
+            let key: Key = Key(number: number(cell), text: cell.lowercased(), position: position)
             if heap.count < limit {
                 heap.append(key)
                 var child = heap.count - 1
                 while child > 0 {
-                    let parent = (child - 1) / 2
+                    let parent: Int = (child - 1) / 2
                     guard after(heap[child], heap[parent]) else { break }
                     heap.swapAt(child, parent)
                     child = parent
@@ -103,7 +103,8 @@ enum BulkRows {
                 heap[0] = key
                 var parent = 0
                 while true {
-                    let left = 2 * parent + 1, right = left + 1
+                    let left: Int = 2 * parent + 1
+                    let right: Int = left + 1
                     var last = parent
                     if left < heap.count && after(heap[left], heap[last]) { last = left }
                     if right < heap.count && after(heap[right], heap[last]) { last = right }
@@ -113,12 +114,14 @@ enum BulkRows {
                 }
             }
         }
-        let order = heap.sorted { after($1, $0) || (!after($0, $1) && $0.position < $1.position) }
+        let order: [Key] = heap.sorted { (a: Key, b: Key) -> Bool in
+            after(b, a) || (!after(a, b) && a.position < b.position)
+        }
         var place: [Int: Int] = [:]
         for (at, key) in order.enumerated() { place[key.position] = at }
-        var rows = [[String]](repeating: [], count: order.count)
-        var filled = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        var rows: [[String]] = [[String]](repeating: [], count: order.count)
+        var filled: Int = 0
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             guard filled < order.count, let at = place[position] else { return }
             rows[at] = cells
             filled += 1
@@ -134,18 +137,19 @@ enum BulkRows {
                          value: String, limit: Int = DataLimits.rowsHeld) -> [[String]] {
         guard !value.isEmpty, limit > 0 else { return [] }
         // An ASCII value is looked for in the bytes first, folded to lower case.
-        let folded: [UInt8]? = value.allSatisfy(\.isASCII) ? Array(value.lowercased().utf8) : nil
+        let ascii: Bool = value.allSatisfy { (c: Character) -> Bool in c.isASCII }
+        let folded: [UInt8]? = ascii ? Array(value.lowercased().utf8) : nil
         var rows: [[String]] = []
         var first = true
-        eachLine(url, delimiter) { bytes in
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line = String(data: bytes, encoding: .utf8),
+                if let line: String = String(data: bytes, encoding: .utf8),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
             if index < cells.count, cells[index].caseInsensitiveCompare(value) == .orderedSame {
                 rows.append(cells)
             }
@@ -159,18 +163,19 @@ enum BulkRows {
                            needle: String, limit: Int = DataLimits.rowsHeld) -> [[String]] {
         guard !needle.isEmpty, limit > 0 else { return [] }
         // An ASCII needle is looked for in the bytes first, folded to lower case.
-        let folded: [UInt8]? = needle.allSatisfy(\.isASCII) ? Array(needle.lowercased().utf8) : nil
+        let ascii: Bool = needle.allSatisfy { (c: Character) -> Bool in c.isASCII }
+        let folded: [UInt8]? = ascii ? Array(needle.lowercased().utf8) : nil
         var rows: [[String]] = []
         var first = true
-        eachLine(url, delimiter) { bytes in
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line = String(data: bytes, encoding: .utf8),
+                if let line: String = String(data: bytes, encoding: .utf8),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
             if index < cells.count, cells[index].localizedCaseInsensitiveContains(needle) {
                 rows.append(cells)
             }
@@ -240,7 +245,7 @@ enum BulkRows {
                 } else {
                     field.append(c)
                 }
-            } else if c == quote && field.allSatisfy({ $0.isWhitespace }) {
+            } else if c == quote && field.allSatisfy({ (f: Character) -> Bool in f.isWhitespace }) {
                 field = ""
                 inQuotes = true
                 wasQuoted = true
@@ -267,9 +272,9 @@ enum BulkRows {
                              _ body: (Int, [String]) -> Void) {
         var first = true
         var position = 0
-        eachLine(url, delimiter) { bytes in
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
             if first {
                 first = false
                 if isHeader(cells, columns) { return true }
