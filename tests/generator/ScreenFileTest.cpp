@@ -205,16 +205,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
         controlView(analysis, *save, *form),
         (QStringList{
             u"if model.customer.saveVisible {"_qs,
-            u"    Button {"_qs,
-            u"        Task { @MainActor in await model.saveTapped() }"_qs,
-            u"    } label: {"_qs,
-            u"        Text(\"Save\")"_qs,
-            u"            .font(.system(size: 17, weight: .medium))"_qs,
-            u"            .foregroundStyle(Color.accentColor)"_qs,
-            u"            .frame(maxWidth: .infinity).frame(height: 48)"_qs,
-            u"            .background(RoundedRectangle(cornerRadius: 12, style: .continuous).fill(Color.accentColor.opacity(0.14)))"_qs,
-            u"    }"_qs,
-            u"    .buttonStyle(.plain)"_qs,
+            u"    ActionButton(title: \"Save\", look: .tinted) { await model.saveTapped() }"_qs,
             u"    .disabled(!model.customer.saveEnabled)"_qs,
             u"}"_qs,
         }));
@@ -368,10 +359,8 @@ TEST(ScreenFile, ListBoxBoundToATable)
     loose->groupByColumn = 0;
     EXPECT_EQ(listRowType(analysis, *loose), u"[String]"_qs);
     const QStringList looseView = listBoxView(analysis, *loose, *orders);
-    EXPECT_TRUE(holdsRun(
-        looseView,
-        {u"            ForEach(Array(model.orders.loose.enumerated()), id: \\.offset) { (index: Int, row: [String]) in"_qs,
-         u"                looseRow(index, row)"_qs}));
+    EXPECT_TRUE(looseView.contains(u"    RowsList(rows: model.orders.loose, row: looseRow)"_qs))
+        << looseView.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(listBoxRow(analysis, *loose, *orders),
                          {u"HStack {"_qs, u"    ForEach(row.indices, id: \\.self) { column in"_qs}));
     EXPECT_FALSE(looseView.join(u'\n').contains(u"header:"_qs));

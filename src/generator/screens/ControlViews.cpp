@@ -144,22 +144,17 @@ void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, 
 
 void buttonView(const SwiftGenerator& analysis, Code& code, const KButton& button)
 {
-    static const QStringList foregrounds = {u"Color.white"_qs, u"Color.accentColor"_qs,
-                                            u"Color.accentColor"_qs};
-    static const QStringList backgrounds = {u"Color.accentColor"_qs, u"Color.accentColor.opacity(0.14)"_qs,
-                                            u"Color.clear"_qs};
-    code.open(u"Button {"_qs);
-    const auto call = handlerCall(analysis, button, ActionTrigger::tapped);
-    code.line(call ? run(call) : u"// nothing wired up"_qs);
-    code.close(u"} label: {"_qs);
-    code.line(u"    Text("_qs + SwiftGenerator::literal(button.caption) + u')');
-    code.line(u"        .font(.system(size: 17, weight: .medium))"_qs);
-    code.line(u"        .foregroundStyle("_qs + foregrounds.at(qsizetype(button.style)) + u')');
-    code.line(u"        .frame(maxWidth: .infinity).frame(height: 48)"_qs);
-    code.line(u"        .background(RoundedRectangle(cornerRadius: 12, style: .continuous).fill("_qs +
-              backgrounds.at(qsizetype(button.style)) + u"))"_qs);
-    code.line(u"}"_qs);
-    code.line(u".buttonStyle(.plain)"_qs);
+    // ActionButton draws the button in its look and runs the tap as a task of its own.
+    static const QStringList looks = {QString(), u", look: .tinted"_qs, u", look: .plain"_qs};
+    const QString opening =
+        u"ActionButton(title: "_qs + SwiftGenerator::literal(button.caption) + looks.at(qsizetype(button.style)) + u')';
+    if (const auto call = handlerCall(analysis, button, ActionTrigger::tapped)) {
+        code.line(opening + u" { await "_qs + *call + u" }"_qs);
+        return;
+    }
+    code.open(opening + u" {"_qs);
+    code.line(u"// nothing wired up"_qs);
+    code.close(u"}"_qs);
 }
 
 void sliderView(const SwiftGenerator& analysis, Code& code, const KSlider& slider, const Names& n)
