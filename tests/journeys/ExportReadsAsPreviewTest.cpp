@@ -255,7 +255,8 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
         {"list box cell", bound(ObjectKind::listBox),
          [](Stage& stage, const KelvasterObject& list) { stage.runtime->selectRow(list, 1); }, Property::cell,
          u"Oslo"_qs,
-         u"(home.peopleSelection.flatMap { home.people.indices.contains($0) ? home.people[$0].city : nil } ?? \"\")"_qs,
+         u"(home.peopleSelection.flatMap { (at: Int) -> String? in home.people.indices.contains(at) ? "
+         u"home.people[at].city : nil } ?? \"\")"_qs,
          {}, u"City"_qs},
         // Kinds that show no text of their own read as empty, never as the step's own words.
         {"list box text", bound(ObjectKind::listBox), {}, Property::text, {}, none, {}},
