@@ -149,17 +149,11 @@ struct AreaCard: View {
     }
 
     private var rowContent: some View {
-        let showsLine: Bool = showsSubtitle && !area.subtitle.isEmpty
-        return HStack(spacing: 12) {
+        HStack(spacing: 12) {
             Image(systemName: area.symbol)
                 .font(Font.system(size: 20, weight: .semibold))
                 .frame(width: 34)
-            VStack(alignment: .leading, spacing: 1) {
-                Text(area.title).font(Font.headline)
-                if showsLine {
-                    Text(area.subtitle).font(Font.caption).opacity(0.85)
-                }
-            }
+            rowTitles
             Spacer(minLength: 6)
             badgeView
             Image(systemName: "chevron.right")
@@ -169,6 +163,16 @@ struct AreaCard: View {
         .foregroundStyle(Color.white)
         .padding(.horizontal, 14)
         .frame(maxHeight: CGFloat.infinity)
+    }
+
+    private var rowTitles: some View {
+        let showsLine: Bool = showsSubtitle && !area.subtitle.isEmpty
+        return VStack(alignment: .leading, spacing: 1) {
+            Text(area.title).font(Font.headline)
+            if showsLine {
+                Text(area.subtitle).font(Font.caption).opacity(0.85)
+            }
+        }
     }
 
     private var cardContent: some View {

@@ -236,7 +236,8 @@ enum BulkRows {
             let c = characters[i]
             if inQuotes {
                 if c == quote {
-                    if i + 1 < characters.count && characters[i + 1] == quote {
+                    let next: Int = i + 1
+                    if next < characters.count && characters[next] == quote {
                         field.append(quote)
                         i += 2
                         continue

@@ -309,7 +309,9 @@ enum LocationText {
         case "Kilometres":
             return String(format: "%.2f", metres / 1000)
         default:
-            return metres < 1000 ? String(Int(metres.rounded())) + " m" : String(format: "%.1f km", metres / 1000)
+            if metres < 1000 { return String(Int(metres.rounded())) + " m" }
+            let kilometres: Double = metres / 1000
+            return String(format: "%.1f km", kilometres)
         }
     }
 
@@ -593,7 +595,9 @@ struct MapBoard: View {
         for coordinate in coordinates {
             rect = rect.union(MKMapRect(origin: MKMapPoint(coordinate), size: MKMapSize(width: 0, height: 0)))
         }
-        position = .rect(rect.insetBy(dx: -(rect.width / 4 + 400), dy: -(rect.height / 4 + 400)))
+        let across: Double = rect.width / 4 + 400
+        let down: Double = rect.height / 4 + 400
+        position = .rect(rect.insetBy(dx: -across, dy: -down))
     }
 
     private func around(_ centre: CLLocationCoordinate2D, _ metres: Double) {
