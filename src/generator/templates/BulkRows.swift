@@ -150,7 +150,7 @@ enum BulkRows {
             if let folded, !asciiContains(bytes, folded) { return true }
             guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
             let cells: [String] = split(line, delimiter)
-            if index < cells.count, cells[index].caseInsensitiveCompare(value) == .orderedSame {
+            if index < cells.count, case .orderedSame = cells[index].caseInsensitiveCompare(value) {
                 rows.append(cells)
             }
             return rows.count < limit

@@ -112,7 +112,12 @@ enum CalendarGrid {
     }
 
     static func step(_ date: Date, mode: CalendarMode, by amount: Int) -> Date {
-        let unit: Calendar.Component = mode == .month ? .month : (mode == .week ? .weekOfYear : .day)
+        let unit: Calendar.Component
+        switch mode {
+        case .month: unit = .month
+        case .week: unit = .weekOfYear
+        case .day: unit = .day
+        }
         return calendar.date(byAdding: unit, value: amount, to: date) ?? date
     }
 
@@ -317,7 +322,7 @@ struct CalendarBoard: View {
     }
 
     private func isFaded(_ date: Date, month: Int) -> Bool {
-        guard mode == .month else { return false }
+        guard case .month = mode else { return false }
         return CalendarGrid.calendar.component(.month, from: date) != month
     }
 

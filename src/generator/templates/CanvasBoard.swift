@@ -415,7 +415,12 @@ enum CanvasPainter {
         switch shape.kind {
         case .rect, .ellipse:
             let corner: CGFloat = CGFloat(shape.radius) * geometry.unit
-            let path: Path = shape.kind == .rect ? Path(roundedRect: rect, cornerRadius: corner) : Path(ellipseIn: rect)
+            let path: Path
+            if case .rect = shape.kind {
+                path = Path(roundedRect: rect, cornerRadius: corner)
+            } else {
+                path = Path(ellipseIn: rect)
+            }
             if let fill { context.fill(path, with: .color(fill)) }
             if let stroke { context.stroke(path, with: .color(stroke), style: style(shape, geometry)) }
             if !shape.text.isEmpty {
@@ -433,7 +438,10 @@ enum CanvasPainter {
             path.move(to: start)
             path.addLine(to: end)
             context.stroke(path, with: .color(colour), style: style(shape, geometry))
-            if shape.kind == .arrow { context.fill(arrowHead(from: start, to: end, width: lineWidth(shape, geometry)), with: .color(colour)) }
+            if case .arrow = shape.kind {
+                let head: Path = arrowHead(from: start, to: end, width: lineWidth(shape, geometry))
+                context.fill(head, with: .color(colour))
+            }
         case .path:
             let placed = shape.points.map { geometry.point($0) }
             guard let first = placed.first else { return }
@@ -524,7 +532,7 @@ struct CanvasPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }

@@ -102,7 +102,12 @@ enum DocumentFiles {
         switch shown {
         case .markdown, .text, .html:
             let text = data.map { String(decoding: $0, as: UTF8.self) } ?? (try? String(contentsOf: url, encoding: .utf8)) ?? ""
-            let markup = shown == .markdown ? DocumentHTML.markdown(text) : (shown == .text ? DocumentHTML.plain(text) : text)
+            let markup: String
+            switch shown {
+            case .markdown: markup = DocumentHTML.markdown(text)
+            case .text: markup = DocumentHTML.plain(text)
+            default: markup = text
+            }
             controller.printFormatter = UIMarkupTextPrintFormatter(markupText: markup)
         default:
             if let data {

@@ -316,7 +316,12 @@ struct GanttLayout {
 
     func day(at x: CGFloat) -> Date { GanttDates.adding(Int((x / dayWidth).rounded(.down)), to: first) }
 
-    func lane(of index: Int) -> GanttGrid.Lane? { lanes.first { $0.kind == .task(index) } }
+    func lane(of index: Int) -> GanttGrid.Lane? {
+        lanes.first { (lane: GanttGrid.Lane) -> Bool in
+            guard case .task(let shown) = lane.kind else { return false }
+            return shown == index
+        }
+    }
 
     func lane(at y: CGFloat) -> GanttGrid.Lane? { lanes.first { y >= $0.y && y < $0.y + $0.height } }
 
@@ -548,7 +553,7 @@ struct GanttPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }

@@ -52,7 +52,7 @@ enum Intelligence {
     /// Whether a step can use the model; a stopping app says why first.
     static func ready(for step: String, alert: (String) -> Void) -> Bool {
         if isReady { return true }
-        if fallback == .stop { alert(step + " needs Apple Intelligence, which this device does not have.") }
+        if case .stop = fallback { alert(step + " needs Apple Intelligence, which this device does not have.") }
         return false
     }
 
@@ -256,7 +256,7 @@ enum Intelligence {
     /// Listens until a pause of about two seconds, or six seconds of nothing.
     static func dictate(language: String, completion: @escaping (String?) -> Void) {
         SFSpeechRecognizer.requestAuthorization { status in
-            guard status == .authorized else {
+            guard case .authorized = status else {
                 completion(nil)
                 return
             }
@@ -335,7 +335,10 @@ final class TranslationBroker {
         guard hasHost else { return nil }
         let target = Locale.Language(identifier: code)
         let status = try? await LanguageAvailability().status(for: text, to: target)
-        guard status == .installed || status == .supported else { return nil }
+        switch status {
+        case .installed?, .supported?: break
+        default: return nil
+        }
         return await withCheckedContinuation { continuation in
             jobs.append(Job(text: text, target: target, continuation: continuation))
             if configuration?.target == target {

@@ -44,8 +44,11 @@ struct ListOrder: Equatable {
         } else {
             order.sort { (a: Int, b: Int) -> Bool in
                 let comparison: ComparisonResult = texts[a].localizedStandardCompare(texts[b])
-                if comparison == .orderedSame { return a < b }
-                return ascending ? comparison == .orderedAscending : comparison == .orderedDescending
+                switch comparison {
+                case .orderedSame: return a < b
+                case .orderedAscending: return ascending
+                default: return !ascending
+                }
             }
         }
         return order.map { (at: Int) -> Row in rows[at] }

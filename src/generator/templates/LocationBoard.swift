@@ -216,7 +216,7 @@ final class LocationReader: NSObject, CLLocationManagerDelegate {
 
     func watch(_ name: String, _ handler: @escaping (CLLocationCoordinate2D) -> Void) {
         watchers[name] = handler
-        if manager.authorizationStatus == .notDetermined { manager.requestWhenInUseAuthorization() }
+        if case .notDetermined = manager.authorizationStatus { manager.requestWhenInUseAuthorization() }
         manager.startUpdatingLocation()
     }
 
@@ -409,7 +409,7 @@ struct MapPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }
