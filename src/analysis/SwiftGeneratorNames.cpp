@@ -113,7 +113,7 @@ const QSet<QString>& reservedTypeNames()
         u"AnyPublisher", u"App", u"AppArea", u"AppEvents", u"AppLock", u"AppLockView", u"AppModel",
         u"AppReachability", u"AppStorage", u"AreaCard", u"AreaCover", u"AreaExitButton", u"AreaHub",
         u"AreaHubStyle", u"AreaMotion", u"AreaNamespaceKey", u"AreaPressStyle", u"Array", u"AsyncImage",
-        u"AudioServicesPlaySystemSound", u"AudioToolbox", u"Axis", u"BarMark", u"Bindable", u"Binding",
+        u"AudioServicesPlaySystemSound", u"AudioToolbox", u"Axis", u"BarButton", u"BarMark", u"Bindable", u"Binding",
         u"Bool", u"BulkRows", u"Bundle", u"Button", u"ButtonStyle", u"CFDictionary", u"CFMutableData",
         u"CFString", u"CFTypeRef", u"CGAffineTransform", u"CGColor", u"CGColorSpaceCreateDeviceRGB",
         u"CGContext", u"CGDataConsumer", u"CGFloat", u"CGImage", u"CGImageSourceCreateImageAtIndex",
