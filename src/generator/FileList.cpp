@@ -224,7 +224,10 @@ FileList fileList(const SwiftGenerator& analysis)
     if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
     if (formHolds(project, ObjectKind::textField)) fixed(u"FieldBox.swift"_qs);
-    if (formHolds(project, ObjectKind::button)) fixed(u"ActionButton.swift"_qs);
+    if (formHolds(project, ObjectKind::button) || std::ranges::any_of(project.screens, [](const KScreenPtr& screen) {
+            return !screen->navigationBar->leftButtons.isEmpty() || !screen->navigationBar->rightButtons.isEmpty();
+        }))
+        fixed(u"ActionButton.swift"_qs);
     if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
     if (!project.preferences.isEmpty()) add(u"Settings.swift"_qs, settingsFile(analysis));
     if (formHolds(project, ObjectKind::calendar)) fixed(u"CalendarBoard.swift"_qs);

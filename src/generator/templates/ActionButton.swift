@@ -1,10 +1,11 @@
 //
 //  ActionButton.swift
-//  The button a screen's controls are drawn as.
+//  The buttons of a screen: its controls' and its navigation bar's.
 //
-//  Full width and 48 points high with a rounded fill: filled in the app's
-//  accent colour, tinted with it, or plain. A tap runs what the button does
-//  as a task of its own, so a long step never holds the screen.
+//  A control's button is full width and 48 points high with a rounded fill:
+//  filled in the app's accent colour, tinted with it, or plain. A tap runs
+//  what a button does as a task of its own, so a long step never holds the
+//  screen.
 //
 
 import SwiftUI
@@ -36,6 +37,26 @@ struct ActionButton: View {
         case .filled: return Color.accentColor
         case .tinted: return Color.accentColor.opacity(0.14)
         case .plain: return Color.clear
+        }
+    }
+}
+
+/// A button of a screen's navigation bar: a symbol, or else its title. A tap runs what it does as a
+/// task of its own.
+struct BarButton: View {
+    var icon: String? = nil
+    var title: LocalizedStringKey = ""
+    let action: @MainActor () async -> Void
+
+    var body: some View {
+        Button {
+            Task { @MainActor in await action() }
+        } label: {
+            if let icon {
+                Image(systemName: icon)
+            } else {
+                Text(title)
+            }
         }
     }
 }
