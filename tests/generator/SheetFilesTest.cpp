@@ -197,7 +197,7 @@ TEST(SheetFiles, ABlocksNumberEndsAndStartsAreWrittenFromItsRowsAndNamedByTheCop
     const QString model = contents(u"Sheet.swift"_qs);
     const QString painter = contents(u"SheetPainter.swift"_qs);
     EXPECT_TRUE(model.contains(u"var imageWidth: Double = PaperHints.imageWidthStart\n"_qs));
-    EXPECT_TRUE(model.contains(u"forKey: .imageWidth) ?? PaperHints.imageWidthStart\n"_qs));
+    EXPECT_TRUE(model.contains(u"c.read(PaperHints.imageWidthStart, forKey: .imageWidth)\n"_qs));
     EXPECT_TRUE(model.contains(u"var height: Double = PaperHints.heightStart\n"_qs));
     EXPECT_TRUE(painter.contains(u"max(block.imageWidth, PaperHints.imageWidthLeast) : PaperHints.imageWidthMost"_qs));
     for (const QString& number : {u"0.05"_qs, u"0.25"_qs})

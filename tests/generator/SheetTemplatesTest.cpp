@@ -210,6 +210,9 @@ TEST(SheetTemplates, TheCopiedFilesCallOnlyThePlatformAndTheBridge)
         u"Array"_qs, u"Data"_qs, u"Date"_qs, u"URL"_qs, u"UUID"_qs, u"Scanner"_qs, u"DateFormatter"_qs,
         u"NSAttributedString"_qs, u"NSMutableData"_qs, u"Decoder"_qs, u"Encoder"_qs, u"Codable"_qs,
         u"CodingKey"_qs, u"CaseIterable"_qs, u"Equatable"_qs, u"Identifiable"_qs, u"Foundation"_qs,
+        u"Decodable"_qs, u"Encodable"_qs, u"KeyedDecodingContainer"_qs, u"KeyedEncodingContainer"_qs,
+        // The generic parameters of the model's reading and writing helpers.
+        u"T"_qs, u"Key"_qs,
         u"CoreGraphics"_qs, u"CoreText"_qs, u"CoreImage"_qs, u"ImageIO"_qs, u"CFString"_qs, u"CFURL"_qs,
         u"CFMutableData"_qs, u"CGFloat"_qs, u"CGPoint"_qs, u"CGRect"_qs, u"CGColor"_qs, u"CGContext"_qs,
         u"CGDataConsumer"_qs, u"CGImage"_qs, u"CGAffineTransform"_qs, u"CTFont"_qs, u"CIFilter"_qs,

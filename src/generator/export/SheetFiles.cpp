@@ -174,7 +174,10 @@ QString sheetDataFile(const SwiftGenerator& analysis)
     code.line(u"default: return []"_qs);
     code.close(u"}"_qs);
     code.line(u"guard !keyColumn.isEmpty else { return all }"_qs);
-    code.line(u"return all.filter { ($0[keyColumn] ?? \"\") == keyValue }"_qs);
+    code.open(u"return all.filter { (row: [String: String]) -> Bool in"_qs);
+    code.line(u"let cell: String = row[keyColumn] ?? \"\""_qs);
+    code.line(u"return cell == keyValue"_qs);
+    code.close(u"}"_qs);
     code.close(u"}"_qs);
 
     code.line({});

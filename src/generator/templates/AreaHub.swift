@@ -69,18 +69,26 @@ struct AreaHub: View {
     }
 
     private var tiles: some View {
-        ForEach(Array(areas.enumerated()), id: \.element) { index, area in
-            Button { pick(index, area) } label: {
-                AreaCard(area: area, style: style, showsSubtitle: showsSubtitle, badge: badge(for: area))
-            }
+        ForEach(Array(areas.enumerated()), id: \.element) { pair in
+            tile(pair.offset, pair.element)
+        }
+    }
+
+    private func tile(_ index: Int, _ area: AppArea) -> some View {
+        let card: AreaCard = AreaCard(area: area, style: style, showsSubtitle: showsSubtitle, badge: badge(for: area))
+        let seen: Double = opened == area ? 0 : 1
+        return Button(action: { pick(index, area) }) { card }
             .buttonStyle(AreaPressStyle())
-            .opacity(opened == area ? 0 : 1)
-            .background {
-                if let areaNamespace {
-                    Color.clear
-                        .matchedGeometryEffect(id: area.id, in: areaNamespace, isSource: opened != area)
-                }
-            }
+            .opacity(seen)
+            .background { glide(area) }
+    }
+
+    @ViewBuilder
+    private func glide(_ area: AppArea) -> some View {
+        if let space: Namespace.ID = areaNamespace {
+            let isSource: Bool = opened != area
+            Color.clear
+                .matchedGeometryEffect(id: area.id, in: space, isSource: isSource)
         }
     }
 
@@ -114,10 +122,12 @@ struct AreaCard: View {
     }
 
     var body: some View {
-        let shape = RoundedRectangle(cornerRadius: AreaMotion.corner, style: .continuous)
-        ZStack(alignment: .topLeading) {
-            shape.fill(LinearGradient(colors: [area.tint.opacity(0.95), area.tint.opacity(0.72)],
-                                      startPoint: .topLeading, endPoint: .bottomTrailing))
+        let shape: RoundedRectangle = RoundedRectangle(cornerRadius: AreaMotion.corner, style: .continuous)
+        let tints: [Color] = [area.tint.opacity(0.95), area.tint.opacity(0.72)]
+        let wash: LinearGradient = LinearGradient(colors: tints, startPoint: .topLeading, endPoint: .bottomTrailing)
+        let glow: Color = area.tint.opacity(0.32)
+        return ZStack(alignment: .topLeading) {
+            shape.fill(wash)
             Circle()
                 .fill(Color.white.opacity(0.16))
                 .frame(width: 120, height: 120)
@@ -127,54 +137,65 @@ struct AreaCard: View {
         }
         .frame(height: height)
         .clipShape(shape)
-        .shadow(color: area.tint.opacity(0.32), radius: 10, y: 5)
+        .shadow(color: glow, radius: 10, y: 5)
     }
 
     @ViewBuilder
     private var content: some View {
         switch style {
-        case .rows:
-            HStack(spacing: 12) {
-                Image(systemName: area.symbol)
-                    .font(.system(size: 20, weight: .semibold))
-                    .frame(width: 34)
-                VStack(alignment: .leading, spacing: 1) {
-                    Text(area.title).font(.headline)
-                    if showsSubtitle && !area.subtitle.isEmpty {
-                        Text(area.subtitle).font(.caption).opacity(0.85)
-                    }
-                }
-                Spacer(minLength: 6)
-                badgeView
-                Image(systemName: "chevron.right")
-                    .font(.footnote.bold())
-                    .opacity(0.7)
-            }
-            .foregroundStyle(.white)
-            .padding(.horizontal, 14)
-            .frame(maxHeight: .infinity)
-        case .cards:
-            VStack(alignment: .leading, spacing: 0) {
-                HStack {
-                    Image(systemName: area.symbol)
-                        .font(.system(size: 26, weight: .semibold))
-                    Spacer()
-                    badgeView
-                }
-                Spacer(minLength: 8)
-                Text(area.title).font(.headline)
-                if showsSubtitle {
-                    Text(area.subtitle)
-                        .font(.caption)
-                        .opacity(0.85)
-                        .lineLimit(2)
-                        .fixedSize(horizontal: false, vertical: true)
-                }
-            }
-            .foregroundStyle(.white)
-            .padding(14)
-            .frame(maxWidth: .infinity, maxHeight: .infinity, alignment: .topLeading)
+        case .rows: rowContent
+        case .cards: cardContent
         }
+    }
+
+    private var rowContent: some View {
+        HStack(spacing: 12) {
+            Image(systemName: area.symbol)
+                .font(Font.system(size: 20, weight: .semibold))
+                .frame(width: 34)
+            rowTitles
+            Spacer(minLength: 6)
+            badgeView
+            Image(systemName: "chevron.right")
+                .font(Font.footnote.bold())
+                .opacity(0.7)
+        }
+        .foregroundStyle(Color.white)
+        .padding(.horizontal, 14)
+        .frame(maxHeight: CGFloat.infinity)
+    }
+
+    private var rowTitles: some View {
+        let showsLine: Bool = showsSubtitle && !area.subtitle.isEmpty
+        return VStack(alignment: .leading, spacing: 1) {
+            Text(area.title).font(Font.headline)
+            if showsLine {
+                Text(area.subtitle).font(Font.caption).opacity(0.85)
+            }
+        }
+    }
+
+    private var cardContent: some View {
+        VStack(alignment: .leading, spacing: 0) {
+            HStack {
+                Image(systemName: area.symbol)
+                    .font(Font.system(size: 26, weight: .semibold))
+                Spacer()
+                badgeView
+            }
+            Spacer(minLength: 8)
+            Text(area.title).font(Font.headline)
+            if showsSubtitle {
+                Text(area.subtitle)
+                    .font(Font.caption)
+                    .opacity(0.85)
+                    .lineLimit(2)
+                    .fixedSize(horizontal: false, vertical: true)
+            }
+        }
+        .foregroundStyle(Color.white)
+        .padding(14)
+        .frame(maxWidth: CGFloat.infinity, maxHeight: CGFloat.infinity, alignment: Alignment.topLeading)
     }
 
     @ViewBuilder

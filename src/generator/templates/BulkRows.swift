@@ -32,7 +32,8 @@ enum DataLimits {
     private static func grouped(_ value: Int) -> String {
         let formatter = NumberFormatter()
         formatter.numberStyle = .decimal
-        return formatter.string(from: NSNumber(value: value)) ?? String(value)
+        let number: NSNumber = NSNumber(value: value)
+        return formatter.string(from: number) ?? String(value)
     }
 }
 
@@ -52,7 +53,7 @@ enum BulkRows {
                      offset: Int = 0, limit: Int = DataLimits.rowsHeld) -> Page {
         var rows: [[String]] = []
         var total = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             total = position + 1
             if position >= offset && rows.count < limit { rows.append(cells) }
         }
@@ -76,24 +77,24 @@ enum BulkRows {
         // after(a, b): a comes after b in the wanted order.
         let after: (Key, Key) -> Bool
         switch (numeric, ascending) {
-        case (true, true): after = { $0.number > $1.number }
-        case (true, false): after = { $0.number < $1.number }
-        case (false, true): after = { $0.text > $1.text }
-        case (false, false): after = { $0.text < $1.text }
+        case (true, true): after = { (a: Key, b: Key) -> Bool in a.number > b.number }
+        case (true, false): after = { (a: Key, b: Key) -> Bool in a.number < b.number }
+        case (false, true): after = { (a: Key, b: Key) -> Bool in a.text > b.text }
+        case (false, false): after = { (a: Key, b: Key) -> Bool in a.text < b.text }
         }
         // The root is always the kept key that comes last in the order.
         var heap: [Key] = []
         var total = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             total = position + 1
             guard limit > 0 else { return }
-            let cell = index < cells.count ? cells[index] : ""
-            let key = Key(number: number(cell), text: cell.lowercased(), position: position)
+            let cell: String = index < cells.count ? cells[index] : ""
+            let key: Key = Key(number: number(cell), text: cell.lowercased(), position: position)
             if heap.count < limit {
                 heap.append(key)
                 var child = heap.count - 1
                 while child > 0 {
-                    let parent = (child - 1) / 2
+                    let parent: Int = (child - 1) / 2
                     guard after(heap[child], heap[parent]) else { break }
                     heap.swapAt(child, parent)
                     child = parent
@@ -102,7 +103,8 @@ enum BulkRows {
                 heap[0] = key
                 var parent = 0
                 while true {
-                    let left = 2 * parent + 1, right = left + 1
+                    let left: Int = 2 * parent + 1
+                    let right: Int = left + 1
                     var last = parent
                     if left < heap.count && after(heap[left], heap[last]) { last = left }
                     if right < heap.count && after(heap[right], heap[last]) { last = right }
@@ -112,12 +114,14 @@ enum BulkRows {
                 }
             }
         }
-        let order = heap.sorted { after($1, $0) || (!after($0, $1) && $0.position < $1.position) }
+        let order: [Key] = heap.sorted { (a: Key, b: Key) -> Bool in
+            after(b, a) || (!after(a, b) && a.position < b.position)
+        }
         var place: [Int: Int] = [:]
         for (at, key) in order.enumerated() { place[key.position] = at }
-        var rows = [[String]](repeating: [], count: order.count)
-        var filled = 0
-        walk(url, columns: columns, delimiter: delimiter) { position, cells in
+        var rows: [[String]] = [[String]](repeating: [], count: order.count)
+        var filled: Int = 0
+        walk(url, columns: columns, delimiter: delimiter) { (position: Int, cells: [String]) -> Void in
             guard filled < order.count, let at = place[position] else { return }
             rows[at] = cells
             filled += 1
@@ -133,19 +137,20 @@ enum BulkRows {
                          value: String, limit: Int = DataLimits.rowsHeld) -> [[String]] {
         guard !value.isEmpty, limit > 0 else { return [] }
         // An ASCII value is looked for in the bytes first, folded to lower case.
-        let folded: [UInt8]? = value.allSatisfy(\.isASCII) ? Array(value.lowercased().utf8) : nil
+        let ascii: Bool = value.allSatisfy { (c: Character) -> Bool in c.isASCII }
+        let folded: [UInt8]? = ascii ? Array(value.lowercased().utf8) : nil
         var rows: [[String]] = []
         var first = true
-        eachLine(url, delimiter) { bytes in
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line = String(data: bytes, encoding: .utf8),
+                if let line: String = String(data: bytes, encoding: .utf8),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
-            if index < cells.count, cells[index].caseInsensitiveCompare(value) == .orderedSame {
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
+            if index < cells.count, case .orderedSame = cells[index].caseInsensitiveCompare(value) {
                 rows.append(cells)
             }
             return rows.count < limit
@@ -158,18 +163,19 @@ enum BulkRows {
                            needle: String, limit: Int = DataLimits.rowsHeld) -> [[String]] {
         guard !needle.isEmpty, limit > 0 else { return [] }
         // An ASCII needle is looked for in the bytes first, folded to lower case.
-        let folded: [UInt8]? = needle.allSatisfy(\.isASCII) ? Array(needle.lowercased().utf8) : nil
+        let ascii: Bool = needle.allSatisfy { (c: Character) -> Bool in c.isASCII }
+        let folded: [UInt8]? = ascii ? Array(needle.lowercased().utf8) : nil
         var rows: [[String]] = []
         var first = true
-        eachLine(url, delimiter) { bytes in
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line = String(data: bytes, encoding: .utf8),
+                if let line: String = String(data: bytes, encoding: .utf8),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
             if index < cells.count, cells[index].localizedCaseInsensitiveContains(needle) {
                 rows.append(cells)
             }
@@ -230,7 +236,8 @@ enum BulkRows {
             let c = characters[i]
             if inQuotes {
                 if c == quote {
-                    if i + 1 < characters.count && characters[i + 1] == quote {
+                    let next: Int = i + 1
+                    if next < characters.count && characters[next] == quote {
                         field.append(quote)
                         i += 2
                         continue
@@ -239,7 +246,7 @@ enum BulkRows {
                 } else {
                     field.append(c)
                 }
-            } else if c == quote && field.allSatisfy({ $0.isWhitespace }) {
+            } else if c == quote && field.allSatisfy({ (f: Character) -> Bool in f.isWhitespace }) {
                 field = ""
                 inQuotes = true
                 wasQuoted = true
@@ -255,7 +262,10 @@ enum BulkRows {
     }
 
     private static func isHeader(_ cells: [String], _ columns: [String]) -> Bool {
-        cells.count == columns.count && zip(cells, columns).allSatisfy { $0.lowercased() == $1.lowercased() }
+        guard cells.count == columns.count else { return false }
+        return zip(cells, columns).allSatisfy { (pair: (String, String)) -> Bool in
+            pair.0.lowercased() == pair.1.lowercased()
+        }
     }
 
     /// Every data row in turn, as its position (from 0) and its cells.
@@ -263,9 +273,9 @@ enum BulkRows {
                              _ body: (Int, [String]) -> Void) {
         var first = true
         var position = 0
-        eachLine(url, delimiter) { bytes in
-            guard let line = String(data: bytes, encoding: .utf8) else { return true }
-            let cells = split(line, delimiter)
+        eachLine(url, delimiter) { (bytes: Data) -> Bool in
+            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            let cells: [String] = split(line, delimiter)
             if first {
                 first = false
                 if isHeader(cells, columns) { return true }
@@ -311,7 +321,10 @@ enum BulkRows {
                     at += 1
                     continue
                 }
-                deliver(joiner.add(Data(carry[start..<at]), Data(carry[at..<at + length])))
+                let end: Int = at + length
+                let line: Data = Data(carry[start..<at])
+                let ending: Data = Data(carry[at..<end])
+                deliver(joiner.add(line, ending))
                 at += length
                 start = at
             }
@@ -338,7 +351,13 @@ enum BulkRows {
             return bytes[index + 1] == 0x85 ? 2 : 0
         case 0xE2: // U+2028 and U+2029, line and paragraph separators
             if remaining < 3 { return ended ? 0 : nil }
-            return bytes[index + 1] == 0x80 && (bytes[index + 2] == 0xA8 || bytes[index + 2] == 0xA9) ? 3 : 0
+            let second: UInt8 = bytes[index + 1]
+            let third: UInt8 = bytes[index + 2]
+            guard second == 0x80 else { return 0 }
+            switch third {
+            case 0xA8, 0xA9: return 3
+            default: return 0
+            }
         default:
             return 0
         }

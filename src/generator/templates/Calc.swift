@@ -43,12 +43,24 @@ enum Calc {
     /// for "Y", "y", "T" or "t", or for a number whose first significant digit
     /// is 1 to 9 (a sign and leading zeros skipped); off for anything else.
     static func platformBool(_ raw: String) -> Bool {
-        var scalars = raw.unicodeScalars.drop(while: { $0 == " " || $0 == "\t" || $0 == "\n" })
+        // By code point: comparing scalars with literals type-checks slowly.
+        var scalars = Substring(raw).unicodeScalars
+        scalars = scalars.drop(while: { u -> Bool in
+            switch u.value {
+            case 0x20, 0x09, 0x0A: return true
+            default: return false
+            }
+        })
         guard let first = scalars.first else { return false }
-        if first == "Y" || first == "y" || first == "T" || first == "t" { return true }
-        if first == "+" || first == "-" { scalars = scalars.dropFirst() }
-        guard let digit = scalars.first(where: { $0 != "0" }) else { return false }
-        return digit.value >= 0x31 && digit.value <= 0x39
+        switch first.value {
+        case 0x59, 0x79, 0x54, 0x74: return true // Y y T t
+        case 0x2B, 0x2D: scalars = scalars.dropFirst() // + -
+        default: break
+        }
+        guard let digit = scalars.first(where: { u -> Bool in u.value != 0x30 })
+        else { return false }
+        let code: UInt32 = digit.value
+        return code >= 0x31 && code <= 0x39
     }
 
     /// The whole text as a number in the C locale, with no blanks around it

@@ -60,29 +60,34 @@ enum CalendarGrid {
 
     /// "2026-03-14", also as the first word of "2026-03-14 09:30".
     static func parseDay(_ text: String) -> Date? {
-        let first = text.split(separator: " ").first.map(String.init) ?? ""
-        let parts = first.split(separator: "-", omittingEmptySubsequences: false).map { Int($0) }
-        guard parts.count == 3, let year = parts[0], let month = parts[1], let day = parts[2],
-              (1...12).contains(month), (1...31).contains(day) else { return nil }
+        let words: [Substring] = text.split(separator: " ")
+        let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""
+        let pieces: [Substring] = first.split(separator: "-", omittingEmptySubsequences: false)
+        let parts: [Int?] = pieces.map { (piece: Substring) -> Int? in Int(piece) }
+        guard parts.count == 3, let year: Int = parts[0], let month: Int = parts[1], let day: Int = parts[2]
+        else { return nil }
+        guard month >= 1, month <= 12, day >= 1, day <= 31 else { return nil }
         return calendar.date(from: DateComponents(year: year, month: month, day: day))
     }
 
     /// Minutes after midnight of "9:30" or "0930".
     static func parseTime(_ text: String) -> Int? {
-        let trimmed = text.trimmingCharacters(in: .whitespacesAndNewlines)
+        let trimmed: String = text.trimmingCharacters(in: .whitespacesAndNewlines)
         let hour: Int, minute: Int
-        let pieces = trimmed.split(separator: ":", omittingEmptySubsequences: false)
-        if pieces.count == 2, let h = Int(pieces[0]), let m = Int(pieces[1]) {
+        let pieces: [Substring] = trimmed.split(separator: ":", omittingEmptySubsequences: false)
+        let digitsOnly: Bool = trimmed.allSatisfy { (c: Character) -> Bool in c.isASCII && c.isNumber }
+        if pieces.count == 2, let h: Int = Int(pieces[0]), let m: Int = Int(pieces[1]) {
             hour = h
             minute = m
-        } else if trimmed.count == 4, trimmed.allSatisfy({ $0.isASCII && $0.isNumber }), let value = Int(trimmed) {
+        } else if trimmed.count == 4, digitsOnly, let value: Int = Int(trimmed) {
             hour = value / 100
             minute = value % 100
         } else {
             return nil
         }
-        guard (0...23).contains(hour), (0...59).contains(minute) else { return nil }
-        return hour * 60 + minute
+        guard hour >= 0, hour <= 23, minute >= 0, minute <= 59 else { return nil }
+        let total: Int = hour * 60
+        return total + minute
     }
 
     static func startOfWeek(_ date: Date) -> Date {
@@ -107,7 +112,12 @@ enum CalendarGrid {
     }
 
     static func step(_ date: Date, mode: CalendarMode, by amount: Int) -> Date {
-        let unit: Calendar.Component = mode == .month ? .month : (mode == .week ? .weekOfYear : .day)
+        let unit: Calendar.Component
+        switch mode {
+        case .month: unit = .month
+        case .week: unit = .weekOfYear
+        case .day: unit = .day
+        }
         return calendar.date(byAdding: unit, value: amount, to: date) ?? date
     }
 
@@ -144,13 +154,14 @@ enum CalendarGrid {
 
     /// A day's entries: all-day ones first in row order, then by time.
     static func entries(_ entries: [CalendarEntry], on day: Date) -> [CalendarEntry] {
-        entries.filter { calendar.isDate($0.day, inSameDayAs: day) }.sorted { a, b in
-            switch (a.minutes, b.minutes) {
-            case (nil, nil): return a.index < b.index
-            case (nil, _): return true
-            case (_, nil): return false
-            case let (x?, y?): return x != y ? x < y : a.index < b.index
-            }
+        let grid: Calendar = calendar
+        let onDay: [CalendarEntry] = entries.filter { (entry: CalendarEntry) -> Bool in
+            grid.isDate(entry.day, inSameDayAs: day)
+        }
+        return onDay.sorted { (a: CalendarEntry, b: CalendarEntry) -> Bool in
+            guard let x: Int = a.minutes else { return b.minutes == nil ? a.index < b.index : true }
+            guard let y: Int = b.minutes else { return false }
+            return x != y ? x < y : a.index < b.index
         }
     }
 }
@@ -199,100 +210,148 @@ struct CalendarBoard: View {
     private var dayEntries: [CalendarEntry] { CalendarGrid.entries(entries, on: day) }
 
     var body: some View {
-        VStack(spacing: 0) {
+        let least: CGFloat? = fillsHeight ? height : nil
+        let fixed: CGFloat? = fillsHeight ? nil : CalendarMetrics.grownHeight(height, mode: mode, entries: dayEntries.count)
+        let edge: Color = Color.secondary.opacity(0.3)
+        return VStack(spacing: 0) {
             header
             if mode != .day { grid }
             Divider()
             list
         }
-        .frame(minHeight: fillsHeight ? height : nil)
-        .frame(height: fillsHeight ? nil : CalendarMetrics.grownHeight(height, mode: mode, entries: dayEntries.count))
-        .overlay(RoundedRectangle(cornerRadius: 10).stroke(Color.secondary.opacity(0.3)))
+        .frame(minHeight: least)
+        .frame(height: fixed)
+        .overlay(RoundedRectangle(cornerRadius: 10).stroke(edge))
     }
 
     private var header: some View {
         VStack(spacing: 8) {
-            HStack {
-                Button { day = CalendarGrid.step(day, mode: mode, by: -1) } label: {
-                    Image(systemName: "chevron.left")
-                }
-                Spacer()
-                Text(CalendarGrid.title(of: day, mode: mode))
-                    .font(.system(size: 16, weight: .medium))
-                Spacer()
-                Button { day = CalendarGrid.step(day, mode: mode, by: 1) } label: {
-                    Image(systemName: "chevron.right")
-                }
-            }
-            HStack(spacing: 0) {
-                ForEach(CalendarMode.allCases) { option in
-                    Button { mode = option } label: {
-                        Text(option.rawValue)
-                            .font(.footnote.weight(.medium))
-                            .frame(maxWidth: .infinity)
-                            .padding(.vertical, 5)
-                            .foregroundStyle(mode == option ? Color.white : Color.primary)
-                            .background(mode == option ? Color.accentColor : Color.clear)
-                    }
-                    .buttonStyle(.plain)
-                }
-            }
-            .clipShape(RoundedRectangle(cornerRadius: 7))
+            stepper
+            modePicker
         }
         .padding(.horizontal, 12)
         .frame(height: CalendarMetrics.header)
     }
 
-    private var grid: some View {
-        let days = CalendarGrid.days(around: day, mode: mode)
-        let month = CalendarGrid.calendar.component(.month, from: day)
-        return VStack(spacing: 0) {
-            HStack(spacing: 0) {
-                if showsWeekNumbers {
-                    Text("Wk").font(.caption2).foregroundStyle(.secondary).frame(width: 26)
-                }
-                ForEach(Array(CalendarGrid.weekdayInitials.enumerated()), id: \.offset) { _, letter in
-                    Text(letter).font(.caption2).foregroundStyle(.secondary).frame(maxWidth: .infinity)
-                }
+    private var stepper: some View {
+        let title: String = CalendarGrid.title(of: day, mode: mode)
+        return HStack {
+            Button(action: { step(-1) }) {
+                Image(systemName: "chevron.left")
             }
-            .frame(height: CalendarMetrics.weekdayRow)
-            ForEach(0..<(days.count / 7), id: \.self) { row in
-                HStack(spacing: 0) {
-                    if showsWeekNumbers {
-                        Text(String(CalendarGrid.weekNumber(days[row * 7])))
-                            .font(.caption2).foregroundStyle(.secondary).frame(width: 26)
-                    }
-                    ForEach(days[(row * 7)..<(row * 7 + 7)], id: \.self) { date in
-                        cell(date, faded: mode == .month && CalendarGrid.calendar.component(.month, from: date) != month)
-                    }
-                }
-                .frame(height: CalendarMetrics.dayCell)
+            Spacer()
+            Text(title)
+                .font(Font.system(size: 16, weight: .medium))
+            Spacer()
+            Button(action: { step(1) }) {
+                Image(systemName: "chevron.right")
+            }
+        }
+    }
+
+    private func step(_ amount: Int) {
+        day = CalendarGrid.step(day, mode: mode, by: amount)
+    }
+
+    private var modePicker: some View {
+        HStack(spacing: 0) {
+            ForEach(CalendarMode.allCases) { (option: CalendarMode) in
+                modeButton(option)
+            }
+        }
+        .clipShape(RoundedRectangle(cornerRadius: 7))
+    }
+
+    private func modeButton(_ option: CalendarMode) -> some View {
+        let chosen: Bool = mode == option
+        let ink: Color = chosen ? Color.white : Color.primary
+        let fill: Color = chosen ? Color.accentColor : Color.clear
+        return Button(action: { mode = option }) {
+            Text(option.rawValue)
+                .font(Font.footnote.weight(.medium))
+                .frame(maxWidth: .infinity)
+                .padding(.vertical, 5)
+                .foregroundStyle(ink)
+                .background(fill)
+        }
+        .buttonStyle(.plain)
+    }
+
+    private var grid: some View {
+        let days: [Date] = CalendarGrid.days(around: day, mode: mode)
+        let month: Int = CalendarGrid.calendar.component(.month, from: day)
+        let weeks: Range<Int> = 0..<(days.count / 7)
+        return VStack(spacing: 0) {
+            weekdayRow
+            ForEach(weeks, id: \.self) { (row: Int) in
+                week(days, row: row, month: month)
             }
         }
         .padding(.bottom, 16)
     }
 
+    private var weekdayRow: some View {
+        let letters: [String] = CalendarGrid.weekdayInitials
+        return HStack(spacing: 0) {
+            if showsWeekNumbers {
+                Text("Wk").font(Font.caption2).foregroundStyle(.secondary).frame(width: 26)
+            }
+            ForEach(letters.indices, id: \.self) { (offset: Int) in
+                Text(letters[offset]).font(Font.caption2).foregroundStyle(.secondary)
+                    .frame(maxWidth: CGFloat.infinity)
+            }
+        }
+        .frame(height: CalendarMetrics.weekdayRow)
+    }
+
+    private func week(_ days: [Date], row: Int, month: Int) -> some View {
+        let start: Int = row * 7
+        let end: Int = start + 7
+        let shown = days[start..<end]
+        let number: String = String(CalendarGrid.weekNumber(days[start]))
+        return HStack(spacing: 0) {
+            if showsWeekNumbers {
+                Text(number)
+                    .font(Font.caption2).foregroundStyle(.secondary).frame(width: 26)
+            }
+            ForEach(shown, id: \.self) { (date: Date) in
+                cell(date, faded: isFaded(date, month: month))
+            }
+        }
+        .frame(height: CalendarMetrics.dayCell)
+    }
+
+    private func isFaded(_ date: Date, month: Int) -> Bool {
+        guard case .month = mode else { return false }
+        return CalendarGrid.calendar.component(.month, from: date) != month
+    }
+
     private func cell(_ date: Date, faded: Bool) -> some View {
-        let selected = CalendarGrid.calendar.isDate(date, inSameDayAs: day)
-        let count = min(3, CalendarGrid.entries(entries, on: date).count)
-        return Button {
+        let selected: Bool = CalendarGrid.calendar.isDate(date, inSameDayAs: day)
+        let count: Int = min(3, CalendarGrid.entries(entries, on: date).count)
+        let number: String = String(CalendarGrid.calendar.component(.day, from: date))
+        let plain: Color = faded ? Color.secondary.opacity(0.5) : Color.primary
+        let ink: Color = selected ? Color.white : plain
+        let fill: Color = selected ? Color.accentColor : Color.clear
+        let dots: Range<Int> = 0..<count
+        return Button(action: {
             day = date
             onPickDay()
-        } label: {
+        }) {
             VStack(spacing: 2) {
-                Text(String(CalendarGrid.calendar.component(.day, from: date)))
-                    .font(.callout)
-                    .foregroundStyle(selected ? Color.white : (faded ? Color.secondary.opacity(0.5) : Color.primary))
+                Text(number)
+                    .font(Font.callout)
+                    .foregroundStyle(ink)
                     .frame(width: 28, height: 28)
-                    .background(Circle().fill(selected ? Color.accentColor : Color.clear))
+                    .background(Circle().fill(fill))
                 HStack(spacing: 2) {
-                    ForEach(0..<count, id: \.self) { _ in
+                    ForEach(dots, id: \.self) { (_: Int) in
                         Circle().fill(Color.accentColor).frame(width: 4, height: 4)
                     }
                 }
                 .frame(height: 4)
             }
-            .frame(maxWidth: .infinity)
+            .frame(maxWidth: CGFloat.infinity)
         }
         .buttonStyle(.plain)
     }
@@ -318,27 +377,32 @@ struct CalendarBoard: View {
 
     private func rows(_ shown: [CalendarEntry]) -> some View {
         VStack(spacing: 0) {
-            ForEach(shown) { entry in
-                Button { onPickEntry(entry.index) } label: {
-                    HStack(alignment: .firstTextBaseline, spacing: 8) {
-                        Text(entry.isAllDay ? "all day" : entry.timeText)
-                            .font(.caption)
-                            .foregroundStyle(.secondary)
-                            .frame(width: 54, alignment: .leading)
-                        VStack(alignment: .leading, spacing: 2) {
-                            Text(entry.title).font(.callout)
-                            if !entry.subtitle.isEmpty {
-                                Text(entry.subtitle).font(.caption).foregroundStyle(.secondary)
-                            }
-                        }
-                        Spacer(minLength: 0)
-                    }
-                    .padding(.horizontal, 12)
-                    .frame(height: CalendarMetrics.entryRow)
-                    .contentShape(Rectangle())
-                }
-                .buttonStyle(.plain)
+            ForEach(shown) { (entry: CalendarEntry) in
+                entryRow(entry)
             }
         }
+    }
+
+    private func entryRow(_ entry: CalendarEntry) -> some View {
+        let time: String = entry.isAllDay ? "all day" : entry.timeText
+        return Button(action: { onPickEntry(entry.index) }) {
+            HStack(alignment: .firstTextBaseline, spacing: 8) {
+                Text(time)
+                    .font(Font.caption)
+                    .foregroundStyle(.secondary)
+                    .frame(width: 54, alignment: Alignment.leading)
+                VStack(alignment: .leading, spacing: 2) {
+                    Text(entry.title).font(Font.callout)
+                    if !entry.subtitle.isEmpty {
+                        Text(entry.subtitle).font(Font.caption).foregroundStyle(.secondary)
+                    }
+                }
+                Spacer(minLength: 0)
+            }
+            .padding(.horizontal, 12)
+            .frame(height: CalendarMetrics.entryRow)
+            .contentShape(Rectangle())
+        }
+        .buttonStyle(.plain)
     }
 }

@@ -71,13 +71,17 @@ enum CameraCaptures {
         let kind = detection.resolvedKind
         // The table's own spelling of a canonical column; a column it lacks is not written.
         func set(_ row: inout Row, _ name: String, _ value: String) {
-            let key = columns.first { $0 == name } ?? columns.first { $0.lowercased() == name.lowercased() }
+            let lowered: String = name.lowercased()
+            let exact: String? = columns.first { (column: String) -> Bool in column == name }
+            let key: String? = exact ?? columns.first { (column: String) -> Bool in column.lowercased() == lowered }
             if let key { apply(&row, key, value) }
         }
-        if oncePerValue, let index = rows.firstIndex(where: {
-            cell($0.cameraRecord, "Value") == detection.value && cell($0.cameraRecord, "Kind") == kind
+        if oncePerValue, let index: Int = rows.firstIndex(where: { (row: Row) -> Bool in
+            let record: [String: String] = row.cameraRecord
+            return cell(record, "Value") == detection.value && cell(record, "Kind") == kind
         }) {
-            let count = Int(cell(rows[index].cameraRecord, "Count").trimmingCharacters(in: .whitespaces)) ?? 1
+            let counted: String = cell(rows[index].cameraRecord, "Count").trimmingCharacters(in: .whitespaces)
+            let count: Int = Int(counted) ?? 1
             set(&rows[index], "Count", String(count + 1))
             set(&rows[index], "Time", now())
             return Outcome(index: index, isNew: false)
@@ -98,17 +102,26 @@ enum CameraCaptures {
 
     /// Every row with a kind, numbered by its position in the table.
     static func finds(_ records: [[String: String]]) -> [CameraFind] {
-        records.enumerated().compactMap { index, record in
-            let kind = cell(record, "Kind").trimmingCharacters(in: .whitespaces)
-            guard !kind.isEmpty else { return nil }
-            func read(_ name: String, _ fallback: Double) -> Double {
-                let text = cell(record, name).trimmingCharacters(in: .whitespaces).replacingOccurrences(of: ",", with: ".")
-                return Double(text).flatMap { $0.isFinite ? $0 : nil } ?? fallback
-            }
-            return CameraFind(index: index, kind: kind, value: cell(record, "Value"), confidence: read("Confidence", 1),
-                              rect: CGRect(x: read("X", 0), y: read("Y", 0), width: read("W", 0), height: read("H", 0)),
-                              count: Int(cell(record, "Count").trimmingCharacters(in: .whitespaces)) ?? 1)
+        var found: [CameraFind] = []
+        for (index, record) in records.enumerated() {
+            let kind: String = cell(record, "Kind").trimmingCharacters(in: .whitespaces)
+            guard !kind.isEmpty else { continue }
+            let rect: CGRect = CGRect(x: read(record, "X", 0), y: read(record, "Y", 0),
+                                      width: read(record, "W", 0), height: read(record, "H", 0))
+            let counted: String = cell(record, "Count").trimmingCharacters(in: .whitespaces)
+            let count: Int = Int(counted) ?? 1
+            found.append(CameraFind(index: index, kind: kind, value: cell(record, "Value"),
+                                    confidence: read(record, "Confidence", 1), rect: rect, count: count))
         }
+        return found
+    }
+
+    /// A number cell, else the fallback.
+    private static func read(_ record: [String: String], _ name: String, _ fallback: Double) -> Double {
+        let trimmed: String = cell(record, name).trimmingCharacters(in: .whitespaces)
+        let text: String = trimmed.replacingOccurrences(of: ",", with: ".")
+        guard let value: Double = Double(text), value.isFinite else { return fallback }
+        return value
     }
 
     /// The time as a cell holds it.
@@ -122,8 +135,10 @@ enum CameraCaptures {
 
     /// Three decimals at most; whole numbers without any.
     static func number(_ value: Double) -> String {
-        let rounded = (value * 1000).rounded() / 1000
-        if rounded == rounded.rounded(), abs(rounded) < 1e15 { return String(Int(rounded)) }
+        let thousandths: Double = (value * 1000).rounded()
+        let rounded: Double = thousandths / 1000
+        let whole: Double = rounded.rounded()
+        if rounded == whole, abs(rounded) < 1e15 { return String(Int(rounded)) }
         return String(rounded)
     }
 
@@ -150,7 +165,8 @@ enum CameraCaptures {
     static func label(kind: String, value: String, confidence: Double) -> String {
         switch kind {
         case "Object":
-            return value + " · " + String(Int((confidence * 100).rounded())) + " %"
+            let percent: Int = Int((confidence * 100).rounded())
+            return value + " · " + String(percent) + " %"
         case "Link":
             for prefix in ["https://", "http://"] where value.lowercased().hasPrefix(prefix) {
                 return String(value.dropFirst(prefix.count))
@@ -336,35 +352,48 @@ final class CameraEngine: NSObject, ObservableObject, AVCaptureVideoDataOutputSa
         try? VNImageRequestHandler(cvPixelBuffer: pixels, orientation: .up).perform(requests)
 
         var found: [CameraDetection] = []
-        // Vision measures from the bottom left; the table from the top left.
-        func detection(_ kind: String, _ value: String, _ confidence: Double, _ box: CGRect) -> CameraDetection {
-            CameraDetection(kind: kind, value: value, confidence: confidence, x: box.minX, y: 1 - box.maxY,
-                            w: box.width, h: box.height)
+        let codes = barcodes.results ?? []
+        for code in codes {
+            guard let payload: String = code.payloadStringValue, !payload.isEmpty else { continue }
+            let kind: String = code.symbology == .qr ? "QR" : "Barcode"
+            found.append(Self.detection(kind, payload, 1, code.boundingBox))
         }
-        for code in barcodes.results ?? [] {
-            guard let payload = code.payloadStringValue, !payload.isEmpty else { continue }
-            found.append(detection(code.symbology == .qr ? "QR" : "Barcode", payload, 1, code.boundingBox))
-        }
-        for line in text.results ?? [] {
+        let lines = text.results ?? []
+        for line in lines {
             guard let best = line.topCandidates(1).first, best.string.count > 2 else { continue }
-            found.append(detection(Self.textKind(best.string), best.string, Double(best.confidence), line.boundingBox))
+            let confidence: Double = Double(best.confidence)
+            found.append(Self.detection(Self.textKind(best.string), best.string, confidence, line.boundingBox))
         }
-        for result in objects.results ?? [] {
+        let results = objects.results ?? []
+        for result in results {
             if let object = result as? VNRecognizedObjectObservation, let label = object.labels.first {
-                found.append(detection("Object", label.identifier, Double(label.confidence), object.boundingBox))
+                let confidence: Double = Double(label.confidence)
+                found.append(Self.detection("Object", label.identifier, confidence, object.boundingBox))
             } else if let guess = result as? VNClassificationObservation, guess.confidence > 0.3 {
-                let name = guess.identifier.replacingOccurrences(of: "_", with: " ")
-                found.append(CameraDetection(kind: "Object", value: name, confidence: Double(guess.confidence),
+                let name: String = guess.identifier.replacingOccurrences(of: "_", with: " ")
+                let confidence: Double = Double(guess.confidence)
+                found.append(CameraDetection(kind: "Object", value: name, confidence: confidence,
                                              x: 0.15, y: 0.15, w: 0.7, h: 0.7))
             }
         }
-        for outline in documents.results ?? [] {
-            found.append(detection("Document", "Document", Double(outline.confidence), outline.boundingBox))
+        let outlines = documents.results ?? []
+        for outline in outlines {
+            let confidence: Double = Double(outline.confidence)
+            found.append(Self.detection("Document", "Document", confidence, outline.boundingBox))
         }
-        for face in faces.results ?? [] {
-            found.append(detection("Face", "Face", Double(face.confidence), face.boundingBox))
+        let seenFaces = faces.results ?? []
+        for face in seenFaces {
+            let confidence: Double = Double(face.confidence)
+            found.append(Self.detection("Face", "Face", confidence, face.boundingBox))
         }
         return found
+    }
+
+    /// Vision measures from the bottom left; the table from the top left.
+    private static func detection(_ kind: String, _ value: String, _ confidence: Double, _ box: CGRect) -> CameraDetection {
+        let top: Double = 1 - box.maxY
+        return CameraDetection(kind: kind, value: value, confidence: confidence, x: box.minX, y: top,
+                               w: box.width, h: box.height)
     }
 
     /// A phone number, a mail address or a date when a data detector says so first.
@@ -462,31 +491,45 @@ struct CameraBoard: View {
         GeometryReader { proxy in
             ZStack {
                 Color.black
-                if isOn && engine.authorised {
-                    CameraPreview(session: engine.session)
-                    if highlight != "Nothing" { frames(in: proxy.size) }
-                } else {
-                    Text(engine.authorised ? "Camera off" : "Allow the camera in Settings to scan")
-                        .font(.footnote)
-                        .foregroundStyle(.white.opacity(0.8))
-                        .multilineTextAlignment(.center)
-                        .padding()
-                }
-                VStack {
-                    Spacer()
-                    Button { engine.shoot() } label: {
-                        Circle()
-                            .strokeBorder(.white, lineWidth: 4)
-                            .background(Circle().fill(.white.opacity(0.25)))
-                            .frame(width: 62, height: 62)
-                    }
-                    .disabled(!isOn)
-                    .opacity(isOn ? 1 : 0.4)
-                    .padding(.bottom, 12)
-                }
+                picture(proxy.size)
+                shutter
             }
         }
         .clipShape(RoundedRectangle(cornerRadius: 12, style: .continuous))
+    }
+
+    @ViewBuilder
+    private func picture(_ size: CGSize) -> some View {
+        if isOn && engine.authorised {
+            CameraPreview(session: engine.session)
+            if highlight != "Nothing" { frames(in: size) }
+        } else {
+            offNotice
+        }
+    }
+
+    private var offNotice: some View {
+        Text(engine.authorised ? "Camera off" : "Allow the camera in Settings to scan")
+            .font(Font.footnote)
+            .foregroundStyle(Color.white.opacity(0.8))
+            .multilineTextAlignment(.center)
+            .padding()
+    }
+
+    private var shutter: some View {
+        let shade: Double = isOn ? 1 : 0.4
+        return VStack {
+            Spacer()
+            Button(action: { engine.shoot() }) {
+                Circle()
+                    .strokeBorder(Color.white, lineWidth: 4)
+                    .background(Circle().fill(Color.white.opacity(0.25)))
+                    .frame(width: 62, height: 62)
+            }
+            .disabled(!isOn)
+            .opacity(shade)
+            .padding(.bottom, 12)
+        }
     }
 
     /// Frames over the first eight things in the picture, placed as the
@@ -507,12 +550,14 @@ struct CameraBoard: View {
             candidate.value == detection.value && candidate.kind == kind
         }
         let chosen: Bool = find != nil && find?.index == selectedFind?.index
-        let shownWidth = Double(shown.width)
-        let shownHeight = Double(shown.height)
+        let shownWidth: Double = Double(shown.width)
+        let shownHeight: Double = Double(shown.height)
         let width: Double = max(24, detection.w * shownWidth)
         let height: Double = max(24, detection.h * shownHeight)
-        let centreX: Double = Double(origin.x) + (detection.x + detection.w / 2) * shownWidth
-        let centreY: Double = Double(origin.y) + (detection.y + detection.h / 2) * shownHeight
+        let middleX: Double = detection.x + detection.w / 2
+        let middleY: Double = detection.y + detection.h / 2
+        let centreX: Double = Double(origin.x) + middleX * shownWidth
+        let centreY: Double = Double(origin.y) + middleY * shownHeight
         let colour: Color = CameraCaptures.color(of: kind)
         let line: CGFloat = chosen ? 4 : 2
         return ZStack(alignment: .top) {
@@ -531,8 +576,9 @@ struct CameraBoard: View {
     }
 
     private func detectionName(of detection: CameraDetection, kind: String, colour: Color) -> some View {
-        Text(CameraCaptures.label(kind: kind, value: detection.value, confidence: detection.confidence))
-            .font(.caption2.weight(.semibold))
+        let label: String = CameraCaptures.label(kind: kind, value: detection.value, confidence: detection.confidence)
+        return Text(label)
+            .font(Font.caption2.weight(.semibold))
             .lineLimit(1)
             .padding(.horizontal, 6)
             .padding(.vertical, 2)
@@ -545,23 +591,29 @@ struct CameraBoard: View {
     private var chips: some View {
         ScrollView(.horizontal, showsIndicators: false) {
             HStack(spacing: 6) {
-                ForEach(finds) { find in
-                    Button { onTap(find.index) } label: {
-                        HStack(spacing: 5) {
-                            Circle().fill(CameraCaptures.color(of: find.kind)).frame(width: 8, height: 8)
-                            Text(CameraCaptures.label(kind: find.kind, value: find.value, confidence: find.confidence))
-                                .lineLimit(1)
-                            if find.count > 1 { Text("×\(find.count)").foregroundStyle(.secondary) }
-                        }
-                        .font(.caption)
-                        .padding(.horizontal, 10)
-                        .padding(.vertical, 6)
-                        .background(find.index == selected ? Color.accentColor.opacity(0.2) : Color(.secondarySystemBackground),
-                                    in: Capsule())
-                    }
-                    .buttonStyle(.plain)
+                ForEach(finds) { (find: CameraFind) in
+                    chip(find)
                 }
             }
         }
+    }
+
+    private func chip(_ find: CameraFind) -> some View {
+        let dot: Color = CameraCaptures.color(of: find.kind)
+        let label: String = CameraCaptures.label(kind: find.kind, value: find.value, confidence: find.confidence)
+        let fill: Color = find.index == selected ? Color.accentColor.opacity(0.2) : Color(UIColor.secondarySystemBackground)
+        return Button(action: { onTap(find.index) }) {
+            HStack(spacing: 5) {
+                Circle().fill(dot).frame(width: 8, height: 8)
+                Text(label)
+                    .lineLimit(1)
+                if find.count > 1 { Text("×\(find.count)").foregroundStyle(.secondary) }
+            }
+            .font(Font.caption)
+            .padding(.horizontal, 10)
+            .padding(.vertical, 6)
+            .background(fill, in: Capsule())
+        }
+        .buttonStyle(.plain)
     }
 }

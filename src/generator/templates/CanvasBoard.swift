@@ -48,7 +48,12 @@ struct CanvasShape: Identifiable, Equatable {
     var value: Double?
 
     var id: Int { index }
-    var isConnector: Bool { kind == .line || kind == .arrow }
+    var isConnector: Bool {
+        switch kind {
+        case .line, .arrow: return true
+        default: return false
+        }
+    }
 
     /// Reads one row; every cell that is missing or unreadable takes its default.
     init(record: [String: String], index: Int) {
@@ -156,16 +161,21 @@ enum CanvasMath {
 
     /// "10,20 30,40": pairs of x and y; a pair that does not read is skipped.
     static func points(_ text: String) -> [CGPoint] {
-        text.split(whereSeparator: { $0 == " " || $0 == "\t" || $0 == "\n" }).compactMap { pair in
-            let parts = pair.split(separator: ",", omittingEmptySubsequences: false)
-            guard parts.count == 2, let x = number(String(parts[0])), let y = number(String(parts[1])) else { return nil }
+        let pairs: [Substring] = text.split(whereSeparator: { (c: Character) -> Bool in
+            c == " " || c == "\t" || c == "\n"
+        })
+        return pairs.compactMap { (pair: Substring) -> CGPoint? in
+            let parts: [Substring] = pair.split(separator: ",", omittingEmptySubsequences: false)
+            guard parts.count == 2, let x: Double = number(String(parts[0])), let y: Double = number(String(parts[1]))
+            else { return nil }
             return CGPoint(x: x, y: y)
         }
     }
 
     /// Numbers separated by blanks or commas.
     static func numbers(_ text: String) -> [Double] {
-        text.split(whereSeparator: { $0 == " " || $0 == "," }).compactMap { number(String($0)) }
+        let words: [Substring] = text.split(whereSeparator: { (c: Character) -> Bool in c == " " || c == "," })
+        return words.compactMap { (word: Substring) -> Double? in number(String(word)) }
     }
 
     /// A number cell moved by a delta. Whole results stay whole, so a row
@@ -176,7 +186,12 @@ enum CanvasMath {
     }
 
     static func pointsText(_ points: [CGPoint]) -> String {
-        points.map { format(Double($0.x).rounded()) + "," + format(Double($0.y).rounded()) }.joined(separator: " ")
+        let pairs: [String] = points.map { (p: CGPoint) -> String in
+            let x: Double = Double(p.x).rounded()
+            let y: Double = Double(p.y).rounded()
+            return format(x) + "," + format(y)
+        }
+        return pairs.joined(separator: " ")
     }
 
     /// Every readable pair moved; a text with none is given back unchanged.
@@ -193,17 +208,35 @@ enum CanvasMath {
 
     /// Red, green and blue of "#RRGGBB" or "RRGGBB"; nil for anything else.
     static func channels(_ text: String) -> (Double, Double, Double)? {
-        var hex = text.trimmingCharacters(in: .whitespaces)
+        var hex: String = text.trimmingCharacters(in: .whitespaces)
         if hex.hasPrefix("#") { hex.removeFirst() }
-        guard hex.count == 6, hex.allSatisfy(\.isHexDigit), let value = UInt32(hex, radix: 16) else { return nil }
-        return (Double((value >> 16) & 0xFF), Double((value >> 8) & 0xFF), Double(value & 0xFF))
+        guard hex.count == 6 else { return nil }
+        let allHex: Bool = hex.allSatisfy { (c: Character) -> Bool in c.isHexDigit }
+        guard allHex, let value: UInt32 = UInt32(hex, radix: 16) else { return nil }
+        // The bytes by division: shifts and masks on literals type-check slowly.
+        let high: UInt32 = value / 65536
+        let middle: UInt32 = value / 256
+        let r: UInt32 = high % 256
+        let g: UInt32 = middle % 256
+        let b: UInt32 = value % 256
+        return (Double(r), Double(g), Double(b))
     }
 
     /// The colour between low and high at a share of 0 to 1.
     static func mix(_ low: (Double, Double, Double), _ high: (Double, Double, Double), _ share: Double) -> String {
-        let t = min(1, max(0, share))
-        func channel(_ a: Double, _ b: Double) -> Int { Int(min(255, max(0, (a + (b - a) * t).rounded()))) }
-        return String(format: "%02X%02X%02X", channel(low.0, high.0), channel(low.1, high.1), channel(low.2, high.2))
+        let floor: Double = max(0.0, share)
+        let t: Double = min(1.0, floor)
+        let red: Int = channel(low.0, high.0, t)
+        let green: Int = channel(low.1, high.1, t)
+        let blue: Int = channel(low.2, high.2, t)
+        return String(format: "%02X%02X%02X", red, green, blue)
+    }
+
+    private static func channel(_ a: Double, _ b: Double, _ t: Double) -> Int {
+        let step: Double = (b - a) * t
+        let exact: Double = (a + step).rounded()
+        let kept: Double = min(255.0, max(0.0, exact))
+        return Int(kept)
     }
 
     /// Nil for an empty text or "none" (no colour); grey for a colour that does not read.
@@ -211,7 +244,10 @@ enum CanvasMath {
         let trimmed = text.trimmingCharacters(in: .whitespaces)
         if trimmed.isEmpty || trimmed.lowercased() == "none" { return nil }
         guard let rgb = channels(trimmed) else { return .gray }
-        return Color(red: rgb.0 / 255, green: rgb.1 / 255, blue: rgb.2 / 255)
+        let red: Double = rgb.0 / 255.0
+        let green: Double = rgb.1 / 255.0
+        let blue: Double = rgb.2 / 255.0
+        return Color(red: red, green: green, blue: blue)
     }
 }
 
@@ -251,7 +287,9 @@ struct CanvasGeometry {
     var unit: CGFloat { board.width / 1000 }
 
     func point(_ x: Double, _ y: Double) -> CGPoint {
-        CGPoint(x: board.minX + CGFloat(x) / 1000 * board.width, y: board.minY + CGFloat(y) / 1000 * board.height)
+        let across: CGFloat = CGFloat(x) / 1000 * board.width
+        let down: CGFloat = CGFloat(y) / 1000 * board.height
+        return CGPoint(x: board.minX + across, y: board.minY + down)
     }
 
     func point(_ p: CGPoint) -> CGPoint { point(Double(p.x), Double(p.y)) }
@@ -259,7 +297,9 @@ struct CanvasGeometry {
     /// A view point in board units.
     func boardPoint(_ p: CGPoint) -> CGPoint {
         guard board.width > 0, board.height > 0 else { return .zero }
-        return CGPoint(x: (p.x - board.minX) / board.width * 1000, y: (p.y - board.minY) / board.height * 1000)
+        let across: CGFloat = (p.x - board.minX) / board.width * 1000
+        let down: CGFloat = (p.y - board.minY) / board.height * 1000
+        return CGPoint(x: across, y: down)
     }
 
     /// A shape's frame in board units.
@@ -282,10 +322,11 @@ struct CanvasGeometry {
 
     /// A shape's frame in view points.
     func rect(of shape: CanvasShape) -> CGRect {
-        let frame = Self.frame(of: shape)
-        let origin = point(frame.origin)
-        return CGRect(x: origin.x, y: origin.y, width: frame.width / 1000 * board.width,
-                      height: frame.height / 1000 * board.height)
+        let frame: CGRect = Self.frame(of: shape)
+        let origin: CGPoint = point(frame.origin)
+        let width: CGFloat = frame.width / 1000 * board.width
+        let height: CGFloat = frame.height / 1000 * board.height
+        return CGRect(x: origin.x, y: origin.y, width: width, height: height)
     }
 
     /// The topmost visible shape under the point that passes the test.
@@ -319,11 +360,17 @@ struct CanvasGeometry {
 
     /// The distance from a point to the segment from a to b.
     static func distance(_ p: CGPoint, _ a: CGPoint, _ b: CGPoint) -> CGFloat {
-        let dx = b.x - a.x, dy = b.y - a.y
-        let length = dx * dx + dy * dy
-        guard length > 0 else { return hypot(p.x - a.x, p.y - a.y) }
-        let t = max(0, min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / length))
-        return hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy))
+        let dx: CGFloat = b.x - a.x
+        let dy: CGFloat = b.y - a.y
+        let length: CGFloat = dx * dx + dy * dy
+        let ax: CGFloat = p.x - a.x
+        let ay: CGFloat = p.y - a.y
+        guard length > 0 else { return hypot(ax, ay) }
+        let along: CGFloat = (ax * dx + ay * dy) / length
+        let t: CGFloat = max(0, min(1, along))
+        let nearX: CGFloat = a.x + t * dx
+        let nearY: CGFloat = a.y + t * dy
+        return hypot(p.x - nearX, p.y - nearY)
     }
 }
 
@@ -367,16 +414,21 @@ enum CanvasPainter {
         let stroke = CanvasMath.color(shape.stroke)
         switch shape.kind {
         case .rect, .ellipse:
-            let path = shape.kind == .rect
-                ? Path(roundedRect: rect, cornerRadius: CGFloat(shape.radius) * geometry.unit)
-                : Path(ellipseIn: rect)
+            let corner: CGFloat = CGFloat(shape.radius) * geometry.unit
+            let path: Path
+            if case .rect = shape.kind {
+                path = Path(roundedRect: rect, cornerRadius: corner)
+            } else {
+                path = Path(ellipseIn: rect)
+            }
             if let fill { context.fill(path, with: .color(fill)) }
             if let stroke { context.stroke(path, with: .color(stroke), style: style(shape, geometry)) }
             if !shape.text.isEmpty {
-                let text = Text(shape.text)
-                    .font(.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .semibold)))
-                    .foregroundStyle(fill == nil ? Color.primary : Color.white)
-                context.draw(text, at: CGPoint(x: rect.midX, y: rect.midY), anchor: .center)
+                let font: Font = Font.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .semibold))
+                let ink: Color = fill == nil ? Color.primary : Color.white
+                let text: Text = Text(shape.text).font(font).foregroundStyle(ink)
+                let middle: CGPoint = CGPoint(x: rect.midX, y: rect.midY)
+                context.draw(text, at: middle, anchor: UnitPoint.center)
             }
         case .line, .arrow:
             let start = geometry.point(shape.x, shape.y)
@@ -386,7 +438,10 @@ enum CanvasPainter {
             path.move(to: start)
             path.addLine(to: end)
             context.stroke(path, with: .color(colour), style: style(shape, geometry))
-            if shape.kind == .arrow { context.fill(arrowHead(from: start, to: end, width: lineWidth(shape, geometry)), with: .color(colour)) }
+            if case .arrow = shape.kind {
+                let head: Path = arrowHead(from: start, to: end, width: lineWidth(shape, geometry))
+                context.fill(head, with: .color(colour))
+            }
         case .path:
             let placed = shape.points.map { geometry.point($0) }
             guard let first = placed.first else { return }
@@ -395,13 +450,13 @@ enum CanvasPainter {
             for p in placed.dropFirst() { path.addLine(to: p) }
             context.stroke(path, with: .color(stroke ?? fill ?? .primary), style: style(shape, geometry))
         case .text:
-            let text = context.resolve(Text(shape.text)
-                .font(.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .regular)))
-                .foregroundStyle(fill ?? Color.primary))
+            let font: Font = Font.system(size: fontSize(shape.size, geometry), weight: weight(shape.weight, default: .regular))
+            let ink: Color = fill ?? Color.primary
+            let text = context.resolve(Text(shape.text).font(font).foregroundStyle(ink))
             switch shape.align {
-            case "center": context.draw(text, at: CGPoint(x: rect.midX, y: rect.midY), anchor: .center)
-            case "right": context.draw(text, at: CGPoint(x: rect.maxX, y: rect.midY), anchor: .trailing)
-            default: context.draw(text, at: CGPoint(x: rect.minX, y: rect.midY), anchor: .leading)
+            case "center": context.draw(text, at: CGPoint(x: rect.midX, y: rect.midY), anchor: UnitPoint.center)
+            case "right": context.draw(text, at: CGPoint(x: rect.maxX, y: rect.midY), anchor: UnitPoint.trailing)
+            default: context.draw(text, at: CGPoint(x: rect.minX, y: rect.midY), anchor: UnitPoint.leading)
             }
         case .image:
             let corner = CGFloat(shape.radius) * geometry.unit
@@ -412,32 +467,39 @@ enum CanvasPainter {
             } else {
                 let name = !shape.image.isEmpty && UIImage(systemName: shape.image) != nil ? shape.image : "photo"
                 let symbol = context.resolve(Image(systemName: name))
-                let box = rect.insetBy(dx: rect.width * 0.15, dy: rect.height * 0.15)
-                let size = symbol.size
-                let scale = size.width > 0 && size.height > 0 ? min(box.width / size.width, box.height / size.height) : 1
-                let fitted = CGRect(x: box.midX - size.width * scale / 2, y: box.midY - size.height * scale / 2,
-                                    width: size.width * scale, height: size.height * scale)
+                let box: CGRect = rect.insetBy(dx: rect.width * 0.15, dy: rect.height * 0.15)
+                let size: CGSize = symbol.size
+                let sized: Bool = size.width > 0 && size.height > 0
+                let scale: CGFloat = sized ? min(box.width / size.width, box.height / size.height) : 1
+                let width: CGFloat = size.width * scale
+                let height: CGFloat = size.height * scale
+                let fitted: CGRect = CGRect(x: box.midX - width / 2, y: box.midY - height / 2, width: width, height: height)
                 context.draw(symbol, in: fitted)
             }
         case .unknown:
             let path = Path(rect)
-            context.fill(path, with: .color(.gray.opacity(0.25)))
-            context.stroke(path, with: .color(.gray), style: StrokeStyle(lineWidth: 1, dash: [6, 4]))
-            let label = Text("? " + shape.tag)
-                .font(.system(size: fontSize(22, geometry, minimum: 6)))
+            context.fill(path, with: .color(Color.gray.opacity(0.25)))
+            context.stroke(path, with: .color(Color.gray), style: StrokeStyle(lineWidth: 1, dash: [6, 4]))
+            let title: String = "? " + shape.tag
+            let label: Text = Text(title)
+                .font(Font.system(size: fontSize(22, geometry, minimum: 6)))
                 .foregroundStyle(.secondary)
-            context.draw(label, at: CGPoint(x: rect.midX, y: rect.midY), anchor: .center)
+            context.draw(label, at: CGPoint(x: rect.midX, y: rect.midY), anchor: UnitPoint.center)
         }
     }
 
     /// A filled head at the end, at 30° either side of the line.
     static func arrowHead(from start: CGPoint, to end: CGPoint, width: CGFloat) -> Path {
-        let length = max(8, 3 * width)
-        let angle = atan2(end.y - start.y, end.x - start.x)
-        var head = Path()
+        let length: CGFloat = max(8, 3 * width)
+        let angle: CGFloat = atan2(end.y - start.y, end.x - start.x)
+        var head: Path = Path()
         head.move(to: end)
-        for side in [CGFloat.pi / 6, -CGFloat.pi / 6] {
-            head.addLine(to: CGPoint(x: end.x - length * cos(angle + side), y: end.y - length * sin(angle + side)))
+        let sixth: CGFloat = CGFloat.pi / 6
+        for side in [sixth, -sixth] {
+            let turned: CGFloat = angle + side
+            let x: CGFloat = end.x - length * cos(turned)
+            let y: CGFloat = end.y - length * sin(turned)
+            head.addLine(to: CGPoint(x: x, y: y))
         }
         head.closeSubpath()
         return head
@@ -445,17 +507,17 @@ enum CanvasPainter {
 
     private static func outline(_ shape: CanvasShape, geometry: CanvasGeometry, in context: GraphicsContext) {
         let frame = geometry.rect(of: shape).insetBy(dx: -3, dy: -3)
-        context.stroke(Path(roundedRect: frame, cornerRadius: 6), with: .color(.accentColor), lineWidth: 2)
+        context.stroke(Path(roundedRect: frame, cornerRadius: 6), with: .color(Color.accentColor), lineWidth: 2)
     }
 
     private static func badge(_ shape: CanvasShape, geometry: CanvasGeometry, in context: GraphicsContext) {
         let frame = geometry.rect(of: shape)
-        let text = context.resolve(Text(shape.badge).font(.system(size: 11, weight: .semibold)).foregroundStyle(.white))
+        let text = context.resolve(Text(shape.badge).font(Font.system(size: 11, weight: .semibold)).foregroundStyle(.white))
         let width = max(20, text.measure(in: CGSize(width: 400, height: 20)).width + 12)
         let centre = CGPoint(x: frame.maxX - 2, y: frame.minY)
         let pill = CGRect(x: centre.x - width / 2, y: centre.y - 10, width: width, height: 20)
-        context.fill(Path(roundedRect: pill, cornerRadius: 10), with: .color(.red))
-        context.draw(text, at: centre, anchor: .center)
+        context.fill(Path(roundedRect: pill, cornerRadius: 10), with: .color(Color.red))
+        context.draw(text, at: centre, anchor: UnitPoint.center)
     }
 }
 
@@ -470,7 +532,7 @@ struct CanvasPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }
@@ -512,7 +574,7 @@ struct CanvasBoard: View {
                                           pan: CGSize(width: pan.width + livePan.width, height: pan.height + livePan.height))
             Canvas { context, _ in
                 let board = Path(roundedRect: geometry.board, cornerRadius: 12)
-                context.fill(board, with: .color(CanvasMath.color(background) ?? Color(.secondarySystemBackground)))
+                context.fill(board, with: .color(CanvasMath.color(background) ?? Color(UIColor.secondarySystemBackground)))
                 CanvasPainter.draw(shown, selected: selected, geometry: geometry, in: context)
                 if stroke.count > 1 {
                     var path = Path()

@@ -65,7 +65,7 @@ struct ClockHost: View {
     @Bindable var model: AppModel
 
     var body: some View {
-        Color.clear.frame(width: 0, height: 0)
+        Color.clear.frame(width: CGFloat(0), height: CGFloat(0))
             .onReceive(Timer.publish(every: 1, on: .main, in: .common).autoconnect()) { _ in
             Task { @MainActor in await model.clockTicked() }
         }

@@ -59,7 +59,10 @@ enum ColumnValue {
         var digits = String(minorUnits.magnitude)
         while digits.count < count + 1 { digits = "0" + digits }
         let point = digits.index(digits.endIndex, offsetBy: -count)
-        return (minorUnits < 0 ? "-" : "") + digits[..<point] + "." + digits[point...]
+        let sign: String = minorUnits < 0 ? "-" : ""
+        let whole: Substring = digits[..<point]
+        let fraction: Substring = digits[point...]
+        return sign + String(whole) + "." + String(fraction)
     }
 
     static func amountText(_ amount: Double, scale: Int) -> String {
@@ -120,7 +123,11 @@ enum ColumnValue {
         guard !trimmed.isEmpty else { return nil }
         // "am" and "pm" move the hour; any other letters ("Uhr", "h") are dropped.
         let letters = String(trimmed.filter { $0.isLetter }).lowercased()
-        let parts = trimmed.split(separator: ":").map { Int($0.filter { $0.isASCII && $0.isNumber }) }
+        let pieces: [Substring] = trimmed.split(separator: ":")
+        let parts: [Int?] = pieces.map { (piece: Substring) -> Int? in
+            let kept: String = piece.filter { (c: Character) -> Bool in c.isASCII && c.isNumber }
+            return Int(kept)
+        }
         var hour = 0, minute = 0, second = 0
         if parts.count >= 2 {
             guard let h = parts[0], let m = parts[1] else { return nil }

@@ -45,7 +45,8 @@ enum DocumentFiles {
     /// known kind is a web page.
     static func kind(of text: String) -> Kind {
         let lowered = text.lowercased()
-        let path = lowered.split(separator: "?", maxSplits: 1, omittingEmptySubsequences: false).first.map(String.init) ?? ""
+        let pieces: [Substring] = lowered.split(separator: "?", maxSplits: 1, omittingEmptySubsequences: false)
+        let path: String = pieces.first.map { (piece: Substring) -> String in String(piece) } ?? ""
         var ext = ""
         if let dot = path.lastIndex(of: ".") { ext = String(path[path.index(after: dot)...]) }
         switch ext {
@@ -101,7 +102,12 @@ enum DocumentFiles {
         switch shown {
         case .markdown, .text, .html:
             let text = data.map { String(decoding: $0, as: UTF8.self) } ?? (try? String(contentsOf: url, encoding: .utf8)) ?? ""
-            let markup = shown == .markdown ? DocumentHTML.markdown(text) : (shown == .text ? DocumentHTML.plain(text) : text)
+            let markup: String
+            switch shown {
+            case .markdown: markup = DocumentHTML.markdown(text)
+            case .text: markup = DocumentHTML.plain(text)
+            default: markup = text
+            }
             controller.printFormatter = UIMarkupTextPrintFormatter(markupText: markup)
         default:
             if let data {
@@ -155,9 +161,10 @@ enum DocumentHTML {
     static func markdown(_ text: String) -> String {
         var body: [String] = []
         var inList = false
-        for raw in text.components(separatedBy: .newlines) {
-            let line = raw.trimmingCharacters(in: .whitespaces)
-            let item = line.hasPrefix("- ") || line.hasPrefix("* ")
+        let lines: [String] = text.components(separatedBy: .newlines)
+        for raw in lines {
+            let line: String = raw.trimmingCharacters(in: .whitespaces)
+            let item: Bool = line.hasPrefix("- ") || line.hasPrefix("* ")
             if inList && !item {
                 body.append("</ul>")
                 inList = false
@@ -167,19 +174,26 @@ enum DocumentHTML {
                     body.append("<ul>")
                     inList = true
                 }
-                body.append("<li>" + inline(String(line.dropFirst(2))) + "</li>")
+                body.append(tagged("li", line.dropFirst(2)))
             } else if line.hasPrefix("### ") {
-                body.append("<h3>" + inline(String(line.dropFirst(4))) + "</h3>")
+                body.append(tagged("h3", line.dropFirst(4)))
             } else if line.hasPrefix("## ") {
-                body.append("<h2>" + inline(String(line.dropFirst(3))) + "</h2>")
+                body.append(tagged("h2", line.dropFirst(3)))
             } else if line.hasPrefix("# ") {
-                body.append("<h1>" + inline(String(line.dropFirst(2))) + "</h1>")
+                body.append(tagged("h1", line.dropFirst(2)))
             } else if !line.isEmpty {
-                body.append("<p>" + inline(line) + "</p>")
+                body.append(tagged("p", Substring(line)))
             }
         }
         if inList { body.append("</ul>") }
         return page(body.joined(separator: "\n"))
+    }
+
+    /// The line's inline markup between the tag's opening and closing.
+    private static func tagged(_ tag: String, _ line: Substring) -> String {
+        let opening: String = "<" + tag + ">"
+        let closing: String = "</" + tag + ">"
+        return opening + inline(String(line)) + closing
     }
 
     static func plain(_ text: String) -> String {
@@ -281,7 +295,7 @@ struct DocumentBoard: View {
                     AsyncImage(url: url) { image in
                         image.resizable().scaledToFit()
                     } placeholder: {
-                        ProgressView().tint(.white)
+                        ProgressView().tint(Color.white)
                     }
                 }
             }

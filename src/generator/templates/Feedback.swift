@@ -59,7 +59,9 @@ enum Feedback {
     @MainActor
     private static func present(_ items: [Any]) {
         let scenes = UIApplication.shared.connectedScenes.compactMap { $0 as? UIWindowScene }
-        let window = scenes.flatMap(\.windows).first(where: \.isKeyWindow) ?? scenes.first?.windows.first
+        let windows = scenes.flatMap { (scene: UIWindowScene) in scene.windows }
+        let key = windows.first { $0.isKeyWindow }
+        let window = key ?? scenes.first?.windows.first
         guard var top = window?.rootViewController else { return }
         while let presented = top.presentedViewController { top = presented }
         top.present(UIActivityViewController(activityItems: items, applicationActivities: nil), animated: true)

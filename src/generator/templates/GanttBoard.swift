@@ -28,10 +28,14 @@ enum GanttDates {
 
     /// "2026-09-14", also as the first word of "2026-09-14 09:30"; nil otherwise.
     static func parse(_ text: String) -> Date? {
-        let first = text.trimmingCharacters(in: .whitespaces).split(separator: " ").first.map(String.init) ?? ""
-        let parts = first.split(separator: "-", omittingEmptySubsequences: false).map { Int($0) }
-        guard parts.count == 3, let year = parts[0], let month = parts[1], let day = parts[2],
-              (1...12).contains(month), (1...31).contains(day) else { return nil }
+        let trimmed: String = text.trimmingCharacters(in: .whitespaces)
+        let words: [Substring] = trimmed.split(separator: " ")
+        let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""
+        let pieces: [Substring] = first.split(separator: "-", omittingEmptySubsequences: false)
+        let parts: [Int?] = pieces.map { (piece: Substring) -> Int? in Int(piece) }
+        guard parts.count == 3, let year: Int = parts[0], let month: Int = parts[1], let day: Int = parts[2]
+        else { return nil }
+        guard month >= 1, month <= 12, day >= 1, day <= 31 else { return nil }
         return calendar.date(from: DateComponents(year: year, month: month, day: day))
     }
 
@@ -115,9 +119,11 @@ struct GanttTask: Identifiable, Equatable {
         start = GanttDates.parse(cell(columns.start))
         end = GanttDates.parse(cell(columns.end))
         group = cell(columns.group).trimmingCharacters(in: .whitespaces)
-        let share = cell(columns.progress).replacingOccurrences(of: "%", with: "")
-            .trimmingCharacters(in: .whitespaces).replacingOccurrences(of: ",", with: ".")
-        progress = min(100, max(0, Double(share).flatMap { $0.isFinite ? $0 : nil } ?? 0))
+        let bare: String = cell(columns.progress).replacingOccurrences(of: "%", with: "")
+        let share: String = bare.trimmingCharacters(in: .whitespaces).replacingOccurrences(of: ",", with: ".")
+        var read: Double = 0
+        if let value: Double = Double(share), value.isFinite { read = value }
+        progress = min(100, max(0, read))
         after = cell(columns.after).trimmingCharacters(in: .whitespaces)
         color = cell(columns.color).trimmingCharacters(in: .whitespaces)
         locked = GanttColumns.isYes(cell(columns.locked))
@@ -133,7 +139,9 @@ struct GanttTask: Identifiable, Equatable {
     /// The first other task whose tag or title is this task's "after" text.
     func predecessor(in tasks: [GanttTask]) -> GanttTask? {
         guard !after.isEmpty else { return nil }
-        return tasks.first { $0.index != index && ($0.tag == after || $0.title == after) }
+        return tasks.first { (other: GanttTask) -> Bool in
+            other.index != index && (other.tag == after || other.title == after)
+        }
     }
 }
 
@@ -184,10 +192,10 @@ enum GanttGrid {
     /// Groups in order of first appearance, each under its header when some
     /// group has a name; tasks without a start last, under "No date".
     static func lanes(for tasks: [GanttTask]) -> [Lane] {
-        let dated = tasks.filter { $0.start != nil }
+        let dated: [GanttTask] = tasks.filter { (task: GanttTask) -> Bool in task.start != nil }
         var groups: [String] = []
         for task in dated where !groups.contains(task.group) { groups.append(task.group) }
-        let headed = groups.contains { !$0.isEmpty }
+        let headed: Bool = groups.contains { (group: String) -> Bool in !group.isEmpty }
         var lanes: [Lane] = []
         var y = headerHeight
         for group in groups {
@@ -200,7 +208,7 @@ enum GanttGrid {
                 y += rowHeight
             }
         }
-        let undated = tasks.filter { $0.start == nil }
+        let undated: [GanttTask] = tasks.filter { (task: GanttTask) -> Bool in task.start == nil }
         if !undated.isEmpty {
             lanes.append(Lane(kind: .group("No date"), y: y, height: groupHeight, group: ""))
             y += groupHeight
@@ -250,11 +258,21 @@ enum GanttGrid {
     }
 
     static func hexColor(_ text: String) -> Color? {
-        var hex = text.trimmingCharacters(in: .whitespaces)
+        var hex: String = text.trimmingCharacters(in: .whitespaces)
         if hex.hasPrefix("#") { hex.removeFirst() }
-        guard hex.count == 6, hex.allSatisfy(\.isHexDigit), let value = UInt32(hex, radix: 16) else { return nil }
-        return Color(red: Double((value >> 16) & 0xFF) / 255, green: Double((value >> 8) & 0xFF) / 255,
-                     blue: Double(value & 0xFF) / 255)
+        guard hex.count == 6 else { return nil }
+        let allHex: Bool = hex.allSatisfy { (c: Character) -> Bool in c.isHexDigit }
+        guard allHex, let value: UInt32 = UInt32(hex, radix: 16) else { return nil }
+        // The bytes by division: shifts and masks on literals type-check slowly.
+        let high: UInt32 = value / 65536
+        let middle: UInt32 = value / 256
+        let r: UInt32 = high % 256
+        let g: UInt32 = middle % 256
+        let b: UInt32 = value % 256
+        let red: Double = Double(r) / 255.0
+        let green: Double = Double(g) / 255.0
+        let blue: Double = Double(b) / 255.0
+        return Color(red: red, green: green, blue: blue)
     }
 }
 
@@ -298,7 +316,12 @@ struct GanttLayout {
 
     func day(at x: CGFloat) -> Date { GanttDates.adding(Int((x / dayWidth).rounded(.down)), to: first) }
 
-    func lane(of index: Int) -> GanttGrid.Lane? { lanes.first { $0.kind == .task(index) } }
+    func lane(of index: Int) -> GanttGrid.Lane? {
+        lanes.first { (lane: GanttGrid.Lane) -> Bool in
+            guard case .task(let shown) = lane.kind else { return false }
+            return shown == index
+        }
+    }
 
     func lane(at y: CGFloat) -> GanttGrid.Lane? { lanes.first { y >= $0.y && y < $0.y + $0.height } }
 
@@ -306,8 +329,9 @@ struct GanttLayout {
     func bar(of task: GanttTask) -> CGRect? {
         guard let start = task.start, let last = task.lastDay, let lane = lane(of: task.index) else { return nil }
         if task.isMilestone {
-            let centre = x(of: start) + dayWidth / 2
-            return CGRect(x: centre - 10, y: lane.y + lane.height / 2 - 10, width: 20, height: 20)
+            let centre: CGFloat = x(of: start) + dayWidth / 2
+            let middle: CGFloat = lane.y + lane.height / 2
+            return CGRect(x: centre - 10, y: middle - 10, width: 20, height: 20)
         }
         let left = x(of: start)
         let right = x(of: last) + dayWidth
@@ -334,59 +358,76 @@ struct GanttLayout {
 enum GanttPainter {
     static func drawTimeline(_ layout: GanttLayout, selected: Int?, dragged: Int?, showsToday: Bool,
                              in context: GraphicsContext) {
-        let calendar = GanttDates.calendar
-        let height = layout.height
-        let w = layout.dayWidth
+        let calendar: Calendar = GanttDates.calendar
+        let height: CGFloat = layout.height
+        let w: CGFloat = layout.dayWidth
         for offset in 0..<layout.days {
-            let day = GanttDates.adding(offset, to: layout.first)
-            let x = CGFloat(offset) * w
-            let weekday = calendar.component(.weekday, from: day)
-            let monday = weekday == 2
-            let isToday = calendar.isDate(day, inSameDayAs: layout.today)
+            let day: Date = GanttDates.adding(offset, to: layout.first)
+            let x: CGFloat = CGFloat(offset) * w
+            let weekday: Int = calendar.component(.weekday, from: day)
+            let dayOfMonth: Int = calendar.component(.day, from: day)
+            let monday: Bool = weekday == 2
+            let isToday: Bool = calendar.isDate(day, inSameDayAs: layout.today)
             if weekday == 1 || weekday == 7 {
-                context.fill(Path(CGRect(x: x, y: GanttGrid.headerHeight, width: w, height: height)),
-                             with: .color(.gray.opacity(0.08)))
+                let weekend: CGRect = CGRect(x: x, y: GanttGrid.headerHeight, width: w, height: height)
+                context.fill(Path(weekend), with: .color(Color.gray.opacity(0.08)))
             }
-            var line = Path()
+            var line: Path = Path()
             line.move(to: CGPoint(x: x, y: 20))
             line.addLine(to: CGPoint(x: x, y: height))
-            context.stroke(line, with: .color(.gray.opacity(monday ? 0.35 : 0.12)), lineWidth: monday ? 1 : 0.5)
+            let shade: Double = monday ? 0.35 : 0.12
+            let thickness: CGFloat = monday ? 1 : 0.5
+            context.stroke(line, with: .color(Color.gray.opacity(shade)), lineWidth: thickness)
             if w >= 20 {
-                let number = Text(String(calendar.component(.day, from: day)))
-                    .font(.system(size: 11, weight: monday || isToday ? .semibold : .regular))
-                    .foregroundStyle(isToday ? Color.red : Color.secondary)
-                context.draw(number, at: CGPoint(x: x + w / 2, y: 30), anchor: .center)
+                let weight: Font.Weight = monday || isToday ? .semibold : .regular
+                let ink: Color = isToday ? Color.red : Color.secondary
+                let number: Text = Text(String(dayOfMonth)).font(Font.system(size: 11, weight: weight)).foregroundStyle(ink)
+                context.draw(number, at: CGPoint(x: x + w / 2, y: 30), anchor: UnitPoint.center)
             } else if monday {
-                let week = Text("W\(GanttDates.week(of: day))").font(.system(size: 10)).foregroundStyle(.secondary)
-                context.draw(week, at: CGPoint(x: x + 2, y: 30), anchor: .leading)
+                let week: Text = Text("W\(GanttDates.week(of: day))").font(Font.system(size: 10)).foregroundStyle(.secondary)
+                context.draw(week, at: CGPoint(x: x + 2, y: 30), anchor: UnitPoint.leading)
             }
-            if offset == 0 || calendar.component(.day, from: day) == 1 {
-                let formatter = DateFormatter()
-                formatter.dateFormat = "MMM yyyy"
-                let month = context.resolve(Text(formatter.string(from: day)).font(.system(size: 11, weight: .semibold)))
-                // A label that would run into the next month's is left out: the new month wins.
-                let monthStart = calendar.date(from: calendar.dateComponents([.year, .month], from: day)) ?? day
-                let nextMonth = calendar.date(byAdding: .month, value: 1, to: monthStart) ?? day
-                let room = CGFloat(calendar.dateComponents([.day], from: day, to: nextMonth).day ?? 0) * w
-                if month.measure(in: CGSize(width: 1000, height: 20)).width + 4 <= room {
-                    context.draw(month, at: CGPoint(x: x + 3, y: 10), anchor: .leading)
-                }
+            if offset == 0 || dayOfMonth == 1 {
+                drawMonth(day, at: x, dayWidth: w, calendar: calendar, in: context)
             }
         }
         for lane in layout.lanes {
             if case .group = lane.kind {
                 context.fill(Path(CGRect(x: 0, y: lane.y, width: layout.width, height: lane.height)),
-                             with: .color(.gray.opacity(0.1)))
+                             with: .color(Color.gray.opacity(0.1)))
             }
         }
         for task in layout.tasks { drawDependency(task, layout, in: context) }
-        for task in layout.tasks { drawTask(task, layout, selected: selected == task.index, dragged: dragged == task.index, in: context) }
+        for task in layout.tasks {
+            let isSelected: Bool = selected == task.index
+            let isDragged: Bool = dragged == task.index
+            drawTask(task, layout, selected: isSelected, dragged: isDragged, in: context)
+        }
         if showsToday {
             let x = layout.x(of: layout.today) + w / 2
             var line = Path()
             line.move(to: CGPoint(x: x, y: GanttGrid.headerHeight))
             line.addLine(to: CGPoint(x: x, y: height))
-            context.stroke(line, with: .color(.red), style: StrokeStyle(lineWidth: 1, dash: [4, 3]))
+            context.stroke(line, with: .color(Color.red), style: StrokeStyle(lineWidth: 1, dash: [4, 3]))
+        }
+    }
+
+    /// The month's name at its first day, when it fits before the next month's.
+    private static func drawMonth(_ day: Date, at x: CGFloat, dayWidth w: CGFloat, calendar: Calendar,
+                                  in context: GraphicsContext) {
+        let formatter: DateFormatter = DateFormatter()
+        formatter.dateFormat = "MMM yyyy"
+        let name: String = formatter.string(from: day)
+        let month = context.resolve(Text(name).font(Font.system(size: 11, weight: .semibold)))
+        // A label that would run into the next month's is left out: the new month wins.
+        let parts: DateComponents = calendar.dateComponents([.year, .month], from: day)
+        let monthStart: Date = calendar.date(from: parts) ?? day
+        let nextMonth: Date = calendar.date(byAdding: .month, value: 1, to: monthStart) ?? day
+        let daysLeft: Int = calendar.dateComponents([.day], from: day, to: nextMonth).day ?? 0
+        let room: CGFloat = CGFloat(daysLeft) * w
+        let width: CGFloat = month.measure(in: CGSize(width: 1000, height: 20)).width
+        if width + 4 <= room {
+            context.draw(month, at: CGPoint(x: x + 3, y: 10), anchor: UnitPoint.leading)
         }
     }
 
@@ -422,16 +463,17 @@ enum GanttPainter {
             diamond.addLine(to: CGPoint(x: rect.minX, y: rect.midY))
             diamond.closeSubpath()
             context.fill(diamond, with: .color(colour))
-            if let end = task.end, end < start { context.stroke(diamond, with: .color(.red), lineWidth: 2) }
-            if selected || dragged { context.stroke(diamond, with: .color(.accentColor), lineWidth: 2) }
-            context.draw(Text(task.title).font(.system(size: 12)), at: CGPoint(x: rect.maxX + 4, y: rect.midY), anchor: .leading)
+            if let end = task.end, end < start { context.stroke(diamond, with: .color(Color.red), lineWidth: 2) }
+            if selected || dragged { context.stroke(diamond, with: .color(Color.accentColor), lineWidth: 2) }
+            context.draw(Text(task.title).font(Font.system(size: 12)), at: CGPoint(x: rect.maxX + 4, y: rect.midY), anchor: UnitPoint.leading)
             return
         }
         let shape = Path(roundedRect: rect, cornerRadius: 7)
         context.fill(shape, with: .color(colour.opacity(0.35)))
         var inside = context
         inside.clip(to: shape)
-        inside.fill(Path(CGRect(x: rect.minX, y: rect.minY, width: rect.width * task.progress / 100, height: rect.height)),
+        let done: CGFloat = rect.width * task.progress / 100
+        inside.fill(Path(CGRect(x: rect.minX, y: rect.minY, width: done, height: rect.height)),
                     with: .color(colour))
         if layout.overlaps(task) {
             var stripes = Path()
@@ -441,15 +483,16 @@ enum GanttPainter {
                 stripes.addLine(to: CGPoint(x: x + rect.height, y: rect.minY))
                 x += 8
             }
-            inside.stroke(stripes, with: .color(.red.opacity(0.7)), lineWidth: 1.5)
+            inside.stroke(stripes, with: .color(Color.red.opacity(0.7)), lineWidth: 1.5)
         }
-        let overdue = (task.lastDay.map { $0 < layout.today } ?? false) && task.progress < 100
+        var overdue: Bool = false
+        if let last: Date = task.lastDay, last < layout.today, task.progress < 100 { overdue = true }
         if dragged {
-            context.stroke(shape, with: .color(.accentColor), lineWidth: 2)
+            context.stroke(shape, with: .color(Color.accentColor), lineWidth: 2)
         } else if overdue {
-            context.stroke(shape, with: .color(.red), lineWidth: 1.5)
+            context.stroke(shape, with: .color(Color.red), lineWidth: 1.5)
         }
-        if selected { context.stroke(Path(roundedRect: rect.insetBy(dx: -2, dy: -2), cornerRadius: 8), with: .color(.accentColor), lineWidth: 2) }
+        if selected { context.stroke(Path(roundedRect: rect.insetBy(dx: -2, dy: -2), cornerRadius: 8), with: .color(Color.accentColor), lineWidth: 2) }
         if task.locked {
             let lock = context.resolve(Image(systemName: "lock.fill"))
             context.draw(lock, in: CGRect(x: rect.maxX - 16, y: rect.midY - 6, width: 10, height: 12))
@@ -457,43 +500,45 @@ enum GanttPainter {
             var grip = Path()
             grip.move(to: CGPoint(x: rect.maxX - 6, y: rect.minY + 7))
             grip.addLine(to: CGPoint(x: rect.maxX - 6, y: rect.maxY - 7))
-            context.stroke(grip, with: .color(.white), style: StrokeStyle(lineWidth: 2, lineCap: .round))
+            context.stroke(grip, with: .color(Color.white), style: StrokeStyle(lineWidth: 2, lineCap: .round))
         }
-        let title = context.resolve(Text(task.title).font(.system(size: 12, weight: .medium))
-            .foregroundStyle(task.progress > 45 ? Color.white : Color.primary))
-        let size = title.measure(in: CGSize(width: 1000, height: 24))
+        let font: Font = Font.system(size: 12, weight: .medium)
+        let ink: Color = task.progress > 45 ? Color.white : Color.primary
+        let title = context.resolve(Text(task.title).font(font).foregroundStyle(ink))
+        let size: CGSize = title.measure(in: CGSize(width: 1000, height: 24))
         if size.width + 24 <= rect.width {
-            context.draw(title, at: CGPoint(x: rect.minX + 8, y: rect.midY), anchor: .leading)
+            context.draw(title, at: CGPoint(x: rect.minX + 8, y: rect.midY), anchor: UnitPoint.leading)
         } else {
-            let plate = CGRect(x: rect.maxX + 4, y: rect.midY - size.height / 2 - 2, width: size.width + 8, height: size.height + 4)
-            context.fill(Path(roundedRect: plate, cornerRadius: 4), with: .color(Color(.systemBackground).opacity(0.85)))
-            let plain = context.resolve(Text(task.title).font(.system(size: 12, weight: .medium)).foregroundStyle(.primary))
-            context.draw(plain, at: CGPoint(x: plate.minX + 4, y: plate.midY), anchor: .leading)
+            let top: CGFloat = rect.midY - size.height / 2 - 2
+            let plate: CGRect = CGRect(x: rect.maxX + 4, y: top, width: size.width + 8, height: size.height + 4)
+            context.fill(Path(roundedRect: plate, cornerRadius: 4), with: .color(Color(UIColor.systemBackground).opacity(0.85)))
+            let plain = context.resolve(Text(task.title).font(Font.system(size: 12, weight: .medium)).foregroundStyle(.primary))
+            context.draw(plain, at: CGPoint(x: plate.minX + 4, y: plate.midY), anchor: UnitPoint.leading)
         }
     }
 
     /// The title column: the header's corner, group headers and task titles.
     static func drawTitles(_ layout: GanttLayout, in context: GraphicsContext, size: CGSize) {
-        context.fill(Path(CGRect(origin: .zero, size: size)), with: .color(Color(.secondarySystemBackground)))
+        context.fill(Path(CGRect(origin: .zero, size: size)), with: .color(Color(UIColor.secondarySystemBackground)))
         for lane in layout.lanes {
             switch lane.kind {
             case .group(let title):
                 context.fill(Path(CGRect(x: 0, y: lane.y, width: size.width, height: lane.height)),
-                             with: .color(.gray.opacity(0.12)))
-                context.draw(Text(title).font(.system(size: 11, weight: .semibold)).foregroundStyle(.secondary),
-                             at: CGPoint(x: 8, y: lane.y + lane.height / 2), anchor: .leading)
+                             with: .color(Color.gray.opacity(0.12)))
+                context.draw(Text(title).font(Font.system(size: 11, weight: .semibold)).foregroundStyle(.secondary),
+                             at: CGPoint(x: 8, y: lane.y + lane.height / 2), anchor: UnitPoint.leading)
             case .task(let index):
                 guard let task = layout.tasks.first(where: { $0.index == index }) else { continue }
-                let text = Text(task.title).font(.system(size: 12))
+                let text = Text(task.title).font(Font.system(size: 12))
                 var clipped = context
                 clipped.clip(to: Path(CGRect(x: 0, y: lane.y, width: size.width - 6, height: lane.height)))
-                clipped.draw(text, at: CGPoint(x: 8, y: lane.y + lane.height / 2), anchor: .leading)
+                clipped.draw(text, at: CGPoint(x: 8, y: lane.y + lane.height / 2), anchor: UnitPoint.leading)
             }
         }
         var edge = Path()
         edge.move(to: CGPoint(x: size.width - 0.5, y: 0))
         edge.addLine(to: CGPoint(x: size.width - 0.5, y: size.height))
-        context.stroke(edge, with: .color(.gray.opacity(0.3)), lineWidth: 1)
+        context.stroke(edge, with: .color(Color.gray.opacity(0.3)), lineWidth: 1)
     }
 }
 
@@ -508,7 +553,7 @@ struct GanttPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }

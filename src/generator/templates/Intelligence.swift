@@ -52,7 +52,7 @@ enum Intelligence {
     /// Whether a step can use the model; a stopping app says why first.
     static func ready(for step: String, alert: (String) -> Void) -> Bool {
         if isReady { return true }
-        if fallback == .stop { alert(step + " needs Apple Intelligence, which this device does not have.") }
+        if case .stop = fallback { alert(step + " needs Apple Intelligence, which this device does not have.") }
         return false
     }
 
@@ -83,9 +83,14 @@ enum Intelligence {
     /// The simple way of Summarize: the text's first sentence, trimmed, cut
     /// at `limit` characters with an ellipsis.
     static func firstSentence(_ text: String, limit: Int = 160) -> String {
-        let trimmed = text.trimmingCharacters(in: .whitespacesAndNewlines)
-        let first = trimmed.split(whereSeparator: { ".!?".contains($0) || $0.isNewline }).first.map(String.init) ?? trimmed
-        return first.count > limit ? String(first.prefix(limit)) + "…" : first
+        let trimmed: String = text.trimmingCharacters(in: .whitespacesAndNewlines)
+        let ends: String = ".!?"
+        let sentences: [Substring] = trimmed.split(whereSeparator: { (c: Character) -> Bool in
+            ends.contains(c) || c.isNewline
+        })
+        let first: String = sentences.first.map { (sentence: Substring) -> String in String(sentence) } ?? trimmed
+        guard first.count > limit else { return first }
+        return String(first.prefix(limit)) + "…"
     }
 
     private static func deviceLanguage(_ code: String) -> String {
@@ -148,9 +153,10 @@ enum Intelligence {
         case "Yes or no": shape = "yes or no, then one short reason"
         default: shape = "one sentence"
         }
-        let answer = await respond("Question: " + question + "\n\nContext:\n" + context,
-                                   instructions: "Answer the question from the context only. If the context does "
-                                       + "not say, say so. Answer with " + shape + ".")
+        let prompt: String = "Question: " + question + "\n\nContext:\n" + context
+        let rule: String = "Answer the question from the context only. If the context does not say, say so. "
+        let instructions: String = rule + "Answer with " + shape + "."
+        let answer = await respond(prompt, instructions: instructions)
         return outcome(answer, simple: nil, step: "Ask")
     }
 
@@ -182,7 +188,8 @@ enum Intelligence {
             fields[caption] = value
         }
         for match in detector.matches(in: text, range: range) {
-            let found = Range(match.range, in: text).map { String(text[$0]) } ?? ""
+            var found: String = ""
+            if let span = Range(match.range, in: text) { found = String(text[span]) }
             switch match.resultType {
             case .phoneNumber:
                 place(match.phoneNumber ?? found, keys: ["phone", "telefon", "tel", "zoruri"])
@@ -219,12 +226,17 @@ enum Intelligence {
     static func similar(to text: String, among rows: [String]) -> [Int] {
         let detected = NLLanguageRecognizer.dominantLanguage(for: text) ?? .english
         if let embedding = NLEmbedding.sentenceEmbedding(for: detected) ?? NLEmbedding.sentenceEmbedding(for: .english) {
-            let distances = rows.map { embedding.distance(between: text, and: $0) }
-            return rows.indices.sorted { distances[$0] < distances[$1] }
+            let distances: [Double] = rows.map { (row: String) -> Double in
+                embedding.distance(between: text, and: row)
+            }
+            return rows.indices.sorted { (a: Int, b: Int) -> Bool in distances[a] < distances[b] }
         }
-        let words = Set(text.lowercased().split(separator: " "))
-        let shared = rows.map { Set($0.lowercased().split(separator: " ")).intersection(words).count }
-        return rows.indices.sorted { shared[$0] > shared[$1] }
+        let words: Set<Substring> = Set(text.lowercased().split(separator: " "))
+        let shared: [Int] = rows.map { (row: String) -> Int in
+            let own: Set<Substring> = Set(row.lowercased().split(separator: " "))
+            return own.intersection(words).count
+        }
+        return rows.indices.sorted { (a: Int, b: Int) -> Bool in shared[a] > shared[b] }
     }
 
     private static let synthesizer = AVSpeechSynthesizer()
@@ -244,7 +256,7 @@ enum Intelligence {
     /// Listens until a pause of about two seconds, or six seconds of nothing.
     static func dictate(language: String, completion: @escaping (String?) -> Void) {
         SFSpeechRecognizer.requestAuthorization { status in
-            guard status == .authorized else {
+            guard case .authorized = status else {
                 completion(nil)
                 return
             }
@@ -323,7 +335,10 @@ final class TranslationBroker {
         guard hasHost else { return nil }
         let target = Locale.Language(identifier: code)
         let status = try? await LanguageAvailability().status(for: text, to: target)
-        guard status == .installed || status == .supported else { return nil }
+        switch status {
+        case .installed?, .supported?: break
+        default: return nil
+        }
         return await withCheckedContinuation { continuation in
             jobs.append(Job(text: text, target: target, continuation: continuation))
             if configuration?.target == target {
@@ -340,8 +355,8 @@ final class TranslationBroker {
 
     func serve(_ session: TranslationSession) async {
         let target = configuration?.target
-        let mine = jobs.filter { $0.target == target }
-        jobs.removeAll { $0.target == target }
+        let mine: [Job] = jobs.filter { (job: Job) -> Bool in job.target == target }
+        jobs.removeAll { (job: Job) -> Bool in job.target == target }
         for job in mine {
             let answer = try? await session.translate(job.text)
             job.continuation.resume(returning: answer?.targetText)

@@ -31,7 +31,8 @@ func kelvasterPickedImage(_ name: String) -> UIImage? {
 
 /// Keeps a picked photo in Documents and answers the name a record stores.
 func kelvasterStorePickedPhoto(_ data: Data) -> String? {
-    let name = "photo-" + String(UUID().uuidString.prefix(8)).lowercased() + ".jpg"
+    let tag: String = String(UUID().uuidString.prefix(8)).lowercased()
+    let name: String = "photo-" + tag + ".jpg"
     let documents = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]
     do {
         try data.write(to: documents.appendingPathComponent(name), options: .atomic)

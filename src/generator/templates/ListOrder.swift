@@ -29,7 +29,10 @@ struct ListOrder: Equatable {
         let texts: [String] = rows.map(cell)
         var order: [Int] = Array(rows.indices)
         if let number {
-            let values: [Double?] = texts.map { text in number(text).flatMap { $0.isNaN ? nil : $0 } }
+            let values: [Double?] = texts.map { (text: String) -> Double? in
+                guard let value: Double = number(text), !value.isNaN else { return nil }
+                return value
+            }
             order.sort { (a: Int, b: Int) -> Bool in
                 switch (values[a], values[b]) {
                 case let (x?, y?) where x != y: return ascending ? x < y : x > y
@@ -41,11 +44,14 @@ struct ListOrder: Equatable {
         } else {
             order.sort { (a: Int, b: Int) -> Bool in
                 let comparison: ComparisonResult = texts[a].localizedStandardCompare(texts[b])
-                if comparison == .orderedSame { return a < b }
-                return ascending ? comparison == .orderedAscending : comparison == .orderedDescending
+                switch comparison {
+                case .orderedSame: return a < b
+                case .orderedAscending: return ascending
+                default: return !ascending
+                }
             }
         }
-        return order.map { rows[$0] }
+        return order.map { (at: Int) -> Row in rows[at] }
     }
 
     /// The cell at `column` of a row of texts; empty past its end.
@@ -74,7 +80,7 @@ struct ListHeadings: View {
             }
         }
         .padding(.horizontal, 12).frame(height: 30)
-        .background(Color(.secondarySystemFill).opacity(0.6))
+        .background(Color(UIColor.secondarySystemFill).opacity(0.6))
     }
 
     private func marked(_ position: Int) -> ListOrder? {

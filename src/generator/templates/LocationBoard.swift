@@ -56,7 +56,8 @@ struct MapPlace {
     /// coordinate written with decimal commas is looked up as an address.
     init(text: String) {
         let trimmed = text.trimmingCharacters(in: .whitespacesAndNewlines)
-        let parts = trimmed.split(separator: ",", omittingEmptySubsequences: false).map(String.init)
+        let pieces: [Substring] = trimmed.split(separator: ",", omittingEmptySubsequences: false)
+        let parts: [String] = pieces.map { (piece: Substring) -> String in String(piece) }
         if parts.count == 2, let coordinate = LocationText.coordinate(latitude: parts[0], longitude: parts[1]) {
             self.init(coordinate: coordinate, address: "", name: "")
         } else {
@@ -215,7 +216,7 @@ final class LocationReader: NSObject, CLLocationManagerDelegate {
 
     func watch(_ name: String, _ handler: @escaping (CLLocationCoordinate2D) -> Void) {
         watchers[name] = handler
-        if manager.authorizationStatus == .notDetermined { manager.requestWhenInUseAuthorization() }
+        if case .notDetermined = manager.authorizationStatus { manager.requestWhenInUseAuthorization() }
         manager.startUpdatingLocation()
     }
 
@@ -308,7 +309,9 @@ enum LocationText {
         case "Kilometres":
             return String(format: "%.2f", metres / 1000)
         default:
-            return metres < 1000 ? String(Int(metres.rounded())) + " m" : String(format: "%.1f km", metres / 1000)
+            if metres < 1000 { return String(Int(metres.rounded())) + " m" }
+            let kilometres: Double = metres / 1000
+            return String(format: "%.1f km", kilometres)
         }
     }
 
@@ -379,10 +382,19 @@ final class Geocoder {
 extension Color {
     /// "#3D8BFF" or "3D8BFF": the low 24 bits as red, green and blue.
     init(hex: String) {
-        let digits = hex.replacingOccurrences(of: "#", with: "").trimmingCharacters(in: .whitespaces)
-        let value = UInt64(digits, radix: 16) ?? 0
-        self.init(red: Double((value >> 16) & 0xFF) / 255, green: Double((value >> 8) & 0xFF) / 255,
-                  blue: Double(value & 0xFF) / 255, opacity: 1)
+        let bare: String = hex.replacingOccurrences(of: "#", with: "")
+        let digits: String = bare.trimmingCharacters(in: .whitespaces)
+        let value: UInt64 = UInt64(digits, radix: 16) ?? 0
+        // The bytes by division: shifts and masks on literals type-check slowly.
+        let high: UInt64 = value / 65536
+        let middle: UInt64 = value / 256
+        let r: UInt64 = high % 256
+        let g: UInt64 = middle % 256
+        let b: UInt64 = value % 256
+        let red: Double = Double(r) / 255.0
+        let green: Double = Double(g) / 255.0
+        let blue: Double = Double(b) / 255.0
+        self.init(red: red, green: green, blue: blue, opacity: 1)
     }
 }
 
@@ -397,7 +409,7 @@ struct MapPress: UIGestureRecognizerRepresentable {
     }
 
     func handleUIGestureRecognizerAction(_ recognizer: UILongPressGestureRecognizer, context: Context) {
-        guard recognizer.state == .began else { return }
+        guard case .began = recognizer.state else { return }
         action(context.converter.localLocation)
     }
 }
@@ -463,12 +475,7 @@ struct MapBoard: View {
                 }
                 ForEach(shown) { place in
                     Annotation(place.pin.title, coordinate: place.coordinate, anchor: .bottom) {
-                        MapMarker(number: place.pin.index + 1,
-                                  color: place.pin.color.isEmpty ? Color.accentColor : Color(hex: place.pin.color),
-                                  selected: place.pin.index == selected)
-                            .offset(dragging == place.pin.index ? dragOffset : .zero)
-                            .onTapGesture { onTap(place.pin.index) }
-                            .gesture(drag(place, proxy), including: allowsMoving ? .all : .subviews)
+                        marker(place, proxy)
                     }
                 }
             }
@@ -502,6 +509,18 @@ struct MapBoard: View {
         .onChange(of: focus) {
             if let focus { show(focus) }
         }
+    }
+
+    private func marker(_ place: Placed, _ proxy: MapProxy) -> some View {
+        let index: Int = place.pin.index
+        let number: Int = index + 1
+        let color: Color = place.pin.color.isEmpty ? Color.accentColor : Color(hex: place.pin.color)
+        let isSelected: Bool = index == selected
+        let offset: CGSize = dragging == index ? dragOffset : CGSize.zero
+        return MapMarker(number: number, color: color, selected: isSelected)
+            .offset(offset)
+            .onTapGesture { onTap(index) }
+            .gesture(drag(place, proxy), including: allowsMoving ? .all : .subviews)
     }
 
     /// A pin is carried by the finger and dropped where its tip lands.
@@ -576,7 +595,9 @@ struct MapBoard: View {
         for coordinate in coordinates {
             rect = rect.union(MKMapRect(origin: MKMapPoint(coordinate), size: MKMapSize(width: 0, height: 0)))
         }
-        position = .rect(rect.insetBy(dx: -(rect.width / 4 + 400), dy: -(rect.height / 4 + 400)))
+        let across: Double = rect.width / 4 + 400
+        let down: Double = rect.height / 4 + 400
+        position = .rect(rect.insetBy(dx: -across, dy: -down))
     }
 
     private func around(_ centre: CLLocationCoordinate2D, _ metres: Double) {
@@ -610,17 +631,20 @@ struct MapMarker: View {
     var selected: Bool
 
     var body: some View {
-        let size = selected ? CGSize(width: 38, height: 46) : CGSize(width: 30, height: 36)
-        ZStack {
+        let size: CGSize = selected ? CGSize(width: 38, height: 46) : CGSize(width: 30, height: 36)
+        let label: String = String(number)
+        let points: CGFloat = selected ? 15 : 12
+        let lift: CGFloat = -size.height * 0.1
+        return ZStack {
             Image(systemName: "drop.fill")
                 .resizable()
                 .scaledToFit()
                 .rotationEffect(.degrees(180))
                 .foregroundStyle(color)
-            Text(String(number))
-                .font(.system(size: selected ? 15 : 12, weight: .bold))
-                .foregroundStyle(.white)
-                .offset(y: -size.height * 0.1)
+            Text(label)
+                .font(Font.system(size: points, weight: .bold))
+                .foregroundStyle(Color.white)
+                .offset(y: lift)
         }
         .frame(width: size.width, height: size.height)
         .shadow(radius: 1, y: 1)

@@ -49,8 +49,9 @@ struct ModelPart: Equatable {
             return ""
         }
         func number(_ text: String) -> Double? {
-            let value = Double(text.trimmingCharacters(in: .whitespaces).replacingOccurrences(of: ",", with: "."))
-            return value.flatMap { $0.isFinite ? $0 : nil }
+            let trimmed: String = text.trimmingCharacters(in: .whitespaces)
+            let value: Double? = Double(trimmed.replacingOccurrences(of: ",", with: "."))
+            return value.flatMap { (v: Double) -> Double? in v.isFinite ? v : nil }
         }
         self.index = index
         name = cell("Name")
@@ -74,8 +75,10 @@ struct ModelPart: Equatable {
 
     /// "#ff8800" as "FF8800"; anything but six hex digits as empty.
     static func hex(_ text: String) -> String {
-        let digits = text.trimmingCharacters(in: .whitespaces).replacingOccurrences(of: "#", with: "").uppercased()
-        return digits.count == 6 && digits.allSatisfy(\.isHexDigit) ? digits : ""
+        let trimmed: String = text.trimmingCharacters(in: .whitespaces)
+        let digits: String = trimmed.replacingOccurrences(of: "#", with: "").uppercased()
+        guard digits.count == 6 else { return "" }
+        return digits.allSatisfy { (c: Character) -> Bool in c.isHexDigit } ? digits : ""
     }
 
     /// One part per record, numbered by its position.
@@ -104,13 +107,27 @@ struct ModelPart: Equatable {
 
     static func mix(_ low: String, _ high: String, _ share: Double) -> String {
         func channels(_ text: String) -> [Double]? {
-            let digits = hex(text)
-            guard let value = UInt32(digits, radix: 16), !digits.isEmpty else { return nil }
-            return [Double((value >> 16) & 0xFF), Double((value >> 8) & 0xFF), Double(value & 0xFF)]
+            let digits: String = hex(text)
+            guard let value: UInt32 = UInt32(digits, radix: 16), !digits.isEmpty else { return nil }
+            // The bytes by division: shifts and masks on literals type-check slowly.
+            let high: UInt32 = value / 65536
+            let middle: UInt32 = value / 256
+            let r: UInt32 = high % 256
+            let g: UInt32 = middle % 256
+            let b: UInt32 = value % 256
+            return [Double(r), Double(g), Double(b)]
         }
-        guard let from = channels(low), let to = channels(high) else { return hex(low) }
-        let t = min(1, max(0, share))
-        let mixed = (0..<3).map { Int(min(255, max(0, (from[$0] + (to[$0] - from[$0]) * t).rounded()))) }
+        guard let from: [Double] = channels(low), let to: [Double] = channels(high) else { return hex(low) }
+        let floor: Double = max(0.0, share)
+        let t: Double = min(1.0, floor)
+        func channel(_ i: Int) -> Int {
+            let step: Double = to[i] - from[i]
+            let exact: Double = from[i] + step * t
+            let rounded: Double = exact.rounded()
+            let kept: Double = min(255.0, max(0.0, rounded))
+            return Int(kept)
+        }
+        let mixed: [Int] = [channel(0), channel(1), channel(2)]
         return String(format: "%02X%02X%02X", mixed[0], mixed[1], mixed[2])
     }
 
@@ -119,9 +136,13 @@ struct ModelPart: Equatable {
         guard amount > 0 else { return parts }
         return parts.map { part in
             var moved = part
-            moved.x = 500 + (part.x - 500) * (1 + amount)
-            moved.y = 500 + (part.y - 500) * (1 + amount)
-            moved.z = 500 + (part.z - 500) * (1 + amount)
+            let factor: Double = 1 + amount
+            let dx: Double = part.x - 500
+            let dy: Double = part.y - 500
+            let dz: Double = part.z - 500
+            moved.x = 500 + dx * factor
+            moved.y = 500 + dy * factor
+            moved.z = 500 + dz * factor
             return moved
         }
     }
@@ -140,17 +161,20 @@ struct ModelMesh: Equatable {
 
     /// The triangles moved so the middle of their bounding box is the origin.
     static func centred(_ positions: [Float]) -> ModelMesh {
-        let whole = Array(positions.prefix(positions.count / 9 * 9))
+        let kept: Int = positions.count / 9 * 9
+        let whole: [Float] = Array(positions.prefix(kept))
         guard !whole.isEmpty else { return .none }
-        var low = SIMD3<Float>(repeating: .greatestFiniteMagnitude)
-        var high = SIMD3<Float>(repeating: -.greatestFiniteMagnitude)
+        let most: Float = Float.greatestFiniteMagnitude
+        var low: SIMD3<Float> = SIMD3<Float>(repeating: most)
+        var high: SIMD3<Float> = SIMD3<Float>(repeating: -most)
         for i in stride(from: 0, to: whole.count, by: 3) {
-            let point = SIMD3(whole[i], whole[i + 1], whole[i + 2])
+            let point: SIMD3<Float> = SIMD3<Float>(whole[i], whole[i + 1], whole[i + 2])
             low = simd_min(low, point)
             high = simd_max(high, point)
         }
-        let middle = (low + high) / 2
-        var moved = whole
+        let sum: SIMD3<Float> = low + high
+        let middle: SIMD3<Float> = sum / Float(2)
+        var moved: [Float] = whole
         for i in stride(from: 0, to: moved.count, by: 3) {
             moved[i] -= middle.x
             moved[i + 1] -= middle.y
@@ -165,28 +189,42 @@ enum STLReader {
     /// is read as well, because a file that calls itself the wrong kind of
     /// the same format is no answer to give the person who made it.
     static func read(_ data: Data) -> ModelMesh {
-        let bytes = [UInt8](data)
+        let bytes: [UInt8] = [UInt8](data)
+        // Little-endian, by multiplication: the bytes never overlap.
         func word(_ at: Int) -> UInt32 {
-            UInt32(bytes[at]) | UInt32(bytes[at + 1]) << 8 | UInt32(bytes[at + 2]) << 16 | UInt32(bytes[at + 3]) << 24
+            let b0: UInt32 = UInt32(bytes[at])
+            let b1: UInt32 = UInt32(bytes[at + 1]) * 256
+            let b2: UInt32 = UInt32(bytes[at + 2]) * 65536
+            let b3: UInt32 = UInt32(bytes[at + 3]) * 16777216
+            return b0 | b1 | b2 | b3
         }
         if bytes.count >= 84 {
-            let count = Int(word(80))
-            if count > 0, 84 + 50 * count == bytes.count {
+            let count: Int = Int(word(80))
+            let expected: Int = 84 + 50 * count
+            if count > 0, expected == bytes.count {
                 var positions: [Float] = []
                 positions.reserveCapacity(count * 9)
                 for triangle in 0..<count {
-                    let start = 84 + 50 * triangle + 12
-                    for k in 0..<9 { positions.append(Float(bitPattern: word(start + 4 * k))) }
+                    let start: Int = 84 + 50 * triangle + 12
+                    for k in 0..<9 {
+                        let at: Int = start + 4 * k
+                        positions.append(Float(bitPattern: word(at)))
+                    }
                 }
                 return ModelMesh.centred(positions)
             }
         }
-        guard let text = String(data: data, encoding: .utf8) ?? String(data: data, encoding: .isoLatin1) else { return .none }
+        let read: String? = String(data: data, encoding: .utf8) ?? String(data: data, encoding: .isoLatin1)
+        guard let text: String = read else { return .none }
         var positions: [Float] = []
-        for line in text.split(whereSeparator: \.isNewline) {
-            let words = line.split(whereSeparator: { $0 == " " || $0 == "\t" })
+        let lines: [Substring] = text.split(whereSeparator: { (c: Character) -> Bool in c.isNewline })
+        for line in lines {
+            let words: [Substring] = line.split(whereSeparator: { (c: Character) -> Bool in c == " " || c == "\t" })
             guard words.count >= 4, words[0].lowercased() == "vertex" else { continue }
-            for k in 1...3 { positions.append(Float(words[k]) ?? 0) }
+            for k in 1...3 {
+                let value: Float = Float(words[k]) ?? 0
+                positions.append(value)
+            }
         }
         return positions.count < 9 ? .none : ModelMesh.centred(positions)
     }
@@ -220,7 +258,9 @@ enum ModelShapes {
 
     /// Appends a triangle wound inwards: its face looks towards the middle of the shape.
     private static func inwards(_ a: SIMD3<Float>, _ b: SIMD3<Float>, _ c: SIMD3<Float>, into triangles: inout [SIMD3<Float>]) {
-        let facing = simd_dot(simd_cross(b - a, c - a), (a + b + c) / 3)
+        let normal: SIMD3<Float> = simd_cross(b - a, c - a)
+        let sum: SIMD3<Float> = a + b + c
+        let facing: Float = simd_dot(normal, sum / Float(3))
         triangles.append(contentsOf: facing > 0 ? [a, c, b] : [a, b, c])
     }
 
@@ -228,7 +268,11 @@ enum ModelShapes {
     private static func box(w: Float, h: Float, d: Float) -> [SIMD3<Float>] {
         let half = SIMD3(w, h, d) / 2
         func corner(_ i: Int) -> SIMD3<Float> {
-            SIMD3(i & 1 == 0 ? -half.x : half.x, i & 2 == 0 ? -half.y : half.y, i & 4 == 0 ? -half.z : half.z)
+            // Bit 1, 2 and 4 of the index pick the side along x, y and z.
+            let x: Float = i % 2 == 0 ? -half.x : half.x
+            let y: Float = (i / 2) % 2 == 0 ? -half.y : half.y
+            let z: Float = (i / 4) % 2 == 0 ? -half.z : half.z
+            return SIMD3<Float>(x, y, z)
         }
         let faces = [[0, 1, 3, 2], [4, 5, 7, 6], [0, 1, 5, 4], [2, 3, 7, 6], [0, 2, 6, 4], [1, 3, 7, 5]]
         var triangles: [SIMD3<Float>] = []
@@ -244,8 +288,11 @@ enum ModelShapes {
         let sides = 24
         let low = -height / 2, high = height / 2
         func ring(_ radius: Float, _ y: Float, _ i: Int) -> SIMD3<Float> {
-            let angle = Float(i) / Float(sides) * 2 * .pi
-            return SIMD3(radius * cos(angle), y, radius * sin(angle))
+            let share: Float = Float(i) / Float(sides)
+            let angle: Float = share * 2 * Float.pi
+            let x: Float = radius * cos(angle)
+            let z: Float = radius * sin(angle)
+            return SIMD3<Float>(x, y, z)
         }
         var triangles: [SIMD3<Float>] = []
         for i in 0..<sides {
@@ -262,9 +309,13 @@ enum ModelShapes {
     /// bands × (2 × bands) quads of two triangles.
     private static func ball(radius: Float, bands: Int) -> [SIMD3<Float>] {
         func point(_ band: Int, _ step: Int) -> SIMD3<Float> {
-            let polar = Float(band) / Float(bands) * .pi
-            let around = Float(step) / Float(2 * bands) * 2 * .pi
-            return radius * SIMD3(sin(polar) * cos(around), cos(polar), sin(polar) * sin(around))
+            let polar: Float = Float(band) / Float(bands) * Float.pi
+            let share: Float = Float(step) / Float(2 * bands)
+            let around: Float = share * 2 * Float.pi
+            let ring: Float = sin(polar)
+            let x: Float = ring * cos(around)
+            let z: Float = ring * sin(around)
+            return radius * SIMD3<Float>(x, cos(polar), z)
         }
         var triangles: [SIMD3<Float>] = []
         for band in 0..<bands {
@@ -284,23 +335,36 @@ enum ModelGeometry {
     static let board: Float = 0.6
 
     static func place(_ part: ModelPart) -> SIMD3<Float> {
-        SIMD3(Float(part.x - 500), Float(part.y - 500), Float(part.z - 500)) / 1000 * board
+        let x: Float = Float(part.x - 500)
+        let y: Float = Float(part.y - 500)
+        let z: Float = Float(part.z - 500)
+        let perMille: SIMD3<Float> = SIMD3<Float>(x, y, z) / Float(1000)
+        return perMille * board
     }
 
     /// The centre and the reach (the largest side) of the visible parts.
     static func frame(_ parts: [ModelPart]) -> (centre: SIMD3<Float>, reach: Float) {
-        var low = SIMD3<Float>(repeating: .greatestFiniteMagnitude)
-        var high = SIMD3<Float>(repeating: -.greatestFiniteMagnitude)
-        var any = false
+        let most: Float = Float.greatestFiniteMagnitude
+        var low: SIMD3<Float> = SIMD3<Float>(repeating: most)
+        var high: SIMD3<Float> = SIMD3<Float>(repeating: -most)
+        var any: Bool = false
         for part in parts where part.visible {
-            let half = SIMD3(Float(part.w), Float(part.h), Float(part.d)) / 2000 * board * max(0.01, Float(part.size))
-            low = simd_min(low, place(part) - half)
-            high = simd_max(high, place(part) + half)
+            let box: SIMD3<Float> = SIMD3<Float>(Float(part.w), Float(part.h), Float(part.d))
+            let factor: Float = max(0.01, Float(part.size))
+            let perMille: SIMD3<Float> = box / Float(2000)
+            let onBoard: SIMD3<Float> = perMille * board
+            let half: SIMD3<Float> = onBoard * factor
+            let at: SIMD3<Float> = place(part)
+            low = simd_min(low, at - half)
+            high = simd_max(high, at + half)
             any = true
         }
-        guard any else { return (.zero, board) }
-        let sides = high - low
-        return ((low + high) / 2, max(0.04, max(sides.x, sides.y, sides.z)))
+        guard any else { return (SIMD3<Float>.zero, board) }
+        let sides: SIMD3<Float> = high - low
+        let sum: SIMD3<Float> = low + high
+        let centre: SIMD3<Float> = sum / Float(2)
+        let largest: Float = max(sides.x, sides.y, sides.z)
+        return (centre, max(Float(0.04), largest))
     }
 
     static func distance(forReach reach: Float) -> Float { max(0.2, reach * 1.9) }
@@ -311,7 +375,9 @@ enum ModelGeometry {
         let factor = max(0.01, Float(part.size))
         guard fromFile else { return factor }
         guard extent.x > 0, extent.y > 0, extent.z > 0 else { return factor }
-        let room = SIMD3(Float(part.w), Float(part.h), Float(part.d)) / 1000 * board
+        let box: SIMD3<Float> = SIMD3<Float>(Float(part.w), Float(part.h), Float(part.d))
+        let perMille: SIMD3<Float> = box / Float(1000)
+        let room: SIMD3<Float> = perMille * board
         return min(room.x / extent.x, room.y / extent.y, room.z / extent.z) * factor
     }
 }
@@ -380,11 +446,12 @@ struct ModelBoard: View {
 
     /// Everything that changes what stands on the stage; the selection is not in it.
     private var partsKey: String {
-        let rows = parts.map { part in
+        let rows: [String] = parts.map { (part: ModelPart) -> String in
             "\(part.index):\(part.file):\(part.shape):\(part.x),\(part.y),\(part.z):\(part.size):\(part.color):\(part.visible)"
         }
-        return rows.joined(separator: "|") + "|" + meshes.keys.sorted().joined(separator: ",") + "|"
-            + scenes.keys.sorted().joined(separator: ",")
+        let files: String = meshes.keys.sorted().joined(separator: ",")
+        let found: String = scenes.keys.sorted().joined(separator: ",")
+        return rows.joined(separator: "|") + "|" + files + "|" + found
     }
 
     var body: some View {
@@ -498,8 +565,13 @@ struct ModelBoard: View {
     }
 
     private func placeCamera(_ camera: Entity) {
-        let distance = ModelGeometry.distance(forReach: ModelGeometry.frame(parts).reach) * zoom
-        let position = SIMD3(distance * cos(pitch) * sin(yaw), distance * sin(pitch), distance * cos(pitch) * cos(yaw))
+        let reach: Float = ModelGeometry.frame(parts).reach
+        let distance: Float = ModelGeometry.distance(forReach: reach) * zoom
+        let level: Float = distance * cos(pitch)
+        let x: Float = level * sin(yaw)
+        let y: Float = distance * sin(pitch)
+        let z: Float = level * cos(yaw)
+        let position: SIMD3<Float> = SIMD3<Float>(x, y, z)
         guard stage.glide else {
             camera.look(at: .zero, from: position, relativeTo: nil)
             return
@@ -529,33 +601,46 @@ struct ModelBoard: View {
 
     private func entity(for part: ModelPart, selected: Bool) -> Entity {
         let made: Entity
-        let room = SIMD3(Float(part.w), Float(part.h), Float(part.d)) / 1000 * ModelGeometry.board
-        if let scene = scenes[part.file] {
-            let copy = scene.clone(recursive: true)
+        let box: SIMD3<Float> = SIMD3<Float>(Float(part.w), Float(part.h), Float(part.d))
+        let perMille: SIMD3<Float> = box / Float(1000)
+        let room: SIMD3<Float> = perMille * ModelGeometry.board
+        let paint: PhysicallyBasedMaterial = material(part, selected: selected)
+        if let scene: Entity = scenes[part.file] {
+            let copy: Entity = scene.clone(recursive: true)
             let bounds = copy.visualBounds(relativeTo: nil)
-            let e = bounds.extents
-            let fit = e.x > 0 && e.y > 0 && e.z > 0 ? min(room.x / e.x, room.y / e.y, room.z / e.z) : 1
+            let e: SIMD3<Float> = bounds.extents
+            let fits: Bool = e.x > 0 && e.y > 0 && e.z > 0
+            let fit: Float = fits ? min(room.x / e.x, room.y / e.y, room.z / e.z) : 1
             copy.position = -bounds.center
-            let holder = Entity()
+            let holder: Entity = Entity()
             holder.addChild(copy)
-            holder.scale = SIMD3(repeating: fit * max(0.01, Float(part.size)))
-            if !part.color.isEmpty || selected { recolour(copy, material(part, selected: selected)) }
+            let factor: Float = max(0.01, Float(part.size))
+            holder.scale = SIMD3<Float>(repeating: fit * factor)
+            if !part.color.isEmpty || selected { recolour(copy, paint) }
             made = holder
-        } else if let loaded = meshes[part.file] {
-            made = ModelEntity(mesh: loaded.resource, materials: [material(part, selected: selected)])
-            made.scale = SIMD3(repeating: ModelGeometry.scale(part, extent: loaded.extent, fromFile: true))
+        } else if let loaded: Loaded = meshes[part.file] {
+            made = ModelEntity(mesh: loaded.resource, materials: [paint])
+            let scale: Float = ModelGeometry.scale(part, extent: loaded.extent, fromFile: true)
+            made.scale = SIMD3<Float>(repeating: scale)
         } else {
-            let shape = ModelShapes.mesh(part.isUnreadable ? "box" : part.shape, w: room.x, h: room.y, d: room.z)
-            let resource = Self.resource(shape) ?? MeshResource.generateBox(size: 0.05)
-            made = ModelEntity(mesh: resource, materials: [material(part, selected: selected)])
-            made.scale = SIMD3(repeating: ModelGeometry.scale(part, extent: shape.extent, fromFile: false))
+            let kind: String = part.isUnreadable ? "box" : part.shape
+            let shape: ModelMesh = ModelShapes.mesh(kind, w: room.x, h: room.y, d: room.z)
+            let resource: MeshResource = Self.resource(shape) ?? MeshResource.generateBox(size: 0.05)
+            made = ModelEntity(mesh: resource, materials: [paint])
+            let scale: Float = ModelGeometry.scale(part, extent: shape.extent, fromFile: false)
+            made.scale = SIMD3<Float>(repeating: scale)
         }
-        made.name = "part-\(part.index)"
+        made.name = "part-" + String(part.index)
         made.position = ModelGeometry.place(part)
-        made.orientation = simd_quatf(angle: Float(part.rotation) * .pi / 180, axis: SIMD3(0, 1, 0))
+        let degrees: Float = Float(part.rotation)
+        let angle: Float = degrees * Float.pi / 180
+        let upright: SIMD3<Float> = SIMD3<Float>(0, 1, 0)
+        made.orientation = simd_quatf(angle: angle, axis: upright)
         let bounds = made.visualBounds(relativeTo: made)
-        let size = simd_max(bounds.extents, SIMD3(repeating: 0.001))
-        made.components.set(CollisionComponent(shapes: [ShapeResource.generateBox(size: size).offsetBy(translation: bounds.center)]))
+        let least: SIMD3<Float> = SIMD3<Float>(repeating: 0.001)
+        let size: SIMD3<Float> = simd_max(bounds.extents, least)
+        let hit: ShapeResource = ShapeResource.generateBox(size: size).offsetBy(translation: bounds.center)
+        made.components.set(CollisionComponent(shapes: [hit]))
         made.components.set(InputTargetComponent())
         return made
     }
@@ -569,9 +654,11 @@ struct ModelBoard: View {
         normals.reserveCapacity(mesh.triangleCount * 3)
         let p = mesh.positions
         for i in stride(from: 0, to: mesh.triangleCount * 9, by: 9) {
-            let a = SIMD3(p[i], p[i + 1], p[i + 2]), b = SIMD3(p[i + 3], p[i + 4], p[i + 5]), c = SIMD3(p[i + 6], p[i + 7], p[i + 8])
-            let cross = simd_cross(b - a, c - a)
-            let normal = simd_length(cross) > 0 ? simd_normalize(cross) : SIMD3<Float>(0, 1, 0)
+            let a: SIMD3<Float> = SIMD3<Float>(p[i], p[i + 1], p[i + 2])
+            let b: SIMD3<Float> = SIMD3<Float>(p[i + 3], p[i + 4], p[i + 5])
+            let c: SIMD3<Float> = SIMD3<Float>(p[i + 6], p[i + 7], p[i + 8])
+            let cross: SIMD3<Float> = simd_cross(b - a, c - a)
+            let normal: SIMD3<Float> = simd_length(cross) > 0 ? simd_normalize(cross) : SIMD3<Float>(0, 1, 0)
             positions.append(contentsOf: [a, b, c])
             normals.append(contentsOf: [normal, normal, normal])
         }
@@ -585,15 +672,23 @@ struct ModelBoard: View {
     /// Files from anywhere have any winding, so both sides are drawn.
     private func material(_ part: ModelPart, selected: Bool) -> PhysicallyBasedMaterial {
         let colour: UIColor
-        if let rgb = UInt32(part.color, radix: 16), !part.color.isEmpty {
-            colour = UIColor(red: CGFloat((rgb >> 16) & 0xFF) / 255, green: CGFloat((rgb >> 8) & 0xFF) / 255,
-                             blue: CGFloat(rgb & 0xFF) / 255, alpha: 1)
+        if let rgb: UInt32 = UInt32(part.color, radix: 16), !part.color.isEmpty {
+            // The bytes by division: shifts and masks on literals type-check slowly.
+            let high: UInt32 = rgb / 65536
+            let middle: UInt32 = rgb / 256
+            let r: UInt32 = high % 256
+            let g: UInt32 = middle % 256
+            let b: UInt32 = rgb % 256
+            let red: CGFloat = CGFloat(r) / 255.0
+            let green: CGFloat = CGFloat(g) / 255.0
+            let blue: CGFloat = CGFloat(b) / 255.0
+            colour = UIColor(red: red, green: green, blue: blue, alpha: 1)
         } else if part.isUnreadable {
-            colour = .gray
+            colour = UIColor.gray
         } else {
             colour = UIColor(red: 0.58, green: 0.60, blue: 0.64, alpha: 1)
         }
-        var material = PhysicallyBasedMaterial()
+        var material: PhysicallyBasedMaterial = PhysicallyBasedMaterial()
         material.baseColor = .init(tint: colour)
         material.roughness = .init(floatLiteral: 0.45)
         material.metallic = .init(floatLiteral: 0.05)

@@ -143,7 +143,8 @@ enum Paper {
         while base.hasPrefix("-") { base.removeFirst() }
         while base.hasSuffix("-") { base.removeLast() }
         if base.isEmpty { base = "paper" }
-        return base + "-" + String(UUID().uuidString.prefix(8)).lowercased() + ".pdf"
+        let tag: String = String(UUID().uuidString.prefix(8)).lowercased()
+        return base + "-" + tag + ".pdf"
     }
 
     /// One line of text with its top at the point; answers the y of the

@@ -33,8 +33,10 @@ enum PickerText {
     /// The year, month and day of a text whose first word is a day that
     /// exists ("2026-03-14"); nil for anything else, 30 February among it.
     private static func dayParts(_ text: String) -> DateComponents? {
-        let first = text.split(separator: " ").first.map(String.init) ?? ""
-        let numbers = first.split(separator: "-", omittingEmptySubsequences: false).map { Int($0) }
+        let words: [Substring] = text.split(separator: " ")
+        let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""
+        let pieces: [Substring] = first.split(separator: "-", omittingEmptySubsequences: false)
+        let numbers: [Int?] = pieces.map { (piece: Substring) -> Int? in Int(piece) }
         guard numbers.count == 3, let year = numbers[0], let month = numbers[1], let day = numbers[2] else {
             return nil
         }
@@ -86,7 +88,7 @@ enum PickerText {
     /// word; the fallback for whatever the text does not hold.
     static func dayAndTime(from text: String, or fallback: Date) -> Date {
         let withDay = dayParts(text).flatMap { calendar.date(from: $0) } ?? fallback
-        let words = text.split(whereSeparator: { $0 == " " || $0 == "\t" })
+        let words: [Substring] = text.split(whereSeparator: { (c: Character) -> Bool in c == " " || c == "\t" })
         guard words.count >= 2 else { return withDay }
         return time(from: String(words[1]), or: withDay)
     }
