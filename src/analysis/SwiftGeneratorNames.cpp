@@ -180,7 +180,7 @@ const QSet<QString>& reservedTypeNames()
         u"Position", u"Positions", u"ProcessInfo", u"ProgressView", u"Published", u"QLPreviewController",
         u"QLPreviewControllerDataSource", u"QLPreviewItem", u"QuickLook", u"QuickLookBoard",
         u"RadialGradient", u"Range", u"RealityKit", u"RealityView", u"Rectangle", u"Reminders", u"Request",
-        u"Result", u"RootView", u"RoundedRectangle", u"Route", u"RowGroup",
+        u"Result", u"RootView", u"RoundedRectangle", u"Route", u"RowCoding", u"RowGroup",
         u"SFSpeechAudioBufferRecognitionRequest", u"SFSpeechRecognitionTask", u"SFSpeechRecognizer",
         u"STLReader", u"Scanner", u"Scene", u"SceneStorage", u"ScrollView", u"ScrollViewReader",
         u"SecItemCopyMatching", u"Section", u"SecureField", u"Security", u"Self", u"Sendable", u"Sequence",
