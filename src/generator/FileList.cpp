@@ -88,15 +88,16 @@ std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePo
 const QStringList& templateNames()
 {
     static const QStringList names{
-        u"AppLock.swift"_qs,     u"AreaHub.swift"_qs,       u"BulkRows.swift"_qs,
-        u"Calc.swift"_qs,        u"CalendarBoard.swift"_qs, u"CameraBoard.swift"_qs,
-        u"CanvasBoard.swift"_qs, u"ChartValue.swift"_qs,    u"Clock.swift"_qs,
-        u"CloudStore.swift"_qs,  u"ColumnValue.swift"_qs,   u"DocumentBoard.swift"_qs,
-        u"Feedback.swift"_qs,    u"GanttBoard.swift"_qs,    u"Intelligence.swift"_qs,
-        u"ListImage.swift"_qs,   u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs,
-        u"ModelBoard.swift"_qs,  u"Paper.swift"_qs,         u"PickerText.swift"_qs,
-        u"Reminders.swift"_qs,   u"RowGroup.swift"_qs,      u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,   u"WorkNote.swift"_qs,
+        u"ActionButton.swift"_qs,  u"AppLock.swift"_qs,       u"AreaHub.swift"_qs,
+        u"BulkRows.swift"_qs,      u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs,
+        u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,
+        u"Clock.swift"_qs,         u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,
+        u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,      u"FieldBox.swift"_qs,
+        u"GanttBoard.swift"_qs,    u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,
+        u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
+        u"Paper.swift"_qs,         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
+        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,     u"WorkNote.swift"_qs,
     };
     return names;
 }
@@ -222,6 +223,12 @@ FileList fileList(const SwiftGenerator& analysis)
     }
     if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
+    if (formHolds(project, ObjectKind::textField)) fixed(u"FieldBox.swift"_qs);
+    if (formHolds(project, ObjectKind::button) || std::ranges::any_of(project.screens, [](const KScreenPtr& screen) {
+            return !screen->navigationBar->leftButtons.isEmpty() || !screen->navigationBar->rightButtons.isEmpty();
+        }))
+        fixed(u"ActionButton.swift"_qs);
+    if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
     if (!project.preferences.isEmpty()) add(u"Settings.swift"_qs, settingsFile(analysis));
     if (formHolds(project, ObjectKind::calendar)) fixed(u"CalendarBoard.swift"_qs);
     if (analysis.usesSystemAccess) fixed(u"SystemBridge.swift"_qs);

@@ -37,7 +37,7 @@ struct Orders
 QStringList headingLines(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen)
 {
     const QStringList view = listBoxView(analysis, list, screen);
-    const qsizetype at = view.indexOf(u"    ScrollView {"_qs);
+    const qsizetype at = view.indexOf(u"    RowsList(rows: model.orders.orderList, row: orderListRow)"_qs);
     return view.mid(1, at - 1);
 }
 

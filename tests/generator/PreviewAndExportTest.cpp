@@ -275,8 +275,8 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
                                    .column = u"City"_qs};
          }),
          [](Shop& s) { s.runtime->selectRow(*s.people, 2); }, shownText, u"Ulm"_qs,
-         {u"home.shown = (home.peopleSelection.flatMap { home.people.indices.contains($0) ? "
-          u"home.people[$0].city : nil } ?? \"\")"_qs}},
+         {u"home.shown = (home.peopleSelection.flatMap { (at: Int) -> String? in "
+          u"home.people.indices.contains(at) ? home.people[at].city : nil } ?? \"\")"_qs}},
         {"SetText from the count of rows", intoShown(ActionVerb::setText, [](Shop& s, ActionRule& r) {
              r.valueRef = ValueRef{.objectID = s.people->id, .property = ValueRef::Property::rowCount};
          }),

@@ -163,37 +163,18 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     EXPECT_EQ(
         controlView(analysis, *name, *form),
         (QStringList{
-            u"VStack(alignment: .leading, spacing: 6) {"_qs,
-            u"    Text(\"Name\")"_qs,
-            u"        .font(.caption).foregroundStyle(.secondary)"_qs,
-            u"    HStack(spacing: 8) {"_qs,
-            u"        TextField(\"Full name\", text: $model.customer.name)"_qs,
-            u"    }"_qs,
-            u"    .padding(.horizontal, 12).frame(height: 40)"_qs,
-            u"    .background(RoundedRectangle(cornerRadius: 10).fill(Color(.secondarySystemGroupedBackground)))"_qs,
-            u"    .overlay {"_qs,
-            u"        if model.customer.nameInvalid {"_qs,
-            u"            RoundedRectangle(cornerRadius: 10).stroke(Color.red, lineWidth: 1.5)"_qs,
-            u"        }"_qs,
-            u"    }"_qs,
-            u"}"_qs,
+            u"FieldBox(caption: \"Name\", placeholder: \"Full name\","_qs,
+            u"         text: Bindable(model).customer.name,"_qs,
+            u"         invalid: model.customer.nameInvalid)"_qs,
             u".onChange(of: model.customer.name) { model.customer.nameInvalid = false }"_qs,
         }));
     // A typed field converts between the stored and the typed form; a handler without steps is no call.
     EXPECT_EQ(
         controlView(analysis, *age, *form),
         (QStringList{
-            u"VStack(alignment: .leading, spacing: 6) {"_qs,
-            u"    HStack(spacing: 8) {"_qs,
-            u"        TextField(\"\", text: Binding("_qs,
-            u"            get: { editing == \"age\" ? ColumnValue.editable(model.customer.age, as: \"integer\", scale: 2) : ColumnValue.show(model.customer.age, as: \"integer\", scale: 2) },"_qs,
-            u"            set: { model.customer.age = ColumnValue.store($0, as: \"integer\", scale: 2) }))"_qs,
-            u"            .focused($editing, equals: \"age\")"_qs,
-            u"            .keyboardType(.numberPad)"_qs,
-            u"    }"_qs,
-            u"    .padding(.horizontal, 12).frame(height: 40)"_qs,
-            u"    .background(RoundedRectangle(cornerRadius: 10).fill(Color(.secondarySystemGroupedBackground)))"_qs,
-            u"}"_qs,
+            u"FieldBox(caption: nil, placeholder: \"\","_qs,
+            u"         text: ColumnValue.binding(Bindable(model).customer.age, as: \"integer\", scale: 2, editing: editing, key: \"age\"),"_qs,
+            u"         keys: .numberPad, focus: $editing, key: \"age\")"_qs,
         }));
     EXPECT_EQ(
         controlView(analysis, *level, *form),
@@ -201,7 +182,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
             u"VStack(alignment: .leading, spacing: 8) {"_qs,
             u"    Text(\"Level\")"_qs,
             u"        .font(.caption).foregroundStyle(.secondary)"_qs,
-            u"    Picker(\"\", selection: $model.customer.level) {"_qs,
+            u"    Picker(\"\", selection: Bindable(model).customer.level) {"_qs,
             u"        ForEach(Array(model.customer.levelOptions.enumerated()), id: \\.offset) { index, option in"_qs,
             u"            Text(option).tag(index)"_qs,
             u"        }"_qs,
@@ -213,7 +194,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     EXPECT_EQ(
         controlView(analysis, *active, *form),
         (QStringList{
-            u"Toggle(\"Active\", isOn: $model.customer.active)"_qs,
+            u"Toggle(\"Active\", isOn: Bindable(model).customer.active)"_qs,
             u"    .onChange(of: model.customer.active) { Task { @MainActor in await model.activeValueChanged() } }"_qs,
             u".disabled(!model.customer.activeEnabled)"_qs}));
     EXPECT_EQ(controlView(analysis, *status, *form),
@@ -224,16 +205,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
         controlView(analysis, *save, *form),
         (QStringList{
             u"if model.customer.saveVisible {"_qs,
-            u"    Button {"_qs,
-            u"        Task { @MainActor in await model.saveTapped() }"_qs,
-            u"    } label: {"_qs,
-            u"        Text(\"Save\")"_qs,
-            u"            .font(.system(size: 17, weight: .medium))"_qs,
-            u"            .foregroundStyle(Color.accentColor)"_qs,
-            u"            .frame(maxWidth: .infinity).frame(height: 48)"_qs,
-            u"            .background(RoundedRectangle(cornerRadius: 12, style: .continuous).fill(Color.accentColor.opacity(0.14)))"_qs,
-            u"    }"_qs,
-            u"    .buttonStyle(.plain)"_qs,
+            u"    ActionButton(title: \"Save\", look: .tinted) { await model.saveTapped() }"_qs,
             u"    .disabled(!model.customer.saveEnabled)"_qs,
             u"}"_qs,
         }));
@@ -249,7 +221,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
             u"    Spacer(minLength: 8)"_qs,
             u"    Text(model.customer.dial == model.customer.dial.rounded() ? String(Int(model.customer.dial)) : String(format: \"%.1f\", model.customer.dial))"_qs,
             u"        .fontWeight(.medium).monospacedDigit()"_qs,
-            u"    Stepper(\"\", value: $model.customer.dial, in: 10.0...11.0, step: 0.5)"_qs,
+            u"    Stepper(\"\", value: Bindable(model).customer.dial, in: 10.0...11.0, step: 0.5)"_qs,
             u"        .labelsHidden()"_qs,
             u"}"_qs,
             u".frame(height: 40)"_qs,
@@ -287,12 +259,11 @@ TEST(ScreenFile, AFieldOfANumberColumnOffersTheNumberKeys)
         QStringList keys;
         for (const auto& field : {quantity, price, note}) {
             const QStringList lines = controlView(analysis, *field, *form);
-            keys.append(lines.filter(u".keyboardType("_qs).join(u'|'));
+            keys.append(lines.filter(u"keys: "_qs).join(u'|'));
         }
         return keys;
     };
-    const QStringList expected{u"            .keyboardType(.numberPad)"_qs,
-                               u"            .keyboardType(.decimalPad)"_qs, QString()};
+    const QStringList expected{u"         keys: .numberPad)"_qs, u"         keys: .decimalPad)"_qs, QString()};
     EXPECT_EQ(keysOf(true), expected) << "saved into the table";
     EXPECT_EQ(keysOf(false), expected) << "filled from the table";
 }
@@ -388,10 +359,8 @@ TEST(ScreenFile, ListBoxBoundToATable)
     loose->groupByColumn = 0;
     EXPECT_EQ(listRowType(analysis, *loose), u"[String]"_qs);
     const QStringList looseView = listBoxView(analysis, *loose, *orders);
-    EXPECT_TRUE(holdsRun(
-        looseView,
-        {u"            ForEach(Array(model.orders.loose.enumerated()), id: \\.offset) { (index: Int, row: [String]) in"_qs,
-         u"                looseRow(index, row)"_qs}));
+    EXPECT_TRUE(looseView.contains(u"    RowsList(rows: model.orders.loose, row: looseRow)"_qs))
+        << looseView.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(listBoxRow(analysis, *loose, *orders),
                          {u"HStack {"_qs, u"    ForEach(row.indices, id: \\.self) { column in"_qs}));
     EXPECT_FALSE(looseView.join(u'\n').contains(u"header:"_qs));
@@ -599,10 +568,8 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
                              u"            .toolbar(.hidden, for: .tabBar)"_qs,
                              u"            .toolbar {"_qs,
                              u"                ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
-                             u"                    Button {"_qs,
+                             u"                    BarButton(title: \"Done\") {"_qs,
                              u"                        // nothing wired up"_qs,
-                             u"                    } label: {"_qs,
-                             u"                        Text(\"Done\")"_qs,
                              u"                    }"_qs,
                              u"                }"_qs,
                              u"            }"_qs,

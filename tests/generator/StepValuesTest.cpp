@@ -135,11 +135,11 @@ TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
     EXPECT_EQ(value(property), u"String(orders.orderListSelection ?? -1)"_qs);
     property.property = ValueRef::Property::cell;
     property.column = u"status"_qs;
-    EXPECT_EQ(value(property), u"(orders.orderListSelection.flatMap { orders.orderList.indices.contains($0) ? "
-                               u"orders.orderList[$0].status : nil } ?? \"\")"_qs);
+    EXPECT_EQ(value(property), u"(orders.orderListSelection.flatMap { (at: Int) -> String? in "
+                               u"orders.orderList.indices.contains(at) ? orders.orderList[at].status : nil } ?? \"\")"_qs);
     property.objectID = s.chart->id;
-    EXPECT_EQ(value(property), u"(orders.salesSelection.flatMap { database.orders.indices.contains($0) ? "
-                               u"database.orders[$0].status : nil } ?? \"\")"_qs);
+    EXPECT_EQ(value(property), u"(orders.salesSelection.flatMap { (at: Int) -> String? in "
+                               u"database.orders.indices.contains(at) ? database.orders[at].status : nil } ?? \"\")"_qs);
     property.column = u"Missing"_qs;
     EXPECT_EQ(value(property), u"\"\""_qs);
     property.property = ValueRef::Property::rowCount;
@@ -180,8 +180,8 @@ TEST(StepConditions, EachSubjectWritesItsOwnTest)
         return swiftgen::conditionExpression(analysis, ActionCondition(subject, test, value, column, variable));
     };
     const QString total = u"variables.total"_qs;
-    const QString cell = u"(orders.orderListSelection.flatMap { orders.orderList.indices.contains($0) ? "
-                         u"orders.orderList[$0].status : nil } ?? \"\")"_qs;
+    const QString cell = u"(orders.orderListSelection.flatMap { (at: Int) -> String? in "
+                         u"orders.orderList.indices.contains(at) ? orders.orderList[at].status : nil } ?? \"\")"_qs;
     const QList<std::pair<std::optional<QString>, std::optional<QString>>> cases{
         {condition({}, Check::isGreater, u"1.234,5"_qs, {}, u"Total"_qs), u"Calc.number(variables.total) > 1234.5"_qs},
         {condition({}, Check::notEquals, u"a"_qs, {}, u"Total"_qs),

@@ -31,6 +31,9 @@ namespace {
 
 const QString emptyLiteral = u"\"\""_qs;
 
+// The fill of an enabled field, which FieldBox draws unless it is told another.
+const QString enabledFieldFill = u"Color(.secondarySystemGroupedBackground)"_qs;
+
 // The names a control's view code reads: the state path, its binding and the control's member.
 struct Names
 {
@@ -80,54 +83,45 @@ void textAreaView(const SwiftGenerator& analysis, Code& code, const KTextArea& a
 }
 
 // The keys of a field whose value is a number of that type; other types keep the letters.
-void numberKeys(Code& code, ColumnType type)
+// The keys a field of a column of this type offers; none for the usual keyboard.
+QString numberKeys(ColumnType type)
 {
-    if (type == ColumnType::integer)
-        code.line(u"    .keyboardType(.numberPad)"_qs);
-    else if (type == ColumnType::decimal || type == ColumnType::amount)
-        code.line(u"    .keyboardType(.decimalPad)"_qs);
+    if (type == ColumnType::integer) return u".numberPad"_qs;
+    if (type == ColumnType::decimal || type == ColumnType::amount) return u".decimalPad"_qs;
+    return {};
 }
 
 void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField& field, const KScreen& screen,
                    const Names& n)
 {
-    const QString radius = field.isSearch ? u"20"_qs : u"10"_qs;
-    code.open(u"VStack(alignment: .leading, spacing: 6) {"_qs);
-    if (!field.caption.isEmpty()) caption(code, field.caption);
-    code.open(u"HStack(spacing: 8) {"_qs);
-    if (field.isSearch) code.line(u"Image(systemName: \"magnifyingglass\").foregroundStyle(.secondary)"_qs);
+    // FieldBox draws the caption, the rounded fill and the outline of a refused save; the screen's
+    // code says what the field reads and what it is bound to.
     const QString placeholder = SwiftGenerator::literal(field.placeholder);
-    if (field.type == ColumnType::text) {
-        code.line(u"TextField("_qs + placeholder + u", text: "_qs + n.binding() + u')');
-        // A plain field that fills a number column still offers the number keys.
-        if (const auto column = formColumnType(analysis, screen, field)) numberKeys(code, *column);
-    } else {
-        const QString type = SwiftGenerator::literal(rawText(field.type));
-        const QString labels = u", as: "_qs + type + u", scale: "_qs + QString::number(field.scale) + u')';
-        const QString key = SwiftGenerator::literal(n.c);
-        code.open(u"TextField("_qs + placeholder + u", text: Binding("_qs);
-        code.line(u"get: { editing == "_qs + key + u" ? ColumnValue.editable("_qs + n.member() + labels +
-                  u" : ColumnValue.show("_qs + n.member() + labels + u" },"_qs);
-        code.line(u"set: { "_qs + n.member() + u" = ColumnValue.store($0"_qs + labels + u" }))"_qs);
-        code.outdent();
-        code.line(u"    .focused($editing, equals: "_qs + key + u')');
-        numberKeys(code, field.type);
-    }
+    QStringList box{u"caption: "_qs + (field.caption.isEmpty() ? u"nil"_qs : SwiftGenerator::literal(field.caption)) +
+                    u", placeholder: "_qs + placeholder};
+    const QString key = SwiftGenerator::literal(n.c);
+    if (field.type == ColumnType::text)
+        box << u"text: "_qs + n.binding();
+    else
+        box << u"text: ColumnValue.binding("_qs + n.binding() + u", as: "_qs +
+                   SwiftGenerator::literal(rawText(field.type)) + u", scale: "_qs + QString::number(field.scale) +
+                   u", editing: editing, key: "_qs + key + u')';
+    QStringList look;
+    if (field.isSearch) look << u"search: true"_qs;
+    if (const QString fill = fieldBackground(analysis, field, screen); fill != enabledFieldFill)
+        look << u"fill: "_qs + fill;
+    if (field.isRequired) look << u"invalid: "_qs + n.member() + u"Invalid"_qs;
+    // A plain field that fills a number column still offers the number keys.
+    const auto column = field.type == ColumnType::text ? formColumnType(analysis, screen, field)
+                                                       : std::optional<ColumnType>(field.type);
+    if (const QString keys = column ? numberKeys(*column) : QString(); !keys.isEmpty()) look << u"keys: "_qs + keys;
+    if (field.type != ColumnType::text) look << u"focus: $editing, key: "_qs + key;
+    if (!look.isEmpty()) box << look.join(u", "_qs);
+    code.line(u"FieldBox("_qs + box.first() + u',');
+    for (qsizetype i = 1; i < box.size(); ++i)
+        code.line(u"         "_qs + box.at(i) + (i + 1 < box.size() ? u","_qs : u")"_qs));
     if (const auto call = handlerCall(analysis, field, ActionTrigger::editingEnded))
-        code.line(u"    .onSubmit { "_qs + run(call) + u" }"_qs);
-    code.close(u"}"_qs);
-    code.line(u".padding(.horizontal, "_qs + (field.isSearch ? u"14"_qs : u"12"_qs) +
-              u").frame(height: 40)"_qs);
-    code.line(u".background(RoundedRectangle(cornerRadius: "_qs + radius + u").fill("_qs +
-              fieldBackground(analysis, field, screen) + u"))"_qs);
-    if (field.isRequired) {
-        code.open(u".overlay {"_qs);
-        code.open(u"if "_qs + n.member() + u"Invalid {"_qs);
-        code.line(u"RoundedRectangle(cornerRadius: "_qs + radius + u").stroke(Color.red, lineWidth: 1.5)"_qs);
-        code.close(u"}"_qs);
-        code.close(u"}"_qs);
-    }
-    code.close(u"}"_qs);
+        code.line(u".onSubmit { "_qs + run(call) + u" }"_qs);
     const QString clear = field.isRequired ? n.member() + u"Invalid = false"_qs : QString();
     if (const auto call = handlerCall(analysis, field, ActionTrigger::textChanged))
         code.line(u".onChange(of: "_qs + n.member() + u") { "_qs +
@@ -150,22 +144,17 @@ void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, 
 
 void buttonView(const SwiftGenerator& analysis, Code& code, const KButton& button)
 {
-    static const QStringList foregrounds = {u"Color.white"_qs, u"Color.accentColor"_qs,
-                                            u"Color.accentColor"_qs};
-    static const QStringList backgrounds = {u"Color.accentColor"_qs, u"Color.accentColor.opacity(0.14)"_qs,
-                                            u"Color.clear"_qs};
-    code.open(u"Button {"_qs);
-    const auto call = handlerCall(analysis, button, ActionTrigger::tapped);
-    code.line(call ? run(call) : u"// nothing wired up"_qs);
-    code.close(u"} label: {"_qs);
-    code.line(u"    Text("_qs + SwiftGenerator::literal(button.caption) + u')');
-    code.line(u"        .font(.system(size: 17, weight: .medium))"_qs);
-    code.line(u"        .foregroundStyle("_qs + foregrounds.at(qsizetype(button.style)) + u')');
-    code.line(u"        .frame(maxWidth: .infinity).frame(height: 48)"_qs);
-    code.line(u"        .background(RoundedRectangle(cornerRadius: 12, style: .continuous).fill("_qs +
-              backgrounds.at(qsizetype(button.style)) + u"))"_qs);
-    code.line(u"}"_qs);
-    code.line(u".buttonStyle(.plain)"_qs);
+    // ActionButton draws the button in its look and runs the tap as a task of its own.
+    static const QStringList looks = {QString(), u", look: .tinted"_qs, u", look: .plain"_qs};
+    const QString opening =
+        u"ActionButton(title: "_qs + SwiftGenerator::literal(button.caption) + looks.at(qsizetype(button.style)) + u')';
+    if (const auto call = handlerCall(analysis, button, ActionTrigger::tapped)) {
+        code.line(opening + u" { await "_qs + *call + u" }"_qs);
+        return;
+    }
+    code.open(opening + u" {"_qs);
+    code.line(u"// nothing wired up"_qs);
+    code.close(u"}"_qs);
 }
 
 void sliderView(const SwiftGenerator& analysis, Code& code, const KSlider& slider, const Names& n)
@@ -365,7 +354,7 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
 
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen)
 {
-    static const QString enabled = u"Color(.secondarySystemGroupedBackground)"_qs;
+    const QString& enabled = enabledFieldFill;
     static const QString disabled = u"Color(.secondarySystemFill)"_qs;
     if (analysis.toggledEnabled.contains(field.id))
         return statePath(analysis, screen) + u'.' + analysis.objectName(field) + u"Enabled ? "_qs +
@@ -377,7 +366,10 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
                         const ScreenOptions& options)
 {
     const QString s = statePath(analysis, screen);
-    const Names n{s, u'$' + s, analysis.objectName(control)};
+    // Bindable(model) rather than a local @Bindable copy of it: the type checker takes the call as
+    // one expression instead of a declaration before the view.
+    const QString bindable = s.startsWith(u"model."_qs) ? u"Bindable(model)"_qs + s.mid(5) : u'$' + s;
+    const Names n{s, bindable, analysis.objectName(control)};
     const bool hides = analysis.toggledVisible.contains(control.id);
     Code code;
     if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);

@@ -155,9 +155,11 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
     Code code;
     code.open(u"VStack(spacing: 0) {"_qs);
     if (list.showsHeader) headings(analysis, list, l, code);
-    code.open(u"ScrollView {"_qs);
-    code.open(u"LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {"_qs);
-    if (groupColumn) {
+    if (!groupColumn) {
+        code.line(u"RowsList(rows: "_qs + l + u", row: "_qs + analysis.controlRow(list) + u')');
+    } else {
+        code.open(u"ScrollView {"_qs);
+        code.open(u"LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {"_qs);
         code.explain(
             u"Grouping is display only: the rows stay one flat array and every row keeps the index it has "
             u"in it."_qs,
@@ -172,21 +174,16 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
         code.open(u"ForEach(group.rows) { entry in"_qs);
         code.line(u"let index: Int = entry.index"_qs);
         code.line(u"let row: "_qs + listRowType(analysis, list) + u" = entry.row"_qs);
-    } else {
-        code.open(u"ForEach(Array("_qs + l + u".enumerated()), id: \\.offset) { (index: Int, row: "_qs +
-                  listRowType(analysis, list) + u") in"_qs);
-    }
-    code.line(analysis.controlRow(list) + u"(index, row)"_qs);
-    code.close(u"}"_qs);
-    if (groupColumn) {
+        code.line(analysis.controlRow(list) + u"(index, row)"_qs);
+        code.close(u"}"_qs);
         code.close(u"} header: {"_qs);
         code.indent();
         groupHeading(code, groupColumn->type);
         code.close(u"}"_qs);
         code.close(u"}"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
     }
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
     code.explain(
         u"The height is a whole number of rows, and the list stops scrolling once every row is visible."_qs,
         u"A row sliced in half by the bottom edge reads as a broken layout — it is the first thing anyone "

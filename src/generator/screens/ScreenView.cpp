@@ -22,16 +22,18 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
             const QString c = state + u'.' + analysis.objectName(*button);
             const bool hides = analysis.toggledVisible.contains(button->id);
             if (hides) code.open(u"if "_qs + c + u"Visible {"_qs);
-            code.open(u"Button {"_qs);
-            const auto call = handlerCall(analysis, *button, ActionTrigger::tapped);
-            code.line(call ? u"Task { @MainActor in await "_qs + *call + u" }"_qs
-                           : u"// nothing wired up"_qs);
-            code.close(u"} label: {"_qs);
-            if (button->icon && !button->icon->isEmpty())
-                code.line(u"    Image(systemName: "_qs + SwiftGenerator::literal(*button->icon) + u')');
-            else
-                code.line(u"    Text("_qs + SwiftGenerator::literal(button->caption) + u')');
-            code.line(u"}"_qs);
+            // BarButton shows the symbol, or else the title, and runs the tap as a task of its own.
+            const QString opening =
+                button->icon && !button->icon->isEmpty()
+                    ? u"BarButton(icon: "_qs + SwiftGenerator::literal(*button->icon) + u')'
+                    : u"BarButton(title: "_qs + SwiftGenerator::literal(button->caption) + u')';
+            if (const auto call = handlerCall(analysis, *button, ActionTrigger::tapped)) {
+                code.line(opening + u" { await "_qs + *call + u" }"_qs);
+            } else {
+                code.open(opening + u" {"_qs);
+                code.line(u"// nothing wired up"_qs);
+                code.close(u"}"_qs);
+            }
             if (analysis.toggledEnabled.contains(button->id))
                 code.line(u".disabled(!"_qs + c + u"Enabled)"_qs);
             if (hides) code.close(u"}"_qs);

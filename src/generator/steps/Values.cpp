@@ -254,8 +254,10 @@ std::optional<QString> cellExpression(const SwiftGenerator& analysis, const Kelv
     if (found == table->columns.end()) return std::nullopt;
     const QString rows =
         object.kind() == ObjectKind::listBox ? *path : u"database."_qs + analysis.tableProperty(table->name);
-    return u'(' + *path + u"Selection.flatMap { "_qs + rows + u".indices.contains($0) ? "_qs + rows + u"[$0]."_qs +
-           analysis.columnProperty(table->name, found->name) + u" : nil } ?? \"\")"_qs;
+    // The closure's types are written out: inferred, a condition on one such cell took the type checker
+    // sixty milliseconds.
+    return u'(' + *path + u"Selection.flatMap { (at: Int) -> String? in "_qs + rows + u".indices.contains(at) ? "_qs +
+           rows + u"[at]."_qs + analysis.columnProperty(table->name, found->name) + u" : nil } ?? \"\")"_qs;
 }
 
 } // namespace kv::swiftgen

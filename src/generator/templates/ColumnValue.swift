@@ -250,3 +250,23 @@ enum ColumnValue {
         }
     }
 }
+
+#if canImport(SwiftUI)
+import SwiftUI
+
+extension ColumnValue {
+    /// What a field of a typed column edits: while the screen's field being typed into is `key`,
+    /// the stored value as a person types it, else the value spelled out; what is typed is kept in
+    /// the column's form.
+    static func binding(_ value: Binding<String>, as type: String, scale: Int, editing: String?,
+                        key: String) -> Binding<String> {
+        let typing: Bool = editing == key
+        return Binding<String>(
+            get: { () -> String in
+                typing ? editable(value.wrappedValue, as: type, scale: scale)
+                       : show(value.wrappedValue, as: type, scale: scale)
+            },
+            set: { (typed: String) in value.wrappedValue = store(typed, as: type, scale: scale) })
+    }
+}
+#endif
