@@ -76,6 +76,64 @@ void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code&
     code.line(u"}"_qs);
 }
 
+// The wrapper the model's values are declared with, and what the model gives it.
+QStringList trackingLines()
+{
+    Code code;
+    code.line({});
+    code.explain(
+        u"The model's values are watched through Tracked: SwiftUI redraws what read a value when it changes, "
+        u"as it does for an @Observable class."_qs,
+        u"The observation macro writes the same accessors into the class for each of its values and reads "
+        u"the whole class again for each; with a screen's state for every screen, that was the slowest "
+        u"part of the app to compile."_qs,
+        u"Declare a new stored value of the model with @Tracked and a starting value, or SwiftUI does not "
+        u"see it change."_qs);
+    code.open(u"protocol Tracking: AnyObject, Observable {"_qs);
+    code.line(u"var tracker: ObservationRegistrar { get }"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"@propertyWrapper"_qs);
+    code.open(u"struct Tracked<Value> {"_qs);
+    code.line(u"private var stored: Value"_qs);
+    code.line({});
+    code.line(u"init(wrappedValue: Value) {"_qs);
+    code.line(u"    stored = wrappedValue"_qs);
+    code.line(u"}"_qs);
+    code.line({});
+    code.line(u"@available(*, unavailable, message: \"Tracked values live in a Tracking class\")"_qs);
+    code.open(u"var wrappedValue: Value {"_qs);
+    code.line(u"get { fatalError() }"_qs);
+    code.line(u"set { fatalError() }"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// The value as its owner reads and writes it, each read and change told to the owner's tracker."_qs);
+    code.line(u"/// A change in place (a row appended, a field of a screen's state set) goes through _modify,"_qs);
+    code.line(u"/// which lends the stored value instead of copying it."_qs);
+    code.open(u"static subscript<Owner: Tracking>("_qs);
+    code.line(u"_enclosingInstance owner: Owner,"_qs);
+    code.line(u"wrapped wrapped: ReferenceWritableKeyPath<Owner, Value>,"_qs);
+    code.line(u"storage storage: ReferenceWritableKeyPath<Owner, Tracked<Value>>"_qs);
+    code.close(u") -> Value {"_qs);
+    code.indent();
+    code.open(u"get {"_qs);
+    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
+    code.line(u"return owner[keyPath: storage].stored"_qs);
+    code.close(u"}"_qs);
+    code.open(u"set {"_qs);
+    code.line(u"owner.tracker.withMutation(of: owner, keyPath: wrapped) { owner[keyPath: storage].stored = newValue }"_qs);
+    code.close(u"}"_qs);
+    code.open(u"_modify {"_qs);
+    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
+    code.line(u"owner.tracker.willSet(owner, keyPath: wrapped)"_qs);
+    code.line(u"defer { owner.tracker.didSet(owner, keyPath: wrapped) }"_qs);
+    code.line(u"yield &owner[keyPath: storage].stored"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
+}
+
 } // namespace
 
 QStringList navigationMembers(const SwiftGenerator& analysis)
@@ -92,13 +150,13 @@ QStringList navigationMembers(const SwiftGenerator& analysis)
             u"One value, not two. Which tab is lit, the colour of the chrome and the gesture back out "
             u"all follow from this one value, so they can never disagree."_qs,
             u"Setting it directly skips the animation. Go through enter and leaveArea."_qs);
-        code.line(u"private(set) var currentArea: AppArea?"_qs);
+        code.line(u"@Tracked private(set) var currentArea: AppArea? = nil"_qs);
         code.line(u"/// The tab chosen inside the open area."_qs);
-        code.line(u"var areaTab: Route?"_qs);
+        code.line(u"@Tracked var areaTab: Route? = nil"_qs);
         code.line(u"/// The screens pushed on the hub's stack; they wait there while an area is open."_qs);
-        code.line(u"var hubPath: [Route] = []"_qs);
+        code.line(u"@Tracked var hubPath: [Route] = []"_qs);
         code.line(u"/// The screens pushed on the open area's tab."_qs);
-        code.line(u"var areaPath: [Route] = []"_qs);
+        code.line(u"@Tracked var areaPath: [Route] = []"_qs);
         code.line(u"/// The screens pushed on the stack on show: the open area's, else the hub's. A"_qs);
         code.line(u"/// screen opened inside an area is pushed there, above the area's tab."_qs);
         code.open(u"var path: [Route] {"_qs);
@@ -173,8 +231,8 @@ QString appModelFile(const SwiftGenerator& analysis)
     if (analysis.usesSystemAccess) code.line(u"import PhotosUI"_qs);
     code.line({});
     code.line(u"@MainActor"_qs);
-    code.line(u"@Observable"_qs);
-    code.open(u"final class AppModel {"_qs);
+    code.open(u"final class AppModel: Tracking {"_qs);
+    code.line(u"let tracker = ObservationRegistrar()"_qs);
     code.line(u"let database = Database()"_qs);
 
     if (usesAppObject(analysis)) {
@@ -183,7 +241,7 @@ QString appModelFile(const SwiftGenerator& analysis)
         code.explain(u"What the app is, for a condition to ask."_qs,
                      u"\"Only if the app is dark\" has to be answered when the step runs, and a model cannot "
                      u"read the environment; the root view keeps this copy up to date."_qs);
-        code.line(u"var colourSchemeIsDark = false"_qs);
+        code.line(u"@Tracked var colourSchemeIsDark = false"_qs);
         // The screen a stack starts from is on show while nothing is pushed on it.
         QString root = tabHolder(project) ? u"selectedTab"_qs
                                           : u'.' + (start ? analysis.route(*start) : QString());
@@ -198,10 +256,10 @@ QString appModelFile(const SwiftGenerator& analysis)
     code.line({});
     code.line(u"// Where the user is"_qs);
     // With areas the path on show is the open area's or the hub's (below).
-    if (!analysis.usesAreas) code.line(u"var path: [Route] = []"_qs);
-    code.line(u"var modal: Route?"_qs);
+    if (!analysis.usesAreas) code.line(u"@Tracked var path: [Route] = []"_qs);
+    code.line(u"@Tracked var modal: Route? = nil"_qs);
     code.line(u"/// The alerts raised and not yet seen, first raised first; the first is on show."_qs);
-    code.line(u"var alerts: [String] = []"_qs);
+    code.line(u"@Tracked var alerts: [String] = []"_qs);
     code.line(u"/// The alert on show. Setting one lets it wait behind those up already, so two"_qs);
     code.line(u"/// alerts raised one after the other are both seen; setting nil shows the next."_qs);
     code.open(u"var alert: String? {"_qs);
@@ -209,32 +267,32 @@ QString appModelFile(const SwiftGenerator& analysis)
     code.line(
         u"set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs);
     code.close(u"}"_qs);
-    code.line(u"var notice: String?"_qs);
+    code.line(u"@Tracked var notice: String? = nil"_qs);
     if (analysis.usesProgress) {
         code.line({});
         code.line(u"/// Work that takes long enough to be worth a bar — the disk sort, and"_qs);
         code.line(u"/// nothing else today. A caption and a count, drawn at the bottom of"_qs);
         code.line(u"/// the app; nil when nothing is running."_qs);
-        code.line(u"var progress: WorkNote?"_qs);
+        code.line(u"@Tracked var progress: WorkNote? = nil"_qs);
     }
     code.line(u"/// A flow waiting for a yes."_qs);
-    code.line(u"var confirmation: Confirmation?"_qs);
+    code.line(u"@Tracked var confirmation: Confirmation? = nil"_qs);
     if (analysis.usesSystemAccess) {
         code.line({});
         code.line(u"// The phone's own features, presented by RootView"_qs);
-        code.line(u"var showPhotoPicker = false"_qs);
-        code.line(u"var pickedPhotoItem: PhotosPickerItem?"_qs);
-        code.line(u"var photoHandler: ((Data) -> Void)?"_qs);
-        code.line(u"var showContactPicker = false"_qs);
-        code.line(u"var contactHandler: (([String: String]) -> Void)?"_qs);
+        code.line(u"@Tracked var showPhotoPicker = false"_qs);
+        code.line(u"@Tracked var pickedPhotoItem: PhotosPickerItem? = nil"_qs);
+        code.line(u"@Tracked var photoHandler: ((Data) -> Void)? = nil"_qs);
+        code.line(u"@Tracked var showContactPicker = false"_qs);
+        code.line(u"@Tracked var contactHandler: (([String: String]) -> Void)? = nil"_qs);
     }
-    if (!project.screens.isEmpty()) code.line(u"var selectedTab: Route = ."_qs + initialTab(analysis));
+    if (!project.screens.isEmpty()) code.line(u"@Tracked var selectedTab: Route = ."_qs + initialTab(analysis));
     code.addLines(navigationMembers(analysis));
 
     code.line({});
     code.line(u"// What each screen is showing"_qs);
     for (const auto& screen : project.screens)
-        code.line(u"var "_qs + analysis.route(*screen) + u" = "_qs + analysis.screenBaseOf(*screen) +
+        code.line(u"@Tracked var "_qs + analysis.route(*screen) + u" = "_qs + analysis.screenBaseOf(*screen) +
                   u"State()"_qs);
 
     QStringList assignments;
@@ -275,6 +333,7 @@ QString appModelFile(const SwiftGenerator& analysis)
         code.addLines(clockTicked(analysis));
     }
     code.close(u"}"_qs);
+    code.addLines(trackingLines());
     return code.text();
 }
 

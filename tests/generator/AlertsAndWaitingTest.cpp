@@ -122,17 +122,22 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
     // The exported alert members, the flow's steps and the scheduled run, in a program of their own.
     const SwiftGenerator analysis(*desk.app);
     const QString model = swiftgen::appModelFile(analysis);
-    ASSERT_TRUE(linesOf(model).contains(u"    var alerts: [String] = []"_qs)) << model.toStdString();
-    const QStringList members = QStringList{u"var alerts: [String] = []"_qs} + block(model, u"var alert: String? {"_qs);
+    ASSERT_TRUE(linesOf(model).contains(u"    @Tracked var alerts: [String] = []"_qs)) << model.toStdString();
+    const QStringList members = QStringList{u"@Tracked var alerts: [String] = []"_qs} + block(model, u"var alert: String? {"_qs);
     const QStringList scheduler =
         block(swiftgen::clockTicked(analysis).join(u'\n'), u"func runScheduled(_ module: String, _ run: () async -> Void) async {"_qs);
     ASSERT_FALSE(members.isEmpty());
     ASSERT_FALSE(scheduler.isEmpty());
-    QStringList program{u"final class Model {"_qs};
+    // The model's values are tracked as in the app: the wrapper comes from the model's file.
+    const QStringList modelLines = linesOf(model);
+    const qsizetype tracking = modelLines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
+    ASSERT_GT(tracking, 0) << model.toStdString();
+    QStringList program{u"import Observation"_qs, u"final class Model: Tracking {"_qs,
+                        u"let tracker = ObservationRegistrar()"_qs};
     program << members << u"func goTapped() async {"_qs << desk.exported(flow) << u"}"_qs
             << u"func nightly() async {"_qs << swiftgen::stepLines(analysis, *nightly->steps.first(), *desk.home, {}).lines
             << u"}"_qs << scheduler << u"func seen() -> [String] {"_qs << u"var out: [String] = []"_qs
-            << u"while let shown = alert { out.append(shown); alert = nil }"_qs << u"return out"_qs << u"}"_qs << u"}"_qs
+            << u"while let shown = alert { out.append(shown); alert = nil }"_qs << u"return out"_qs << u"}"_qs << u"}"_qs << modelLines.mid(tracking)
             << u"let model = Model()"_qs << u"await model.goTapped()"_qs
             << u"print(model.seen().joined(separator: \"|\"))"_qs
             << u"await model.runScheduled(\"Nightly\") { await model.nightly() }"_qs

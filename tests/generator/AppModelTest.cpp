@@ -41,39 +41,94 @@ TEST(AppModel, PlainProjectHoldsOnlyWhatEveryAppHas)
     const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs), screen(u"Index"_qs)});
     const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
     EXPECT_EQ(lines.mid(0, 3), (QStringList{u"//"_qs, u"//  AppModel.swift"_qs, u"//"_qs}));
-    const qsizetype classLine = lines.indexOf(u"final class AppModel {"_qs);
+    const qsizetype classLine = lines.indexOf(u"final class AppModel: Tracking {"_qs);
     ASSERT_GT(classLine, 0);
-    EXPECT_EQ(lines.mid(classLine - 7), (QStringList{u"//"_qs,
+    const qsizetype classEnd = lines.indexOf(u"}"_qs, classLine);
+    ASSERT_GT(classEnd, classLine);
+    EXPECT_EQ(lines.mid(classLine - 6, classEnd - classLine + 7),
+                                        (QStringList{u"//"_qs,
                                                      u""_qs,
                                                      u"import SwiftUI"_qs,
                                                      u"import Observation"_qs,
                                                      u""_qs,
                                                      u"@MainActor"_qs,
-                                                     u"@Observable"_qs,
-                                                     u"final class AppModel {"_qs,
+                                                     u"final class AppModel: Tracking {"_qs,
+                                                     u"    let tracker = ObservationRegistrar()"_qs,
                                                      u"    let database = Database()"_qs,
                                                      u""_qs,
                                                      u"    // Where the user is"_qs,
-                                                     u"    var path: [Route] = []"_qs,
-                                                     u"    var modal: Route?"_qs,
+                                                     u"    @Tracked var path: [Route] = []"_qs,
+                                                     u"    @Tracked var modal: Route? = nil"_qs,
                                                      u"    /// The alerts raised and not yet seen, first raised first; the first is on show."_qs,
-                                                     u"    var alerts: [String] = []"_qs,
+                                                     u"    @Tracked var alerts: [String] = []"_qs,
                                                      u"    /// The alert on show. Setting one lets it wait behind those up already, so two"_qs,
                                                      u"    /// alerts raised one after the other are both seen; setting nil shows the next."_qs,
                                                      u"    var alert: String? {"_qs,
                                                      u"        get { alerts.first }"_qs,
                                                      u"        set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs,
                                                      u"    }"_qs,
-                                                     u"    var notice: String?"_qs,
+                                                     u"    @Tracked var notice: String? = nil"_qs,
                                                      u"    /// A flow waiting for a yes."_qs,
-                                                     u"    var confirmation: Confirmation?"_qs,
-                                                     u"    var selectedTab: Route = .home"_qs,
+                                                     u"    @Tracked var confirmation: Confirmation? = nil"_qs,
+                                                     u"    @Tracked var selectedTab: Route = .home"_qs,
                                                      u""_qs,
                                                      u"    // What each screen is showing"_qs,
-                                                     u"    var home = HomeState()"_qs,
-                                                     u"    var indexField = IndexState()"_qs,
+                                                     u"    @Tracked var home = HomeState()"_qs,
+                                                     u"    @Tracked var indexField = IndexState()"_qs,
                                                      u"}"_qs}));
     EXPECT_TRUE(lines.at(3).startsWith(u"// Everything the app knows: "_qs));
+}
+
+// The model's values are declared with the file's own Tracked wrapper: a read of one is heard by
+// observation and a change to it is told once; a change in place (a field of a state set, a row
+// appended) reaches the stored value itself, with no copy of it made first.
+TEST(AppModel, TrackedValuesAreHeardAndChangedInPlace)
+{
+    if (const QString absence = test::swiftCompilerAbsence(); !absence.isEmpty()) GTEST_SKIP() << absence.toStdString();
+    const auto shop = project(u"Shop"_qs, {screen(u"Home"_qs)});
+    const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
+    const qsizetype tracking = lines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
+    ASSERT_GT(tracking, lines.indexOf(u"final class AppModel: Tracking {"_qs));
+    const QString program = uR"swift(import Observation
+
+final class Box {}
+/// A value that counts the copies a change to it had to make of its storage.
+struct Counted {
+    var box = Box()
+    var copies = 0
+    mutating func change() {
+        if !isKnownUniquelyReferenced(&box) { copies += 1; box = Box() }
+    }
+}
+
+final class Model: Tracking {
+    let tracker = ObservationRegistrar()
+    @Tracked var rows: [Int] = []
+    @Tracked var counted = Counted()
+}
+
+let model = Model()
+var heard = 0
+withObservationTracking { _ = model.rows } onChange: { heard += 1 }
+model.rows.append(1)
+model.rows.append(2)
+model.counted.change()
+model.counted.change()
+print(heard, model.rows, model.counted.copies)
+)swift"_qs + lines.mid(tracking).join(u'\n') + u'\n';
+    const QTemporaryDir folder;
+    QFile main(folder.filePath(u"main.swift"_qs));
+    ASSERT_TRUE(main.open(QIODevice::WriteOnly));
+    main.write(program.toUtf8());
+    main.close();
+    const test::SwiftProgram built = test::buildSwiftProgram(folder.path(), u"Tracked"_qs);
+    ASSERT_TRUE(built.faults.isEmpty()) << built.faults.join(u'\n').toStdString();
+    const QTemporaryDir home;
+    const test::SwiftProgramRun ran = test::runSwiftProgram(built.path, {}, home.path());
+    ASSERT_TRUE(ran.failure.isEmpty()) << ran.failure.toStdString();
+    // Observation tells the first change once and then forgets; the counted value was changed where
+    // it is stored, so neither change copied it.
+    EXPECT_EQ(ran.output.trimmed(), u"1 [1, 2] 0"_qs);
 }
 
 TEST(AppModel, StartRouteSelectedTabAndBoundLists)
@@ -92,9 +147,9 @@ TEST(AppModel, StartRouteSelectedTabAndBoundLists)
     analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
     const QStringList lines = linesOf(swiftgen::appModelFile(analysis));
     EXPECT_TRUE(
-        holdsRun(lines, {u"    var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
+        holdsRun(lines, {u"    @Tracked var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
                          u"        (modal ?? path.last ?? .home).rawValue"_qs, u"    }"_qs}));
-    EXPECT_TRUE(lines.contains(u"    var selectedTab: Route = .orders"_qs));
+    EXPECT_TRUE(lines.contains(u"    @Tracked var selectedTab: Route = .orders"_qs));
     EXPECT_TRUE(holdsRun(lines, {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
                                  u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
                                  u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
@@ -135,19 +190,19 @@ TEST(AppModel, PickersProgressAndAreas)
     EXPECT_TRUE(holdsRun(
         lines, {u""_qs, u"    /// Work that takes long enough to be worth a bar — the disk sort, and"_qs,
                 u"    /// nothing else today. A caption and a count, drawn at the bottom of"_qs,
-                u"    /// the app; nil when nothing is running."_qs, u"    var progress: WorkNote?"_qs}));
+                u"    /// the app; nil when nothing is running."_qs, u"    @Tracked var progress: WorkNote? = nil"_qs}));
     EXPECT_TRUE(holdsRun(
         lines, {u""_qs, u"    // The phone's own features, presented by RootView"_qs,
-                u"    var showPhotoPicker = false"_qs, u"    var pickedPhotoItem: PhotosPickerItem?"_qs,
-                u"    var photoHandler: ((Data) -> Void)?"_qs, u"    var showContactPicker = false"_qs,
-                u"    var contactHandler: (([String: String]) -> Void)?"_qs}));
+                u"    @Tracked var showPhotoPicker = false"_qs, u"    @Tracked var pickedPhotoItem: PhotosPickerItem? = nil"_qs,
+                u"    @Tracked var photoHandler: ((Data) -> Void)? = nil"_qs, u"    @Tracked var showContactPicker = false"_qs,
+                u"    @Tracked var contactHandler: (([String: String]) -> Void)? = nil"_qs}));
     EXPECT_TRUE(holdsRun(
         lines,
-        {u"    private(set) var currentArea: AppArea?"_qs, u"    /// The tab chosen inside the open area."_qs,
-         u"    var areaTab: Route?"_qs,
+        {u"    @Tracked private(set) var currentArea: AppArea? = nil"_qs, u"    /// The tab chosen inside the open area."_qs,
+         u"    @Tracked var areaTab: Route? = nil"_qs,
          u"    /// The screens pushed on the hub's stack; they wait there while an area is open."_qs,
-         u"    var hubPath: [Route] = []"_qs, u"    /// The screens pushed on the open area's tab."_qs,
-         u"    var areaPath: [Route] = []"_qs,
+         u"    @Tracked var hubPath: [Route] = []"_qs, u"    /// The screens pushed on the open area's tab."_qs,
+         u"    @Tracked var areaPath: [Route] = []"_qs,
          u"    /// The screens pushed on the stack on show: the open area's, else the hub's. A"_qs,
          u"    /// screen opened inside an area is pushed there, above the area's tab."_qs,
          u"    var path: [Route] {"_qs, u"        get { currentArea == nil ? hubPath : areaPath }"_qs,

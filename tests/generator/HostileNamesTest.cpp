@@ -129,7 +129,7 @@ QStringList appModelMembers(const QList<GeneratedFile>& files)
 {
     QStringList members;
     for (const auto& file : files) {
-        members += test::blockMembers(file.contents, u"final class AppModel {"_qs);
+        members += test::blockMembers(file.contents, u"final class AppModel: Tracking {"_qs);
         members += test::blockMembers(file.contents, u"extension AppModel {"_qs);
     }
     return members;
@@ -278,7 +278,7 @@ TEST(ReservedNames, EveryNameTheExportHoldsBesideTheDesignsIsReserved)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_qs).toStdString();
 
     QStringList own;
-    for (const QString& member : test::blockMembers(contentsOf(sources, u"AppModel.swift"_qs), u"final class AppModel {"_qs))
+    for (const QString& member : test::blockMembers(contentsOf(sources, u"AppModel.swift"_qs), u"final class AppModel: Tracking {"_qs))
         if (!member.contains(u"zq"_qs) && !SwiftGenerator::isModelMember(member)) own.append(member);
     EXPECT_TRUE(own.isEmpty()) << own.join(u", "_qs).toStdString();
     const QStringList members = appModelMembers(sources);

@@ -180,7 +180,7 @@ struct Yard
         case Source::moduleInput:
             return u"amount"_qs;
         case Source::rowCell:
-            return u"home.people[$0].city"_qs;
+            return u"home.people[at].city"_qs;
         case Source::eventFact:
             return u"String(index)"_qs;
         }
