@@ -104,7 +104,7 @@ public:
     // The functions that each draw one group of the routes, in route order, when there are more
     // routes than one group holds.
     QStringList routeViewGroups;
-    static constexpr qsizetype routesPerGroup = 16;
+    static constexpr qsizetype routesPerGroup = 8;
     // A class the app observes keeps its stored values in holders of at most membersPerHolder each
     // when it has more (the observation macro's cost for each value it tracks grows with the class),
     // and forwards each value to its holder. Each holder's property on the class and its type, in

@@ -114,8 +114,8 @@ const QSet<QString>& reservedTypeNames()
         u"AppReachability", u"AppStorage", u"AreaCard", u"AreaCover", u"AreaExitButton", u"AreaHub",
         u"AreaHubStyle", u"AreaMotion", u"AreaNamespaceKey", u"AreaPressStyle", u"Array", u"AsyncImage",
         u"AudioServicesPlaySystemSound", u"AudioToolbox", u"Axis", u"BarButton", u"BarMark", u"Bindable", u"Binding",
-        u"Bool", u"BulkRows", u"Bundle", u"Button", u"ButtonStyle", u"CFDictionary", u"CFMutableData",
-        u"CFString", u"CFTypeRef", u"CGAffineTransform", u"CGColor", u"CGColorSpaceCreateDeviceRGB",
+        u"Bool", u"BulkRows", u"Bundle", u"Button", u"ButtonRole", u"ButtonStyle", u"CFDictionary",
+        u"CFMutableData", u"CFString", u"CFTypeRef", u"CGAffineTransform", u"CGColor", u"CGColorSpaceCreateDeviceRGB",
         u"CGContext", u"CGDataConsumer", u"CGFloat", u"CGImage", u"CGImageSourceCreateImageAtIndex",
         u"CGImageSourceCreateWithURL", u"CGPoint", u"CGRect", u"CGSize", u"CIContext", u"CIFilter",
         u"CKContainer", u"CKQuery", u"CKRecord", u"CKRecordValue", u"CLGeocoder", u"CLLocation",
@@ -182,7 +182,7 @@ const QSet<QString>& reservedTypeNames()
         u"Position", u"Positions", u"ProcessInfo", u"ProgressView", u"Published", u"QLPreviewController",
         u"QLPreviewControllerDataSource", u"QLPreviewItem", u"QuickLook", u"QuickLookBoard",
         u"RadialGradient", u"Range", u"RealityKit", u"RealityView", u"Rectangle", u"ReferenceWritableKeyPath", u"Reminders", u"Request",
-        u"Result", u"RootView", u"RoundedRectangle", u"Route", u"RowGroup", u"RowView", u"RowsList",
+        u"Result", u"RootView", u"RoundedRectangle", u"Route", u"RowCoding", u"RowGroup", u"RowView", u"RowsList",
         u"SFSpeechAudioBufferRecognitionRequest", u"SFSpeechRecognitionTask", u"SFSpeechRecognizer",
         u"STLReader", u"Scanner", u"Scene", u"SceneStorage", u"ScrollView", u"ScrollViewReader",
         u"SecItemCopyMatching", u"Section", u"SecureField", u"Security", u"Self", u"Sendable", u"Sequence",
@@ -366,8 +366,9 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     // The view's environment, focus and body, and the local that binds the model.
     static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs};
     // The views of the routes and the areas, and the templates' helpers.
-    static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs,
-                                       u"navigation"_qs, u"presented"_qs, u"picking"_qs, u"listening"_qs,
+    static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs, u"areaTabSelection"_qs,
+                                       u"navigation"_qs, u"alerting"_qs, u"presented"_qs, u"picking"_qs,
+                                       u"listening"_qs,
                                        u"kelvasterImageAssetName"_qs, u"kelvasterPickedImage"_qs,
                                        u"kelvasterStorePickedPhoto"_qs, u"flattenBlocks"_qs};
     static const QStringList inputs{u"caller"_qs};

@@ -43,6 +43,8 @@ QString appFile(const SwiftGenerator& analysis)
     code.line(u"var title: String"_qs);
     code.line(u"var isDestructive: Bool"_qs);
     code.line(u"var run: @MainActor () async -> Void"_qs);
+    code.line(u"/// The role of the button that goes ahead."_qs);
+    code.line(u"var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs);
     code.close(u"}"_qs);
 
     code.line({});

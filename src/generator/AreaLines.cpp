@@ -104,14 +104,27 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
     // One tab's stack is written once, as a function, and each area's tab bar is a function of its
     // own: the type checker then works through a few small bodies, not one that grows with every
     // tab of every area.
+    // The tab's item and tag are given to it here as well, and the choice of a tab is one function
+    // for every area, so that an area's own function is a list of calls.
     code.line(u"/// One tab of an area: its screen on a stack of its own, which a screen opened"_qs);
-    code.line(u"/// inside the area is pushed on."_qs);
+    code.line(u"/// inside the area is pushed on, under the tab's caption and symbol."_qs);
     code.line(u"@MainActor"_qs);
-    code.open(u"func areaTabStack(_ tab: Route, model: AppModel, screen: some View) -> some View {"_qs);
+    code.open(u"func areaTabStack(_ tab: Route, caption: String, symbol: String, model: AppModel, "
+              u"screen: some View) -> some View {"_qs);
     code.open(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs);
     code.line(u"screen"_qs);
     code.line(u"    .navigationDestination(for: Route.self) { (next: Route) in screenView(for: next) }"_qs);
     code.close(u"}"_qs);
+    code.line(u".tabItem { Label(caption, systemImage: symbol) }"_qs);
+    code.line(u".tag(tab)"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// The tab on show in the open area, its first until one is chosen; choosing one"_qs);
+    code.line(u"/// brings its screen up alone."_qs);
+    code.line(u"@MainActor"_qs);
+    code.open(u"func areaTabSelection(model: AppModel, first: Route) -> Binding<Route> {"_qs);
+    code.line(u"Binding<Route>(get: { () -> Route in model.areaTab ?? first },"_qs);
+    code.line(u"               set: { (tab: Route) in model.areaTab = tab; model.areaPath = [] })"_qs);
     code.close(u"}"_qs);
     code.line({});
     code.line(u"/// What an area looks like from the inside: its own tabs, its own"_qs);
@@ -140,18 +153,11 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
         code.line(u"/// The tabs of "_qs + Code::commentText(area->name) + u'.');
         code.line(u"@MainActor"_qs);
         code.open(u"func "_qs + analysis.areaView(*area) + u"(model: AppModel) -> some View {"_qs);
-        code.open(u"let selection = Binding<Route>(get: { () -> Route in model.areaTab ?? Route."_qs + first + u" },"_qs);
-        code.line(u"                            set: { (tab: Route) in model.areaTab = tab; model.areaPath = [] })"_qs);
-        code.outdent();
-        code.open(u"return TabView(selection: selection) {"_qs);
-        for (const auto& [tab, screen] : tabs) {
-            const QString route = analysis.route(*screen);
-            code.line(u"areaTabStack(Route."_qs + route + u", model: model, screen: "_qs + analysis.screenBaseOf(*screen) +
-                      u"Screen())"_qs);
-            code.line(u"    .tabItem { Label("_qs + SwiftGenerator::literal(tab->caption) + u", systemImage: "_qs +
-                      SwiftGenerator::literal(tab->icon) + u") }"_qs);
-            code.line(u"    .tag(Route."_qs + route + u')');
-        }
+        code.open(u"TabView(selection: areaTabSelection(model: model, first: Route."_qs + first + u")) {"_qs);
+        for (const auto& [tab, screen] : tabs)
+            code.line(u"areaTabStack(Route."_qs + analysis.route(*screen) + u", caption: "_qs +
+                      SwiftGenerator::literal(tab->caption) + u", symbol: "_qs + SwiftGenerator::literal(tab->icon) +
+                      u", model: model, screen: "_qs + analysis.screenBaseOf(*screen) + u"Screen())"_qs);
         code.close(u"}"_qs);
         code.line(u".tint(AppArea."_qs + analysis.areaCase(*area) + u".tint)"_qs);
         code.close(u"}"_qs);

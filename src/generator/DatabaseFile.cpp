@@ -35,19 +35,101 @@ void startingLines(Code& code, const SwiftGenerator& analysis, const DatabaseTab
     const QString property = analysis.tableProperty(table.name);
     const QString rowType = analysis.rowType(table.name);
     const QString rows = property + u" = (starting["_qs + quoted(property) + u"] ?? []).map"_qs;
-    const QStringList columns = table.columnNames();
-    if (columns.isEmpty()) {
+    if (table.columnNames().isEmpty()) {
         code.line(rows + u" { _ in "_qs + rowType + u"() }"_qs);
         return;
     }
-    code.open(rows + u" { (cells: [String: String]) -> "_qs + rowType + u" in"_qs);
-    code.line(u"var row = "_qs + rowType + u"()"_qs);
+    code.line(rows + u'(' + rowType + u".init(cells:))"_qs);
+}
+
+// The row type's initialisers that make a row out of what a table reads (the values of a line of
+// its file or of a record of its source, in the order of its columns; its starting cells by
+// property name), and its coding. Each is written once for its row type and called wherever rows
+// are read: a closure that builds the row where it is read costs the type checker its whole body
+// at every such place. The row keeps its memberwise initialiser, since these stand in an extension;
+// every field is set and read through self, so that no column's property is hidden by what the
+// initialiser or the coding declares, and a field the values or cells lack stays empty.
+//
+// The coding goes through RowCoding with the same keys in the same order as the compiler's own
+// would, so a saved table reads and writes the same JSON; the compiler's own cost the type checker
+// a coding-key enumeration and a reading of every field for each row type.
+void rowInitializerLines(Code& code, const SwiftGenerator& analysis, const DatabaseTable& table)
+{
+    const QStringList columns = table.columnNames();
+    QStringList properties;
+    QStringList keys;
     for (const QString& column : columns) {
-        const QString name = analysis.columnProperty(table.name, column);
-        code.line(u"row."_qs + name + u" = cells["_qs + quoted(name) + u"] ?? \"\""_qs);
+        properties.append(analysis.columnProperty(table.name, column));
+        keys.append(quoted(properties.last()));
     }
-    code.line(u"return row"_qs);
+    code.line({});
+    code.open(u"extension "_qs + analysis.rowType(table.name) + u" {"_qs);
+    code.line(u"/// A row out of the values read for it, in the order of the table's columns."_qs);
+    if (columns.isEmpty()) {
+        code.line(u"init(values: [String]) {}"_qs);
+    } else {
+        code.open(u"init(values: [String]) {"_qs);
+        code.line(u"var rest = values.makeIterator()"_qs);
+        code.line(u"func cell() -> String { rest.next() ?? \"\" }"_qs);
+        for (const QString& property : properties)
+            code.line(u"self."_qs + property + u" = cell()"_qs);
+        code.close(u"}"_qs);
+    }
+    if (hasStartingRows(table) && !columns.isEmpty()) {
+        code.line(u"/// A row out of its starting cells, by property name."_qs);
+        code.open(u"init(cells: [String: String]) {"_qs);
+        code.line(u"func cell(_ key: String) -> String { cells[key] ?? \"\" }"_qs);
+        for (qsizetype i = 0; i < properties.size(); ++i)
+            code.line(u"self."_qs + properties.at(i) + u" = cell("_qs + keys.at(i) + u')');
+        code.close(u"}"_qs);
+    }
+    code.open(u"init(from decoder: Decoder) throws {"_qs);
+    code.line(u"let read = try RowCoding.read(["_qs + keys.join(u", "_qs) + u"], from: decoder)"_qs);
+    code.line(u"self.init(values: read.values)"_qs);
+    code.line(u"self.id = read.id"_qs);
     code.close(u"}"_qs);
+    code.open(u"func encode(to encoder: Encoder) throws {"_qs);
+    QStringList values;
+    for (const QString& property : properties) values.append(u"self."_qs + property);
+    code.line(u"try RowCoding.write(self.id, ["_qs + values.join(u", "_qs) + u"], ["_qs + keys.join(u", "_qs) +
+              u"], to: encoder)"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+}
+
+QStringList rowCodingLines()
+{
+    Code code;
+    code.line(u"/// How a row is saved and read back: an object of its fields by name, the id"_qs);
+    code.line(u"/// first, every field a string, key for key what the compiler would write."_qs);
+    code.open(u"enum RowCoding {"_qs);
+    code.open(u"struct Key: CodingKey {"_qs);
+    code.line(u"let stringValue: String"_qs);
+    code.line(u"var intValue: Int? { nil }"_qs);
+    code.line(u"init(_ name: String) { stringValue = name }"_qs);
+    code.line(u"init?(stringValue: String) { self.stringValue = stringValue }"_qs);
+    code.line(u"init?(intValue: Int) { return nil }"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// The row's id and the values of its fields, in the order of the keys;"_qs);
+    code.line(u"/// a field missing or not a string fails the row, as the compiler's own reading does."_qs);
+    code.open(u"static func read(_ keys: [String], from decoder: Decoder) throws -> (id: UUID, values: [String]) {"_qs);
+    code.line(u"let fields = try decoder.container(keyedBy: Key.self)"_qs);
+    code.line(u"let id = try fields.decode(UUID.self, forKey: Key(\"id\"))"_qs);
+    code.line(u"var values: [String] = []"_qs);
+    code.line(u"values.reserveCapacity(keys.count)"_qs);
+    code.line(u"for key in keys { values.append(try fields.decode(String.self, forKey: Key(key))) }"_qs);
+    code.line(u"return (id, values)"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.open(u"static func write(_ id: UUID, _ values: [String], _ keys: [String], to encoder: Encoder) throws {"_qs);
+    code.line(u"var fields = encoder.container(keyedBy: Key.self)"_qs);
+    code.line(u"try fields.encode(id, forKey: Key(\"id\"))"_qs);
+    code.line(u"for (key, value) in zip(keys, values) { try fields.encode(value, forKey: Key(key)) }"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    return code.lines;
 }
 
 } // namespace
@@ -120,8 +202,11 @@ QString databaseFile(const SwiftGenerator& analysis)
         for (const auto& column : table.columnNames())
             code.line(u"var "_qs + analysis.columnProperty(table.name, column) + u" = \"\""_qs);
         code.close(u"}"_qs);
+        rowInitializerLines(code, analysis, table);
         code.line({});
     }
+
+    if (!tables.isEmpty()) code.addLines(rowCodingLines());
 
     // Only the stored tables stand in the class: the observation macro reads the class's whole text
     // once for each member it tracks, so everything else (reading the starting rows, the saved copy's
@@ -235,7 +320,11 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.addLines(holderClasses);
     for (const auto& table : tables)
         if (isSourcedTable(table)) extension.append(loaderLines(analysis, table));
-    if (std::ranges::any_of(tables, isSourcedTable)) extension.append(dotPathLines());
+    // Only a source that sends records is read through the dot paths; a file read in windows is not.
+    if (std::ranges::any_of(tables, [](const DatabaseTable& table) {
+            return isSourcedTable(table) && !readsThroughWindow(table);
+        }))
+        extension.append(dotPathLines());
     if (!extension.isEmpty()) {
         code.line({});
         code.open(u"extension Database {"_qs);

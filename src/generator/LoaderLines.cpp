@@ -62,15 +62,10 @@ QString columnLiterals(const QStringList& columns)
     return literals.join(u", "_qs);
 }
 
-void rowsFromValues(Code& code, const TableNames& names)
+// The rows out of the values read for them, made by the row type's initialiser.
+QString rowsFromValues(const TableNames& names)
 {
-    code.line(u"var row = "_qs + names.rowType + u"()"_qs);
-    for (qsizetype i = 0; i < names.columnProperties.size(); ++i) {
-        const QString index = QString::number(i);
-        code.line(u"if values.count > "_qs + index + u" { row."_qs + names.columnProperties.at(i) +
-                  u" = values["_qs + index + u"] }"_qs);
-    }
-    code.line(u"return row"_qs);
+    return u".map("_qs + names.rowType + u".init(values:))"_qs;
 }
 
 void resourceLines(Code& code, const DatabaseTable& table, const QString& ending)
@@ -93,12 +88,8 @@ void decoderLines(Code& code, const DatabaseTable& table, const TableNames& name
     code.line(u"guard let json = try? JSONSerialization.jsonObject(with: data) else { return [] }"_qs);
     code.line(u"let records = Self.array(at: "_qs +
               SwiftGenerator::literal(trimBlanks(table.source.recordsPath).toString()) + u", in: json)"_qs);
-    code.open(u"return records.map { record in"_qs);
-    code.line(u"let cells = Self.cells(of: record, keys: ["_qs + keys.join(u", "_qs) + u"])"_qs);
-    code.line(u"var row = "_qs + names.rowType + u"()"_qs);
-    for (qsizetype i = 0; i < names.columns.size(); ++i)
-        code.line(u"row."_qs + names.columnProperties.at(i) + u" = cells["_qs + QString::number(i) + u']');
-    code.line(u"return row"_qs);
+    code.open(u"return records.map { (record: Any) -> "_qs + names.rowType + u" in"_qs);
+    code.line(names.rowType + u"(values: Self.cells(of: record, keys: ["_qs + keys.join(u", "_qs) + u"]))"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
 }
@@ -115,9 +106,7 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
     resourceLines(code, table, u" else { return }"_qs);
     code.line(u"let page = BulkRows.page(of: url, columns: ["_qs + literals + u']' + delimiterPart + u')');
-    code.open(names.property + u" = page.rows.map { values in"_qs);
-    rowsFromValues(code, names);
-    code.close(u"}"_qs);
+    code.line(names.property + u" = page.rows"_qs + rowsFromValues(names));
     code.line(names.property + u"Total = page.total"_qs);
     code.close(u"}"_qs);
 
@@ -132,12 +121,10 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.open(u"func related"_qs + names.suffix + u"(_ column: String, _ value: String) -> ["_qs +
               names.rowType + u"] {"_qs);
     resourceLines(code, table, u" else { return [] }"_qs);
-    code.line(u"let columns = ["_qs + literals + u']');
+    code.line(u"let columns: [String] = ["_qs + literals + u']');
     code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
-    code.open(u"return BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
-              u", at: index, value: value).map { values in"_qs);
-    rowsFromValues(code, names);
-    code.close(u"}"_qs);
+    code.line(u"return BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
+              u", at: index, value: value)"_qs + rowsFromValues(names));
     code.close(u"}"_qs);
 
     QStringList numeric;
@@ -157,15 +144,13 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.open(u"nonisolated static func sorted"_qs + names.suffix +
               u"(_ column: String, ascending: Bool) -> (rows: ["_qs + names.rowType + u"], total: Int) {"_qs);
     resourceLines(code, table, u" else { return ([], 0) }"_qs);
-    code.line(u"let columns = ["_qs + literals + u']');
-    code.line(u"let numeric = ["_qs + numeric.join(u", "_qs) + u']');
+    code.line(u"let columns: [String] = ["_qs + literals + u']');
+    code.line(u"let numeric: [Bool] = ["_qs + numeric.join(u", "_qs) + u']');
     code.line(u"guard let index = columns.firstIndex(of: column) else { return ([], 0) }"_qs);
     code.line(u"let page = BulkRows.sorted(of: url, columns: columns, at: index, numeric: numeric[index], "
               u"ascending: ascending"_qs +
               delimiterPart + u')');
-    code.open(u"return (page.rows.map { values in"_qs);
-    rowsFromValues(code, names);
-    code.close(u"}, page.total)"_qs);
+    code.line(u"return (page.rows"_qs + rowsFromValues(names) + u", page.total)"_qs);
     code.close(u"}"_qs);
 
     code.line({});
@@ -177,12 +162,10 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.open(u"func searching"_qs + names.suffix + u"(_ column: String, _ needle: String) -> ["_qs +
               names.rowType + u"] {"_qs);
     resourceLines(code, table, u" else { return [] }"_qs);
-    code.line(u"let columns = ["_qs + literals + u']');
+    code.line(u"let columns: [String] = ["_qs + literals + u']');
     code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
-    code.open(u"return BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
-              u", at: index, needle: needle).map { values in"_qs);
-    rowsFromValues(code, names);
-    code.close(u"}"_qs);
+    code.line(u"return BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
+              u", at: index, needle: needle)"_qs + rowsFromValues(names));
     code.close(u"}"_qs);
 }
 

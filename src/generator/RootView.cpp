@@ -60,12 +60,17 @@ QStringList rootView(const SwiftGenerator& analysis)
         code.line(u"@Namespace private var areaNamespace"_qs);
     }
     // The body is written in several properties, each a part of the chain of modifiers, so that the
-    // type checker works through short ones rather than one long one: the navigation, what is
-    // presented over it, the phone's pickers, and the body with the app's own events.
+    // type checker works through short ones rather than one long one: the navigation, the sheet and
+    // the alerts over it, the rest of what is presented, the phone's pickers, and the body with the
+    // app's own events.
     Code navigation;
     navigation.addLines(rootNavigationView(analysis));
+    Code alerting;
+    alerting.line(u"navigation"_qs);
+    alerting.depth = 1;
+    alerting.addLines(rootAlerts());
     Code presented;
-    presented.line(u"navigation"_qs);
+    presented.line(u"alerting"_qs);
     presented.depth = 1;
     presented.addLines(rootPresentation(analysis));
     Code picking;
@@ -102,6 +107,7 @@ QStringList rootView(const SwiftGenerator& analysis)
     if (half < events.size()) parts.append({u"@ViewBuilder private var listening: some View"_qs, listening.lines});
     if (analysis.usesSystemAccess) parts.append({u"@ViewBuilder private var picking: some View"_qs, picking.lines});
     parts.append({u"@ViewBuilder private var presented: some View"_qs, presented.lines});
+    parts.append({u"@ViewBuilder private var alerting: some View"_qs, alerting.lines});
     parts.append({u"@ViewBuilder private var navigation: some View"_qs, navigation.lines});
     for (const auto& [declaration, lines] : parts)
         viewProperty(code, declaration, lines);
@@ -115,12 +121,14 @@ QStringList rootNavigationView(const SwiftGenerator& analysis)
     if (!analysis.usesAreas) {
         code.addLines(rootNavigation(analysis));
     } else {
+        // Asked once: each modifier's condition is one comparison fewer for the type checker.
+        code.line(u"let atHub: Bool = model.currentArea == nil"_qs);
         code.open(u"ZStack {"_qs);
         code.addLines(rootNavigation(analysis));
-        code.line(u"    .opacity(model.currentArea == nil ? 1 : 0)"_qs);
-        code.line(u"    .scaleEffect(model.currentArea == nil ? 1 : 0.93)"_qs);
-        code.line(u"    .blur(radius: model.currentArea == nil ? 0 : 12)"_qs);
-        code.line(u"    .allowsHitTesting(model.currentArea == nil)"_qs);
+        code.line(u"    .opacity(atHub ? 1 : 0)"_qs);
+        code.line(u"    .scaleEffect(atHub ? 1 : 0.93)"_qs);
+        code.line(u"    .blur(radius: atHub ? 0 : 12)"_qs);
+        code.line(u"    .allowsHitTesting(atHub)"_qs);
         code.line({});
         code.open(u"if let area = model.currentArea {"_qs);
         code.line(u"// The tile, grown to fill the screen. Same rectangle, same"_qs);
@@ -189,22 +197,23 @@ QStringList rootNavigation(const SwiftGenerator& analysis)
     return code.lines;
 }
 
-QStringList rootPresentation(const SwiftGenerator& analysis)
+QStringList rootAlerts()
 {
-    const KelvasterProject& project = analysis.project;
     Code code;
-    code.open(u".sheet(item: $model.modal) { route in"_qs);
+    code.open(u".sheet(item: $model.modal) { (route: Route) in"_qs);
     code.open(u"NavigationStack {"_qs);
     code.line(u"screenView(for: route)"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
 
-    code.open(u".alert(model.confirmation?.message ?? \"\", isPresented: Binding("_qs);
-    code.line(u"    get: { model.confirmation != nil },"_qs);
-    code.line(u"    set: { if !$0 { model.confirmation = nil } })) {"_qs);
-    code.line(u"Button(\"Cancel\", role: .cancel) { model.confirmation = nil }"_qs);
-    code.open(u"Button(model.confirmation?.title ?? \"Continue\","_qs);
-    code.line(u"       role: model.confirmation?.isDestructive == true ? .destructive : nil) {"_qs);
+    // The closures' types are written out, and the go-ahead button's role is the confirmation's
+    // own: a comparison of an optional inside the button's arguments cost the type checker more
+    // than all the rest of the alert.
+    code.open(u".alert(model.confirmation?.message ?? \"\", isPresented: Binding<Bool>("_qs);
+    code.line(u"    get: { () -> Bool in model.confirmation != nil },"_qs);
+    code.line(u"    set: { (shown: Bool) in if !shown { model.confirmation = nil } })) {"_qs);
+    code.line(u"Button(\"Cancel\", role: ButtonRole.cancel) { model.confirmation = nil }"_qs);
+    code.open(u"Button(model.confirmation?.title ?? \"Continue\", role: model.confirmation?.role) {"_qs);
     code.line(u"let pending = model.confirmation"_qs);
     code.line(u"model.confirmation = nil"_qs);
     code.line(u"Task { @MainActor in await pending?.run() }"_qs);
@@ -213,13 +222,19 @@ QStringList rootPresentation(const SwiftGenerator& analysis)
 
     // The button only closes the alert: the binding takes it away, once, and the next one waiting
     // comes up.
-    code.open(u".alert(\"\", isPresented: Binding(get: { model.alert != nil },"_qs);
-    code.line(u"                             set: { if !$0 { model.alert = nil } })) {"_qs);
+    code.open(u".alert(\"\", isPresented: Binding<Bool>(get: { () -> Bool in model.alert != nil },"_qs);
+    code.line(u"                                  set: { (shown: Bool) in if !shown { model.alert = nil } })) {"_qs);
     code.line(u"Button(\"OK\") {}"_qs);
     code.close(u"} message: {"_qs);
     code.line(u"    Text(model.alert ?? \"\")"_qs);
     code.line(u"}"_qs);
+    return code.lines;
+}
 
+QStringList rootPresentation(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
     code.open(u".overlay(alignment: .bottom) {"_qs);
     code.open(u"if let notice = model.notice {"_qs);
     code.line(u"Text(notice)"_qs);

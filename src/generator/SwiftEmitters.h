@@ -79,6 +79,9 @@ KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item);
 // The model's navigation beyond the plain stack: each tab's own stack and the choice of a tab, and
 // the area's stacks; none for an app of one stack.
 QStringList navigationMembers(const SwiftGenerator& analysis);
+// What is presented over the navigation: the sheet and the two alerts first, then the notice, the
+// progress and the rest of the root's own chrome.
+QStringList rootAlerts();
 QStringList rootPresentation(const SwiftGenerator& analysis);
 QStringList pickerModifiers();
 

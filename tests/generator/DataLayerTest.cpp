@@ -68,11 +68,54 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
     const auto shop = shopWith({customers, table(u"Notes"_qs, {}), tags, feed,
                                 table(u"Later"_qs, {u"Title"_qs}, TableSource::Kind::cloud)});
     const QStringList lines = databaseLines(*shop);
+    // Each row type makes its rows out of values in column order and out of its starting cells by
+    // property name, and codes itself by its properties' names, the id first.
     EXPECT_TRUE(holdsRun(
-        lines, {u"/// One row of Customers."_qs, u"struct Customer: Identifiable, Hashable, Codable {"_qs,
-                u"    var id = UUID()"_qs, u"    var name = \"\""_qs, u"    var city = \"\""_qs,
-                u"    var countField = \"\""_qs, u"}"_qs, u""_qs, u"/// One row of Notes."_qs,
-                u"struct Note: Identifiable, Hashable, Codable {"_qs, u"    var id = UUID()"_qs, u"}"_qs}));
+        lines, {u"/// One row of Customers."_qs,
+                u"struct Customer: Identifiable, Hashable, Codable {"_qs,
+                u"    var id = UUID()"_qs,
+                u"    var name = \"\""_qs,
+                u"    var city = \"\""_qs,
+                u"    var countField = \"\""_qs,
+                u"}"_qs,
+                u""_qs,
+                u"extension Customer {"_qs,
+                u"    /// A row out of the values read for it, in the order of the table's columns."_qs,
+                u"    init(values: [String]) {"_qs,
+                u"        var rest = values.makeIterator()"_qs,
+                u"        func cell() -> String { rest.next() ?? \"\" }"_qs,
+                u"        self.name = cell()"_qs,
+                u"        self.city = cell()"_qs,
+                u"        self.countField = cell()"_qs,
+                u"    }"_qs,
+                u"    /// A row out of its starting cells, by property name."_qs,
+                u"    init(cells: [String: String]) {"_qs,
+                u"        func cell(_ key: String) -> String { cells[key] ?? \"\" }"_qs,
+                u"        self.name = cell(\"name\")"_qs,
+                u"        self.city = cell(\"city\")"_qs,
+                u"        self.countField = cell(\"countField\")"_qs,
+                u"    }"_qs,
+                u"    init(from decoder: Decoder) throws {"_qs,
+                u"        let read = try RowCoding.read([\"name\", \"city\", \"countField\"], from: decoder)"_qs,
+                u"        self.init(values: read.values)"_qs,
+                u"        self.id = read.id"_qs,
+                u"    }"_qs,
+                u"    func encode(to encoder: Encoder) throws {"_qs,
+                u"        try RowCoding.write(self.id, [self.name, self.city, self.countField], "
+                u"[\"name\", \"city\", \"countField\"], to: encoder)"_qs,
+                u"    }"_qs,
+                u"}"_qs,
+                u""_qs,
+                u"/// One row of Notes."_qs,
+                u"struct Note: Identifiable, Hashable, Codable {"_qs,
+                u"    var id = UUID()"_qs,
+                u"}"_qs,
+                u""_qs,
+                u"extension Note {"_qs,
+                u"    /// A row out of the values read for it, in the order of the table's columns."_qs,
+                u"    init(values: [String]) {}"_qs,
+                u"    init(from decoder: Decoder) throws {"_qs,
+                u"        let read = try RowCoding.read([], from: decoder)"_qs}));
     // No row is written into the code: a local table starts with what was saved, else with its rows
     // out of the file the app carries; a sourced table starts with its rows and loads over them.
     EXPECT_TRUE(holdsRun(
@@ -90,13 +133,7 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u"        if let saved: [Customer] = Self.load(\"customers\") {"_qs,
          u"            customers = saved"_qs,
          u"        } else {"_qs,
-         u"            customers = (starting[\"customers\"] ?? []).map { (cells: [String: String]) -> Customer in"_qs,
-         u"                var row = Customer()"_qs,
-         u"                row.name = cells[\"name\"] ?? \"\""_qs,
-         u"                row.city = cells[\"city\"] ?? \"\""_qs,
-         u"                row.countField = cells[\"countField\"] ?? \"\""_qs,
-         u"                return row"_qs,
-         u"            }"_qs,
+         u"            customers = (starting[\"customers\"] ?? []).map(Customer.init(cells:))"_qs,
          u"        }"_qs,
          u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
          u"        if let saved: [Tag] = Self.load(\"tags\") {"_qs,
@@ -104,11 +141,7 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u"        } else {"_qs,
          u"            tags = (starting[\"tags\"] ?? []).map { _ in Tag() }"_qs,
          u"        }"_qs,
-         u"        feed = (starting[\"feed\"] ?? []).map { (cells: [String: String]) -> Feed in"_qs,
-         u"            var row = Feed()"_qs,
-         u"            row.title = cells[\"title\"] ?? \"\""_qs,
-         u"            return row"_qs,
-         u"        }"_qs,
+         u"        feed = (starting[\"feed\"] ?? []).map(Feed.init(cells:))"_qs,
          u"    }"_qs,
          u"}"_qs,
          u""_qs,
@@ -229,15 +262,13 @@ TEST(Loaders, WebTableRequestsAndDecodes)
                   u"static func decodeFeed(_ data: Data) -> [Feed] {"_qs,
                   u"    guard let json = try? JSONSerialization.jsonObject(with: data) else { return [] }"_qs,
                   u"    let records = Self.array(at: \"data.items\", in: json)"_qs,
-                  u"    return records.map { record in"_qs,
-                  u"        let cells = Self.cells(of: record, keys: [\"Title\", \"contact.email\"])"_qs,
-                  u"        var row = Feed()"_qs,
-                  u"        row.title = cells[0]"_qs,
-                  u"        row.email = cells[1]"_qs,
-                  u"        return row"_qs,
+                  u"    return records.map { (record: Any) -> Feed in"_qs,
+                  u"        Feed(values: Self.cells(of: record, keys: [\"Title\", \"contact.email\"]))"_qs,
                   u"    }"_qs,
                   u"}"_qs,
               }));
+    // The records' cells are read through the dot-path helpers beside the loaders.
+    EXPECT_TRUE(databaseLines(*shop).contains(u"    static func cells(of record: Any, keys: [String]) -> [String] {"_qs));
 }
 
 TEST(Loaders, FileTablesChooseTheirLoaderByName)
@@ -279,11 +310,8 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
                 u"                                    withExtension: \"csv\") else { return }"_qs,
                 u"    let page = BulkRows.page(of: url, columns: [\"Name\", \"Qty\", \"Price\"], "
                 u"delimiter: \";\")"_qs,
-                u"    lineItems = page.rows.map { values in"_qs, u"        var row = LineItem()"_qs,
-                u"        if values.count > 0 { row.name = values[0] }"_qs,
-                u"        if values.count > 1 { row.qty = values[1] }"_qs,
-                u"        if values.count > 2 { row.price = values[2] }"_qs, u"        return row"_qs,
-                u"    }"_qs, u"    lineItemsTotal = page.total"_qs, u"}"_qs}));
+                u"    lineItems = page.rows.map(LineItem.init(values:))"_qs, u"    lineItemsTotal = page.total"_qs,
+                u"}"_qs}));
     // The count is stored, so it stands in the class itself, beside the rows.
     EXPECT_TRUE(holdsRun(databaseLines(*shop),
                          {u"final class Database {"_qs, u"    var lineItems: [LineItem] = []"_qs,
@@ -293,26 +321,28 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
         lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
                 u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
                 u"                                    withExtension: \"csv\") else { return [] }"_qs,
-                u"    let columns = [\"Name\", \"Qty\", \"Price\"]"_qs,
+                u"    let columns: [String] = [\"Name\", \"Qty\", \"Price\"]"_qs,
                 u"    guard let index = columns.firstIndex(of: column) else { return [] }"_qs,
                 u"    return BulkRows.matching(of: url, columns: columns, delimiter: \";\", at: index, "
-                u"value: value).map { values in"_qs}));
+                u"value: value).map(LineItem.init(values:))"_qs}));
     EXPECT_TRUE(holdsRun(
         lines,
         {u"nonisolated static func sortedLineItems(_ column: String, ascending: Bool) -> "
          u"(rows: [LineItem], total: Int) {"_qs,
          u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
          u"                                    withExtension: \"csv\") else { return ([], 0) }"_qs,
-         u"    let columns = [\"Name\", \"Qty\", \"Price\"]"_qs, u"    let numeric = [false, true, true]"_qs,
+         u"    let columns: [String] = [\"Name\", \"Qty\", \"Price\"]"_qs,
+         u"    let numeric: [Bool] = [false, true, true]"_qs,
          u"    guard let index = columns.firstIndex(of: column) else { return ([], 0) }"_qs,
          u"    let page = BulkRows.sorted(of: url, columns: columns, at: index, numeric: "
          u"numeric[index], ascending: ascending, delimiter: \";\")"_qs,
-         u"    return (page.rows.map { values in"_qs}));
-    EXPECT_TRUE(lines.contains(u"    }, page.total)"_qs));
+         u"    return (page.rows.map(LineItem.init(values:)), page.total)"_qs}));
     EXPECT_TRUE(
         lines.contains(u"    return BulkRows.containing(of: url, columns: columns, delimiter: \";\", at: "
-                       u"index, needle: needle).map { values in"_qs));
+                       u"index, needle: needle).map(LineItem.init(values:))"_qs));
     EXPECT_FALSE(lines.contains(u"/// Reads the payload into rows. Column names may be dot paths."_qs));
+    // A file read in windows has no records to walk: the dot-path helpers stay out.
+    EXPECT_FALSE(databaseLines(*shop).contains(u"    static func cells(of record: Any, keys: [String]) -> [String] {"_qs));
 
     items.source.delimiter = u","_qs;
     EXPECT_TRUE(

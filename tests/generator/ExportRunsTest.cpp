@@ -238,6 +238,36 @@ QString driverText(const Design& design, const SwiftGenerator& analysis)
             u"\n            return made\n        }\n        for position in texts(a[2]) { state."_qs + list +
             u"Sort(heading: Int(position)!) }\n        return json(state."_qs + list + u".map { ["_qs + read.join(u", "_qs) +
             u"] })\n"_qs;
+    // The stock table saves itself. Its copy in Documents/ is read and written beside a twin of the
+    // row whose coding the compiler writes, which is what every saved copy holds: "Rows.write" says
+    // whether both write the same text, "Rows.read" gives the rows read back where both agree. The
+    // keys are written sorted: unsorted, an object's keys come in the order of a dictionary, which
+    // differs from one encoding to the next even for the compiler's own coding.
+    const QString rowType = analysis.rowType(stock.name);
+    QStringList twinFields, made, twin, readOut;
+    for (const auto& column : stock.columns) {
+        const QString property = analysis.columnProperty(stock.name, column.name);
+        twinFields << u"    var "_qs + property + u": String\n"_qs;
+        made << u"made."_qs + property + u" = cells["_qs + QString::number(made.size()) + u']';
+        twin << property + u": cells["_qs + QString::number(twin.size()) + u']';
+        readOut << u"$0."_qs + property;
+    }
+    text.replace(u"@MainActor\nfunc answer("_qs, u"struct SavedTwin: Codable {\n    var id: UUID\n"_qs +
+                                                     twinFields.join(QString()) + u"}\n\n@MainActor\nfunc answer("_qs);
+    text += u"    case \"Rows.write\":\n        let id = UUID(uuidString: a[1])!\n        let cells = texts(a[2])\n"
+            u"        var made = "_qs + rowType + u"()\n        made.id = id\n        "_qs + made.join(u"\n        "_qs) +
+            u"\n        let twin = SavedTwin(id: id, "_qs + twin.join(u", "_qs) +
+            u")\n        let encoder = JSONEncoder()\n        encoder.outputFormatting = .sortedKeys\n"
+            u"        let ours = String(decoding: try! encoder.encode([made]), as: UTF8.self)\n"
+            u"        let theirs = String(decoding: try! encoder.encode([twin]), as: UTF8.self)\n"
+            u"        return ours == theirs ? \"same\" : ours + \" against \" + theirs\n"_qs;
+    text += u"    case \"Rows.read\":\n        let saved = Data(a[1].utf8)\n"
+            u"        let ours = (try? JSONDecoder().decode(["_qs + rowType + u"].self, from: saved))"
+            u".map { $0.map { [$0.id.uuidString, "_qs + readOut.join(u", "_qs) + u"] } }\n"
+            u"        let theirs = (try? JSONDecoder().decode([SavedTwin].self, from: saved))"
+            u".map { $0.map { [$0.id.uuidString, "_qs + readOut.join(u", "_qs) + u"] } }\n"
+            u"        if ours != theirs { return \"read otherwise than the compiler's own coding reads it\" }\n"
+            u"        return ours.map(json)\n"_qs;
     QStringList settings;
     for (const AppPreference& preference : design.app->preferences)
         settings << u"made."_qs + SwiftGenerator::lowerCamel(preference.name);
@@ -709,6 +739,41 @@ TEST_F(ExportRuns, SettingsAndVariablesStartAsInThePreview)
 // the preview: the column under the heading, up on the first tap and down on the second, numbers
 // of an amount column by value with the rows without one last, texts as a person reads them, rows
 // that tie in the order they had.
+// A table that saves itself writes its rows to Documents/ key for key as the compiler's own coding
+// of the row writes them, and reads back what that coding wrote: a copy the person saved with an
+// earlier export still loads, and one that coding would refuse is refused.
+TEST_F(ExportRuns, SavedRowsAreWrittenAndReadAsTheCompilersOwnCoding)
+{
+    const Design design;
+    const SwiftGenerator analysis(*design.app);
+    const DatabaseTable& stock = design.app->schema.tables.at(2);
+    QStringList keys;
+    for (const QString& column : stock.columnNames()) keys << analysis.columnProperty(stock.name, column);
+    ASSERT_EQ(keys.size(), 3);
+    const QString id = u"7D444840-9DC0-11D1-B245-5FFDCE74FAD2"_qs;
+    const auto saved = [&](const QList<std::pair<QString, QJsonValue>>& fields) {
+        QJsonObject row;
+        for (const auto& [key, value] : fields) row.insert(key, value);
+        return compactJson(QJsonArray{row});
+    };
+    QList<ProgramRow> rows;
+    for (const QStringList& cells : {QStringList{u"Bolt"_qs, u"Bern"_qs, u"1,5"_qs},
+                                     QStringList{u""_qs, u"\"quoted\" / slash"_qs, u"ü € \n"_qs}})
+        rows << ProgramRow{{u"Rows.write"_qs, id, compactJson(QJsonArray::fromStringList(cells))}, u"same"_qs};
+    const QList<std::pair<QString, QJsonValue>> whole{
+        {u"id"_qs, id}, {keys[0], u"Bolt"_qs}, {keys[1], u"Bern"_qs}, {keys[2], u"2"_qs}};
+    const QString read = rowsJson({{id, u"Bolt"_qs, u"Bern"_qs, u"2"_qs}});
+    rows << ProgramRow{{u"Rows.read"_qs, saved(whole)}, read};
+    rows << ProgramRow{{u"Rows.read"_qs, saved(whole + QList<std::pair<QString, QJsonValue>>{{u"later"_qs, u"x"_qs}})},
+                       read};
+    rows << ProgramRow{{u"Rows.read"_qs, u"[]"_qs}, u"[]"_qs};
+    // A field missing, a number where a text belongs, an id that is no UUID: the copy is refused.
+    rows << ProgramRow{{u"Rows.read"_qs, saved(whole.mid(0, 3))}, std::nullopt};
+    rows << ProgramRow{{u"Rows.read"_qs, saved({whole[0], whole[1], whole[2], {keys[2], 2}})}, std::nullopt};
+    rows << ProgramRow{{u"Rows.read"_qs, saved({{u"id"_qs, u"row 1"_qs}, whole[1], whole[2], whole[3]})}, std::nullopt};
+    expectSame(rows);
+}
+
 TEST_F(ExportRuns, ATapOnAListsHeadingSortsItAsThePreviewDoes)
 {
     const QList<QStringList> stock{

@@ -586,8 +586,11 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{first->id});
                 // Each tab's screen stands on the tab's own stack.
                 EXPECT_TRUE(app.contains(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs));
-                EXPECT_TRUE(app.contains(u"areaTabStack(Route."_qs + analysis.route(*first) + u", model: model, screen: "_qs +
-                                         analysis.screenBaseOf(*first) + u"Screen())"_qs));
+                const QString tabStack = u"areaTabStack(Route."_qs + analysis.route(*first) + u", caption: "_qs;
+                const auto call = std::ranges::find_if(app, [&](const QString& line) { return line.startsWith(tabStack); });
+                ASSERT_NE(call, app.end()) << tabStack.toStdString();
+                EXPECT_TRUE(call->endsWith(u", model: model, screen: "_qs + analysis.screenBaseOf(*first) + u"Screen())"_qs))
+                    << call->toStdString();
                 KelvasterObjectPtr owner;
                 if (const ActionRulePtr opening = firstOpening(*first, owner)) {
                     const KScreenPtr target = project->screen(opening->targetObjectID);
