@@ -349,7 +349,7 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     // (its static functions see none of the tables).
     static const QStringList database{u"areaCounts"_qs, u"oldValue"_qs, u"newValue"_qs, u"saved"_qs,
                                       u"starting"_qs,   u"url"_qs,      u"page"_qs,     u"request"_qs,
-                                      u"bytes"_qs};
+                                      u"bytes"_qs,      u"tracker"_qs};
     // What the boards and the write-back add to a row type.
     static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
                                  u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
@@ -358,8 +358,9 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs};
     // What their initialiser declares, and the old and new values of a property observer. (The
     // settings' static helpers stand beside its instance members without meeting them.)
-    static const QStringList variables{u"kept"_qs, u"oldValue"_qs, u"newValue"_qs};
-    static const QStringList settings{u"oldValue"_qs, u"newValue"_qs};
+    // And the tracker every class of watched values has.
+    static const QStringList variables{u"kept"_qs, u"oldValue"_qs, u"newValue"_qs, u"tracker"_qs};
+    static const QStringList settings{u"oldValue"_qs, u"newValue"_qs, u"tracker"_qs};
     static const QStringList areas{u"id"_qs,     u"rawValue"_qs,   u"allCases"_qs, u"hashValue"_qs,
                                    u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
                                    u"badgeTable"_qs, u"tabs"_qs};

@@ -76,64 +76,6 @@ void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code&
     code.line(u"}"_qs);
 }
 
-// The wrapper the model's values are declared with, and what the model gives it.
-QStringList trackingLines()
-{
-    Code code;
-    code.line({});
-    code.explain(
-        u"The model's values are watched through Tracked: SwiftUI redraws what read a value when it changes, "
-        u"as it does for an @Observable class."_qs,
-        u"The observation macro writes the same accessors into the class for each of its values and reads "
-        u"the whole class again for each; with a screen's state for every screen, that was the slowest "
-        u"part of the app to compile."_qs,
-        u"Declare a new stored value of the model with @Tracked and a starting value, or SwiftUI does not "
-        u"see it change."_qs);
-    code.open(u"protocol Tracking: AnyObject, Observable {"_qs);
-    code.line(u"var tracker: ObservationRegistrar { get }"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"@propertyWrapper"_qs);
-    code.open(u"struct Tracked<Value> {"_qs);
-    code.line(u"private var stored: Value"_qs);
-    code.line({});
-    code.line(u"init(wrappedValue: Value) {"_qs);
-    code.line(u"    stored = wrappedValue"_qs);
-    code.line(u"}"_qs);
-    code.line({});
-    code.line(u"@available(*, unavailable, message: \"Tracked values live in a Tracking class\")"_qs);
-    code.open(u"var wrappedValue: Value {"_qs);
-    code.line(u"get { fatalError() }"_qs);
-    code.line(u"set { fatalError() }"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"/// The value as its owner reads and writes it, each read and change told to the owner's tracker."_qs);
-    code.line(u"/// A change in place (a row appended, a field of a screen's state set) goes through _modify,"_qs);
-    code.line(u"/// which lends the stored value instead of copying it."_qs);
-    code.open(u"static subscript<Owner: Tracking>("_qs);
-    code.line(u"_enclosingInstance owner: Owner,"_qs);
-    code.line(u"wrapped wrapped: ReferenceWritableKeyPath<Owner, Value>,"_qs);
-    code.line(u"storage storage: ReferenceWritableKeyPath<Owner, Tracked<Value>>"_qs);
-    code.close(u") -> Value {"_qs);
-    code.indent();
-    code.open(u"get {"_qs);
-    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
-    code.line(u"return owner[keyPath: storage].stored"_qs);
-    code.close(u"}"_qs);
-    code.open(u"set {"_qs);
-    code.line(u"owner.tracker.withMutation(of: owner, keyPath: wrapped) { owner[keyPath: storage].stored = newValue }"_qs);
-    code.close(u"}"_qs);
-    code.open(u"_modify {"_qs);
-    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
-    code.line(u"owner.tracker.willSet(owner, keyPath: wrapped)"_qs);
-    code.line(u"defer { owner.tracker.didSet(owner, keyPath: wrapped) }"_qs);
-    code.line(u"yield &owner[keyPath: storage].stored"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    return code.lines;
-}
-
 } // namespace
 
 QStringList navigationMembers(const SwiftGenerator& analysis)
@@ -333,7 +275,69 @@ QString appModelFile(const SwiftGenerator& analysis)
         code.addLines(clockTicked(analysis));
     }
     code.close(u"}"_qs);
-    code.addLines(trackingLines());
+    return code.text();
+}
+
+QString trackedFile()
+{
+    Code code;
+    code.line(u"//"_qs);
+    code.line(u"//  Tracked.swift"_qs);
+    code.line(u"//"_qs);
+    code.explain(
+        u"The values of the app model, the database and the variables are watched through Tracked: "
+        u"SwiftUI redraws what read a value when it changes, as it does for an @Observable class."_qs,
+        u"The observation macro writes the same accessors into a class for each of its values and reads "
+        u"the whole class again for each; with a screen's state for every screen, that was the slowest "
+        u"part of the app to compile."_qs,
+        u"Declare a new stored value of such a class with @Tracked and a starting value, or SwiftUI does "
+        u"not see it change."_qs);
+    code.line(u"//"_qs);
+    code.line({});
+    code.line(u"import Observation"_qs);
+    code.line({});
+    code.open(u"protocol Tracking: AnyObject, Observable {"_qs);
+    code.line(u"var tracker: ObservationRegistrar { get }"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"@propertyWrapper"_qs);
+    code.open(u"struct Tracked<Value> {"_qs);
+    code.line(u"private var stored: Value"_qs);
+    code.line({});
+    code.line(u"init(wrappedValue: Value) {"_qs);
+    code.line(u"    stored = wrappedValue"_qs);
+    code.line(u"}"_qs);
+    code.line({});
+    code.line(u"@available(*, unavailable, message: \"Tracked values live in a Tracking class\")"_qs);
+    code.open(u"var wrappedValue: Value {"_qs);
+    code.line(u"get { fatalError() }"_qs);
+    code.line(u"set { fatalError() }"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// The value as its owner reads and writes it, each read and change told to the owner's tracker."_qs);
+    code.line(u"/// A change in place (a row appended, a field of a screen's state set) goes through _modify,"_qs);
+    code.line(u"/// which lends the stored value instead of copying it."_qs);
+    code.open(u"static subscript<Owner: Tracking>("_qs);
+    code.line(u"_enclosingInstance owner: Owner,"_qs);
+    code.line(u"wrapped wrapped: ReferenceWritableKeyPath<Owner, Value>,"_qs);
+    code.line(u"storage storage: ReferenceWritableKeyPath<Owner, Tracked<Value>>"_qs);
+    code.close(u") -> Value {"_qs);
+    code.indent();
+    code.open(u"get {"_qs);
+    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
+    code.line(u"return owner[keyPath: storage].stored"_qs);
+    code.close(u"}"_qs);
+    code.open(u"set {"_qs);
+    code.line(u"owner.tracker.withMutation(of: owner, keyPath: wrapped) { owner[keyPath: storage].stored = newValue }"_qs);
+    code.close(u"}"_qs);
+    code.open(u"_modify {"_qs);
+    code.line(u"owner.tracker.access(owner, keyPath: wrapped)"_qs);
+    code.line(u"owner.tracker.willSet(owner, keyPath: wrapped)"_qs);
+    code.line(u"defer { owner.tracker.didSet(owner, keyPath: wrapped) }"_qs);
+    code.line(u"yield &owner[keyPath: storage].stored"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
     return code.text();
 }
 

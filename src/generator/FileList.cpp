@@ -201,6 +201,7 @@ FileList fileList(const SwiftGenerator& analysis)
 
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
+    add(u"Tracked.swift"_qs, trackedFile());
     add(u"Database.swift"_qs, databaseFile(analysis));
     if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);

@@ -103,6 +103,9 @@ QStringList clockTicked(const SwiftGenerator& analysis);
 // ---- App model, areas, variables and settings ----
 
 QString appModelFile(const SwiftGenerator& analysis);
+// The property wrapper the app model, the database and the variables declare their watched values
+// with, and the protocol of the classes that hold them.
+QString trackedFile();
 QStringList areaEnumLines(const SwiftGenerator& analysis);
 QStringList areaViewLines(const SwiftGenerator& analysis);
 QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);
@@ -115,6 +118,9 @@ struct HeldValue
     QStringList lines;
     qsizetype holder = 0; // the holder it goes in when the class has holders
 };
+
+// The opening lines of a class whose values are watched through Tracked: its head and its tracker.
+QStringList trackingClass(const QString& type);
 
 // Writes the stored values of the observed class `type` in it, or, when it has holders, a property
 // for each holder. What to place after the class is returned: with holders, an extension with a value

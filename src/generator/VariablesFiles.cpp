@@ -23,17 +23,37 @@ void resetLines(const SwiftGenerator& analysis, Code& code, const QList<ProjectV
 
 } // namespace
 
+namespace {
+
+// A value's lines with its declaration watched through the Tracked wrapper.
+QStringList trackedLines(const HeldValue& value)
+{
+    QStringList lines = value.lines;
+    for (QString& line : lines)
+        if (line.startsWith(u"var "_qs)) {
+            line.prepend(u"@Tracked "_qs);
+            break;
+        }
+    return lines;
+}
+
+} // namespace
+
+QStringList trackingClass(const QString& type)
+{
+    return {u"final class "_qs + type + u": Tracking {"_qs, u"    let tracker = ObservationRegistrar()"_qs};
+}
+
 QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Holders& holders,
                        const QList<HeldValue>& values, bool onMainActor)
 {
     if (holders.properties.isEmpty()) {
-        for (const auto& value : values) code.addLines(value.lines);
+        for (const auto& value : values) code.addLines(trackedLines(value));
         return {};
     }
     for (qsizetype i = 0; i < holders.properties.size(); ++i)
         code.line(u"let "_qs + holders.properties.at(i) + u" = "_qs + holders.types.at(i) + u"()"_qs);
-    // The forwarding values stand in an extension: the observation macro visits every member of the
-    // class itself, and each visit costs more the longer the class is.
+    // The forwarding values stand in an extension, out of the class itself.
     Code after;
     after.line({});
     after.open(u"extension "_qs + type + u" {"_qs);
@@ -46,10 +66,10 @@ QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Ho
     for (qsizetype i = 0; i < holders.types.size(); ++i) {
         after.line({});
         if (onMainActor) after.line(u"@MainActor"_qs);
-        after.line(u"@Observable"_qs);
-        after.open(u"final class "_qs + holders.types.at(i) + u" {"_qs);
+        after.addLines(trackingClass(holders.types.at(i)));
+        after.indent();
         for (const auto& value : values)
-            if (value.holder == i) after.addLines(value.lines);
+            if (value.holder == i) after.addLines(trackedLines(value));
         after.close(u"}"_qs);
     }
     return after.lines;
@@ -70,13 +90,13 @@ QString variablesFile(const SwiftGenerator& analysis)
     code.line(u"//  remembered outlive the run."_qs);
     code.line(u"//"_qs);
     code.line({});
-    // Nothing of the screens is used: Foundation keeps the remembered values and Observation brings
-    // the macro, so the file also builds and runs where there is no SwiftUI.
+    // Nothing of the screens is used: Foundation keeps the remembered values and Observation the
+    // registrar, so the file (with Tracked.swift) also builds and runs where there is no SwiftUI.
     code.line(u"import Foundation"_qs);
     code.line(u"import Observation"_qs);
     code.line({});
-    code.line(u"@Observable"_qs);
-    code.open(u"final class Variables {"_qs);
+    code.addLines(trackingClass(u"Variables"_qs));
+    code.indent();
     bool anyRemembered = false;
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.variables.size(); ++i) {
@@ -142,8 +162,8 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(u"import Observation"_qs);
     code.line({});
     code.line(u"@MainActor"_qs);
-    code.line(u"@Observable"_qs);
-    code.open(u"final class Settings {"_qs);
+    code.addLines(trackingClass(u"Settings"_qs));
+    code.indent();
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.preferences.size(); ++i) {
         const AppPreference& preference = project.preferences.at(i);

@@ -128,16 +128,16 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
         block(swiftgen::clockTicked(analysis).join(u'\n'), u"func runScheduled(_ module: String, _ run: () async -> Void) async {"_qs);
     ASSERT_FALSE(members.isEmpty());
     ASSERT_FALSE(scheduler.isEmpty());
-    // The model's values are tracked as in the app: the wrapper comes from the model's file.
-    const QStringList modelLines = linesOf(model);
-    const qsizetype tracking = modelLines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
-    ASSERT_GT(tracking, 0) << model.toStdString();
+    // The model's values are tracked as in the app, through the export's own wrapper.
+    const QStringList trackedLines = linesOf(swiftgen::trackedFile());
+    const qsizetype tracking = trackedLines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
+    ASSERT_GT(tracking, 0);
     QStringList program{u"import Observation"_qs, u"final class Model: Tracking {"_qs,
                         u"let tracker = ObservationRegistrar()"_qs};
     program << members << u"func goTapped() async {"_qs << desk.exported(flow) << u"}"_qs
             << u"func nightly() async {"_qs << swiftgen::stepLines(analysis, *nightly->steps.first(), *desk.home, {}).lines
             << u"}"_qs << scheduler << u"func seen() -> [String] {"_qs << u"var out: [String] = []"_qs
-            << u"while let shown = alert { out.append(shown); alert = nil }"_qs << u"return out"_qs << u"}"_qs << u"}"_qs << modelLines.mid(tracking)
+            << u"while let shown = alert { out.append(shown); alert = nil }"_qs << u"return out"_qs << u"}"_qs << u"}"_qs << trackedLines.mid(tracking)
             << u"let model = Model()"_qs << u"await model.goTapped()"_qs
             << u"print(model.seen().joined(separator: \"|\"))"_qs
             << u"await model.runScheduled(\"Nightly\") { await model.nightly() }"_qs

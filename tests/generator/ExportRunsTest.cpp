@@ -359,7 +359,7 @@ protected:
             };
             for (const QString& name : {u"Calc.swift"_qs, u"ColumnValue.swift"_qs, u"PickerText.swift"_qs,
                                         u"BulkRows.swift"_qs, u"Database.swift"_qs, u"Variables.swift"_qs,
-                                        u"Settings.swift"_qs}) {
+                                        u"Settings.swift"_qs, u"Tracked.swift"_qs}) {
                 const QString contents = contentsOf(files, name);
                 if (contents.isEmpty()) out.faults << u"the export holds no "_qs + name;
                 write(name, contents);

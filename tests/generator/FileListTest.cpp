@@ -32,17 +32,18 @@ QStringList pathsFor(const KelvasterProject& project)
 
 } // namespace
 
-TEST(FileList, OneScreenGivesFourFiles)
+TEST(FileList, OneScreenGivesFiveFiles)
 {
     const auto shop = project(u"my shop"_qs, {screen(u"Home"_qs)});
     const SwiftGenerator analysis(*shop);
     const auto files = swiftgen::files(analysis);
-    EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"AppModel.swift"_qs, u"Database.swift"_qs,
-                                           u"Screens/HomeScreen.swift"_qs}));
+    EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"AppModel.swift"_qs, u"Tracked.swift"_qs,
+                                           u"Database.swift"_qs, u"Screens/HomeScreen.swift"_qs}));
     EXPECT_EQ(files.at(0).contents, swiftgen::appFile(analysis));
     EXPECT_EQ(files.at(1).contents, swiftgen::appModelFile(analysis));
-    EXPECT_EQ(files.at(2).contents, swiftgen::databaseFile(analysis));
-    EXPECT_EQ(files.at(3).contents,
+    EXPECT_EQ(files.at(2).contents, swiftgen::trackedFile());
+    EXPECT_EQ(files.at(3).contents, swiftgen::databaseFile(analysis));
+    EXPECT_EQ(files.at(4).contents,
               swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
 }
 
@@ -74,6 +75,7 @@ TEST(FileList, EntriesComeInTheirFixedOrder)
     const QStringList paths = pathsFor(*shop);
     const QStringList ordered = {u"ShopApp.swift"_qs,
                                  u"AppModel.swift"_qs,
+                                 u"Tracked.swift"_qs,
                                  u"Database.swift"_qs,
                                  u"StartingRows.json"_qs,
                                  u"Screens/HomeScreen.swift"_qs,
