@@ -285,8 +285,9 @@ QString trackedFile()
     code.line(u"//  Tracked.swift"_qs);
     code.line(u"//"_qs);
     code.explain(
-        u"The values of the app model, the database and the variables are watched through Tracked: "
-        u"SwiftUI redraws what read a value when it changes, as it does for an @Observable class."_qs,
+        u"The values of the app model, and those of the small holders the database, the variables and "
+        u"the settings keep theirs in, are watched through Tracked: SwiftUI redraws what read a value when "
+        u"it changes, as it does for an @Observable class."_qs,
         u"The observation macro writes the same accessors into a class for each of its values and reads "
         u"the whole class again for each; with a screen's state for every screen, that was the slowest "
         u"part of the app to compile."_qs,

@@ -191,7 +191,7 @@ QString databaseFile(const SwiftGenerator& analysis)
     code.line(u"//"_qs);
     code.line({});
     code.line(u"import Foundation"_qs);
-    // The tables are watched: the registrar comes with Observation, which Foundation alone does not bring.
+    // The model is observed: the macro comes with Observation, which Foundation alone does not bring.
     code.line(u"import Observation"_qs);
     code.line({});
 
@@ -208,12 +208,13 @@ QString databaseFile(const SwiftGenerator& analysis)
 
     if (!tables.isEmpty()) code.addLines(rowCodingLines());
 
-    // Only the stored tables stand in the class; everything else (reading the starting rows, the saved
-    // copy's reading and writing, the loaders) is in an extension after it.
+    // Only the stored tables stand in the class: the observation macro reads the class's whole text
+    // once for each member it tracks, so everything else (reading the starting rows, the saved copy's
+    // reading and writing, the loaders) is in an extension after it.
     QList<QStringList> extension;
     code.line(u"@MainActor"_qs);
-    code.addLines(trackingClass(u"Database"_qs));
-    code.indent();
+    code.line(u"@Observable"_qs);
+    code.open(u"final class Database {"_qs);
     // With holders the tables are stored in them, and a saving table's holder saves through the
     // class's own saved copy.
     const bool held = !analysis.tableHolders.properties.isEmpty();
@@ -270,7 +271,7 @@ QString databaseFile(const SwiftGenerator& analysis)
         code.line({});
         code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
         // With holders, the tables of each holder are filled by a method of the extension of their
-        // own, out of the class.
+        // own, out of the class the observation macro reads.
         const QStringList& fillers = analysis.tableHolders.fillers;
         const QString takes = starts ? u"_ starting: [String: [[String: String]]]"_qs : QString();
         Code filling;

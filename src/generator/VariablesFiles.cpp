@@ -48,12 +48,14 @@ QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Ho
                        const QList<HeldValue>& values, bool onMainActor)
 {
     if (holders.properties.isEmpty()) {
-        for (const auto& value : values) code.addLines(trackedLines(value));
+        for (const auto& value : values) code.addLines(value.lines);
         return {};
     }
     for (qsizetype i = 0; i < holders.properties.size(); ++i)
         code.line(u"let "_qs + holders.properties.at(i) + u" = "_qs + holders.types.at(i) + u"()"_qs);
-    // The forwarding values stand in an extension, out of the class itself.
+    // The forwarding values stand in an extension: the observation macro visits every member of the
+    // class itself, and each visit costs more the longer the class is. The holders are watched
+    // through Tracked, which the compiler checks without expanding a macro for each of their values.
     Code after;
     after.line({});
     after.open(u"extension "_qs + type + u" {"_qs);
@@ -90,13 +92,14 @@ QString variablesFile(const SwiftGenerator& analysis)
     code.line(u"//  remembered outlive the run."_qs);
     code.line(u"//"_qs);
     code.line({});
-    // Nothing of the screens is used: Foundation keeps the remembered values and Observation the
-    // registrar, so the file (with Tracked.swift) also builds and runs where there is no SwiftUI.
+    // Nothing of the screens is used: Foundation keeps the remembered values and Observation brings
+    // the macro (and the registrar of the holders, with Tracked.swift), so the file also builds and
+    // runs where there is no SwiftUI.
     code.line(u"import Foundation"_qs);
     code.line(u"import Observation"_qs);
     code.line({});
-    code.addLines(trackingClass(u"Variables"_qs));
-    code.indent();
+    code.line(u"@Observable"_qs);
+    code.open(u"final class Variables {"_qs);
     bool anyRemembered = false;
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.variables.size(); ++i) {
@@ -162,8 +165,8 @@ QString settingsFile(const SwiftGenerator& analysis)
     code.line(u"import Observation"_qs);
     code.line({});
     code.line(u"@MainActor"_qs);
-    code.addLines(trackingClass(u"Settings"_qs));
-    code.indent();
+    code.line(u"@Observable"_qs);
+    code.open(u"final class Settings {"_qs);
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.preferences.size(); ++i) {
         const AppPreference& preference = project.preferences.at(i);

@@ -406,20 +406,19 @@ TEST(Variables, FileKeepsRemembersAndResets)
     EXPECT_TRUE(
         lines.at(4).startsWith(u"//  Not settings — a setting is the person's choice and lives on a"_qs));
     EXPECT_EQ(lines.at(8), u"//  remembered outlive the run."_qs);
-    const qsizetype start = lines.indexOf(u"final class Variables: Tracking {"_qs);
-    ASSERT_GT(start, 0);
+    const qsizetype start = lines.indexOf(u"@Observable"_qs);
     EXPECT_EQ(
         lines.mid(start),
         (QStringList{
-            u"final class Variables: Tracking {"_qs,
-            u"    let tracker = ObservationRegistrar()"_qs,
-            u"    @Tracked var countField: String = \"0\""_qs,
-            u"    @Tracked var total: String = \"0.00\""_qs,
-            u"    @Tracked var paid: String = \"no\" {"_qs,
+            u"@Observable"_qs,
+            u"final class Variables {"_qs,
+            u"    var countField: String = \"0\""_qs,
+            u"    var total: String = \"0.00\""_qs,
+            u"    var paid: String = \"no\" {"_qs,
             u"        didSet { UserDefaults.standard.set(paid, forKey: \"kelvaster.variable.Paid\") }"_qs,
             u"    }"_qs,
-            u"    @Tracked var qty: String = \"0\""_qs,
-            u"    @Tracked var day: String = \"\""_qs,
+            u"    var qty: String = \"0\""_qs,
+            u"    var day: String = \"\""_qs,
             u""_qs,
             u"    init() {"_qs,
             u"        if let kept = UserDefaults.standard.string(forKey: \"kelvaster.variable.Paid\") { paid = kept }"_qs,
@@ -448,8 +447,7 @@ TEST(Variables, AppScopedForgottenVariablesNeedNoFunctions)
     shop->variables = {note};
     const QString text = swiftgen::variablesFile(SwiftGenerator(*shop));
     EXPECT_TRUE(
-        text.endsWith(u"final class Variables: Tracking {\n    let tracker = ObservationRegistrar()\n"
-                     u"    @Tracked var note: String = \"say \\\"hi\\\"\"\n}\n\n"_qs));
+        text.endsWith(u"final class Variables {\n    var note: String = \"say \\\"hi\\\"\"\n}\n\n"_qs));
 }
 
 TEST(Settings, FileReadsAndWritesEveryPreference)
@@ -474,14 +472,14 @@ TEST(Settings, FileReadsAndWritesEveryPreference)
                   u"import Observation"_qs,
                   u""_qs,
                   u"@MainActor"_qs,
-                  u"final class Settings: Tracking {"_qs,
-                  u"    let tracker = ObservationRegistrar()"_qs,
+                  u"@Observable"_qs,
+                  u"final class Settings {"_qs,
                   u"    /// Play sounds"_qs,
-                  u"    @Tracked var sound: String = Settings.read(\"Sound\", or: \"no\") {"_qs,
+                  u"    var sound: String = Settings.read(\"Sound\", or: \"no\") {"_qs,
                   u"        didSet { Settings.write(\"Sound\", sound) }"_qs,
                   u"    }"_qs,
                   u"    /// Page size"_qs,
-                  u"    @Tracked var pageSize: String = Settings.read(\"Page size\", or: \"0\") {"_qs,
+                  u"    var pageSize: String = Settings.read(\"Page size\", or: \"0\") {"_qs,
                   u"        didSet { Settings.write(\"Page size\", pageSize) }"_qs,
                   u"    }"_qs,
                   u""_qs,
@@ -532,10 +530,12 @@ TEST(Variables, ManyValuesAreHeldApartAndStillHeardKeptAndSaved)
     for (const QString& file : {u"Variables.swift"_qs, u"Settings.swift"_qs, u"Database.swift"_qs, u"Tracked.swift"_qs,
                                 u"StartingRows.json"_qs})
         write(file, contentsOf(files, file));
-    // Each class and its holders are watched: two of six values, three of three tables.
-    for (const auto& [file, classes] : {std::pair{u"Variables.swift"_qs, 3}, std::pair{u"Settings.swift"_qs, 3},
-                                        std::pair{u"Database.swift"_qs, 4}})
-        EXPECT_EQ(contentsOf(files, file).count(u": Tracking {"_qs), classes) << file.toStdString();
+    // Each class is observed and its holders are watched: two of six values, three of three tables.
+    for (const auto& [file, holders] : {std::pair{u"Variables.swift"_qs, 2}, std::pair{u"Settings.swift"_qs, 2},
+                                        std::pair{u"Database.swift"_qs, 3}}) {
+        EXPECT_EQ(contentsOf(files, file).count(u"@Observable"_qs), 1) << file.toStdString();
+        EXPECT_EQ(contentsOf(files, file).count(u": Tracking {"_qs), holders) << file.toStdString();
+    }
     write(u"main.swift"_qs, uR"swift(import Foundation
 import Observation
 

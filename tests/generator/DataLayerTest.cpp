@@ -53,8 +53,8 @@ TEST(Database, EmptySchemaHasAnEmptyClass)
     EXPECT_EQ(lines.at(4), u"// come with the app in StartingRows.json as the starting data; a table"_qs);
     EXPECT_TRUE(lines.contains(u"// Why: Every field is a String because that is what the project"_qs));
     EXPECT_EQ(lines.mid(lines.indexOf(u"import Foundation"_qs)),
-              (QStringList{u"import Foundation"_qs, u"import Observation"_qs, u""_qs, u"@MainActor"_qs,
-                           u"final class Database: Tracking {"_qs, u"    let tracker = ObservationRegistrar()"_qs, u"}"_qs}));
+              (QStringList{u"import Foundation"_qs, u"import Observation"_qs, u""_qs, u"@MainActor"_qs, u"@Observable"_qs,
+                           u"final class Database {"_qs, u"}"_qs}));
 }
 
 TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
@@ -120,13 +120,12 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
     // out of the file the app carries; a sourced table starts with its rows and loads over them.
     EXPECT_TRUE(holdsRun(
         lines,
-        {u"final class Database: Tracking {"_qs,
-         u"    let tracker = ObservationRegistrar()"_qs,
-         u"    @Tracked var customers: [Customer] = [] { didSet { Self.save(\"customers\", customers) } }"_qs,
-         u"    @Tracked var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
-         u"    @Tracked var tags: [Tag] = [] { didSet { Self.save(\"tags\", tags) } }"_qs,
-         u"    @Tracked var feed: [Feed] = []"_qs,
-         u"    @Tracked var later: [Later] = []"_qs,
+        {u"final class Database {"_qs,
+         u"    var customers: [Customer] = [] { didSet { Self.save(\"customers\", customers) } }"_qs,
+         u"    var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
+         u"    var tags: [Tag] = [] { didSet { Self.save(\"tags\", tags) } }"_qs,
+         u"    var feed: [Feed] = []"_qs,
+         u"    var later: [Later] = []"_qs,
          u""_qs,
          u"    /// Each table starts with what the person saved last time, else with the rows it came with."_qs,
          u"    init() {"_qs,
@@ -193,7 +192,7 @@ TEST(Database, NoTableStopsSavingAndNoRowIsLeftOutWhateverTheirNumber)
         EXPECT_FALSE(one.join(u'\n').contains(u"Log(line:"_qs));
     }
     const QStringList local = log(12500, TableSource::Kind::local);
-    EXPECT_TRUE(local.contains(u"    @Tracked var log: [Log] = [] { didSet { Self.save(\"log\", log) } }"_qs));
+    EXPECT_TRUE(local.contains(u"    var log: [Log] = [] { didSet { Self.save(\"log\", log) } }"_qs));
     EXPECT_TRUE(local.contains(u"        if let saved: [Log] = Self.load(\"log\") {"_qs));
 
     const auto shop = shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)});
@@ -315,10 +314,9 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
                 u"}"_qs}));
     // The count is stored, so it stands in the class itself, beside the rows.
     EXPECT_TRUE(holdsRun(databaseLines(*shop),
-                         {u"final class Database: Tracking {"_qs, u"    let tracker = ObservationRegistrar()"_qs,
-                          u"    @Tracked var lineItems: [LineItem] = []"_qs,
+                         {u"final class Database {"_qs, u"    var lineItems: [LineItem] = []"_qs,
                           u"    /// What the file really holds, which is not what is in memory."_qs,
-                          u"    @Tracked var lineItemsTotal = 0"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs}));
+                          u"    var lineItemsTotal = 0"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs}));
     EXPECT_TRUE(holdsRun(
         lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
                 u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
@@ -553,8 +551,8 @@ TEST(StartingRows, TwoThousandRowsOfEightColumnsExportAndTypeCheck)
     EXPECT_TRUE(projectText.contains(u"isa = PBXFileSystemSynchronizedRootGroup;\n\t\t\tpath = Sources;"_qs));
     EXPECT_FALSE(projectText.contains(u"membershipExceptions"_qs));
     EXPECT_EQ(test::exportFaults(exported->folderURL), QStringList());
-    // The database, on its own with the wrapper its tables are watched through, compiles clean in
-    // Swift 6 too, isolation included.
+    // The database, on its own with the wrapper its holders watch their tables through, compiles
+    // clean in Swift 6 too, isolation included.
     const QTemporaryDir alone;
     ASSERT_TRUE(QFile::copy(exported->folderURL + u"/Sources/Database.swift"_qs, alone.path() + u"/Database.swift"_qs));
     ASSERT_TRUE(QFile::copy(exported->folderURL + u"/Sources/Tracked.swift"_qs, alone.path() + u"/Tracked.swift"_qs));
