@@ -97,7 +97,7 @@ const QStringList& templateNames()
         u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
         u"Paper.swift"_qs,         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
         u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,     u"WorkNote.swift"_qs,
+        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
     };
     return names;
 }
@@ -201,7 +201,8 @@ FileList fileList(const SwiftGenerator& analysis)
 
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
-    add(u"Tracked.swift"_qs, trackedFile());
+    // The wrapper the app model and the holders watch their values through.
+    fixed(u"Tracked.swift"_qs);
     add(u"Database.swift"_qs, databaseFile(analysis));
     if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);

@@ -103,9 +103,6 @@ QStringList clockTicked(const SwiftGenerator& analysis);
 // ---- App model, areas, variables and settings ----
 
 QString appModelFile(const SwiftGenerator& analysis);
-// The property wrapper the app model, the database and the variables declare their watched values
-// with, and the protocol of the classes that hold them.
-QString trackedFile();
 QStringList areaEnumLines(const SwiftGenerator& analysis);
 QStringList areaViewLines(const SwiftGenerator& analysis);
 QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);

@@ -5,6 +5,7 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/Templates.h"
 #include "generator/steps/StepEmitters.h"
 #include "support/ExportCheck.h"
 
@@ -129,7 +130,7 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
     ASSERT_FALSE(members.isEmpty());
     ASSERT_FALSE(scheduler.isEmpty());
     // The model's values are tracked as in the app, through the export's own wrapper.
-    const QStringList trackedLines = linesOf(swiftgen::trackedFile());
+    const QStringList trackedLines = linesOf(Templates::text(u"Tracked.swift"_qs));
     const qsizetype tracking = trackedLines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
     ASSERT_GT(tracking, 0);
     QStringList program{u"import Observation"_qs, u"final class Model: Tracking {"_qs,

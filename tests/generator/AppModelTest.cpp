@@ -1,6 +1,7 @@
 // The app model, the areas with their hub, and the variables and settings of the exported app.
 
 #include "GeneratorSupport.h"
+#include "generator/Templates.h"
 #include "support/ExportCheck.h"
 
 #include "core/models/objects/KAreaGrid.h"
@@ -85,7 +86,7 @@ TEST(AppModel, PlainProjectHoldsOnlyWhatEveryAppHas)
 TEST(AppModel, TrackedValuesAreHeardAndChangedInPlace)
 {
     if (const QString absence = test::swiftCompilerAbsence(); !absence.isEmpty()) GTEST_SKIP() << absence.toStdString();
-    const QStringList lines = linesOf(swiftgen::trackedFile());
+    const QStringList lines = linesOf(Templates::text(u"Tracked.swift"_qs));
     const qsizetype tracking = lines.indexOf(u"protocol Tracking: AnyObject, Observable {"_qs);
     ASSERT_GT(tracking, 0);
     const QString program = uR"swift(import Observation

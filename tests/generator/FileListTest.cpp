@@ -2,6 +2,7 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/Templates.h"
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KAreaGrid.h"
@@ -41,7 +42,7 @@ TEST(FileList, OneScreenGivesFiveFiles)
                                            u"Database.swift"_qs, u"Screens/HomeScreen.swift"_qs}));
     EXPECT_EQ(files.at(0).contents, swiftgen::appFile(analysis));
     EXPECT_EQ(files.at(1).contents, swiftgen::appModelFile(analysis));
-    EXPECT_EQ(files.at(2).contents, swiftgen::trackedFile());
+    EXPECT_EQ(files.at(2).contents, Templates::text(u"Tracked.swift"_qs));
     EXPECT_EQ(files.at(3).contents, swiftgen::databaseFile(analysis));
     EXPECT_EQ(files.at(4).contents,
               swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
