@@ -92,12 +92,13 @@ const QStringList& templateNames()
         u"BulkRows.swift"_qs,      u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs,
         u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,
         u"Clock.swift"_qs,         u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,
-        u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,      u"FieldBox.swift"_qs,
-        u"GanttBoard.swift"_qs,    u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,
-        u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
-        u"Paper.swift"_qs,         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
-        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
+        u"DayText.swift"_qs,       u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,
+        u"FieldBox.swift"_qs,      u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,
+        u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
+        u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
+        u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"RowGroup.swift"_qs,
+        u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
+        u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
     };
     return names;
 }
@@ -267,6 +268,11 @@ FileList fileList(const SwiftGenerator& analysis)
     if (usesAppObject(analysis)) add(u"AppEvents.swift"_qs, appEventsFile(analysis));
     if (needsListImage(analysis)) fixed(u"ListImage.swift"_qs);
     if (analysis.usesAreas) fixed(u"AreaHub.swift"_qs);
+    // What the boards share: the colour a cell names, and the day.
+    if (formHolds(project, ObjectKind::canvas) || formHolds(project, ObjectKind::gantt) ||
+        formHolds(project, ObjectKind::model) || formHolds(project, ObjectKind::map) || analysis.usesLocation)
+        fixed(u"HexColour.swift"_qs);
+    if (formHolds(project, ObjectKind::calendar) || formHolds(project, ObjectKind::gantt)) fixed(u"DayText.swift"_qs);
     if (needsBulkRows(analysis)) addMade(u"BulkRows.swift"_qs, bulkRowsFile());
     return list;
 }

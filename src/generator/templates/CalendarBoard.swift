@@ -60,14 +60,8 @@ enum CalendarGrid {
 
     /// "2026-03-14", also as the first word of "2026-03-14 09:30".
     static func parseDay(_ text: String) -> Date? {
-        let words: [Substring] = text.split(separator: " ")
-        let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""
-        let pieces: [Substring] = first.split(separator: "-", omittingEmptySubsequences: false)
-        let parts: [Int?] = pieces.map { (piece: Substring) -> Int? in Int(piece) }
-        guard parts.count == 3, let year: Int = parts[0], let month: Int = parts[1], let day: Int = parts[2]
-        else { return nil }
-        guard month >= 1, month <= 12, day >= 1, day <= 31 else { return nil }
-        return calendar.date(from: DateComponents(year: year, month: month, day: day))
+        guard let day: DateComponents = DayText.components(text) else { return nil }
+        return calendar.date(from: day)
     }
 
     /// Minutes after midnight of "9:30" or "0930".

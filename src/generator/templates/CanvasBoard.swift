@@ -208,18 +208,7 @@ enum CanvasMath {
 
     /// Red, green and blue of "#RRGGBB" or "RRGGBB"; nil for anything else.
     static func channels(_ text: String) -> (Double, Double, Double)? {
-        var hex: String = text.trimmingCharacters(in: .whitespaces)
-        if hex.hasPrefix("#") { hex.removeFirst() }
-        guard hex.count == 6 else { return nil }
-        let allHex: Bool = hex.allSatisfy { (c: Character) -> Bool in c.isHexDigit }
-        guard allHex, let value: UInt32 = UInt32(hex, radix: 16) else { return nil }
-        // The bytes by division: shifts and masks on literals type-check slowly.
-        let high: UInt32 = value / 65536
-        let middle: UInt32 = value / 256
-        let r: UInt32 = high % 256
-        let g: UInt32 = middle % 256
-        let b: UInt32 = value % 256
-        return (Double(r), Double(g), Double(b))
+        HexColour.channels(text)
     }
 
     /// The colour between low and high at a share of 0 to 1.

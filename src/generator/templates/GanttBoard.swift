@@ -29,14 +29,8 @@ enum GanttDates {
     /// "2026-09-14", also as the first word of "2026-09-14 09:30"; nil otherwise.
     static func parse(_ text: String) -> Date? {
         let trimmed: String = text.trimmingCharacters(in: .whitespaces)
-        let words: [Substring] = trimmed.split(separator: " ")
-        let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""
-        let pieces: [Substring] = first.split(separator: "-", omittingEmptySubsequences: false)
-        let parts: [Int?] = pieces.map { (piece: Substring) -> Int? in Int(piece) }
-        guard parts.count == 3, let year: Int = parts[0], let month: Int = parts[1], let day: Int = parts[2]
-        else { return nil }
-        guard month >= 1, month <= 12, day >= 1, day <= 31 else { return nil }
-        return calendar.date(from: DateComponents(year: year, month: month, day: day))
+        guard let day: DateComponents = DayText.components(trimmed) else { return nil }
+        return calendar.date(from: day)
     }
 
     static func week(of date: Date) -> Int {
@@ -258,20 +252,10 @@ enum GanttGrid {
     }
 
     static func hexColor(_ text: String) -> Color? {
-        var hex: String = text.trimmingCharacters(in: .whitespaces)
-        if hex.hasPrefix("#") { hex.removeFirst() }
-        guard hex.count == 6 else { return nil }
-        let allHex: Bool = hex.allSatisfy { (c: Character) -> Bool in c.isHexDigit }
-        guard allHex, let value: UInt32 = UInt32(hex, radix: 16) else { return nil }
-        // The bytes by division: shifts and masks on literals type-check slowly.
-        let high: UInt32 = value / 65536
-        let middle: UInt32 = value / 256
-        let r: UInt32 = high % 256
-        let g: UInt32 = middle % 256
-        let b: UInt32 = value % 256
-        let red: Double = Double(r) / 255.0
-        let green: Double = Double(g) / 255.0
-        let blue: Double = Double(b) / 255.0
+        guard let (r, g, b) = HexColour.channels(text) else { return nil }
+        let red: Double = r / 255.0
+        let green: Double = g / 255.0
+        let blue: Double = b / 255.0
         return Color(red: red, green: green, blue: blue)
     }
 }

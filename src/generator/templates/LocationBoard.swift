@@ -385,15 +385,10 @@ extension Color {
         let bare: String = hex.replacingOccurrences(of: "#", with: "")
         let digits: String = bare.trimmingCharacters(in: .whitespaces)
         let value: UInt64 = UInt64(digits, radix: 16) ?? 0
-        // The bytes by division: shifts and masks on literals type-check slowly.
-        let high: UInt64 = value / 65536
-        let middle: UInt64 = value / 256
-        let r: UInt64 = high % 256
-        let g: UInt64 = middle % 256
-        let b: UInt64 = value % 256
-        let red: Double = Double(r) / 255.0
-        let green: Double = Double(g) / 255.0
-        let blue: Double = Double(b) / 255.0
+        let (r, g, b) = HexColour.bytes(value)
+        let red: Double = r / 255.0
+        let green: Double = g / 255.0
+        let blue: Double = b / 255.0
         self.init(red: red, green: green, blue: blue, opacity: 1)
     }
 }

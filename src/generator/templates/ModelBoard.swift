@@ -673,15 +673,10 @@ struct ModelBoard: View {
     private func material(_ part: ModelPart, selected: Bool) -> PhysicallyBasedMaterial {
         let colour: UIColor
         if let rgb: UInt32 = UInt32(part.color, radix: 16), !part.color.isEmpty {
-            // The bytes by division: shifts and masks on literals type-check slowly.
-            let high: UInt32 = rgb / 65536
-            let middle: UInt32 = rgb / 256
-            let r: UInt32 = high % 256
-            let g: UInt32 = middle % 256
-            let b: UInt32 = rgb % 256
-            let red: CGFloat = CGFloat(r) / 255.0
-            let green: CGFloat = CGFloat(g) / 255.0
-            let blue: CGFloat = CGFloat(b) / 255.0
+            let (r, g, b) = HexColour.bytes(UInt64(rgb))
+            let red: CGFloat = CGFloat(r / 255.0)
+            let green: CGFloat = CGFloat(g / 255.0)
+            let blue: CGFloat = CGFloat(b / 255.0)
             colour = UIColor(red: red, green: green, blue: blue, alpha: 1)
         } else if part.isUnreadable {
             colour = UIColor.gray
