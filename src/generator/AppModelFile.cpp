@@ -278,5 +278,4 @@ QString appModelFile(const SwiftGenerator& analysis)
     return code.text();
 }
 
-
 } // namespace kv::swiftgen

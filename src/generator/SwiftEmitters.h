@@ -116,9 +116,6 @@ struct HeldValue
     qsizetype holder = 0; // the holder it goes in when the class has holders
 };
 
-// The opening lines of a class whose values are watched through Tracked: its head and its tracker.
-QStringList trackingClass(const QString& type);
-
 // Writes the stored values of the observed class `type` in it, or, when it has holders, a property
 // for each holder. What to place after the class is returned: with holders, an extension with a value
 // forwarding to its holder for each value, and the holders' classes.

@@ -21,10 +21,6 @@ void resetLines(const SwiftGenerator& analysis, Code& code, const QList<ProjectV
     code.close(u"}"_qs);
 }
 
-} // namespace
-
-namespace {
-
 // A value's lines with its declaration watched through the Tracked wrapper.
 QStringList trackedLines(const HeldValue& value)
 {
@@ -37,12 +33,13 @@ QStringList trackedLines(const HeldValue& value)
     return lines;
 }
 
-} // namespace
-
+// The opening lines of a holder whose values are watched through Tracked: its head and its tracker.
 QStringList trackingClass(const QString& type)
 {
     return {u"final class "_qs + type + u": Tracking {"_qs, u"    let tracker = ObservationRegistrar()"_qs};
 }
+
+} // namespace
 
 QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Holders& holders,
                        const QList<HeldValue>& values, bool onMainActor)

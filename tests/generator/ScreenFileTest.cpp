@@ -268,6 +268,41 @@ TEST(ScreenFile, AFieldOfANumberColumnOffersTheNumberKeys)
     EXPECT_EQ(keysOf(false), expected) << "filled from the table";
 }
 
+// Every column type a field can keep, in every look a field can have, and every style a button can
+// have, wired or not, beside a navigation bar's symbol and title buttons: the shared views draw them
+// all, and the export type-checks.
+TEST(ScreenFile, EveryFieldTypeAndButtonStyleExportsThroughTheSharedViews)
+{
+    const auto form = screen(u"Form"_qs);
+    for (const ColumnType type : allCases<ColumnType>()) {
+        const auto field = place<KTextField>(form, u"Field "_qs + rawText(type), QString(), rawText(type));
+        field->type = type;
+    }
+    place<KTextField>(form, u"Finder"_qs, u"Search"_qs)->isSearch = true;
+    place<KTextField>(form, u"Needed"_qs, QString(), u"Needed"_qs)->isRequired = true;
+    place<KTextField>(form, u"Shut"_qs)->isEnabled = false;
+    for (const ButtonStyle style : allCases<ButtonStyle>()) {
+        const auto wired = place<KButton>(form, u"Go "_qs + rawText(style), u"Go"_qs);
+        wired->style = style;
+        handle(*wired, ActionTrigger::tapped, {step(ActionVerb::showAlert)});
+        place<KButton>(form, u"Idle "_qs + rawText(style), u"Idle"_qs)->style = style;
+    }
+    const auto add = std::make_shared<KBarButton>(u"Add"_qs, u"Add"_qs);
+    add->icon = u"plus"_qs;
+    handle(*add, ActionTrigger::tapped, {step(ActionVerb::showAlert)});
+    const auto done = std::make_shared<KBarButton>(u"Done"_qs, u"Done"_qs);
+    done->icon = u""_qs;
+    form->navigationBar->rightButtons = {add, done};
+    const auto shop = project(u"Shop"_qs, {form});
+    const SwiftGenerator analysis(*shop);
+    const QString view = screenView(analysis, *form).join(u'\n');
+    EXPECT_EQ(view.count(u"FieldBox("_qs), qsizetype(allCases<ColumnType>().size()) + 3) << view.toStdString();
+    EXPECT_EQ(view.count(u"ActionButton("_qs), qsizetype(2 * allCases<ButtonStyle>().size())) << view.toStdString();
+    EXPECT_TRUE(view.contains(u"BarButton(icon: \"plus\") { await model."_qs)) << view.toStdString();
+    EXPECT_TRUE(view.contains(u"BarButton(title: \"Done\") {"_qs)) << view.toStdString();
+    EXPECT_EQ(exportFaultsOf(*shop), QStringList());
+}
+
 TEST(ScreenFile, ListBoxBoundToATable)
 {
     const auto orders = screen(u"Orders"_qs);

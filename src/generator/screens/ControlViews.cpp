@@ -144,10 +144,11 @@ void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, 
 
 void buttonView(const SwiftGenerator& analysis, Code& code, const KButton& button)
 {
-    // ActionButton draws the button in its look and runs the tap as a task of its own.
-    static const QStringList looks = {QString(), u", look: .tinted"_qs, u", look: .plain"_qs};
-    const QString opening =
-        u"ActionButton(title: "_qs + SwiftGenerator::literal(button.caption) + looks.at(qsizetype(button.style)) + u')';
+    // ActionButton draws the button in its look, named as the style's row names it (filled when none
+    // is given), and runs the tap as a task of its own.
+    const QString look =
+        button.style == ButtonStyle::filled ? QString() : u", look: ."_qs + rawText(button.style).toLower();
+    const QString opening = u"ActionButton(title: "_qs + SwiftGenerator::literal(button.caption) + look + u')';
     if (const auto call = handlerCall(analysis, button, ActionTrigger::tapped)) {
         code.line(opening + u" { await "_qs + *call + u" }"_qs);
         return;
