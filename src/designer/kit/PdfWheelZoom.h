@@ -1,8 +1,8 @@
 #pragma once
 
-// Ctrl and the wheel (or a pinch on a touchpad, which arrives as the same) zoom a PDF view in and
-// out, starting from the scale the pages show at, as a PDF viewer on the desk does; the wheel
-// alone still scrolls.
+// Ctrl and the wheel zoom a PDF view in and out, starting from the scale the pages show at, as a
+// PDF viewer on the desk does; the wheel alone still scrolls. Only wheel events are read: a
+// touchpad's pinch zooms here only where the system sends it as Ctrl and the wheel.
 
 class QPdfView;
 
