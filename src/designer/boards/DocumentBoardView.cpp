@@ -2,6 +2,7 @@
 
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
+#include "designer/kit/PdfWheelZoom.h"
 #include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
@@ -292,15 +293,14 @@ private:
         key.zoom = zoomMode();
         key.factor = zoomFactor();
         key.margins = documentMargins();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        key.resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+        key.resolution = PdfWheelZoom::pixelsPerPoint(*this);
         if (m_pages && m_pages->sameAs(key)) return &*m_pages;
         const auto sizeOf = [&](int index) {
             if (key.zoom != ZoomMode::FitToWidth)
                 return QSizeF(pdf->pagePointSize(index) * key.resolution * key.factor).toSize();
             const QSize size = QSizeF(pdf->pagePointSize(index) * key.resolution).toSize();
             if (size.width() <= 0) return size;
-            return size * (double(key.width - key.margins.left() - key.margins.right()) / size.width());
+            return size * PdfWheelZoom::fittedToWidth(size.width(), key.width, key.margins);
         };
         int y = key.margins.top();
         for (int index = key.first; index < key.last; ++index) {
