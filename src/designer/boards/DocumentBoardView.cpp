@@ -944,9 +944,7 @@ void DocumentBoardView::followLink(const QUrl& link)
                                   u"\nThis link leads out of the document's folder and is not followed."_qs);
             }
             const KDocument::Kind kind = KDocument::kindForAddress(absolute.toString());
-            const bool asText = kind == KDocument::Kind::html || kind == KDocument::Kind::markdown ||
-                                kind == KDocument::Kind::text;
-            loadLocalText(QUrl::fromLocalFile(page), asText ? kind : KDocument::Kind::unknown);
+            loadLocalText(QUrl::fromLocalFile(page), KDocument::showsAsText(kind) ? kind : KDocument::Kind::unknown);
         } else if (WebPageView* web = webView()) {
             // A page on the web opens on the board, and reports itself open once it has loaded.
             m_stack->setCurrentWidget(web);
@@ -970,9 +968,7 @@ void DocumentBoardView::goBack()
     const QUrl page = m_history.takeLast();
     m_back->setVisible(!m_history.isEmpty());
     const KDocument::Kind kind = KDocument::kindForAddress(page.toString());
-    const bool asText =
-        kind == KDocument::Kind::html || kind == KDocument::Kind::markdown || kind == KDocument::Kind::text;
-    loadLocalText(page, asText ? kind : KDocument::Kind::unknown);
+    loadLocalText(page, KDocument::showsAsText(kind) ? kind : KDocument::Kind::unknown);
 }
 
 void DocumentBoardView::refreshFooter()
