@@ -22,6 +22,7 @@
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PickerPopup.h"
 #include "designer/canvas/RichBoardControls.h"
 #include "generator/SwiftEmitters.h"
 #include "support/FocusMarks.h"
@@ -340,7 +341,7 @@ TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
     EXPECT_EQ(list->visualItemRect(list->item(0)).left(), list->visualItemRect(list->item(214)).left());
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
     const int row = list->sizeHintForRow(0);
-    EXPECT_LE(list->height(), 12 * row + 2 * list->frameWidth());
+    EXPECT_LE(list->height(), PickerPopup::visibleRows * row + 2 * list->frameWidth());
     const QRect screen = list->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(list->geometry())) << "inside the screen";
     const QPoint pickerBottom = p.stage().mapToGlobal(place->rect.bottomLeft().toPoint());
