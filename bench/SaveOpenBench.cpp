@@ -201,7 +201,9 @@ int main(int argc, char** argv)
         const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});
         return copied < 0 || synced < 0 ? -1.0 : copied + synced;
     };
-    printPairs("export, 200 edited screens (cp -r + sync)", racePairs(rounds, exportOnce, copyExportAndSync), 1.5);
+    // The export writes the code it generates as well as copying, so its goal is three times the copy
+    // where a save's is one and a half.
+    printPairs("export, 200 edited screens (cp -r + sync)", racePairs(rounds, exportOnce, copyExportAndSync), 3.0);
     if (only == "--export") return ok ? 0 : 1;
     std::vector<double> opens;
     for (int i = 0; i < rounds; ++i)
