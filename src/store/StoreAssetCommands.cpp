@@ -168,8 +168,7 @@ QStringList namesBeside(const QString& text)
 
 bool isPage(const QString& name)
 {
-    const auto kind = KDocument::kindForAddress(name);
-    return kind == KDocument::Kind::html || kind == KDocument::Kind::markdown;
+    return KDocument::linksToPages(KDocument::kindForAddress(name));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its start, with its tables, not what was left of the play before.
 
 #include "app/AppWindowsFixture.h"
+#include "app/MenuSupport.h"
 
 #include "core/models/objects/KChart.h"
 #include "core/models/project/ProjectWalk.h"
@@ -21,14 +22,6 @@ using namespace kv;
 
 namespace {
 
-QAction* menuAction(QMainWindow& window, const QString& title)
-{
-    for (auto* menu : window.menuBar()->findChildren<QMenu*>())
-        for (auto* action : menu->actions())
-            if (action->text() == title) return action;
-    return nullptr;
-}
-
 QStringList shownTexts(PhoneStage& stage)
 {
     stage.refresh();
@@ -46,7 +39,7 @@ TEST(SampleRebuild, RebuildingWhilePlayingPlaysTheRebuiltSampleFromItsStart)
     ProjectWindow* window = f.openEmptyProject(u"Club"_qs);
     ASSERT_TRUE(window);
     ProjectStore& store = window->store();
-    QAction* rebuild = menuAction(*window, u"Re&build Sample Project"_qs);
+    QAction* rebuild = test::menuAction(window, u"Re&build Sample Project"_qs);
     ASSERT_TRUE(rebuild);
     f.seams.last()->prompter->answers = {1, 1}; // "Discard", whenever asked
     rebuild->trigger();

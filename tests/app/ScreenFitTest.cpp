@@ -4,6 +4,7 @@
 // (the fixture files of tests/fixtures/screens, given to the offscreen platform by CTest).
 
 #include "app/AppWindowsFixture.h"
+#include "app/MenuSupport.h"
 
 #include "app/ScreenKeeper.h"
 #include "platform/WindowPlacement.h"
@@ -566,10 +567,7 @@ TEST_F(ScreenFit, TheStartWindowAndTheProjectWindowLieInsideTheScreen)
         ProjectWindow* window = f.app->lastOpened();
         ASSERT_NE(window, nullptr);
         if (c.rebuild) {
-            QAction* rebuild = nullptr;
-            for (auto* menu : window->menuBar()->findChildren<QMenu*>())
-                for (auto* action : menu->actions())
-                    if (action->text() == u"Re&build Sample Project"_qs) rebuild = action;
+            QAction* rebuild = test::menuAction(window, u"Re&build Sample Project"_qs);
             ASSERT_NE(rebuild, nullptr);
             f.seams.last()->prompter->answers = {1, 1}; // "Discard", whenever asked
             rebuild->trigger();

@@ -2,6 +2,7 @@
 // Ctrl+W, and the menu's keys reach whichever window is in front, whatever in it has the keyboard.
 
 #include "app/AppWindowsFixture.h"
+#include "app/MenuSupport.h"
 
 #include "app/EditingCommands.h"
 #include "support/Eventually.h"
@@ -102,15 +103,6 @@ ChromeButton* visibleClose(QWidget* window)
 {
     for (auto* button : window->findChildren<ChromeButton*>())
         if (button->title() == u"Close"_qs && button->isVisibleTo(window)) return button;
-    return nullptr;
-}
-
-// The item of the window's menus with that title (its underlined letter marked by "&"); null when none.
-QAction* menuAction(QMainWindow* window, const QString& title)
-{
-    for (auto* menu : window->menuBar()->findChildren<QMenu*>())
-        for (auto* action : menu->actions())
-            if (action->text() == title) return action;
     return nullptr;
 }
 
@@ -335,7 +327,7 @@ TEST(WindowKeysTest, FileCloseClosesItsWindowAlsoWhenNoWindowHasTheKeyboard)
     QPointer<ProjectWindow> project = w.f.openEmptyProject(u"Shop"_qs);
     ASSERT_NE(project, nullptr);
     StoreCore::of(project->store()).setHasUnsavedChanges(false);
-    QAction* close = menuAction(project, u"&Close"_qs);
+    QAction* close = test::menuAction(project, u"&Close"_qs);
     ASSERT_NE(close, nullptr);
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
@@ -621,7 +613,7 @@ TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
     store.addScreen();
     ASSERT_EQ(store.project()->screens.size(), 2);
     store.setSelectedObjectID(store.project()->screens.last()->id);
-    QAction* remove = menuAction(project, u"De&lete"_qs);
+    QAction* remove = test::menuAction(project, u"De&lete"_qs);
     ASSERT_NE(remove, nullptr);
     remove->trigger();
     EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";

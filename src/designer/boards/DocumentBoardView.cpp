@@ -2,6 +2,7 @@
 
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
+#include "designer/kit/PdfWheelZoom.h"
 #include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "platform/RegularFile.h"
@@ -292,15 +293,14 @@ private:
         key.zoom = zoomMode();
         key.factor = zoomFactor();
         key.margins = documentMargins();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        key.resolution = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+        key.resolution = PdfWheelZoom::pixelsPerPoint(*this);
         if (m_pages && m_pages->sameAs(key)) return &*m_pages;
         const auto sizeOf = [&](int index) {
             if (key.zoom != ZoomMode::FitToWidth)
                 return QSizeF(pdf->pagePointSize(index) * key.resolution * key.factor).toSize();
             const QSize size = QSizeF(pdf->pagePointSize(index) * key.resolution).toSize();
             if (size.width() <= 0) return size;
-            return size * (double(key.width - key.margins.left() - key.margins.right()) / size.width());
+            return size * PdfWheelZoom::fittedToWidth(size.width(), key.width, key.margins);
         };
         int y = key.margins.top();
         for (int index = key.first; index < key.last; ++index) {
@@ -944,9 +944,7 @@ void DocumentBoardView::followLink(const QUrl& link)
                                   u"\nThis link leads out of the document's folder and is not followed."_qs);
             }
             const KDocument::Kind kind = KDocument::kindForAddress(absolute.toString());
-            const bool asText = kind == KDocument::Kind::html || kind == KDocument::Kind::markdown ||
-                                kind == KDocument::Kind::text;
-            loadLocalText(QUrl::fromLocalFile(page), asText ? kind : KDocument::Kind::unknown);
+            loadLocalText(QUrl::fromLocalFile(page), KDocument::showsAsText(kind) ? kind : KDocument::Kind::unknown);
         } else if (WebPageView* web = webView()) {
             // A page on the web opens on the board, and reports itself open once it has loaded.
             m_stack->setCurrentWidget(web);
@@ -970,9 +968,7 @@ void DocumentBoardView::goBack()
     const QUrl page = m_history.takeLast();
     m_back->setVisible(!m_history.isEmpty());
     const KDocument::Kind kind = KDocument::kindForAddress(page.toString());
-    const bool asText =
-        kind == KDocument::Kind::html || kind == KDocument::Kind::markdown || kind == KDocument::Kind::text;
-    loadLocalText(page, asText ? kind : KDocument::Kind::unknown);
+    loadLocalText(page, KDocument::showsAsText(kind) ? kind : KDocument::Kind::unknown);
 }
 
 void DocumentBoardView::refreshFooter()

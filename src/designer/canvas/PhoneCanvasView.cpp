@@ -127,9 +127,10 @@ PhoneCanvasView::PhoneCanvasView(ProjectStore& store, QWidget* parent,
     m_stage = new PhoneStage(store, m_scroll);
     m_scroll->setWidget(m_stage);
     m_banners = new PreviewBanners(store, m_well);
+    // The tab bar is where the last picture of the phone put it: the banners move often (every
+    // step of a progress), and painting the whole phone again for each would be wasted.
     m_banners->liftOver(m_stage, [this] {
         QRect bars;
-        m_stage->refresh();
         for (const CanvasHit& hit : m_stage->hits())
             if (hit.action == CanvasHit::Action::tab || hit.action == CanvasHit::Action::areaTab)
                 bars |= QRect(m_stage->mapTo(m_well, hit.rect.topLeft().toPoint()), hit.rect.size().toSize());

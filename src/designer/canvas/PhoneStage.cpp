@@ -1016,10 +1016,8 @@ void PhoneStage::placeDateEditor(const CanvasHit& hit)
     const QFontMetricsF metrics(font);
     const auto* picker = dynamic_cast<const KDatePicker*>(hit.object.get());
     const KDatePicker::Mode mode = picker ? picker->mode : KDatePicker::Mode::dateAndTime;
-    const QString widest = mode == KDatePicker::Mode::time   ? u"00:00"_qs
-                           : mode == KDatePicker::Mode::date ? u"0000-00-00"_qs
-                                                             : u"0000-00-00 00:00"_qs;
-    const double width = std::max(hit.rect.width(), metrics.horizontalAdvance(widest) + 24 * m_scale);
+    const double width =
+        std::max(hit.rect.width(), metrics.horizontalAdvance(KDatePicker::sampleValueText(mode)) + 24 * m_scale);
     const double height = std::max(hit.rect.height(), metrics.height() + 8 * m_scale);
     const QRectF place(hit.rect.right() - width, hit.rect.center().y() - height / 2, width, height);
     m_dateEditor->setGeometry(place.toAlignedRect());
@@ -1088,9 +1086,7 @@ void PhoneStage::stepDate(int direction)
     KDatePicker shown(picker->name, picker->caption, runtime->dateValue(*picker), picker->mode);
     shown.setValueText(m_dateEditor->text());
     const int caret = m_dateEditor->cursorPosition();
-    const bool onTime = picker->mode == KDatePicker::Mode::time ||
-                        (picker->mode == KDatePicker::Mode::dateAndTime && caret > 10);
-    shown.date = onTime ? shown.date.addSecs(60 * direction) : shown.date.addDays(direction);
+    shown.step(direction, caret);
     m_dateEditor->setText(shown.valueText());
     m_dateEditor->setCursorPosition(caret);
 }

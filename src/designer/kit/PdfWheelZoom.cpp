@@ -47,18 +47,27 @@ double shownFactor(const QPdfView& view)
     if (view.zoomMode() == QPdfView::ZoomMode::Custom || !view.document()) return view.zoomFactor();
     // The view lays pages out at the screen's points per page point, fitted into the room
     // inside its margins.
-    const QScreen* screen = view.screen();
-    const double resolution = screen ? screen->logicalDotsPerInch() / 72.0 : 1.0;
+    const double resolution = pixelsPerPoint(view);
     QSizeF widest;
     for (int page = 0; page < view.document()->pageCount(); ++page)
         widest = widest.expandedTo(view.document()->pagePointSize(page) * resolution);
     if (widest.isEmpty()) return view.zoomFactor();
     const QMargins margins = view.documentMargins();
-    const double width = view.viewport()->width() - margins.left() - margins.right();
     const double height = view.viewport()->height() - margins.top() - margins.bottom();
-    const double toWidth = width / widest.width();
+    const double toWidth = fittedToWidth(widest.width(), view.viewport()->width(), margins);
     if (view.zoomMode() == QPdfView::ZoomMode::FitToWidth) return toWidth;
     return std::min(toWidth, height / widest.height());
+}
+
+double pixelsPerPoint(const QWidget& view)
+{
+    const QScreen* screen = view.screen();
+    return (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+}
+
+double fittedToWidth(double pageWidth, int viewportWidth, const QMargins& margins)
+{
+    return double(viewportWidth - margins.left() - margins.right()) / pageWidth;
 }
 
 } // namespace kv::PdfWheelZoom

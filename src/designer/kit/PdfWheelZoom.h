@@ -1,10 +1,13 @@
 #pragma once
 
-// Ctrl and the wheel (or a pinch on a touchpad, which arrives as the same) zoom a PDF view in and
-// out, starting from the scale the pages show at, as a PDF viewer on the desk does; the wheel
-// alone still scrolls.
+// Ctrl and the wheel zoom a PDF view in and out, starting from the scale the pages show at, as a
+// PDF viewer on the desk does; the wheel alone still scrolls. Only wheel events are read: a
+// touchpad's pinch zooms here only where the system sends it as Ctrl and the wheel.
+
+#include <QMargins>
 
 class QPdfView;
+class QWidget;
 
 namespace kv::PdfWheelZoom {
 
@@ -14,6 +17,14 @@ void install(QPdfView* view);
 // The scale the view shows its pages at, whatever its zoom mode: 1 is a point of the page to a
 // point of the screen.
 double shownFactor(const QPdfView& view);
+
+// The pixels a PDF page point takes on the widget's screen at a zoom of 1, as the PDF view lays
+// its pages out.
+double pixelsPerPoint(const QWidget& view);
+
+// The scale that fits a page `pageWidth` pixels wide into a viewport `viewportWidth` wide inside
+// the document's margins, as the view's fit to width does.
+double fittedToWidth(double pageWidth, int viewportWidth, const QMargins& margins);
 
 // How far one notch of the wheel zooms, and the bounds of the zoom.
 inline constexpr double notch = 1.2;

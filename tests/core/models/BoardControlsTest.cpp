@@ -173,6 +173,23 @@ TEST(KDocument, KindForAddress)
         EXPECT_EQ(rawText(KDocument::kindForAddress(QString::fromUtf8(address))), rawText(kind)) << address;
 }
 
+// Web pages and Markdown link to pages beside them; those and plain text show as text on the board,
+// the other kinds in their own viewers.
+TEST(KDocument, PagesThatLinkAndPlainTextShowAsText)
+{
+    using K = KDocument::Kind;
+    for (const K kind : {K::html, K::markdown}) {
+        EXPECT_TRUE(KDocument::linksToPages(kind)) << rawText(kind).toStdString();
+        EXPECT_TRUE(KDocument::showsAsText(kind)) << rawText(kind).toStdString();
+    }
+    EXPECT_FALSE(KDocument::linksToPages(K::text));
+    EXPECT_TRUE(KDocument::showsAsText(K::text));
+    for (const K kind : {K::pdf, K::image, K::office, K::unknown}) {
+        EXPECT_FALSE(KDocument::linksToPages(kind)) << rawText(kind).toStdString();
+        EXPECT_FALSE(KDocument::showsAsText(kind)) << rawText(kind).toStdString();
+    }
+}
+
 std::shared_ptr<AppArea> area(const char* name)
 {
     return std::make_shared<AppArea>(QUuid::createUuid(), QString::fromUtf8(name), QString(), u"square"_qs,

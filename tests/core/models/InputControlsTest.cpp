@@ -144,6 +144,53 @@ TEST(KDatePicker, SetValueTextReadsByModeAndKeepsWhatDoesNotRead)
     }
 }
 
+// The sample text of a mode is as long as the mode's value texts, its digits zeros.
+TEST(KDatePicker, TheSampleTextHasTheShapeOfTheValueText)
+{
+    using M = KDatePicker::Mode;
+    const std::pair<M, QString> cases[] = {
+        {M::date, u"0000-00-00"_qs},
+        {M::time, u"00:00"_qs},
+        {M::dateAndTime, u"0000-00-00 00:00"_qs},
+    };
+    const QDateTime moment = local(2025, 12, 24, 18, 45);
+    for (const auto& [mode, sample] : cases) {
+        EXPECT_EQ(KDatePicker::sampleValueText(mode), sample) << rawText(mode).toStdString();
+        EXPECT_EQ(KDatePicker(u"D"_qs, {}, moment, mode).valueText().size(), sample.size())
+            << rawText(mode).toStdString();
+    }
+}
+
+// Up and Down step the day with the caret in the date, the minute with it in the time.
+TEST(KDatePicker, AStepMovesThePartTheCaretStandsIn)
+{
+    using M = KDatePicker::Mode;
+    struct Case
+    {
+        M mode;
+        qsizetype caret;
+        int direction;
+        QDateTime expected;
+    };
+    // "2025-03-05 09:07": the date ends at 10, the time starts at 11.
+    const QDateTime start = local(2025, 3, 5, 9, 7);
+    const Case cases[] = {
+        {M::date, 0, 1, local(2025, 3, 6, 9, 7)},
+        {M::date, 10, -1, local(2025, 3, 4, 9, 7)},
+        {M::time, 0, 1, local(2025, 3, 5, 9, 8)},
+        {M::time, 5, -1, local(2025, 3, 5, 9, 6)},
+        {M::dateAndTime, 0, 1, local(2025, 3, 6, 9, 7)},
+        {M::dateAndTime, 10, -1, local(2025, 3, 4, 9, 7)},
+        {M::dateAndTime, 11, 1, local(2025, 3, 5, 9, 8)},
+        {M::dateAndTime, 16, -1, local(2025, 3, 5, 9, 6)},
+    };
+    for (const Case& c : cases) {
+        KDatePicker picker(u"D"_qs, {}, start, c.mode);
+        picker.step(c.direction, c.caret);
+        EXPECT_EQ(picker.date, c.expected) << rawText(c.mode).toStdString() << " at " << c.caret;
+    }
+}
+
 TEST(KDatePicker, ModeWordsAndRawTexts)
 {
     using M = KDatePicker::Mode;

@@ -22,6 +22,7 @@
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
+#include "designer/canvas/PickerPopup.h"
 #include "designer/canvas/RichBoardControls.h"
 #include "generator/SwiftEmitters.h"
 #include "support/FocusMarks.h"
@@ -291,8 +292,6 @@ TEST(CanvasPreview, SwitchesFlipWhenEnabledAndListRowsFireTheirEvent)
     EXPECT_EQ(p.f.performer->performed.last(), u"SetText");
 }
 
-// A picker of 215 countries opens one column that scrolls, below the picker and inside the screen,
-// with the chosen country marked; a click takes the country and fires the picker's event.
 // The options of a played picker read at the phone's zoom: twice as large at 200 % as at 100 %.
 TEST(CanvasPreview, APickersListGrowsWithThePhonesZoom)
 {
@@ -317,6 +316,8 @@ TEST(CanvasPreview, APickersListGrowsWithThePhonesZoom)
     EXPECT_NEAR(atTwo, atOne, atOne * 0.15);
 }
 
+// A picker of 215 countries opens one column that scrolls, below the picker and inside the screen,
+// with the chosen country marked; a click takes the country and fires the picker's event.
 TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
 {
     Played p;
@@ -340,7 +341,7 @@ TEST(CanvasPreview, ALongPickerOpensAListThatScrollsNotAMenuOfColumns)
     EXPECT_EQ(list->visualItemRect(list->item(0)).left(), list->visualItemRect(list->item(214)).left());
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
     const int row = list->sizeHintForRow(0);
-    EXPECT_LE(list->height(), 12 * row + 2 * list->frameWidth());
+    EXPECT_LE(list->height(), PickerPopup::visibleRows * row + 2 * list->frameWidth());
     const QRect screen = list->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(list->geometry())) << "inside the screen";
     const QPoint pickerBottom = p.stage().mapToGlobal(place->rect.bottomLeft().toPoint());
@@ -711,9 +712,6 @@ bool stageRingsAround(PhoneStage& stage, const QRectF& rect)
 
 } // namespace
 
-// In the preview Tab reaches the phone's places in reading order: a field opens to the keys as
-// Tab reaches it and what is typed reaches the play, Return taps a button, Space flips a switch,
-// and past the last place Tab goes on through the window.
 // A field opened by a click holds the keyboard as one reached by Tab does: Tab goes on to the place
 // after it, not to the phone's first place.
 TEST(CanvasPreview, TabFromAClickedFieldGoesToThePlaceAfterIt)
@@ -741,6 +739,9 @@ TEST(CanvasPreview, TabFromAClickedFieldGoesToThePlaceAfterIt)
     (void)button;
 }
 
+// In the preview Tab reaches the phone's places in reading order: a field opens to the keys as
+// Tab reaches it and what is typed reaches the play, Return taps a button, Space flips a switch,
+// and past the last place Tab goes on through the window.
 TEST(CanvasPreview, TabWorksThePhonesFieldsButtonsAndSwitchesByKeys)
 {
     QWidget window; // before the canvas, which goes first

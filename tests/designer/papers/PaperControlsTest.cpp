@@ -10,6 +10,7 @@
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/PdfWheelZoom.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Theme.h"
 #include "designer/papers/PaperBands.h"
@@ -153,11 +154,11 @@ TEST(PaperControls, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
     wheel(2, Qt::ControlModifier);
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "zoomed in, the page is wider than the view";
     EXPECT_GT(view->verticalScrollBar()->maximum() + pages->height(), fittedHeight);
-    EXPECT_NEAR(view->zoomFactor(), fitted * 1.2 * 1.2, 0.01) << "two notches from the scale it showed";
+    EXPECT_NEAR(view->zoomFactor(), fitted * PdfWheelZoom::notch * PdfWheelZoom::notch, 0.01) << "two notches from the scale it showed";
 
     wheel(-4, Qt::ControlModifier);
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
-    EXPECT_NEAR(view->zoomFactor(), fitted / (1.2 * 1.2), 0.01) << "zoomed out below the fit";
+    EXPECT_NEAR(view->zoomFactor(), fitted / (PdfWheelZoom::notch * PdfWheelZoom::notch), 0.01) << "zoomed out below the fit";
 }
 
 TEST(PaperControls, TryShowsThePdfInTheWindowAndTheSerialLetterHasOneCopyPerRow)

@@ -11,6 +11,7 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/console/ConsoleView.h"
 #include "designer/kit/Pane.h"
+#include "designer/kit/PaneLayout.h"
 #include "designer/kit/ResizeHandle.h"
 #include "designer/kit/StatusPill.h"
 #include "designer/canvas/PaletteView.h"
@@ -550,23 +551,25 @@ TEST(DesignerWindowTest, TheConsoleDividerGivesTheCanvasRoomOnASmallScreen)
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
         QApplication::processEvents();
     };
+    const int standard = int(PaneLayout::bottomRange.standard);
+    const int lower = int(PaneLayout::bottomRange.lower);
     const int canvas = f.window->canvas()->height();
-    ASSERT_EQ(f.window->bottomPanel()->height(), 220);
+    ASSERT_EQ(f.window->bottomPanel()->height(), standard);
     drag(60);
-    EXPECT_EQ(f.window->bottomPanel()->height(), 160);
+    EXPECT_EQ(f.window->bottomPanel()->height(), standard - 60);
     EXPECT_EQ(f.window->canvas()->height(), canvas + 60);
     // Down to the console's title and question box, and no further.
     drag(300);
-    EXPECT_EQ(f.window->bottomPanel()->height(), 120);
-    EXPECT_EQ(f.window->canvas()->height(), canvas + 100);
-    EXPECT_EQ(f.window->paneLayout().bottomHeight(), 120);
+    EXPECT_EQ(f.window->bottomPanel()->height(), lower);
+    EXPECT_EQ(f.window->canvas()->height(), canvas + standard - lower);
+    EXPECT_EQ(f.window->paneLayout().bottomHeight(), lower);
     QLineEdit* question = f.window->console()->questionField();
     const QRect box(question->mapTo(f.window->bottomPanel(), QPoint()), question->size());
     EXPECT_TRUE(f.window->bottomPanel()->rect().contains(box)) << "the question box stays whole";
     // Up again, and a double click gives back the height a new window starts with.
     drag(-80);
-    EXPECT_EQ(f.window->bottomPanel()->height(), 200);
+    EXPECT_EQ(f.window->bottomPanel()->height(), lower + 80);
     QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
     QApplication::processEvents();
-    EXPECT_EQ(f.window->bottomPanel()->height(), 220);
+    EXPECT_EQ(f.window->bottomPanel()->height(), standard);
 }

@@ -90,6 +90,27 @@ void KDatePicker::setValueText(QStringView text)
     }
 }
 
+QString KDatePicker::sampleValueText(Mode mode)
+{
+    switch (mode) {
+    case Mode::date:
+        return u"0000-00-00"_qs;
+    case Mode::time:
+        return u"00:00"_qs;
+    case Mode::dateAndTime:
+        return sampleValueText(Mode::date) + u' ' + sampleValueText(Mode::time);
+    }
+    return {};
+}
+
+void KDatePicker::step(int direction, qsizetype caret)
+{
+    // In a date and time the caret stands in the time once it is past the date and its blank's start.
+    const bool onTime =
+        mode == Mode::time || (mode == Mode::dateAndTime && caret > sampleValueText(Mode::date).size());
+    date = onTime ? date.addSecs(60 * direction) : date.addDays(direction);
+}
+
 QString KDatePicker::modeWord() const
 {
     return staticText(enumRow(mode).word);

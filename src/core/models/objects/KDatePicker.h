@@ -31,6 +31,12 @@ public:
     // Sets `date` from a cell text by mode; a text that does not read (a day its month does not
     // have among them) changes nothing.
     void setValueText(QStringView text);
+    // The mode's value text with every digit a zero ("0000-00-00", "00:00" or both): as wide as
+    // any value text of the mode, for the room a field that edits one needs.
+    static QString sampleValueText(Mode mode);
+    // Moves `date` one step on (`direction` 1) or back (-1) by the part of the value text the caret
+    // at `caret` stands in: the day in the date, the minute in the time.
+    void step(int direction, qsizetype caret);
     // The name of the exported function that turns the value text back into a date.
     QString modeWord() const;
 

@@ -36,6 +36,16 @@ KDocument::Kind KDocument::kindForAddress(const QString& address)
     return lower.startsWith(u"http") ? Kind::html : Kind::unknown;
 }
 
+bool KDocument::linksToPages(Kind kind)
+{
+    return kind == Kind::html || kind == Kind::markdown;
+}
+
+bool KDocument::showsAsText(Kind kind)
+{
+    return linksToPages(kind) || kind == Kind::text;
+}
+
 std::shared_ptr<KDocument> KDocument::decode(JsonReader& r)
 {
     auto document = std::make_shared<KDocument>(QString());

@@ -37,6 +37,10 @@ public:
 
     // The kind of a file name or web address, by its extension (before any "?" query).
     static Kind kindForAddress(const QString& address);
+    // Whether a document of the kind can link to pages beside it: a web page or a Markdown file.
+    static bool linksToPages(Kind kind);
+    // Whether the board shows a document of the kind as text: the pages that link, and plain text.
+    static bool showsAsText(Kind kind);
 
     static std::shared_ptr<KDocument> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;
