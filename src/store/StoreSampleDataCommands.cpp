@@ -190,9 +190,7 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
     DatabaseTable* table = schema.tableNamed(tableName);
     if (!table && canvas && tableName.isEmpty()) {
         // A board bound to no table yet gets one of its own to start from, in the same step.
-        QString name = canvas->name + u"Shapes"_qs;
-        for (int n = 2; schema.table(name); ++n)
-            name = canvas->name + u"Shapes"_qs + QString::number(n);
+        const QString name = schema.uniqueTableName(canvas->name + u"Shapes"_qs);
         DatabaseTable made;
         made.name = name;
         schema.tables.append(made);
