@@ -9,6 +9,7 @@
 // processor time, taken in turns so that a busy machine slows them alike, and each doubling's
 // exponent (log2 of the ratio of the two sizes), whose goal is a linear generation: under 1.15 at
 // every doubling.
+#include "BenchSupport.h"
 #include "ToolRace.h"
 #include "generator/SwiftEmitters.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -25,7 +26,6 @@
 
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <map>
 
 using namespace kv;
@@ -161,13 +161,6 @@ KelvasterProjectPtr tradingExampleTimes(int times)
     return project;
 }
 
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // One generation: the analysis and every file; the bytes written.
 qsizetype generate(const KelvasterProject& project)
 {
@@ -222,9 +215,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (int times : sizes) {
             const auto& project = projectTimes(times);
-            const double start = threadCpuSeconds();
+            const double start = bench::threadCpuMs() / 1e3;
             benchmark::DoNotOptimize(generate(*project));
-            seconds[times].push_back(threadCpuSeconds() - start);
+            seconds[times].push_back(bench::threadCpuMs() / 1e3 - start);
         }
     std::printf("\n%-44s %9s %9s %9s  %s\n", "code generation, trading example", "screens", "CPU (s)",
                 "exponent", "goal");

@@ -2,6 +2,7 @@
 // takes, and the time one type check of the whole export as one module takes on one core (the
 // tests' own check, the compiler pinned to the first core this program may use). The program ends
 // with the two side by side, their ratio, and whether the type check meets its goal of under 10 s.
+#include "ToolRace.h"
 #include "generator/export/ProjectExporter.h"
 #include "samples/VidozoExampleBuilder.h"
 #include "support/ExportCheck.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -52,7 +52,6 @@ Example& example()
 // The example's export into the folder, which it leaves; the exported folder.
 QString exportInto(const QString& into)
 {
-    QDir(into).removeRecursively();
     const auto exported = ProjectExporter::exportProject(*example().project, into, example().projectFolder);
     if (!exported) {
         std::fprintf(stderr, "the export failed: %s\n", qPrintable(exported.error().description()));
@@ -72,15 +71,6 @@ int firstCore()
     return 0;
 }
 
-// The processor seconds the finished child processes have taken so far.
-double childProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The processor seconds of one type check of the folder on one core (the compiler's own time, which
 // other work on that core does not lengthen); negative when it did not pass.
 double typeCheckSeconds(const QString& folder)
@@ -93,11 +83,11 @@ double typeCheckSeconds(const QString& folder)
     }
     QProcess compiler;
     compiler.setProcessChannelMode(QProcess::MergedChannels);
-    const double before = childProcessorSeconds();
-    compiler.start(taskset, QStringList{u"-c"_qs, QString::number(firstCore()), test::swiftCompilerPath()} +
-                                test::swiftTypeCheckArguments(folder));
-    compiler.waitForFinished(-1);
-    const double seconds = childProcessorSeconds() - before;
+    const double seconds = bench::childCpuSecondsOf([&] {
+        compiler.start(taskset, QStringList{u"-c"_qs, QString::number(firstCore()), test::swiftCompilerPath()} +
+                                    test::swiftTypeCheckArguments(folder));
+        compiler.waitForFinished(-1);
+    });
     if (compiler.exitStatus() != QProcess::NormalExit || compiler.exitCode() != 0) {
         std::fprintf(stderr, "the type check failed:\n%s\n", compiler.readAll().constData());
         return -1;
@@ -114,6 +104,8 @@ void ExportTradingExample(benchmark::State& state)
     const QString into = example().folder.filePath(u"Export"_qs);
     double total = 0;
     for (auto _ : state) {
+        // The earlier export is removed before the clock starts: what is timed is the export alone.
+        QDir(into).removeRecursively();
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(exportInto(into));
@@ -125,6 +117,7 @@ BENCHMARK(ExportTradingExample)->Unit(benchmark::kMillisecond);
 
 void TypeCheckTradingExampleOnOneCore(benchmark::State& state)
 {
+    QDir(example().folder.filePath(u"Checked"_qs)).removeRecursively();
     const QString folder = exportInto(example().folder.filePath(u"Checked"_qs));
     for (auto _ : state) {
         const double seconds = typeCheckSeconds(folder);

@@ -201,6 +201,8 @@ int main(int argc, char** argv)
         const double synced = bench::pipelineSeconds({{u"sync"_qs, {}}});
         return copied < 0 || synced < 0 ? -1.0 : copied + synced;
     };
+    // The export writes the code it generates as well as copying, so its goal is three times the copy
+    // where a save's is one and a half.
     printPairs("export, 200 edited screens (cp -r + sync)", racePairs(rounds, exportOnce, copyExportAndSync), 3.0);
     if (only == "--export") return ok ? 0 : 1;
     std::vector<double> opens;

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace kv;
 
@@ -166,8 +167,14 @@ void Export(benchmark::State& state)
     const int rows = int(state.range(0));
     auto project = ordersApp(rows);
     for (auto _ : state) {
-        const QTemporaryDir folder;
-        const auto exported = ProjectExporter::exportProject(*project, folder.path(), std::nullopt);
+        // The folder is made and removed outside the timing: what is timed is the export alone.
+        state.PauseTiming();
+        auto folder = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        const auto exported = ProjectExporter::exportProject(*project, folder->path(), std::nullopt);
+        state.PauseTiming();
+        folder.reset();
+        state.ResumeTiming();
         if (!exported) {
             state.SkipWithError(exported.error().description().toStdString().c_str());
             return;

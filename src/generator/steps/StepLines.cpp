@@ -11,13 +11,6 @@ namespace kv::swiftgen {
 
 namespace {
 
-// The lines of a list of steps, each step's lines in order.
-QStringList linesOf(const SwiftGenerator& analysis, const QList<ActionRulePtr>& steps, const KScreen& screen,
-                    const QStringList& inputs, StepParts* parts = nullptr)
-{
-    return stepListLines(analysis, steps, screen, inputs, parts);
-}
-
 // ---- Parts of long step lists ----
 //
 // A part runs some steps of a list in a method of its own. A step that stops the handler (a refused
@@ -146,8 +139,8 @@ void branch(const SwiftGenerator& analysis, const ActionRule& step, const KScree
     if (!step.condition) return;
     const auto condition = conditionExpression(analysis, *step.condition, inputs, step.id);
     if (!condition) return;
-    const QStringList yes = linesOf(analysis, step.thenSteps, screen, inputs, parts);
-    const QStringList no = linesOf(analysis, step.elseSteps, screen, inputs, parts);
+    const QStringList yes = stepListLines(analysis, step.thenSteps, screen, inputs, parts);
+    const QStringList no = stepListLines(analysis, step.elseSteps, screen, inputs, parts);
     if (yes.isEmpty() && no.isEmpty()) return;
     code.open(u"if "_qs + *condition + u" {"_qs);
     if (yes.isEmpty())
@@ -177,12 +170,12 @@ void choose(const SwiftGenerator& analysis, const ActionRule& step, const KScree
         if (arm->verb != ActionVerb::whenValue) continue;
         const QString value = arm->stringValue.toLower();
         if (value.isEmpty()) {
-            if (!fallback) fallback = linesOf(analysis, arm->thenSteps, screen, inputs, parts);
+            if (!fallback) fallback = stepListLines(analysis, arm->thenSteps, screen, inputs, parts);
             continue;
         }
         if (seen.contains(value)) continue;
         seen.append(value);
-        arms.append({value, linesOf(analysis, arm->thenSteps, screen, inputs, parts)});
+        arms.append({value, stepListLines(analysis, arm->thenSteps, screen, inputs, parts)});
     }
     const bool anyBody = std::ranges::any_of(arms, [](const Arm& arm) { return !arm.body.isEmpty(); }) ||
                          (fallback && !fallback->isEmpty());
@@ -222,7 +215,7 @@ void forEachRow(const SwiftGenerator& analysis, const ActionRule& step, const KS
     const auto table = analysis.project.schema.table(boundTable(*list));
     const auto rows = shownRows(analysis, *list);
     if (!path || !table || !rows) return;
-    const QStringList body = linesOf(analysis, step.thenSteps, screen, inputs);
+    const QStringList body = stepListLines(analysis, step.thenSteps, screen, inputs);
     if (body.isEmpty()) return;
 
     const bool everyRow = step.option == u"Every row in the table"_qs && listsTableRows(list->kind());

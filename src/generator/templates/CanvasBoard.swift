@@ -117,7 +117,7 @@ struct CanvasShape: Identifiable, Equatable {
                 result[i].y2 = end.y
             }
         }
-        guard let low = CanvasMath.channels(scaleLow), let high = CanvasMath.channels(scaleHigh) else { return result }
+        guard let low = HexColour.channels(scaleLow), let high = HexColour.channels(scaleHigh) else { return result }
         let values = result.compactMap(\.value)
         guard let smallest = values.min(), let largest = values.max() else { return result }
         for i in result.indices {
@@ -206,11 +206,6 @@ enum CanvasMath {
         return String(format: "%.1f", value)
     }
 
-    /// Red, green and blue of "#RRGGBB" or "RRGGBB"; nil for anything else.
-    static func channels(_ text: String) -> (Double, Double, Double)? {
-        HexColour.channels(text)
-    }
-
     /// The colour between low and high at a share of 0 to 1.
     static func mix(_ low: (Double, Double, Double), _ high: (Double, Double, Double), _ share: Double) -> String {
         let floor: Double = max(0.0, share)
@@ -232,7 +227,7 @@ enum CanvasMath {
     static func color(_ text: String) -> Color? {
         let trimmed = text.trimmingCharacters(in: .whitespaces)
         if trimmed.isEmpty || trimmed.lowercased() == "none" { return nil }
-        guard let rgb = channels(trimmed) else { return .gray }
+        guard let rgb = HexColour.channels(trimmed) else { return .gray }
         let red: Double = rgb.0 / 255.0
         let green: Double = rgb.1 / 255.0
         let blue: Double = rgb.2 / 255.0

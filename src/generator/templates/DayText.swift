@@ -6,8 +6,9 @@
 import Foundation
 
 enum DayText {
-    /// The year, month and day of "2026-03-14", also as the first word of "2026-03-14 09:30"; nil
-    /// for anything else.
+    /// The year, month and day of "2026-03-14", also as the first word of "2026-03-14 09:30": a
+    /// month of 1 to 12 and a day of 1 to 31, the month's own length unchecked (the calendar rolls
+    /// "2026-02-31" over into March); nil for anything else.
     static func components(_ text: String) -> DateComponents? {
         let words: [Substring] = text.split(separator: " ")
         let first: String = words.first.map { (word: Substring) -> String in String(word) } ?? ""

@@ -469,8 +469,8 @@ enum GanttPainter {
             }
             inside.stroke(stripes, with: .color(Color.red.opacity(0.7)), lineWidth: 1.5)
         }
-        var overdue: Bool = false
-        if let last: Date = task.lastDay, last < layout.today, task.progress < 100 { overdue = true }
+        let late: Bool = task.lastDay.map { (last: Date) -> Bool in last < layout.today } ?? false
+        let overdue: Bool = late && task.progress < 100
         if dragged {
             context.stroke(shape, with: .color(Color.accentColor), lineWidth: 2)
         } else if overdue {

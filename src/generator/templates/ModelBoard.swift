@@ -109,13 +109,8 @@ struct ModelPart: Equatable {
         func channels(_ text: String) -> [Double]? {
             let digits: String = hex(text)
             guard let value: UInt32 = UInt32(digits, radix: 16), !digits.isEmpty else { return nil }
-            // The bytes by division: shifts and masks on literals type-check slowly.
-            let high: UInt32 = value / 65536
-            let middle: UInt32 = value / 256
-            let r: UInt32 = high % 256
-            let g: UInt32 = middle % 256
-            let b: UInt32 = value % 256
-            return [Double(r), Double(g), Double(b)]
+            let (r, g, b) = HexColour.bytes(UInt64(value))
+            return [r, g, b]
         }
         guard let from: [Double] = channels(low), let to: [Double] = channels(high) else { return hex(low) }
         let floor: Double = max(0.0, share)
@@ -604,7 +599,6 @@ struct ModelBoard: View {
         let box: SIMD3<Float> = SIMD3<Float>(Float(part.w), Float(part.h), Float(part.d))
         let perMille: SIMD3<Float> = box / Float(1000)
         let room: SIMD3<Float> = perMille * ModelGeometry.board
-        let paint: PhysicallyBasedMaterial = material(part, selected: selected)
         if let scene: Entity = scenes[part.file] {
             let copy: Entity = scene.clone(recursive: true)
             let bounds = copy.visualBounds(relativeTo: nil)
@@ -616,9 +610,10 @@ struct ModelBoard: View {
             holder.addChild(copy)
             let factor: Float = max(0.01, Float(part.size))
             holder.scale = SIMD3<Float>(repeating: fit * factor)
-            if !part.color.isEmpty || selected { recolour(copy, paint) }
+            if !part.color.isEmpty || selected { recolour(copy, material(part, selected: selected)) }
             made = holder
         } else if let loaded: Loaded = meshes[part.file] {
+            let paint: PhysicallyBasedMaterial = material(part, selected: selected)
             made = ModelEntity(mesh: loaded.resource, materials: [paint])
             let scale: Float = ModelGeometry.scale(part, extent: loaded.extent, fromFile: true)
             made.scale = SIMD3<Float>(repeating: scale)
@@ -626,6 +621,7 @@ struct ModelBoard: View {
             let kind: String = part.isUnreadable ? "box" : part.shape
             let shape: ModelMesh = ModelShapes.mesh(kind, w: room.x, h: room.y, d: room.z)
             let resource: MeshResource = Self.resource(shape) ?? MeshResource.generateBox(size: 0.05)
+            let paint: PhysicallyBasedMaterial = material(part, selected: selected)
             made = ModelEntity(mesh: resource, materials: [paint])
             let scale: Float = ModelGeometry.scale(part, extent: shape.extent, fromFile: false)
             made.scale = SIMD3<Float>(repeating: scale)

@@ -14,7 +14,7 @@ struct RowsList<Row, RowView: View>: View {
 
     var body: some View {
         ScrollView {
-            LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {
+            LazyVStack(spacing: 0) {
                 ForEach(Array(rows.enumerated()), id: \.offset) { (index: Int, element: Row) in
                     row(index, element)
                 }
