@@ -86,19 +86,20 @@ std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* sc
                                        const QString& tableName, const QString& columnName,
                                        const QSet<QUuid>& boundToTable)
 {
+    const auto writesTheColumn = [&](const VerbSlot& slot) {
+        return std::ranges::any_of(slot.writes, [&](const StepField field) {
+            const auto* column = step.optionalTextField(field);
+            return column && *column == columnName;
+        });
+    };
     for (const VerbSlot& slot : VerbSlots::of(step.verb)) {
         switch (slot.gap) {
         case GapField::columnPicker:
-            if (step.targetTable != tableName) break;
-            for (const StepField field : slot.writes)
-                if (const auto* column = step.optionalTextField(field); column && *column == columnName)
-                    return rawText(step.verb);
+            if (step.targetTable == tableName && writesTheColumn(slot)) return rawText(step.verb);
             break;
         case GapField::likenessColumnPicker:
-            if (!step.targetObjectID || !boundToTable.contains(*step.targetObjectID)) break;
-            for (const StepField field : slot.writes)
-                if (const auto* column = step.optionalTextField(field); column && *column == columnName)
-                    return rawText(step.verb);
+            if (step.targetObjectID && boundToTable.contains(*step.targetObjectID) && writesTheColumn(slot))
+                return rawText(step.verb);
             break;
         case GapField::formulaGap: {
             if (!screen || !screen->scrollForm) break;
@@ -195,11 +196,13 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
     QList<UsageSite> sites;
     // A value or a condition that reads a cell of the selected row of a control bound to the table
     // names one of its columns.
+    // The controls bound to the table are found once, for the steps' reads and for their own uses.
+    QList<std::pair<const KScreen*, KelvasterObject*>> boundControls;
     QSet<QUuid> boundToTable;
-    for (const auto& screen : project.screens)
-        for (const auto& object : screen->allObjects())
-            if (const auto* bound = boundTableField(*object); bound && *bound == tableName)
-                boundToTable.insert(object->id);
+    forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
+        boundControls.append({&screen, &object});
+        boundToTable.insert(object.id);
+    });
     const auto readsCell = [&](const std::optional<QUuid>& objectID, const std::optional<QString>& column) {
         return objectID && boundToTable.contains(*objectID) && column == columnName;
     };
@@ -223,7 +226,7 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
     const auto table = project.schema.table(tableName);
     const QStringList columns = table ? table->columnNames() : QStringList();
     const qsizetype position = columns.indexOf(columnName);
-    forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
+    const auto usesOnControl = [&](const KScreen& screen, KelvasterObject& object) {
         const QString word = usageKindWord(object.kind());
         for (const ColumnBinding& binding : columnBindings(object))
             if (*binding.column == columnName)
@@ -238,7 +241,9 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
         if (shown.contains(position))
             sites.append(on(screen, object, u"list shows it"_qs));
         if (list.groupByColumn == position) sites.append(on(screen, object, u"list groups by it"_qs));
-    });
+    };
+    for (const auto& [screen, object] : boundControls)
+        usesOnControl(*screen, *object);
     if (position >= 0)
         for (const auto& screen : screensSavingInto(project, tableName))
             for (const FormColumn& field : formColumns(*screen, columns))

@@ -182,9 +182,12 @@ std::expected<Connection, Failure> open(const QString& path)
         Failure{Failure::Kind::cannotOpen, db ? message(db.get()) : u"error %1"_qs.arg(result)});
 }
 
-std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* db,
-                                        const std::function<bool(const QStringList&)>& each,
-                                        const Budget& budget, const QString& subject)
+namespace {
+
+// The rows one at a time, as forEachRow gives them; with `binary`, which columns held binary data.
+std::expected<void, Failure> eachRow(const QString& statementText, sqlite3* db,
+                                     const std::function<bool(const QStringList&)>& each, const Budget& budget,
+                                     const QString& subject, QList<bool>* binary)
 {
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite.sqlite3_prepare_v2(db, statementText.toUtf8().constData(), -1, &raw, nullptr);
@@ -199,7 +202,9 @@ std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* d
         const int columns = sqlite.sqlite3_column_count(statement.get());
         row.clear();
         row.reserve(columns);
+        if (binary && binary->size() < columns) binary->resize(columns, false);
         for (int i = 0; i < columns; ++i) {
+            if (binary && sqlite.sqlite3_column_type(statement.get(), i) == SQLITE_BLOB) (*binary)[i] = true;
             if (sqlite.sqlite3_column_type(statement.get(), i) == SQLITE_TEXT &&
                 sqlite.sqlite3_column_bytes(statement.get(), i) > maxCellBytes)
                 return std::unexpected(
@@ -215,6 +220,15 @@ std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* d
     return {};
 }
 
+} // namespace
+
+std::expected<void, Failure> forEachRow(const QString& statementText, sqlite3* db,
+                                        const std::function<bool(const QStringList&)>& each,
+                                        const Budget& budget, const QString& subject)
+{
+    return eachRow(statementText, db, each, budget, subject, nullptr);
+}
+
 std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlite3* db, const Budget& budget,
                                                  const QString& subject)
 {
@@ -228,6 +242,21 @@ std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlit
         budget, subject);
     if (!done) return std::unexpected(done.error());
     return rows;
+}
+
+std::expected<Rows, Failure> queryNotingBinary(const QString& statement, sqlite3* db, const Budget& budget,
+                                               const QString& subject)
+{
+    Rows read;
+    auto done = eachRow(
+        statement, db,
+        [&](const QStringList& row) {
+            read.rows.append(row);
+            return true;
+        },
+        budget, subject, &read.binary);
+    if (!done) return std::unexpected(done.error());
+    return read;
 }
 
 QString quoted(const QString& name)

@@ -75,6 +75,16 @@ std::expected<Connection, Failure> openBytes(QByteArrayView bytes);
 std::expected<QList<QStringList>, Failure> query(const QString& statement, sqlite3* db,
                                                  const Budget& budget = {}, const QString& subject = {});
 
+// Every result row, and for each column of the result whether one of its cells held binary data
+// (which reads as an empty cell); no flags without rows.
+struct Rows
+{
+    QList<QStringList> rows;
+    QList<bool> binary;
+};
+std::expected<Rows, Failure> queryNotingBinary(const QString& statement, sqlite3* db, const Budget& budget = {},
+                                               const QString& subject = {});
+
 // Streams the result rows one at a time; `each` answers false to stop early (that is no failure).
 std::expected<void, Failure> forEachRow(const QString& statement, sqlite3* db,
                                         const std::function<bool(const QStringList&)>& each,

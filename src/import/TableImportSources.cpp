@@ -46,31 +46,6 @@ Column adjustColumn(Column column, const QString& declared, const SqliteReader::
     return column;
 }
 
-namespace {
-
-// Which columns hold binary data among the rows the preview shows: such cells are read as empty,
-// and the person is told so rather than handed a stand-in text that looks like a value.
-std::expected<QList<bool>, SqliteReader::Failure> binaryColumns(sqlite3* db, const SqliteReader::Table& table,
-                                                                const SqliteReader::Budget& budget)
-{
-    if (table.columnNames.isEmpty()) return QList<bool>();
-    QStringList tests;
-    for (const QString& column : table.columnNames)
-        tests.append(u"max(typeof(%1) = 'blob')"_qs.arg(SqliteReader::quoted(column)));
-    const auto found = SqliteReader::query(u"SELECT %1 FROM (SELECT * FROM %2 LIMIT %3)"_qs.arg(
-                                               tests.join(u", "_qs), SqliteReader::quoted(table.name))
-                                               .arg(previewLimit),
-                                           db, budget, table.name);
-    if (!found) return std::unexpected(found.error());
-    QList<bool> binary;
-    const QStringList first = found->isEmpty() ? QStringList() : found->first();
-    for (const QString& cell : first)
-        binary.append(cell == u"1");
-    return binary;
-}
-
-} // namespace
-
 Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budget, const ReadProgress& progress)
 {
     const QString fileName = QFileInfo(path).fileName();
@@ -86,25 +61,28 @@ Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budg
         if (auto wide = tooWide(table.columnNames.size(), table.name)) return std::unexpected(*wide);
         auto db = SqliteReader::open(path);
         if (!db) return std::unexpected(Failure{db.error()});
-        const auto rows = SqliteReader::query(
+        // Binary cells among the rows the preview shows read as empty: the same read says which
+        // columns held them, and the person is told so rather than handed a stand-in that looks
+        // like a value.
+        const auto read = SqliteReader::queryNotingBinary(
             u"SELECT * FROM %1 LIMIT %2 OFFSET 0"_qs.arg(SqliteReader::quoted(table.name)).arg(previewLimit),
             db->get(), budget, table.name);
-        if (!rows) return std::unexpected(Failure{rows.error()});
-        const auto binary = binaryColumns(db->get(), table, budget);
         db->reset();
-        if (!binary) return std::unexpected(Failure{binary.error()});
-        Candidate candidate = makeCandidate(table.name, cleanNames(table.columnNames), *rows, table.rowCount);
+        if (!read) return std::unexpected(Failure{read.error()});
+        const QList<QStringList>& rows = read->rows;
+        const QList<bool>& binary = read->binary;
+        Candidate candidate = makeCandidate(table.name, cleanNames(table.columnNames), rows, table.rowCount);
         const qsizetype paired = std::min(candidate.columns.size(), table.declared.size());
         QList<Column> adjusted;
         for (qsizetype i = 0; i < paired; ++i)
             adjusted.append(adjustColumn(candidate.columns[i], table.declared[i], table));
         candidate.columns = adjusted;
-        candidate.preview = conformRows(*rows, candidate);
+        candidate.preview = conformRows(rows, candidate);
         QStringList notes;
         if (table.isView) notes.append(u"a view"_qs);
         QStringList blobs;
-        for (qsizetype i = 0; i < binary->size() && i < candidate.columns.size(); ++i)
-            if ((*binary)[i]) blobs.append(candidate.columns[i].name);
+        for (qsizetype i = 0; i < binary.size() && i < candidate.columns.size(); ++i)
+            if (binary[i]) blobs.append(candidate.columns[i].name);
         if (!blobs.isEmpty())
             notes.append(blobs.join(u", "_qs) + (blobs.size() == 1 ? u" holds"_qs : u" hold"_qs) +
                          u" binary data, which comes in empty"_qs);

@@ -1080,26 +1080,25 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         if (parseError.error != QJsonParseError::NoError || !document.isArray())
             return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
                                                   u"tests.json is damaged: it is not a list of tests."_qs});
-        auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [](JsonReader& r) {
-            return r.objectList(u"tests", [](JsonReader& t) { return AppTest::decode(t); });
+        // A verdict is only a reminder of the last run, read with its test: one that cannot be read
+        // is dropped, and its test reads as not run yet. A test that had no id of its own has none.
+        QHash<QUuid, TestResult> lastResults;
+        auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [&](JsonReader& r) {
+            return r.objectList(u"tests", [&](JsonReader& t) {
+                AppTest test = AppTest::decode(t);
+                const QJsonValue last = t.object().value(u"lastResult");
+                if (t.ok() && t.has(u"id") && last.isObject())
+                    if (auto read = JsonReader::decode(last.toObject(), TestResult::decode))
+                        lastResults.insert(test.id, *read);
+                return test;
+            });
         });
         if (!tests)
             return std::unexpected(
                 ProjectIOError{ProjectIOError::Kind::damaged,
                                u"tests.json is damaged: %1"_qs.arg(tests.error().sentence())});
         project->tests = *tests;
-        // A verdict is only a reminder of the last run: one that cannot be read is dropped, and
-        // its test reads as not run yet.
-        for (const QJsonValue& value : document.array()) {
-            const QJsonObject object = value.toObject();
-            const auto id = JsonReader::decode(object, [](JsonReader& r) { return r.optUuid(u"id"); });
-            if (!id || !*id || !object.value(u"lastResult").isObject()) continue;
-            const bool known =
-                std::ranges::any_of(project->tests, [&](const AppTest& test) { return test.id == **id; });
-            if (!known) continue;
-            if (auto last = JsonReader::decode(object.value(u"lastResult").toObject(), TestResult::decode))
-                result.testResults.insert(**id, *last);
-        }
+        result.testResults.insert(lastResults);
     } else if (testsBytes.error().isLink()) {
         result.notes.append(linkNote(u"The test file tests.json"_qs));
     } else if (!testsBytes.error().isMissing()) {

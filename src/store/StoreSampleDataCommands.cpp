@@ -190,9 +190,7 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
     DatabaseTable* table = schema.tableNamed(tableName);
     if (!table && canvas && tableName.isEmpty()) {
         // A board bound to no table yet gets one of its own to start from, in the same step.
-        QString name = canvas->name + u"Shapes"_qs;
-        for (int n = 2; schema.table(name); ++n)
-            name = canvas->name + u"Shapes"_qs + QString::number(n);
+        const QString name = schema.uniqueTableName(canvas->name + u"Shapes"_qs);
         DatabaseTable made;
         made.name = name;
         schema.tables.append(made);
@@ -200,10 +198,7 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
         table = schema.tableNamed(name);
     }
     if (!table) return;
-    QStringList columns = CanvasTemplates::columns(which);
-    // A finger's stroke is kept as points: a board to draw on needs the column for them.
-    if (which == CanvasTemplate::whiteboard) columns.append(u"Points"_qs);
-    addMissingColumns(*table, columns,
+    addMissingColumns(*table, CanvasTemplates::columns(which),
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
                              u"Radius"_qs, u"Size"_qs, u"Opacity"_qs, u"Value"_qs}));
     table->sampleRows.append(CanvasTemplates::sampleRows(table->columnNames(), which));

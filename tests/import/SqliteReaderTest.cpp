@@ -38,6 +38,27 @@ TEST(SqliteReader, GivesEveryValueAsText)
                                   "", "", "Grüße"}));
 }
 
+TEST(SqliteReader, SaysWhichColumnsHeldBinaryDataInTheSameRead)
+{
+    const QString path = test::tempPath("binary.sqlite");
+    test::makeDatabase(path, {"CREATE TABLE p(name, picture, size)",
+                              "INSERT INTO p VALUES ('Dog', NULL, 1), ('Cat', x'00ff', 2), (x'01', 'none', 3)"});
+    auto db = SqliteReader::open(path);
+    ASSERT_TRUE(db);
+    const auto read = SqliteReader::queryNotingBinary("SELECT * FROM p", db->get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rows, (QList<QStringList>{{"Dog", "", "1"}, {"Cat", "", "2"}, {"", "none", "3"}}));
+    EXPECT_EQ(read->binary, (QList<bool>{true, true, false}));
+
+    const auto textOnly = SqliteReader::queryNotingBinary("SELECT size FROM p", db->get());
+    ASSERT_TRUE(textOnly);
+    EXPECT_EQ(textOnly->binary, QList<bool>{false});
+    const auto none = SqliteReader::queryNotingBinary("SELECT * FROM p WHERE size > 9", db->get());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->rows.isEmpty());
+    EXPECT_TRUE(none->binary.isEmpty());
+}
+
 TEST(SqliteReader, FailsInWords)
 {
     const QString path = test::tempPath("fails.sqlite");

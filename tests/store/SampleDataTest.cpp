@@ -103,6 +103,19 @@ TEST(SampleDataTest, TemplatesAppendTheirRows)
     EXPECT_EQ(logMessages(store).first(), "Filled Board from the Whiteboard template");
 }
 
+TEST(SampleDataTest, AnUnboundBoardGetsATableNoOtherNameMatchesInAnyCase)
+{
+    StoreFixture f;
+    auto& store = *f.store;
+    store.project()->schema.tables = {makeTable(u"boardshapes"_qs, {})};
+    KCanvas canvas(u"Board"_qs);
+    store.fillFromTemplate(CanvasTemplate::whiteboard, QString(), &canvas);
+    ASSERT_EQ(store.project()->schema.tables.size(), 2);
+    EXPECT_EQ(store.project()->schema.tables.last().name, "BoardShapes2");
+    EXPECT_EQ(canvas.boundTable, "BoardShapes2");
+    EXPECT_FALSE(store.project()->schema.tables.last().sampleRows.isEmpty());
+}
+
 TEST(SampleDataTest, CapabilitiesAreDeclaredOnce)
 {
     StoreFixture f;

@@ -293,10 +293,12 @@ QStringList columns(CanvasTemplate which)
 {
     const QStringList& standard = CanvasShape::standardColumns();
     const QList<Record> records = rows(which);
+    // A board to draw on keeps a finger's strokes as points, though none of its rows is drawn yet.
+    const bool drawnOn = which == CanvasTemplate::whiteboard;
     QStringList out = standard.mid(0, 12);
     for (qsizetype i = 12; i < standard.size(); ++i)
-        if (std::any_of(records.begin(), records.end(),
-                        [&](const Record& r) { return r.contains(standard[i]); }))
+        if ((drawnOn && standard[i] == u"Points"_qs) ||
+            std::any_of(records.begin(), records.end(), [&](const Record& r) { return r.contains(standard[i]); }))
             out.append(standard[i]);
     return out;
 }

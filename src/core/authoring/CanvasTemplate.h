@@ -25,7 +25,8 @@ namespace CanvasTemplates {
 
 // The template's records in drawing order.
 QList<CanvasShape::Record> rows(CanvasTemplate which);
-// The first twelve standard columns, then every later standard column some row holds.
+// The first twelve standard columns, then every later standard column some row holds, and for the
+// whiteboard the Points its strokes are kept in.
 QStringList columns(CanvasTemplate which);
 // The rows as cells in the order of the given columns, matched ignoring case.
 QList<QStringList> sampleRows(const QStringList& columnNames, CanvasTemplate which);

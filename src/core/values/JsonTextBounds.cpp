@@ -115,22 +115,6 @@ qsizetype jsonTextEnd(const char* data, qsizetype size, qsizetype start)
     return size;
 }
 
-// Whether some text of the JSON takes more than `bytes` bytes. Outside texts a quote only ever
-// opens one, so the texts are found from quote to quote, as the closer scan finds them.
-bool hasTextLongerThan(const char* data, qsizetype size, qsizetype bytes)
-{
-    qsizetype at = 0;
-    while (at < size) {
-        const auto* quote = static_cast<const char*>(std::memchr(data + at, '"', size_t(size - at)));
-        if (!quote) return false;
-        const qsizetype start = quote - data + 1;
-        const qsizetype end = jsonTextEnd(data, size, start);
-        if (end - start > bytes) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
 // The UTF-16 units of a text's bytes as JSON holds them, an escape one unit.
 qsizetype jsonTextUnits(const char* data, qsizetype from, qsizetype until)
 {
@@ -169,9 +153,8 @@ std::optional<QString> oversized(QByteArrayView json)
 {
     const char* const data = json.data();
     const qsizetype size = json.size();
-    // A text never has more units than bytes: a file whose texts all fit the tighter bound, as
-    // nearly every file does, needs no look at where its texts stand.
-    if (!hasTextLongerThan(data, size, std::min(longestName, longestText))) return std::nullopt;
+    // One pass over the bytes: where each text stands is followed as it goes, and only a text with
+    // more bytes than its place's bound has its letters counted.
     std::vector<JsonTextFrame> frames;
     for (qsizetype i = 0; i < size; ++i) {
         // Numbers, words, colons and blanks tell nothing.

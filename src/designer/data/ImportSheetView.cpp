@@ -187,20 +187,6 @@ int ImportPreviewModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_columns;
 }
 
-void ImportPreviewModel::refresh()
-{
-    beginResetModel();
-    m_rows = 0;
-    m_columns = 0;
-    if (const auto* candidate = m_sheet.shownCandidate()) {
-        m_rows = int(std::min<qsizetype>(candidate->preview.size(), ImportSheetView::previewRows));
-        m_columns = int(candidate->columns.size());
-        for (int r = 0; r < m_rows; ++r)
-            m_columns = std::max(m_columns, int(candidate->preview[r].size()));
-    }
-    endResetModel();
-}
-
 namespace {
 
 // A cell as the preview shows it. An amount is shown as its number: the currency is the app's
@@ -210,7 +196,52 @@ QString previewText(ColumnType type, const QString& cell, qint64 scale)
     return displayText(type == ColumnType::amount ? ColumnType::decimal : type, cell, scale, QString());
 }
 
+// The cell at the row and position as the preview shows it under the column's type.
+QString shownCell(const ImportSheetView& sheet, const TableImport::Candidate& candidate, qsizetype row,
+                  qint64 position)
+{
+    const QString& text = candidate.preview[row][position];
+    if (text.isEmpty()) return u"—"_qs;
+    const qint64 scale = position < candidate.columns.size() ? candidate.columns[position].guess.scale : 2;
+    const ColumnType type = sheet.effectiveType(candidate, position);
+    if (position < candidate.columns.size() && type != candidate.columns[position].guess.type &&
+        row < candidate.previewAsRead.size()) {
+        // Another type than the guess: the cell as the import will make it under that type, from
+        // the cell as the file gave it (a guessed decimal's padding goes with the guess).
+        const auto& read = candidate.previewAsRead[row];
+        const auto guess = TableImport::retyped(candidate.columns[position].guess, type);
+        const QString cell =
+            TableImport::conformCell(position < read.size() ? read[position] : QString(), guess);
+        if (cell.isEmpty()) return u"—"_qs;
+        return previewText(type, cell, guess.scale);
+    }
+    return previewText(type, text, scale);
+}
+
 } // namespace
+
+void ImportPreviewModel::refresh()
+{
+    beginResetModel();
+    m_rows = 0;
+    m_columns = 0;
+    m_shown.clear();
+    if (const auto* candidate = m_sheet.shownCandidate()) {
+        m_rows = int(std::min<qsizetype>(candidate->preview.size(), ImportSheetView::previewRows));
+        m_columns = int(candidate->columns.size());
+        m_shown.reserve(m_rows);
+        for (int r = 0; r < m_rows; ++r) {
+            const qsizetype width = candidate->preview[r].size();
+            m_columns = std::max(m_columns, int(width));
+            QStringList cells;
+            cells.reserve(width);
+            for (qsizetype c = 0; c < width; ++c)
+                cells.append(shownCell(m_sheet, *candidate, r, c));
+            m_shown.append(cells);
+        }
+    }
+    endResetModel();
+}
 
 QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
 {
@@ -220,23 +251,8 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
     const QString text = index.column() < row.size() ? row[index.column()] : QString();
     if (role == Qt::ForegroundRole)
         return text.isEmpty() ? QVariant(Theme::colour(Theme::Colour::inkSecondary, false)) : QVariant();
-    if (role != Qt::DisplayRole || index.column() >= row.size()) return {};
-    if (text.isEmpty()) return u"—"_qs;
-    const qint64 position = index.column();
-    const qint64 scale = position < candidate->columns.size() ? candidate->columns[position].guess.scale : 2;
-    const ColumnType type = m_sheet.effectiveType(*candidate, position);
-    if (position < candidate->columns.size() && type != candidate->columns[position].guess.type &&
-        index.row() < candidate->previewAsRead.size()) {
-        // Another type than the guess: the cell as the import will make it under that type, from
-        // the cell as the file gave it (a guessed decimal's padding goes with the guess).
-        const auto& read = candidate->previewAsRead[index.row()];
-        const auto guess = TableImport::retyped(candidate->columns[position].guess, type);
-        const QString cell =
-            TableImport::conformCell(position < read.size() ? read[position] : QString(), guess);
-        if (cell.isEmpty()) return u"—"_qs;
-        return previewText(type, cell, guess.scale);
-    }
-    return previewText(type, text, scale);
+    if (role != Qt::DisplayRole || index.column() >= row.size() || index.row() >= m_shown.size()) return {};
+    return m_shown[index.row()][index.column()];
 }
 
 // --- Column heads

@@ -61,6 +61,9 @@ private:
     ImportSheetView& m_sheet;
     int m_rows = 0;
     int m_columns = 0;
+    // Each shown row's cells as the preview shows them under the columns' types, made when the
+    // candidate or a type changes rather than at every paint.
+    QList<QStringList> m_shown;
 };
 
 // The band of column heads over the preview: a name over a type menu per column, 130 points wide.

@@ -92,7 +92,7 @@ QString numberKeys(ColumnType type)
 }
 
 void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField& field, const KScreen& screen,
-                   const Names& n)
+                   const Names& n, const QHash<QUuid, ColumnType>& formTypes)
 {
     // FieldBox draws the caption, the rounded fill and the outline of a refused save; the screen's
     // code says what the field reads and what it is bound to.
@@ -112,8 +112,11 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
         look << u"fill: "_qs + fill;
     if (field.isRequired) look << u"invalid: "_qs + n.member() + u"Invalid"_qs;
     // A plain field that fills a number column still offers the number keys.
-    const auto column = field.type == ColumnType::text ? formColumnType(analysis, screen, field)
-                                                       : std::optional<ColumnType>(field.type);
+    std::optional<ColumnType> column = field.type;
+    if (field.type == ColumnType::text) {
+        const auto filled = formTypes.constFind(field.id);
+        column = filled == formTypes.cend() ? std::nullopt : std::optional<ColumnType>(*filled);
+    }
     if (const QString keys = column ? numberKeys(*column) : QString(); !keys.isEmpty()) look << u"keys: "_qs + keys;
     if (field.type != ColumnType::text) look << u"focus: $editing, key: "_qs + key;
     if (!look.isEmpty()) box << look.join(u", "_qs);
@@ -258,14 +261,15 @@ void timerView(Code& code, const KTimer& timer, const Names& n)
 }
 
 void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control,
-               const KScreen& screen, const Names& n, const ScreenOptions& options)
+               const KScreen& screen, const Names& n, const ScreenOptions& options,
+               const QHash<QUuid, ColumnType>& formTypes)
 {
     switch (control.kind()) {
     case ObjectKind::textArea:
         textAreaView(analysis, code, static_cast<const KTextArea&>(control), screen, n);
         break;
     case ObjectKind::textField:
-        textFieldView(analysis, code, static_cast<const KTextField&>(control), screen, n);
+        textFieldView(analysis, code, static_cast<const KTextField&>(control), screen, n, formTypes);
         break;
     case ObjectKind::label:
         labelView(analysis, code, static_cast<const KLabel&>(control), n);
@@ -366,6 +370,14 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
 QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
                         const ScreenOptions& options)
 {
+    QHash<QUuid, ColumnType> formTypes;
+    if (control.kind() == ObjectKind::textField) formTypes = formColumnTypes(analysis, screen);
+    return controlView(analysis, control, screen, options, formTypes);
+}
+
+QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
+                        const ScreenOptions& options, const QHash<QUuid, ColumnType>& formTypes)
+{
     const QString s = statePath(analysis, screen);
     // Bindable(model) rather than a local @Bindable copy of it: the type checker takes the call as
     // one expression instead of a declaration before the view.
@@ -375,7 +387,7 @@ QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& c
     Code code;
     if (hides) code.open(u"if "_qs + n.member() + u"Visible {"_qs);
     Code view;
-    classView(analysis, view, control, screen, n, options);
+    classView(analysis, view, control, screen, n, options, formTypes);
     // A view chosen by an if (a picture a step put there, else the designed one) takes a modifier,
     // its own or the height the screen gives a control that fills it, only as one view.
     const bool modified = analysis.toggledEnabled.contains(control.id) || control.fillsHeight;

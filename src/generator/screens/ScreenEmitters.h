@@ -10,8 +10,10 @@
 
 #include "core/models/project/AppPreference.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -79,6 +81,10 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
 
 QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
                         const ScreenOptions& options = {});
+// The same, given the types of the columns the screen's form fields fill as formColumnTypes gives
+// them: the screen's view asks for them once for all its controls.
+QStringList controlView(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
+                        const ScreenOptions& options, const QHash<QUuid, ColumnType>& formTypes);
 QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field, const KScreen& screen);
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 // The body of the screen view's function that draws one row of the list, given its index and row.

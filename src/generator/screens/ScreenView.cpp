@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSettingsList.h"
@@ -147,9 +148,10 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
     viewProperty(code, u"var body: some View"_qs, body.lines);
     viewProperty(code, u"@ViewBuilder private var form: some View"_qs, form.lines);
+    const QHash<QUuid, ColumnType> formTypes = formColumnTypes(analysis, screen);
     for (const auto& field : fields) {
         viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
-                     controlView(analysis, *field, screen, options));
+                     controlView(analysis, *field, screen, options, formTypes));
         if (field->kind() == ObjectKind::settingsList) {
             const auto& list = static_cast<const KSettingsList&>(*field);
             // A property per section and per row, named as the name table gave them.

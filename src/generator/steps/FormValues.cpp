@@ -113,11 +113,10 @@ QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& scree
     return arguments;
 }
 
-std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const KScreen& screen,
-                                         const KelvasterObject& control)
+QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    const auto path = analysis.controlPath(control.id);
-    if (!path) return std::nullopt;
+    QHash<QUuid, ColumnType> types;
+    if (!screen.scrollForm) return types;
     // The tables the form is filled from or written into, the filling one first.
     QStringList tables;
     if (const auto filled = analysis.formFillSource(screen)) tables.append(*filled);
@@ -127,32 +126,23 @@ std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const K
                 if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
                     step->targetTable && !tables.contains(*step->targetTable))
                     tables.append(*step->targetTable);
-    if (!isTextEntry(control.kind())) {
-        const QList<Entry> entries = formEntries(analysis, screen, true);
-        for (const QString& name : std::as_const(tables)) {
-            const auto table = analysis.project.schema.table(name);
-            if (!table) continue;
-            const QHash<QString, QString> values = entriesByColumn(entries, table->columnNames());
-            for (const DatabaseColumn& column : table->columns)
-                if (values.value(column.name) == *path) return column.type;
-        }
-        return std::nullopt;
-    }
-    // A text field's value is its path, which no other entry's is: the column is one whose last
-    // entry is this field. Only the entries' captions and names pair them, so their values are
-    // never written out here (every text field of a form asks this).
+    // A text field's value is its path, which no other entry's is: the column it fills is one whose
+    // last entry is this field. Only the entries' captions and names pair them, so their values are
+    // never written out here; the form is paired with each table once for all its fields.
     QList<FormEntry> named;
-    qsizetype own = -1;
+    QList<const KelvasterObject*> textOf;
     for (const auto& field : screen.scrollForm->fields) {
         if (field->kind() == ObjectKind::imageView) {
             named.append({{}, field->name, false});
+            textOf.append(nullptr);
             continue;
         }
         if (!holdsFormValue(field->kind()) || !analysis.objectsByID.contains(field->id)) continue;
-        if (field.get() == &control) own = named.size();
         named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
+        const bool typed = isTextEntry(field->kind()) && analysis.controlPath(field->id);
+        textOf.append(typed ? field.get() : nullptr);
     }
-    if (own < 0) return std::nullopt;
+    if (std::ranges::none_of(textOf, [](const KelvasterObject* text) { return text != nullptr; })) return types;
     for (const QString& name : std::as_const(tables)) {
         const auto table = analysis.project.schema.table(name);
         if (!table) continue;
@@ -161,10 +151,13 @@ std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const K
         QHash<QString, qsizetype> lastEntry;
         for (qsizetype i = 0; i < named.size(); ++i)
             if (at.at(i)) lastEntry.insert(columns.at(*at.at(i)), i);
-        for (const DatabaseColumn& column : table->columns)
-            if (lastEntry.value(column.name, -1) == own) return column.type;
+        // The table the form is filled from first, and a field's first column in it.
+        for (const DatabaseColumn& column : table->columns) {
+            const qsizetype i = lastEntry.value(column.name, -1);
+            if (i >= 0 && textOf.at(i) && !types.contains(textOf.at(i)->id)) types.insert(textOf.at(i)->id, column.type);
+        }
     }
-    return std::nullopt;
+    return types;
 }
 
 QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
@@ -105,10 +106,10 @@ QStringList recordColumns(const SwiftGenerator& analysis, const KScreen& screen,
 // column order; the row type's defaults stand for the others.
 QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
                             const QStringList& columns);
-// The type of the column a form control fills in the table its screen is filled from, else in the
-// first table a record step of the screen writes; none when it fills no column.
-std::optional<ColumnType> formColumnType(const SwiftGenerator& analysis, const KScreen& screen,
-                                         const KelvasterObject& control);
+// The type of the column each text field or area of the screen's form fills in the table the
+// screen is filled from, else in the first table a record step of the screen writes, by the
+// field's id; a field that fills no column is left out. Asked once for all the screen's fields.
+QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const KScreen& screen);
 // The form's values for the columns a calendar event is made of.
 QHash<QString, QString> calendarFormValues(const SwiftGenerator& analysis, const KScreen& screen,
                                            const QStringList& columns);

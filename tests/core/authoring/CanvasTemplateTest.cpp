@@ -18,6 +18,9 @@ TEST(CanvasTemplate, ColumnsAndRows)
     const QStringList whiteboard = CanvasTemplates::columns(CanvasTemplate::whiteboard);
     EXPECT_TRUE(whiteboard.contains(u"X2"_qs));
     EXPECT_FALSE(whiteboard.contains(u"Opacity"_qs));
+    // No whiteboard row is a stroke yet, but the board is drawn on: its strokes need the column.
+    EXPECT_TRUE(whiteboard.contains(u"Points"_qs));
+    EXPECT_FALSE(CanvasTemplates::columns(CanvasTemplate::kanban).contains(u"Points"_qs));
     EXPECT_EQ(CanvasTemplates::columns(CanvasTemplate::sitePlan),
               (QStringList{u"Kind"_qs, u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Fill"_qs,
                            u"Stroke"_qs, u"Width"_qs, u"Radius"_qs, u"Text"_qs, u"Size"_qs, u"Weight"_qs,

@@ -75,15 +75,6 @@ struct MatchedColumns
     }
 };
 
-// The prepared columns of the columns asked about last: every control of a form, and every step
-// that saves it, asks with the same few tables' columns in a row.
-const MatchedColumns& matchedColumns(const QStringList& columns)
-{
-    thread_local std::optional<std::pair<QStringList, MatchedColumns>> last;
-    if (!last || last->first != columns) last.emplace(columns, MatchedColumns(columns));
-    return last->second;
-}
-
 std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& name, const MatchedColumns& columns)
 {
     const QString wantedCaption = RichCells::trimmed(caption).toString().toLower();
@@ -108,7 +99,7 @@ std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& na
 std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
                                              const QStringList& columns)
 {
-    return columnIndexIn(caption, name, matchedColumns(columns));
+    return columnIndexIn(caption, name, MatchedColumns(columns));
 }
 
 QString formCaption(const KelvasterObject& control)
@@ -132,20 +123,9 @@ QString formCaption(const KelvasterObject& control)
 
 QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries, const QStringList& columns)
 {
-    // A form is paired with a table's columns once for each of its controls and each step that saves
-    // it, one after the other: the last pairing is kept for the next one that asks the same.
-    struct Pairing
-    {
-        QList<FormEntry> entries;
-        QStringList columns;
-        QList<std::optional<qsizetype>> paired;
-    };
-    thread_local std::optional<Pairing> last;
-    if (last && last->entries == entries && last->columns == columns) return last->paired;
-
     QList<std::optional<qsizetype>> paired;
     paired.reserve(entries.size());
-    const MatchedColumns& matched = matchedColumns(columns);
+    const MatchedColumns matched(columns);
     for (const FormEntry& entry : entries) paired.append(columnIndexIn(entry.caption, entry.name, matched));
     if (std::ranges::none_of(paired, [](const auto& at) { return at.has_value(); })) {
         qsizetype place = 0;
@@ -155,7 +135,6 @@ QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries,
             ++place;
         }
     }
-    last = Pairing{entries, columns, paired};
     return paired;
 }
 
@@ -202,10 +181,12 @@ QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::sha
                                                             const QStringList& headings,
                                                             const QStringList& tableColumns)
 {
+    // As headingIndexForField, with the columns prepared once for all the fields.
+    const MatchedColumns matched(tableColumns.isEmpty() ? headings : tableColumns);
     QList<std::optional<qsizetype>> out;
     out.reserve(fields.size());
     for (const auto& field : fields)
-        out.append(headingIndexForField(field->caption, field->name, headings, tableColumns));
+        out.append(columnIndexIn(field->caption, field->name, matched));
     return out;
 }
 
