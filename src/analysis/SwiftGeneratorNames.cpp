@@ -188,7 +188,7 @@ const QSet<QString>& reservedTypeNames()
         u"SecItemCopyMatching", u"Section", u"SecureField", u"Security", u"Self", u"Sendable", u"Sequence",
         u"Set", u"Settings", u"Shape", u"ShapeResource", u"ShapeStyle", u"ShareLink", u"Sheet",
         u"SheetBridge", u"SheetData", u"SheetPainter", u"Sheets", u"Slider", u"Spacer", u"SpatialTapGesture",
-        u"Speech", u"State", u"StateObject", u"Stepper", u"String", u"StrokeStyle", u"Substring", u"SwiftUI",
+        u"Speech", u"StartingRow", u"State", u"StateObject", u"Stepper", u"String", u"StrokeStyle", u"Substring", u"SwiftUI",
         u"SystemBridge", u"SystemLanguageModel", u"SystemSoundID", u"TabView", u"Table", u"TableColumn",
         u"TagReader", u"Task", u"Text", u"TextEditor", u"TextField", u"TimeInterval", u"TimeZone",
         u"TimelineView", u"Timer", u"Toggle", u"Toolbar", u"ToolbarItem", u"ToolbarItemGroup", u"Tracked",

@@ -214,9 +214,11 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
                 tryName(Giver::screen, {}, x);
             } else if (screenOfState.contains(declared.type)) {
                 // A name the state's own methods declare (a local, a parameter) is given to the
-                // control whose members those methods work on, a list, which has every member a
-                // text field has.
-                tryName(declared.function.isEmpty() ? Giver::control : Giver::list, screenOfState.value(declared.type), x);
+                // control whose members those methods work on: a list sorted by its headings, which
+                // has such a method of its own wherever it stands (on the lightest screen, Other,
+                // whose form the compiler then checks quickly).
+                if (declared.function.isEmpty()) tryName(Giver::control, screenOfState.value(declared.type), x);
+                else tryName(Giver::list, whole.other->name, x);
             } else if (screenOfView.contains(declared.type)) {
                 tryName(Giver::control, screenOfView.value(declared.type), x);
             } else if (tableOfRow.contains(declared.type)) {

@@ -996,6 +996,8 @@ TEST(PreviewAndExport, AStepThatStartsATaskReadsItsValuesWhenItRuns)
          [](Shop& s) {
              const auto agenda = place<KCalendar>(s.home, u"Agenda"_qs, u"Customers"_qs);
              agenda->dateColumn = u"City"_qs;
+             // The title from a column no field fills, so the field is read for the day alone.
+             agenda->titleColumn = u"Lat"_qs;
              return writing(ActionVerb::addToCalendar, [&](ActionRule& r) { r.targetObjectID = agenda->id; });
          },
          {}, {}, u"let day = home.typed"_qs},
@@ -1380,6 +1382,11 @@ TEST(PreviewAndExport, EveryStepIsWrittenWholeWhereverItStands)
         for (const auto& screen : {whole.home, whole.detail})
             screen->handler(ActionTrigger::appears)->steps.append(
                 writing(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = everything->id; }));
+        // A module's formula is read on each screen that calls it: on Detail, which holds no field
+        // Total, the app's variable of that name stands in for it.
+        ProjectVariable total;
+        total.name = u"Total"_qs;
+        whole.app->variables.append(total);
         EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
     }
 }
