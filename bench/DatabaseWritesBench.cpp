@@ -6,7 +6,8 @@
 // Foundation and a driver of this program's own, which times each kind of work and prints it. The
 // program ends with the times side by side, the time per row, and whether twice the rows cost
 // about twice the time (linear), which a copy of the whole table at every change (quadratic) does
-// not.
+// not. (A table that saves itself writes its copy once the work lets go of the main actor, once for
+// all the changes; the driver keeps the main actor throughout, so that write is not in the times.)
 
 #include "ToolRace.h"
 #include "analysis/SwiftGenerator.h"
@@ -122,7 +123,7 @@ const Built& built()
         }
         main.write(driver(analysis).toUtf8());
         main.close();
-        out.program = out.folder.filePath(u"Writes"_qs);
+        out.program = out.folder.filePath(u"Driver"_qs);
         const auto compiled = ProcessRunner::run(swiftc,
                                                  {u"-O"_qs, u"-swift-version"_qs, u"5"_qs, u"-module-name"_qs,
                                                   u"Writes"_qs, u"-o"_qs, out.program, sources + u"/Database.swift"_qs,
