@@ -7,6 +7,8 @@
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/PaperScope.h"
 #include "core/models/project/Formula.h"
+#include "core/models/project/KelvaModule.h"
+#include "core/models/project/ModuleParameter.h"
 
 #include <QSet>
 
@@ -81,32 +83,49 @@ void setVariableChecks(const ActionRule& step, const KScreen* screen, const Swif
                 (screen ? ExportProblem::scopeSuffix(*screen) : QString()) + u'.');
 }
 
-void calculateChecks(const ActionRule& step, const KScreen* screen, QList<ExportProblem>& problems,
-                     const QString& location)
+// A formula's names are looked up as the preview reads them where the step plays (Formula::meaningOf):
+// a handler's on its screen; a module's on each screen that calls it, with its inputs and its own
+// variables, and with no form at all when it is played nowhere.
+void calculateChecks(const ActionRule& step, const KScreen* screen, const SwiftGenerator& analysis,
+                     QList<ExportProblem>& problems, const QString& location)
 {
     const Formula formula(step.stringValue);
     if (formula.error) {
         ExportProblem::add(problems, location, u"Calculate: "_qs + *formula.error);
         return;
     }
-    if (!screen || !formula.root) return;
-    const QList<KelvasterObjectPtr> fields =
-        screen->scrollForm ? screen->scrollForm->fields : QList<KelvasterObjectPtr>();
+    if (!formula.root) return;
+    const std::optional<QUuid> moduleID = analysis.stepPlaces.value(step.id).module;
+    const KelvaModulePtr module = moduleID ? analysis.project.module(moduleID) : nullptr;
+    QStringList inputs;
+    if (module)
+        for (const auto& parameter : module->parameters) inputs.append(parameter->name);
+    QList<const KScreen*> places;
+    if (screen) places.append(screen);
+    else if (module)
+        for (const auto& scope : analysis.moduleScopes(*module)) places.append(scope.get());
+    if (places.isEmpty() && !module) return;
+    if (places.isEmpty()) places.append(nullptr);
     QStringList names;
     Formula::collectReferences(*formula.root, names);
-    for (const auto& name : names)
-        if (!Formula::resolveReference(name, fields))
-            ExportProblem::add(problems, location,
-                u"Calculate refers to “"_qs + name + u"”, and nothing on "_qs + screen->name +
-                    u" is called that."_qs);
+    names.removeDuplicates();
     QList<std::pair<QString, QString>> sums;
     Formula::collectSums(*formula.root, sums);
-    for (const auto& [list, column] : sums) {
-        const auto object = Formula::resolveReference(list, fields);
-        if (!object || object->kind() != ObjectKind::listBox)
-            ExportProblem::add(problems, location,
-                u"Calculate adds up “"_qs + list + u"”, and no list box on "_qs + screen->name +
-                    u" is called that."_qs);
+    for (const KScreen* place : places) {
+        const QList<KelvasterObjectPtr> fields =
+            place && place->scrollForm ? place->scrollForm->fields : QList<KelvasterObjectPtr>();
+        const QString where = place ? place->name : u"Module "_qs + module->name;
+        const std::optional<QUuid> placeID = place ? std::optional(place->id) : std::nullopt;
+        for (const auto& name : names)
+            if (!Formula::meaningOf(name, inputs, fields, placeID, moduleID, analysis.project.variables).found())
+                ExportProblem::add(problems, location,
+                    u"Calculate refers to “"_qs + name + u"”, and nothing on "_qs + where + u" is called that."_qs);
+        for (const auto& [list, column] : sums) {
+            const auto object = Formula::resolveReference(list, fields);
+            if (!object || object->kind() != ObjectKind::listBox)
+                ExportProblem::add(problems, location,
+                    u"Calculate adds up “"_qs + list + u"”, and no list box on "_qs + where + u" is called that."_qs);
+        }
     }
 }
 
@@ -211,7 +230,7 @@ void ExportProblem::flowStepProblems(const ActionRule& step, const QString& loca
             ExportProblem::add(problems, location, u"SetSetting has no app setting to write."_qs);
         break;
     case V::calculate:
-        calculateChecks(step, screen, problems, location);
+        calculateChecks(step, screen, analysis, problems, location);
         break;
     case V::lookupValue:
         if (const DatabaseTable* table = tableNamed(step.targetTable, analysis)) {

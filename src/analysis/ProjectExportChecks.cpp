@@ -369,12 +369,26 @@ QList<ExportProblem> ExportCheckSections::afterScreens(const KelvasterProject& p
                                                        const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
+    // Every step of a module, those under a branch or a loop too, numbered as a handler's are: the
+    // exported module runs them all.
     for (const auto& module : project.modules) {
         qint64 number = 0;
-        for (const auto& step : module->steps)
+        for (const auto& step : flattenSteps(module->steps))
             problems.append(ExportProblem::stepProblems(
                 *step, u"Module "_qs + module->name + u", step "_qs + QString::number(++number), nullptr,
                 analysis));
+    }
+    // The app's own handlers are exported too, read on the screen the app starts at.
+    if (project.app) {
+        KScreenPtr context = project.screen(project.startScreenID);
+        if (!context && !project.screens.isEmpty()) context = project.screens.first();
+        for (const auto& handler : project.app->handlers) {
+            qint64 number = 0;
+            for (const auto& step : flattenSteps(handler->steps))
+                problems.append(ExportProblem::stepProblems(
+                    *step, u"App · "_qs + rawText(handler->trigger) + u", step "_qs + QString::number(++number),
+                    context.get(), analysis));
+        }
     }
     return problems;
 }

@@ -504,6 +504,9 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
             if (scopes.isEmpty()) indexSteps(module->steps, nullptr, *made);
             for (const auto& scope : scopes) indexSteps(module->steps, &scope->id, *made);
         }
+        // The app's own handlers hold arms too; they fill no form of a screen of their own.
+        if (project.app)
+            for (const auto& handler : project.app->handlers) indexSteps(handler->steps, nullptr, *made);
         index = std::move(made);
     }
     return *index;

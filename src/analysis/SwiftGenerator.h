@@ -268,6 +268,9 @@ public:
     // Whether several screens call the module: its method then takes the calling screen and plays its
     // steps there, as the preview does.
     bool writtenPerCaller(const KelvaModule& module) const;
+    // The screens a module's steps are written for: the screen it plays on first, then every screen
+    // that calls it.
+    QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;
     // Whether the screen's handlers call the module (through other modules too).
     bool isCalledFrom(const KelvaModule& module, const KScreen& screen) const;
 
@@ -308,9 +311,6 @@ private:
     void findFillSources();
     // The maps some step watches, and the screens and lists by the table they show.
     void findCrossScreenReaders();
-    // The screens a module's steps are written for: the screen it plays on first, then every screen
-    // that calls it.
-    QList<KScreenPtr> moduleScopes(const KelvaModule& module) const;
     void scanSteps();
     // Whether a sort step works on a table whose rows come from a file shipped with the app.
     bool sortsFileTable(const ActionRule& step) const;

@@ -188,7 +188,7 @@ const QSet<QString>& reservedTypeNames()
         u"SecItemCopyMatching", u"Section", u"SecureField", u"Security", u"Self", u"Sendable", u"Sequence",
         u"Set", u"Settings", u"Shape", u"ShapeResource", u"ShapeStyle", u"ShareLink", u"Sheet",
         u"SheetBridge", u"SheetData", u"SheetPainter", u"Sheets", u"Slider", u"Spacer", u"SpatialTapGesture",
-        u"Speech", u"State", u"StateObject", u"Stepper", u"String", u"StrokeStyle", u"Substring", u"SwiftUI",
+        u"Speech", u"StartingRow", u"State", u"StateObject", u"Stepper", u"String", u"StrokeStyle", u"Substring", u"SwiftUI",
         u"SystemBridge", u"SystemLanguageModel", u"SystemSoundID", u"TabView", u"Table", u"TableColumn",
         u"TagReader", u"Task", u"Text", u"TextEditor", u"TextField", u"TimeInterval", u"TimeZone",
         u"TimelineView", u"Timer", u"Toggle", u"Toolbar", u"ToolbarItem", u"ToolbarItemGroup", u"Tracked",
@@ -355,7 +355,12 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
                                  u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
     // The record a filled form was filled from; and what the on-device model's macro adds to the
     // extraction form, whose fields are the text fields' names.
-    static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs};
+    // And what its own methods declare inside, which would hide a control's member of that name
+    // from the method's body: a list's sorting by a tapped heading takes the heading's position and
+    // keeps the columns, their cells, their numbers and the order in locals.
+    static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs,
+                                         u"position"_qs,      u"columns"_qs,          u"cells"_qs,
+                                         u"numbers"_qs,       u"order"_qs};
     // What their initialiser declares, and the old and new values of a property observer. (The
     // settings' static helpers stand beside its instance members without meeting them.)
     // And the tracker every class of watched values has.

@@ -299,6 +299,26 @@ QList<UsageSite> UsageSite::usesOfModule(const KelvasterProject& project, const 
     return sites;
 }
 
+QList<StepOwner> UsageSite::flowsCallingModule(const KelvasterProject& project, const QUuid& moduleID)
+{
+    const auto calls = [&](const QList<ActionRulePtr>& steps) {
+        return std::ranges::any_of(flattenSteps(steps), [&](const ActionRulePtr& step) {
+            return step->verb == ActionVerb::callModule && step->moduleID == moduleID;
+        });
+    };
+    QList<StepOwner> flows;
+    for (const auto& module : project.modules)
+        if (module->id != moduleID && calls(module->steps)) flows.append(StepOwner::module(module->id));
+    walkScreenHandlers(project.screens, [&](const KScreenPtr&, const KelvasterObjectPtr& object,
+                                            const EventHandlerPtr& handler) {
+        if (calls(handler->steps)) flows.append(StepOwner::handler(object->id, handler->trigger));
+    });
+    if (project.app)
+        for (const auto& handler : project.app->handlers)
+            if (calls(handler->steps)) flows.append(StepOwner::handler(project.app->id, handler->trigger));
+    return flows;
+}
+
 QList<UsageSite> UsageSite::usesOfScreen(const KelvasterProject& project, const QUuid& screenID)
 {
     QList<UsageSite> sites;

@@ -3,6 +3,7 @@
 // Where a table, a column, a preference, a variable, a module or a screen of the design is used:
 // by steps (where they sit and what they do with it) and by the controls bound to it.
 
+#include "core/models/behaviour/StepOwner.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QList>
@@ -52,6 +53,12 @@ struct UsageSite
     static QList<UsageSite> usesOfVariable(const KelvasterProject& project, const QString& variableName);
     // Steps that call the module.
     static QList<UsageSite> usesOfModule(const KelvasterProject& project, const QUuid& moduleID);
+    // The flows that call the module, wherever in them the call stands (at the top, in a For Each
+    // Row, under either way of an If, in an arm of Depending On, nested), each once: the other
+    // modules, then the handlers of the screens' objects, then the app's own handlers, each in
+    // project order. They are the flows the export checks find calling nothing once it is gone; a
+    // module calling itself is not among them, as its steps go with it.
+    static QList<StepOwner> flowsCallingModule(const KelvasterProject& project, const QUuid& moduleID);
     // Steps that lead to or fill the screen, then the start, the tab items and the area tabs
     // that show it.
     static QList<UsageSite> usesOfScreen(const KelvasterProject& project, const QUuid& screenID);

@@ -137,29 +137,74 @@ QStringList rowCodingLines()
 QStringList startingRowsLines()
 {
     Code code;
+    const QString file = startingRowsPath();
     code.line(u"/// The rows each table came with, by table, out of "_qs + startingRowsPath() +
               u" in the app."_qs);
+    code.line(u"/// Each value is read on its own: one the decoder refuses leaves its cell"_qs);
+    code.line(u"/// empty, and says so, and every other cell and table comes as it was."_qs);
     code.open(u"private static func startingRows() -> [String: [[String: String]]] {"_qs);
     code.line(u"guard let url = Bundle.main.url(forResource: \""_qs + startingRowsName.toString() +
               u"\", withExtension: \""_qs + startingRowsExtension.toString() + u"\"),"_qs);
     code.line(u"      let data = try? Data(contentsOf: url) else { return [:] }"_qs);
-    code.line(u"return (try? JSONDecoder().decode([String: [[String: String]]].self, from: data)) ?? [:]"_qs);
+    code.open(u"do {"_qs);
+    code.line(u"let tables = try JSONDecoder().decode([String: [StartingRow]].self, from: data)"_qs);
+    code.line(u"var rows: [String: [[String: String]]] = [:]"_qs);
+    code.open(u"for (table, read) in tables {"_qs);
+    code.line(u"rows[table] = read.map { $0.cells }"_qs);
+    code.line(u"let unread = read.reduce(0) { $0 + $1.unread }"_qs);
+    code.line(u"if unread > 0 { print(\""_qs + file +
+              u": \\(unread) of the values of \\(table) could not be read; they start empty.\") }"_qs);
+    code.close(u"}"_qs);
+    code.line(u"return rows"_qs);
+    code.close(u"} catch {"_qs);
+    code.indent();
+    code.line(u"print(\""_qs + file + u" could not be read, so every table starts empty: \\(error)\")"_qs);
+    code.line(u"return [:]"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.line({});
+    code.line(u"/// One row of "_qs + startingRowsPath() + u", read a value at a time."_qs);
+    code.open(u"private struct StartingRow: Decodable {"_qs);
+    code.line(u"var cells: [String: String] = [:]"_qs);
+    code.line(u"var unread = 0"_qs);
+    code.open(u"init(from decoder: Decoder) throws {"_qs);
+    code.line(u"let fields = try decoder.container(keyedBy: RowCoding.Key.self)"_qs);
+    code.open(u"for key in fields.allKeys {"_qs);
+    code.open(u"if let value = try? fields.decode(String.self, forKey: key) {"_qs);
+    code.line(u"cells[key.stringValue] = value"_qs);
+    code.close(u"} else {"_qs);
+    code.indent();
+    code.line(u"unread += 1"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
     code.close(u"}"_qs);
     return code.lines;
 }
 
-QStringList documentsStoreLines(bool savedFromHolders)
+QStringList documentsStoreLines()
 {
     Code code;
     code.open(u"private static func fileURL(_ name: String) -> URL {"_qs);
     code.line(u"let base = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]"_qs);
     code.line(u"return base.appendingPathComponent(name + \".json\")"_qs);
     code.close(u"}"_qs);
-    // The tables' holders save through it when the tables stand in holders.
-    code.open((savedFromHolders ? u"fileprivate"_qs : u"private"_qs) +
-              u" static func save<Row: Encodable>(_ name: String, _ rows: [Row]) {"_qs);
-    code.line(u"guard let data = try? JSONEncoder().encode(rows) else { return }"_qs);
-    code.line(u"try? data.write(to: fileURL(name), options: .atomic)"_qs);
+    // A saved copy is written once the work that changed its table lets go of the main actor: a loop
+    // of many changes writes its table once, not once a change, and nothing keeps a copy of the rows
+    // meanwhile (which would make the next change copy the whole table).
+    code.line(u"/// The tables changed since they were last saved, each with how to read its rows then."_qs);
+    code.line(u"private static var unsaved: [String: @MainActor () -> Data?] = [:]"_qs);
+    code.open(u"private static func save<Row: Encodable>(_ name: String, _ rows: @escaping @MainActor () -> [Row]?) {"_qs);
+    code.line(u"if unsaved.isEmpty { Task { @MainActor in Database.saveChanged() } }"_qs);
+    code.line(u"unsaved[name] = { rows().flatMap { try? JSONEncoder().encode($0) } }"_qs);
+    code.close(u"}"_qs);
+    code.line(u"/// Writes the saved copy of every table changed since the last time."_qs);
+    code.open(u"static func saveChanged() {"_qs);
+    code.line(u"let waiting = unsaved"_qs);
+    code.line(u"unsaved = [:]"_qs);
+    code.open(u"for (name, rows) in waiting {"_qs);
+    code.line(u"if let data = rows() { try? data.write(to: fileURL(name), options: .atomic) }"_qs);
+    code.close(u"}"_qs);
     code.close(u"}"_qs);
     code.open(u"private static func load<Row: Decodable>(_ name: String) -> [Row]? {"_qs);
     code.line(u"guard let data = try? Data(contentsOf: fileURL(name)) else { return nil }"_qs);
@@ -223,12 +268,15 @@ QString databaseFile(const SwiftGenerator& analysis)
         const DatabaseTable& table = tables.at(i);
         const QString property = analysis.tableProperty(table.name);
         const QString rows = u"["_qs + analysis.rowType(table.name) + u']';
-        const QString saveSuffix = isSavingTable(table) ? u" { didSet { "_qs + (held ? u"Database"_qs : u"Self"_qs) +
-                                                              u".save("_qs + quoted(property) + u", "_qs + property +
-                                                              u") } }"_qs
-                                                        : QString();
         const qsizetype holder = i / SwiftGenerator::tablesPerHolder;
-        values.append({property, rows, {u"var "_qs + property + u": "_qs + rows + u" = []"_qs + saveSuffix}, holder});
+        // A saving table saves after every change; held, through the database's own property.
+        const QString reading = held ? analysis.tableHolders.properties.value(holder) + u'.' + property : property;
+        const QString save = isSavingTable(table) ? u"Self.save("_qs + quoted(property) + u") { [weak self] in self?."_qs +
+                                                        reading + u" }"_qs
+                                                  : QString();
+        const QString head = u"var "_qs + property + u": "_qs + rows + u" = []"_qs;
+        if (held) values.append({property, rows, {head}, holder, save});
+        else values.append({property, rows, {save.isEmpty() ? head : head + u" { didSet { "_qs + save + u" } }"_qs}, holder});
         if (readsThroughWindow(table))
             values.append({property + u"Total"_qs,
                            u"Int"_qs,
@@ -312,7 +360,7 @@ QString databaseFile(const SwiftGenerator& analysis)
         if (held) extension.append(filling.lines);
         else code.lines.append(filling.lines);
         if (starts) extension.append(startingRowsLines());
-        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines(held));
+        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines());
     }
     code.close(u"}"_qs);
     code.addLines(holderClasses);

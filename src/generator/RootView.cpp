@@ -27,9 +27,23 @@ KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item)
 
 KScreenPtr tabHolder(const KelvasterProject& project)
 {
+    KScreenPtr holder;
     for (const auto& screen : project.screens)
-        if (screen->showTabBar && screen->tabBar && !screen->tabBar->items.isEmpty()) return screen;
-    return nullptr;
+        if (screen->showTabBar && screen->tabBar && !screen->tabBar->items.isEmpty()) {
+            holder = screen;
+            break;
+        }
+    if (!holder) return nullptr;
+    // The app starts under the tab bar only where the preview does: at the screen that holds it or
+    // at one of its tabs. A tab bar further in (on a screen of an area behind a hub, on a screen
+    // opened later) never takes the place of the screen the app starts at.
+    KScreenPtr start = project.screen(project.startScreenID);
+    if (!start && !project.screens.isEmpty()) start = project.screens.first();
+    if (!start || start->id == holder->id) return holder;
+    const bool startsOnATab = std::ranges::any_of(holder->tabBar->items, [&](const auto& item) {
+        return item->linkedScreenID && *item->linkedScreenID == start->id;
+    });
+    return startsOnATab ? holder : nullptr;
 }
 
 QStringList rootView(const SwiftGenerator& analysis)

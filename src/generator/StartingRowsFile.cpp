@@ -1,8 +1,12 @@
 // The rows the exported app's tables start with, as a JSON file the app carries. A Swift array
 // literal of rows costs the compiler time and memory that grow with the square of the rows, so the
-// rows travel as data and the app decodes them when it starts, whatever their number.
+// rows travel as data and the app decodes them when it starts, whatever their number. Every value is
+// whole text: a surrogate without its other half (which no UTF-8 file can hold) is written as U+FFFD,
+// or the app's decoder would refuse the file around it.
 
 #include "generator/SwiftEmitters.h"
+
+#include "core/values/TextRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +33,7 @@ std::optional<QString> startingRowsFile(const SwiftGenerator& analysis)
             // empty in the app.
             QJsonObject row;
             for (qsizetype c = 0; c < std::min(properties.size(), cells.size()); ++c)
-                row.insert(properties.at(c), cells.at(c));
+                row.insert(properties.at(c), withoutLoneSurrogates(cells.at(c)));
             rows.append(row);
         }
         tables.insert(analysis.tableProperty(table.name), rows);

@@ -72,7 +72,8 @@ QStringList rootView(const SwiftGenerator& analysis);
 QStringList rootNavigation(const SwiftGenerator& analysis);
 // What the root view shows: the navigation, with the areas over it where the app has them.
 QStringList rootNavigationView(const SwiftGenerator& analysis);
-// The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items.
+// The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items, when
+// the app starts at that screen or at one of its tabs, as the preview starts; none otherwise.
 KScreenPtr tabHolder(const KelvasterProject& project);
 // The screen a tab item shows: its linked screen, else the project's first screen.
 KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item);
@@ -114,6 +115,10 @@ struct HeldValue
     QString type;
     QStringList lines;
     qsizetype holder = 0; // the holder it goes in when the class has holders
+    // With holders, what the forwarding value does after each change made through it (the lines
+    // declare no observer then: an observer on a holder's value made every change in place a copy
+    // of the whole value).
+    QString afterChange;
 };
 
 // Writes the stored values of the observed class `type` in it, or, when it has holders, a property
@@ -146,7 +151,7 @@ bool hasStartingRows(const DatabaseTable& table);
 // order, each an object of the row type's property names and the cell texts; none when no table
 // has starting rows, and then the app reads no such file.
 std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
-QStringList documentsStoreLines(bool savedFromHolders);
+QStringList documentsStoreLines();
 // A view property: the lines it draws, with the model bound where they bind to it.
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines);
 // The static reader of the starting rows file, at the depth of the class body.

@@ -53,13 +53,29 @@ QStringList heldValues(Code& code, const QString& type, const SwiftGenerator::Ho
     // The forwarding values stand in an extension: the observation macro visits every member of the
     // class itself, and each visit costs more the longer the class is. The holders are watched
     // through Tracked, which the compiler checks without expanding a macro for each of their values.
+    // A change in place (a row appended, one field of a row set) is lent through to the holder by
+    // _modify: with get and set alone, each such change copied the whole value out and back.
     Code after;
     after.line({});
     after.open(u"extension "_qs + type + u" {"_qs);
     for (const auto& value : values) {
         const QString held = holders.properties.value(value.holder) + u'.' + value.name;
-        after.line(u"var "_qs + value.name + u": "_qs + value.type + u" { get { "_qs + held + u" } set { "_qs + held +
-                   u" = newValue } }"_qs);
+        after.open(u"var "_qs + value.name + u": "_qs + value.type + u" {"_qs);
+        after.line(u"get { "_qs + held + u" }"_qs);
+        if (value.afterChange.isEmpty()) {
+            after.line(u"set { "_qs + held + u" = newValue }"_qs);
+            after.line(u"_modify { yield &"_qs + held + u" }"_qs);
+        } else {
+            after.open(u"set {"_qs);
+            after.line(held + u" = newValue"_qs);
+            after.line(value.afterChange);
+            after.close(u"}"_qs);
+            after.open(u"_modify {"_qs);
+            after.line(u"yield &"_qs + held);
+            after.line(value.afterChange);
+            after.close(u"}"_qs);
+        }
+        after.close(u"}"_qs);
     }
     after.close(u"}"_qs);
     for (qsizetype i = 0; i < holders.types.size(); ++i) {

@@ -79,8 +79,10 @@ public:
 
     // ---- Records -------------------------------------------------------------------------------
     // The record a screen's form makes for the columns (keyed by the controls' names without any).
+    // For a calendar's appointment the form gives no sliders and no pictures, as the exported app's.
+    enum class FormUse { record, appointment };
     static Record formRecord(const PreviewRuntime& runtime, const KScreen& screen,
-                             const std::optional<QStringList>& columns);
+                             const std::optional<QStringList>& columns, FormUse use = FormUse::record);
     // Puts the row's cells into the form of the screen (each control the cell its caption or name
     // stands for among the table's columns, else among the headings) and makes the row the record
     // the screen edits when it belongs to a table.

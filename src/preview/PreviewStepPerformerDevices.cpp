@@ -147,6 +147,37 @@ QString mediumDate(const QDate& date)
     return locale.toString(date, format);
 }
 
+// What Add to Calendar would add: the appointment the screen's form gives, its parts taken from the
+// columns the calendar draws its entries from (the title from the column it shows as the title when
+// it names none the table has), as the exported app makes its event.
+QString appointmentNotice(const PreviewRuntime& rt, const KelvasterObject* target, const KScreen& screen,
+                          const KelvasterProject& project)
+{
+    static const QString unchanged = u"Would add this appointment to the phone's calendar."_qs;
+    if (!target || target->kind() != ObjectKind::calendar) return unchanged;
+    const auto& calendar = static_cast<const KCalendar&>(*target);
+    const auto table = project.schema.table(calendar.boundTable);
+    if (!table) return unchanged;
+    const QStringList columns = table->columnNames();
+    const Record form = PreviewStepPerformer::formRecord(rt, screen, columns,
+                                                         PreviewStepPerformer::FormUse::appointment);
+    const KCalendar::ColumnPositions at = calendar.columnPositions(&*table);
+    const auto part = [&](std::optional<qint64> position) {
+        return position && *position >= 0 && *position < columns.size() ? form.value(columns.at(*position))
+                                                                         : QString();
+    };
+    const auto day = dateFromDayKey(part(at.date));
+    if (!day) return appointmentWithoutDay();
+    const QString title = part(at.title);
+    const QString place = part(at.subtitle);
+    const auto minutes = minutesFromTime(part(at.time));
+    QString when = mediumDate(day->date());
+    if (minutes)
+        when += u", "_qs + QLocale().toString(QTime(*minutes / 60 % 24, *minutes % 60), QLocale::ShortFormat);
+    return u"Would add "_qs + (title.isEmpty() ? u"an appointment without a title"_qs : u"“"_qs + title + u"”"_qs) +
+           u" on "_qs + when + (place.isEmpty() ? QString() : u" at "_qs + place) + u" to the phone's calendar."_qs;
+}
+
 const QStringList photoExtensions{u"png"_qs, u"jpg"_qs,  u"jpeg"_qs, u"heic"_qs,
                                   u"gif"_qs, u"tiff"_qs, u"pdf"_qs};
 
@@ -263,10 +294,9 @@ bool PreviewStepPerformer::devices(PreviewRuntime& rt, const StepRequest& reques
         return true;
     }
     case ActionVerb::addToCalendar:
-        // The phone's calendar is staged: the step says what it would do, as the exported app says
-        // what it did, in the one-line notice.
-        rt.setMessageField(PreviewRuntime::MessageField::notice,
-                           u"Would add this appointment to the phone's calendar."_qs);
+        // The phone's calendar is staged: the step says what it would add, the appointment the
+        // exported app adds, in the one-line notice.
+        deviceNotice(rt, appointmentNotice(rt, target.get(), *request.screen, project));
         return true;
     case ActionVerb::pickPhoto:
         return true;

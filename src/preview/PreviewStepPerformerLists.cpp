@@ -87,18 +87,17 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
                      const KelvasterProject& project, const EventFacts& facts)
 {
-    // An input of the module the step runs in, then a field of the screen, then a variable in
-    // sight, the module's own among them.
-    const QString wanted = name.trimmed();
+    // The module's inputs stand in the facts beside the event's own.
+    QStringList inputs;
     for (auto it = facts.begin(); it != facts.end(); ++it)
-        if (!it.key().startsWith(u"event:"_qs) && it.key().compare(wanted, Qt::CaseInsensitive) == 0)
-            return Formula::readNumber(it.value());
+        if (!it.key().startsWith(u"event:"_qs)) inputs.append(it.key());
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
-    if (const auto found = Formula::resolveReference(name, fields))
-        return Formula::readNumber(rt.currentValueText(*found));
-    if (const auto variable = ProjectVariable::named(wanted, screen.id, rt.insideModule(), project.variables))
-        return Formula::readNumber(rt.variableValues().value(variable->name));
+    const Formula::NameMeaning meaning =
+        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables);
+    if (meaning.input) return Formula::readNumber(facts.value(*meaning.input));
+    if (meaning.control) return Formula::readNumber(rt.currentValueText(*meaning.control));
+    if (meaning.variable) return Formula::readNumber(rt.variableValues().value(meaning.variable->name));
     return 0;
 }
 

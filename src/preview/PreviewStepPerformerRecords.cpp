@@ -459,7 +459,7 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
 }
 
 Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen& screen,
-                                        const std::optional<QStringList>& columns)
+                                        const std::optional<QStringList>& columns, FormUse use)
 {
     struct Entry
     {
@@ -494,6 +494,7 @@ Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen&
                 break;
             }
             case ObjectKind::slider: {
+                if (use == FormUse::appointment) break;
                 const auto& slider = static_cast<const KSlider&>(*field);
                 entries.append({slider.name, slider.caption, Formula::numberText(rt.numberValue(slider))});
                 break;
@@ -504,6 +505,7 @@ Record PreviewStepPerformer::formRecord(const PreviewRuntime& rt, const KScreen&
                 break;
             }
             case ObjectKind::imageView: {
+                if (use == FormUse::appointment) break;
                 const auto& image = static_cast<const KImageView&>(*field);
                 entries.append({image.name, QString(), rt.imageName(image)});
                 break;

@@ -3,6 +3,8 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "analysis/UsageSite.h"
+
 #include "core/authoring/ModuleProperties.h"
 #include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ModuleArgument.h"
@@ -54,15 +56,33 @@ void StoreModuleCommands::deleteModule(const KelvaModulePtr& module)
 {
     if (!module) return;
     const QUuid id = module->id;
+    const KelvasterProject& project = *self().project();
+    // The flows that call it, wherever the call stands in them: the person is told which.
+    QStringList callers;
+    for (const StepOwner& owner : UsageSite::flowsCallingModule(project, id)) {
+        if (owner.isModule()) {
+            if (const auto caller = project.module(owner.id)) callers << caller->name;
+        } else if (const auto object = project.object(owner.id)) {
+            callers << object->name + u" · "_qs + title(owner.trigger);
+        }
+    }
     // The steps that called it lie on the screens that mention its id, or in modules.
     const StoreChange unlinked = self().screensMentioning(id.toString(QUuid::WithoutBraces).toUpper());
     self().project()->modules.removeIf([&](const KelvaModulePtr& m) { return m->id == id; });
-    // Steps that called it stay where they are and call nothing; nested calls are left alone.
-    for (const auto& owner : self().stepOwners())
-        for (const auto& step : self().ownerSteps(owner))
+    // Steps that called it stay where they are and call nothing, those in a loop or a branch and
+    // the app's own too.
+    const auto unlink = [&](const QList<ActionRulePtr>& steps) {
+        for (const auto& step : flattenSteps(steps))
             if (step->moduleID == id) step->moduleID.reset();
+    };
+    for (const auto& owner : self().stepOwners()) unlink(self().ownerSteps(owner));
+    if (project.app)
+        for (const auto& handler : project.app->handlers) unlink(handler->steps);
     if (self().editingModuleID() == id) self().setEditingModuleID(std::nullopt);
     core().markChange(unlinked);
+    if (!callers.isEmpty())
+        self().setStatusMessage(module->name + u" was called from "_qs + callers.join(u", "_qs) +
+                                u" — those steps now call nothing."_qs);
 }
 
 void StoreModuleCommands::addModuleParameter(const KelvaModulePtr& module)

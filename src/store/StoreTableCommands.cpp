@@ -131,6 +131,8 @@ bool StoreTableCommands::updateTable(const DatabaseTable& table)
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
+            // A cell typed, pasted, read or sent by the remote control is kept as whole text.
+            t.replaceLoneSurrogates();
             core().markChangedBesideScreens();
             return true;
         }
@@ -550,7 +552,8 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
     QStringList names;
     QStringList refusals = failures;
     for (const auto& item : imported) {
-        const DatabaseTable& table = item.table;
+        DatabaseTable table = item.table;
+        table.replaceLoneSurrogates();
         // A name a project file cannot keep (a database's table may have any) is refused like an
         // unreadable table, rather than saved into a file that would not open.
         if (auto refused = storedNamesRefusal(table)) {

@@ -210,8 +210,10 @@ TEST(ExportProblems, OneProjectPerProblem)
                               r.thenSteps = {step(V::setText)};
                           }),
                      step(V::setText)});
-             // The screen's own handlers are checked like a control's; nested module steps are not.
+             // The screen's own handlers are checked like a control's, and a module's steps as a
+             // handler's, nested ones too; the app's own handlers as well, which are exported too.
              handle(*home(p), ActionTrigger::opening, {step(V::setText)});
+             handle(*p.app, ActionTrigger::cameBack, {step(V::goBack), step(V::setText)});
              ProjectVariable total;
              total.name = u"Total"_qs;
              p.variables = {total};
@@ -223,7 +225,9 @@ TEST(ExportProblems, OneProjectPerProblem)
           "Home · Save · Tapped, step 2: SetText has no target object.",
           "Home · Save · Tapped, step 3: SetText has no target object.",
           "Module Sync, step 2: OpenScreen has no screen to go to.",
-          "Module Sync, step 3: If … Otherwise has no question to ask."}},
+          "Module Sync, step 3: If … Otherwise has no question to ask.",
+          "Module Sync, step 4: SetText has no target object.",
+          "App · CameBack, step 2: SetText has no target object."}},
         // Names the design is read by, twice.
         {"tables of one name",
          [](KelvasterProject& p) {

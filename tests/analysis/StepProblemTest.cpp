@@ -466,11 +466,42 @@ TEST(StepProblems, FlowDataAndSheetVerbs)
                        [](ActionRule& r) { r.stringValue = "Cost * 2 + Cost + Price"; });
          },
          {"Calculate refers to “Cost”, and nothing on Orders is called that."}},
+        {"calculate with the screen's own variable",
+         [](const StepShop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Tip * 2"; });
+         },
+         {},
+         On::details},
+        {"calculate with an app variable",
+         [](const StepShop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "total + 1"; });
+         },
+         {},
+         On::details},
+        {"calculate with another screen's variable",
+         [](const StepShop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Tip * 2"; });
+         },
+         {"Calculate refers to “Tip”, and nothing on Orders is called that."}},
+        // A module's step is read on the screen that plays it (here the first, as nothing calls it),
+        // with the module's own variables.
         {"calculate in a module",
          [](const StepShop& s) {
              return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Cost * 2"; });
          },
+         {"Calculate refers to “Cost”, and nothing on Orders is called that."},
+         On::module},
+        {"calculate in a module with its own variable and a field of its screen",
+         [](const StepShop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Own * Price"; });
+         },
          {},
+         On::module},
+        {"calculate in a module with a variable of another screen",
+         [](const StepShop& s) {
+             return at(V::calculate, s.id("Total"), [](ActionRule& r) { r.stringValue = "Tip"; });
+         },
+         {"Calculate refers to “Tip”, and nothing on Orders is called that."},
          On::module},
         {"calculate a sum of a chart",
          [](const StepShop& s) {

@@ -554,8 +554,10 @@ MainActor.assumeIsolated {
         var row = )swift"_qs + analysis.rowType(u"Golf"_qs) + uR"swift(()
         row.name = "Added"
         database.golf.append(row)
-        // Foundation here writes the defaults out only when asked to.
+        // Foundation here writes the defaults out only when asked to, and the app its saved tables
+        // once the work lets go of the main actor, which a program that ends at once does not.
         UserDefaults.standard.synchronize()
+        Database.saveChanged()
     }
 }
 )swift"_qs);

@@ -178,6 +178,9 @@ TEST(RootView, TabsComeFromTheFirstScreenWithAShownTabBarThatHasItems)
     orders->tabBar =
         std::make_shared<KTabBar>(u"TabBar"_qs, 0, QList<std::shared_ptr<KTabItem>>{linked, loose});
     const auto shop = project(u"Shop"_qs, {home, empty, orders});
+    // The app starts under the bar only where the preview does: at the screen that holds it (or at
+    // one of its tabs). A tab that links no screen shows the first one.
+    shop->startScreenID = orders->id;
     EXPECT_EQ(swiftgen::rootNavigation(SwiftGenerator(*shop)),
               (QStringList{
                   u"TabView(selection: Binding(get: { model.selectedTab },"_qs,

@@ -121,9 +121,9 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
     EXPECT_TRUE(holdsRun(
         lines,
         {u"final class Database {"_qs,
-         u"    var customers: [Customer] = [] { didSet { Self.save(\"customers\", customers) } }"_qs,
-         u"    var notes: [Note] = [] { didSet { Self.save(\"notes\", notes) } }"_qs,
-         u"    var tags: [Tag] = [] { didSet { Self.save(\"tags\", tags) } }"_qs,
+         u"    var customers: [Customer] = [] { didSet { Self.save(\"customers\") { [weak self] in self?.customers } } }"_qs,
+         u"    var notes: [Note] = [] { didSet { Self.save(\"notes\") { [weak self] in self?.notes } } }"_qs,
+         u"    var tags: [Tag] = [] { didSet { Self.save(\"tags\") { [weak self] in self?.tags } } }"_qs,
          u"    var feed: [Feed] = []"_qs,
          u"    var later: [Later] = []"_qs,
          u""_qs,
@@ -147,19 +147,60 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u""_qs,
          u"extension Database {"_qs,
          u"    /// The rows each table came with, by table, out of StartingRows.json in the app."_qs,
+         u"    /// Each value is read on its own: one the decoder refuses leaves its cell"_qs,
+         u"    /// empty, and says so, and every other cell and table comes as it was."_qs,
          u"    private static func startingRows() -> [String: [[String: String]]] {"_qs,
          u"        guard let url = Bundle.main.url(forResource: \"StartingRows\", withExtension: \"json\"),"_qs,
          u"              let data = try? Data(contentsOf: url) else { return [:] }"_qs,
-         u"        return (try? JSONDecoder().decode([String: [[String: String]]].self, from: data)) ?? [:]"_qs,
+         u"        do {"_qs,
+         u"            let tables = try JSONDecoder().decode([String: [StartingRow]].self, from: data)"_qs,
+         u"            var rows: [String: [[String: String]]] = [:]"_qs,
+         u"            for (table, read) in tables {"_qs,
+         u"                rows[table] = read.map { $0.cells }"_qs,
+         u"                let unread = read.reduce(0) { $0 + $1.unread }"_qs,
+         u"                if unread > 0 { print(\"StartingRows.json: \\(unread) of the values of \\(table) could not be "
+         u"read; they start empty.\") }"_qs,
+         u"            }"_qs,
+         u"            return rows"_qs,
+         u"        } catch {"_qs,
+         u"            print(\"StartingRows.json could not be read, so every table starts empty: \\(error)\")"_qs,
+         u"            return [:]"_qs,
+         u"        }"_qs,
+         u"    }"_qs,
+         u""_qs,
+         u"    /// One row of StartingRows.json, read a value at a time."_qs,
+         u"    private struct StartingRow: Decodable {"_qs,
+         u"        var cells: [String: String] = [:]"_qs,
+         u"        var unread = 0"_qs,
+         u"        init(from decoder: Decoder) throws {"_qs,
+         u"            let fields = try decoder.container(keyedBy: RowCoding.Key.self)"_qs,
+         u"            for key in fields.allKeys {"_qs,
+         u"                if let value = try? fields.decode(String.self, forKey: key) {"_qs,
+         u"                    cells[key.stringValue] = value"_qs,
+         u"                } else {"_qs,
+         u"                    unread += 1"_qs,
+         u"                }"_qs,
+         u"            }"_qs,
+         u"        }"_qs,
          u"    }"_qs,
          u""_qs,
          u"    private static func fileURL(_ name: String) -> URL {"_qs,
          u"        let base = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]"_qs,
          u"        return base.appendingPathComponent(name + \".json\")"_qs,
          u"    }"_qs,
-         u"    private static func save<Row: Encodable>(_ name: String, _ rows: [Row]) {"_qs,
-         u"        guard let data = try? JSONEncoder().encode(rows) else { return }"_qs,
-         u"        try? data.write(to: fileURL(name), options: .atomic)"_qs,
+         u"    /// The tables changed since they were last saved, each with how to read its rows then."_qs,
+         u"    private static var unsaved: [String: @MainActor () -> Data?] = [:]"_qs,
+         u"    private static func save<Row: Encodable>(_ name: String, _ rows: @escaping @MainActor () -> [Row]?) {"_qs,
+         u"        if unsaved.isEmpty { Task { @MainActor in Database.saveChanged() } }"_qs,
+         u"        unsaved[name] = { rows().flatMap { try? JSONEncoder().encode($0) } }"_qs,
+         u"    }"_qs,
+         u"    /// Writes the saved copy of every table changed since the last time."_qs,
+         u"    static func saveChanged() {"_qs,
+         u"        let waiting = unsaved"_qs,
+         u"        unsaved = [:]"_qs,
+         u"        for (name, rows) in waiting {"_qs,
+         u"            if let data = rows() { try? data.write(to: fileURL(name), options: .atomic) }"_qs,
+         u"        }"_qs,
          u"    }"_qs,
          u"    private static func load<Row: Decodable>(_ name: String) -> [Row]? {"_qs,
          u"        guard let data = try? Data(contentsOf: fileURL(name)) else { return nil }"_qs,
@@ -192,7 +233,7 @@ TEST(Database, NoTableStopsSavingAndNoRowIsLeftOutWhateverTheirNumber)
         EXPECT_FALSE(one.join(u'\n').contains(u"Log(line:"_qs));
     }
     const QStringList local = log(12500, TableSource::Kind::local);
-    EXPECT_TRUE(local.contains(u"    var log: [Log] = [] { didSet { Self.save(\"log\", log) } }"_qs));
+    EXPECT_TRUE(local.contains(u"    var log: [Log] = [] { didSet { Self.save(\"log\") { [weak self] in self?.log } } }"_qs));
     EXPECT_TRUE(local.contains(u"        if let saved: [Log] = Self.load(\"log\") {"_qs));
 
     const auto shop = shopWith({withRows(table(u"Log"_qs, {u"Line"_qs}), 12500)});
@@ -594,6 +635,9 @@ MainActor.assumeIsolated {
         row.name = "Added"
         database.customers.append(row)
     }
+    // The app writes its saved copies once the work that changed them lets go of the main actor;
+    // a program that ends at once writes them itself.
+    Database.saveChanged()
 }
 )swift"_qs);
     const test::SwiftProgram program = test::buildSwiftProgram(folder.path(), u"Shop"_qs);

@@ -17,8 +17,12 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KMap.h"
 #include "core/models/objects/KTextField.h"
+#include "preview/PreviewRuntime.h"
+#include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 #include <limits>
 
@@ -279,8 +283,60 @@ TEST(DeviceSteps, AddToCalendarReadsTheFormByColumn)
             u"let title = \"\""_qs, u"let place = \"\""_qs,
             u"if let start = CalendarBridge.moment(day: day, time: time) {"_qs,
             u"    let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs,
-            u"    await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs,
-            u"    notice = \"Added to your calendar.\""_qs, u"}"_qs}));
+            u"    if await CalendarBridge.addEvent(title: title, location: place, start: start, end: end) {"_qs,
+            u"        notice = title.isEmpty ? \"Added an appointment without a title to your calendar.\" : "
+            u"\"Added “\\(title)” to your calendar.\""_qs,
+            u"    } else {"_qs,
+            u"        notice = \"The calendar is closed to this app: allow it in the phone's Settings.\""_qs,
+            u"    }"_qs,
+            u"} else {"_qs,
+            u"    notice = \"Nothing was added to the calendar: the form gives the appointment no day.\""_qs,
+            u"}"_qs}));
+}
+
+// The appointment Add to Calendar adds is the one the preview says it would add: its parts from the
+// columns the calendar draws its entries from, read off the form alike. A calendar whose title column
+// is not in its table shows, and adds, the title its entries show (the second column).
+TEST(DeviceSteps, AddToCalendarAddsTheAppointmentThePreviewSaysItWouldAdd)
+{
+    using test::finish;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const KScreenPtr booking = screen(u"Booking"_qs);
+    const auto arrival = place<KDatePicker>(booking, u"DatePickerArrival"_qs, u"Arrival"_qs);
+    const auto guest = place<KTextField>(booking, u"TextFieldGuest"_qs, QString(), u"Guest"_qs);
+    const auto room = place<KTextField>(booking, u"TextFieldRoom"_qs, QString(), u"Room"_qs);
+    const auto stays = place<KCalendar>(booking, u"Stays"_qs, u"Bookings"_qs);
+    stays->subtitleColumn = u"Room"_qs;
+    const auto add = place<KButton>(booking, u"Add"_qs, u"Add"_qs);
+    const ActionRulePtr adding = step(ActionVerb::addToCalendar, deviceOn(*stays));
+    handle(*add, ActionTrigger::tapped, {adding});
+    const KelvasterProjectPtr app = project(u"Guesthouse"_qs, {booking});
+    app->schema.tables = {table(u"Bookings"_qs, {u"Arrival"_qs, u"Guest"_qs, u"Room"_qs})};
+    app->capabilities = {AppCapability::switchedOn(AppCapability::Kind::calendar)};
+    guest->text = u"Anna Muster"_qs;
+    room->text = u"Room 4"_qs;
+    arrival->setValueText(u"2026-03-14"_qs);
+
+    const SwiftGenerator analysis(*app);
+    const QStringList lines = swiftgen::stepCode(analysis, *adding, *booking, {}).lines;
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{u"let day = PickerText.day(booking.datePickerArrival)"_qs, u"let endText = \"\""_qs,
+                           u"let time = \"\""_qs, u"let title = booking.textFieldGuest"_qs,
+                           u"let place = booking.textFieldRoom"_qs}));
+
+    const auto runtime = playing(app, booking->id);
+    finish(runtime->fire(ActionTrigger::tapped, add, booking));
+    EXPECT_EQ(runtime->notice().value_or(QString()),
+              u"Would add “Anna Muster” on 14 Mar 2026 at Room 4 to the phone's calendar."_qs);
+    // Without a day the app adds nothing, and both say so.
+    runtime->setPickerText({{arrival->id, QString()}});
+    finish(runtime->fire(ActionTrigger::tapped, add, booking));
+    EXPECT_EQ(runtime->notice().value_or(QString()),
+              u"Nothing was added to the calendar: the form gives the appointment no day."_qs);
+    EXPECT_TRUE(lines.contains(u"    notice = \"Nothing was added to the calendar: the form gives the appointment no day.\""_qs));
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+    QLocale::setDefault(before);
 }
 
 TEST(DeviceSteps, SharedPicturesOfBoards)

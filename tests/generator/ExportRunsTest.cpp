@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,7 +93,13 @@ struct Design
         people.source.fieldMap = {{u"City"_qs, u"address.city"_qs}};
         DatabaseTable stockTable = table(u"Stock"_qs, {u"Name"_qs, u"City"_qs, u"Amount"_qs});
         stockTable.columns[2].type = ColumnType::amount;
-        app->schema.tables = {items, people, stockTable};
+        stockTable.sampleRows = {{u"Bolt"_qs, u"Bonn"_qs, u"1.50"_qs}, {u"Nut"_qs, u"Köln"_qs, u"0.20"_qs}};
+        // Enough tables for the database to keep them in holders, each read through a property of
+        // its own; one more of them starts with rows.
+        DatabaseTable bins = table(u"Bins"_qs, {u"Label"_qs});
+        bins.sampleRows = {{u"A1"_qs}, {u"B2"_qs}};
+        app->schema.tables = {items, people, stockTable, bins, table(u"Crates"_qs, {u"Label"_qs}),
+                              table(u"Pallets"_qs, {u"Label"_qs}), table(u"Shelves"_qs, {u"Label"_qs})};
         stock->columnHeadings = {u"Amount"_qs, u"Name"_qs, u"Town"_qs};
 
         AppPreference sound;
@@ -271,6 +278,24 @@ QString driverText(const Design& design, const SwiftGenerator& analysis)
     QStringList settings;
     for (const AppPreference& preference : design.app->preferences)
         settings << u"made."_qs + SwiftGenerator::lowerCamel(preference.name);
+    // The database as the app starts it, read from the file of starting rows beside the program:
+    // the stock's and the bins' rows.
+    const QString stockRows = analysis.tableProperty(stock.name);
+    const QString binRows = analysis.tableProperty(u"Bins"_qs);
+    text += u"    case \"Database.start\":\n        let database = Database()\n        return json([database."_qs + stockRows +
+            u".map { ["_qs + read.join(u", "_qs) + u"] }, database."_qs + binRows + u".map { [$0."_qs +
+            analysis.columnProperty(u"Bins"_qs, u"Label"_qs) + u"] }])\n"_qs;
+    // A row edited and another appended through the database's own property of a table kept in a
+    // holder: whether the table's storage stayed where it was, which it does only when the change
+    // was made in place rather than on a copy of the whole table.
+    text += u"    case \"Database.inPlace\":\n        let database = Database()\n"
+            u"        database."_qs + stockRows + u" = (0..<1000).map { _ in "_qs + rowType + u"() }\n"
+            u"        database."_qs + stockRows + u".reserveCapacity(4000)\n"
+            u"        let before = database."_qs + stockRows + u".withUnsafeBufferPointer { Int(bitPattern: $0.baseAddress) }\n"
+            u"        database."_qs + stockRows + u"[10]."_qs + analysis.columnProperty(stock.name, u"Name"_qs) + u" = \"edited\"\n"
+            u"        database."_qs + stockRows + u".append("_qs + rowType + u"())\n"
+            u"        let after = database."_qs + stockRows + u".withUnsafeBufferPointer { Int(bitPattern: $0.baseAddress) }\n"
+            u"        return before == after ? \"in place\" : \"copied\"\n"_qs;
     text += u"    case \"Settings\":\n        let made = Settings()\n        return json(["_qs + settings.join(u", "_qs) +
             u"])\n"_qs;
     QStringList variables;
@@ -810,3 +835,45 @@ TEST_F(ExportRuns, ATapOnAListsHeadingSortsItAsThePreviewDoes)
 }
 
 } // namespace
+
+// A change in place to a table of the exported database (a field of a row set, a row appended) is
+// made on the table where it is kept: the database's property of a table that stands in a holder
+// lends it out, as the holder's own does, instead of copying the whole table out and back.
+TEST_F(ExportRuns, AnEditThroughTheDatabaseChangesTheTableWhereItIsKept)
+{
+    EXPECT_FALSE(SwiftGenerator(*Design().app).tableHolders.properties.isEmpty()) << "the tables stand in holders";
+    expectSame({ProgramRow{{u"Database.inPlace"_qs}, u"in place"_qs}});
+}
+
+// The file of starting rows the export writes holds whole text, a cell the design holds a broken
+// character in included; and an app whose file holds a value its decoder refuses still starts every
+// other value and table, and says which table lost what.
+TEST_F(ExportRuns, OneBrokenValueInTheStartingRowsEmptiesOnlyItsCellAndIsSaid)
+{
+    Design design;
+    design.app->schema.tables[2].sampleRows[1][0] = u"N"_qs + QChar(0xD800) + u"t"_qs;
+    const auto written = swiftgen::startingRowsFile(SwiftGenerator(*design.app));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->contains(u"N\uFFFDt"_qs)) << written->toStdString();
+    EXPECT_FALSE(written->contains(u"\\ud800"_qs, Qt::CaseInsensitive));
+    EXPECT_EQ(QJsonDocument::fromJson(written->toUtf8()).isObject(), true);
+
+    // The same file as a project written before held it: the surrogate escaped, which JSON allows
+    // and the app's decoder refuses.
+    const QString folder = QFileInfo(built().program).absolutePath();
+    QString broken = *written;
+    broken.replace(u"N\uFFFDt"_qs, u"N\\ud800t"_qs);
+    QFile file(folder + u"/StartingRows.json"_qs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken.toUtf8());
+    file.close();
+    const QTemporaryDir home;
+    const SwiftProgramRun run = runSwiftProgram(built().program, "[\"Database.start\"]\n", home.path());
+    QFile::remove(file.fileName());
+    EXPECT_EQ(run.failure, QString());
+    const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
+    EXPECT_EQ(lines.at(0), u"StartingRows.json: 1 of the values of stock could not be read; they start empty."_qs);
+    EXPECT_EQ(QJsonDocument::fromJson(lines.at(1).toUtf8()).array().at(0).toString(),
+              uR"([[["Bolt","Bonn","1.50"],["","Köln","0.20"]],[["A1"],["B2"]]])"_qs);
+}

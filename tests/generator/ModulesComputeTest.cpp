@@ -8,6 +8,8 @@
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextField.h"
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
 #include "preview/PreviewRuntime.h"
@@ -90,6 +92,47 @@ TEST(ModulesCompute, AModuleComputesFromItsInputsAndEachCallerGetsItsOwnResult)
           u"variables.due = Calc.text((Calc.number(variables.due) - 5.0))"_qs})
         EXPECT_TRUE(method.contains(line)) << "missing: " << line.toStdString() << "\n" << method.join(u'\n').toStdString();
     EXPECT_TRUE(std::ranges::any_of(method, [](const QString& l) { return l.contains(u"preferences.discounts"_qs); }))
+        << method.join(u'\n').toStdString();
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+}
+
+TEST(ModulesCompute, AFormulaNameMeansTheModulesVariableBeforeAFieldThatMerelyEndsWithIt)
+{
+    // The calling screen holds fields whose names end in the module's variables' names, but not
+    // where a word of the name begins; and one whose name does, which the variable still comes before.
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const auto separate = place<KTextField>(desk, u"TextFieldSeparate"_qs);
+    separate->text = u"250"_qs;
+    const auto on = place<KSwitch>(desk, u"SwitchOn"_qs, u"On"_qs);
+    on->value = true;
+    const auto base = place<KTextField>(desk, u"TextFieldBase"_qs);
+    base->text = u"7"_qs;
+    const auto go = place<KButton>(desk, u"Go"_qs, u"Go"_qs);
+    const KelvasterProjectPtr app = project(u"Quotes"_qs, {desk});
+    const KelvaModulePtr quote = KelvaModule::make(u"Quote"_qs);
+    app->modules = {quote};
+    const auto own = [&](const QString& name, const QString& start) {
+        return ProjectVariable{.name = name, .scope = VariableScope::module(quote->id), .startValue = start};
+    };
+    app->variables = {own(u"Base"_qs, u"10"_qs), own(u"Rate"_qs, u"4"_qs), own(u"N"_qs, u"3"_qs), own(u"Due"_qs, {})};
+    quote->steps = {step(ActionVerb::calculate, [](ActionRule& r) {
+                        r.stringValue = u"Base * Rate + N"_qs;
+                        r.columnName = u"Due"_qs;
+                    }),
+                    step(ActionVerb::showAlert, [](ActionRule& r) {
+                        r.stringValue = u"Due: {}"_qs;
+                        r.valueRef = ValueRef{.variableName = u"Due"_qs};
+                    })};
+    handle(*go, ActionTrigger::tapped, {step(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = quote->id; })});
+
+    const auto runtime = playing(app, desk->id);
+    finish(runtime->fire(ActionTrigger::tapped, go, desk));
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"Due: 43"_qs);
+
+    QStringList method;
+    for (const QString& line : linesOf(swiftgen::modulesFile(SwiftGenerator(*app)))) method.append(line.trimmed());
+    EXPECT_TRUE(method.contains(
+        u"variables.due = Calc.text(((Calc.number(variables.base) * Calc.number(variables.rate)) + Calc.number(variables.n)))"_qs))
         << method.join(u'\n').toStdString();
     EXPECT_EQ(exportFaultsOf(*app), QStringList());
 }

@@ -14,6 +14,7 @@
 #include "support/ExportCheck.h"
 #include "support/SwiftDeclarations.h"
 
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KTextField.h"
 #include "core/models/project/AppArea.h"
 #include "core/models/project/ModuleParameter.h"
@@ -27,8 +28,10 @@ using namespace kv::generatortest;
 
 namespace {
 
-// The kinds of name a person gives, each turning into an identifier of one scope of the export.
-enum class Giver { control, screen, table, column, variable, module, preference, input, area };
+// The kinds of name a person gives, each turning into an identifier of one scope of the export. A
+// list is a control too, made like Home's list (bound, sorted by its headings), whose members the
+// state's own methods name without "self.".
+enum class Giver { control, list, screen, table, column, variable, module, preference, input, area };
 
 // A name to give: of the kind, at the place (the screen of a control, the table of a column, the
 // module of an input; empty for the rest).
@@ -101,6 +104,18 @@ void give(WholeDesign& design, const QList<Given>& names)
             for (const auto& screen : app.screens)
                 if (screen->name == given.place)
                     screen->scrollForm->append(std::make_shared<KTextField>(given.name));
+            break;
+        case Giver::list:
+            for (const auto& screen : app.screens)
+                if (screen->name == given.place) {
+                    const auto& like = static_cast<const KListBox&>(*design.control(ObjectKind::listBox));
+                    auto list = std::make_shared<KListBox>(given.name, like.boundTable);
+                    list->columnHeadings = like.columnHeadings;
+                    list->groupByColumn = like.groupByColumn;
+                    list->showsHeader = like.showsHeader;
+                    list->sortsOnHeaderTap = like.sortsOnHeaderTap;
+                    screen->scrollForm->append(list);
+                }
             break;
         case Giver::screen: app.screens.append(test::screen(given.name)); break;
         case Giver::table:
@@ -198,7 +213,12 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
             } else if (declared.type == u"Route") {
                 tryName(Giver::screen, {}, x);
             } else if (screenOfState.contains(declared.type)) {
-                tryName(Giver::control, screenOfState.value(declared.type), x);
+                // A name the state's own methods declare (a local, a parameter) is given to the
+                // control whose members those methods work on: a list sorted by its headings, which
+                // has such a method of its own wherever it stands (on the lightest screen, Other,
+                // whose form the compiler then checks quickly).
+                if (declared.function.isEmpty()) tryName(Giver::control, screenOfState.value(declared.type), x);
+                else tryName(Giver::list, whole.other->name, x);
             } else if (screenOfView.contains(declared.type)) {
                 tryName(Giver::control, screenOfView.value(declared.type), x);
             } else if (tableOfRow.contains(declared.type)) {
@@ -217,7 +237,7 @@ TEST(NameTable, EveryIdentifierOfAnExportGivenAsAPersonsNameStillCompiles)
     // The derivation read the files: names of each scope the generator adds beside the design's.
     for (const QString& own : {u"listBoxSelection"_qs, u"editingRecord"_qs, u"timerElapsed"_qs, u"clearHome"_qs,
                                u"ganttRecord"_qs, u"homeCityChoiceText"_qs, u"loadOrders"_qs, u"goTapped"_qs,
-                               u"HomeState"_qs, u"Customer"_qs, u"listBoxView"_qs, u"listBoxRow"_qs})
+                               u"HomeState"_qs, u"Customer"_qs, u"listBoxView"_qs, u"listBoxRow"_qs, u"cells"_qs})
         EXPECT_TRUE(derived.contains(own)) << own.toStdString();
     const qsizetype fromTheExport = tried.size();
     for (const QString& name : awkwardNames) {

@@ -996,6 +996,8 @@ TEST(PreviewAndExport, AStepThatStartsATaskReadsItsValuesWhenItRuns)
          [](Shop& s) {
              const auto agenda = place<KCalendar>(s.home, u"Agenda"_qs, u"Customers"_qs);
              agenda->dateColumn = u"City"_qs;
+             // The title from a column no field fills, so the field is read for the day alone.
+             agenda->titleColumn = u"Lat"_qs;
              return writing(ActionVerb::addToCalendar, [&](ActionRule& r) { r.targetObjectID = agenda->id; });
          },
          {}, {}, u"let day = home.typed"_qs},
@@ -1218,6 +1220,77 @@ TEST(PreviewAndExport, EachTabHasAStackOfItsOwnAndHearsOfBeingChosen)
     EXPECT_EQ(exportFaultsOf(*app), QStringList());
 }
 
+// Wherever a tab bar stands (on the screen the app starts at, on a screen one of whose tabs it is,
+// on a screen of an area behind a hub, on a screen opened later), the exported app starts where the
+// preview starts: under the tab bar where the preview shows it at the start, else at the start
+// screen on a stack of its own.
+TEST(PreviewAndExport, TheAppStartsWhereThePreviewStartsWhereverTheTabBarStands)
+{
+    enum class Holder { start, screenWithTheStartAsATab, screenOfAnArea, screenOpenedLater };
+    for (const Holder where :
+         {Holder::start, Holder::screenWithTheStartAsATab, Holder::screenOfAnArea, Holder::screenOpenedLater}) {
+        SCOPED_TRACE(int(where));
+        const auto hub = screen(u"Hub"_qs);
+        const auto bookings = screen(u"Bookings"_qs);
+        const auto services = screen(u"Services"_qs);
+        const auto detail = screen(u"Detail"_qs);
+        const auto app = project(u"Guests"_qs, {hub, bookings, services, detail});
+        const auto tab = [](const QString& name, const KScreenPtr& shown) {
+            auto item = std::make_shared<KTabItem>(name, name);
+            item->linkedScreenID = shown->id;
+            return item;
+        };
+        KScreenPtr holder = bookings;
+        QList<std::shared_ptr<KTabItem>> items{tab(u"TabBookings"_qs, bookings), tab(u"TabServices"_qs, services)};
+        switch (where) {
+        case Holder::start: holder = hub; break;
+        case Holder::screenWithTheStartAsATab: items.first() = tab(u"TabHub"_qs, hub); break;
+        case Holder::screenOfAnArea: {
+            place<KAreaGrid>(hub, u"Areas"_qs);
+            AreaTab only{QUuid::createUuid(), u"Bookings"_qs, u"bed.double"_qs, bookings->id};
+            app->areas = {std::make_shared<AppArea>(QUuid::createUuid(), u"Stay"_qs, QString(), u"house"_qs,
+                                                    u"3D8BFF"_qs, QList<AreaTab>{only}, QString())};
+            break;
+        }
+        case Holder::screenOpenedLater:
+            holder = detail;
+            items = {tab(u"TabDetail"_qs, detail), tab(u"TabServices"_qs, services)};
+            break;
+        }
+        holder->showTabBar = true;
+        holder->tabBar = std::make_shared<KTabBar>(u"Bar"_qs, 0, items);
+        app->startScreenID = hub->id;
+
+        const auto runtime = played(app);
+        ASSERT_FALSE(runtime->navigationStack().isEmpty());
+        const auto shown = app->screen(runtime->navigationStack().first());
+        ASSERT_TRUE(shown);
+        const bool underTheBar = runtime->tabBarOnShow(*app, *shown) == holder->tabBar;
+
+        const SwiftGenerator analysis(*app);
+        const QList<GeneratedFile> files = swiftgen::files(analysis);
+        const QStringList root = trimmedLines(files, u"GuestsApp.swift"_qs);
+        const QStringList model = trimmedLines(files, u"AppModel.swift"_qs);
+        const QString route = analysis.route(*shown);
+        if (underTheBar) {
+            EXPECT_TRUE(holdsRun(root, {u"TabView(selection: Binding(get: { model.selectedTab },"_qs})) << root.join(u'\n').toStdString();
+            EXPECT_TRUE(model.contains(u"@Tracked var selectedTab: Route = ."_qs + route)) << route.toStdString();
+        } else {
+            EXPECT_FALSE(root.contains(u"TabView(selection: Binding(get: { model.selectedTab },"_qs)) << root.join(u'\n').toStdString();
+            EXPECT_TRUE(holdsRun(root, {analysis.usesAreas ? u"NavigationStack(path: $model.hubPath) {"_qs
+                                                           : u"NavigationStack(path: $model.path) {"_qs,
+                                        analysis.screenBaseOf(*shown) + u"Screen()"_qs}))
+                << root.join(u'\n').toStdString();
+        }
+        // The start the preview and the app tests play from: the hub, unless the bar stands on it.
+        EXPECT_EQ(shown->name, where == Holder::start ? u"Bookings"_qs : u"Hub"_qs);
+        // The shapes the tab bar's own tests do not build are compiled too.
+        if (where == Holder::screenOfAnArea || where == Holder::screenOpenedLater) {
+            EXPECT_EQ(exportFaultsOf(*app), QStringList());
+        }
+    }
+}
+
 // A module's Number and Yes/No inputs used where a step wants a text, and in a variable of a type:
 // the preview reads them as texts, and so does the exported app, which builds.
 TEST(PreviewAndExport, AModulesNumberAndYesOrNoInputsAreReadAsTexts)
@@ -1309,6 +1382,11 @@ TEST(PreviewAndExport, EveryStepIsWrittenWholeWhereverItStands)
         for (const auto& screen : {whole.home, whole.detail})
             screen->handler(ActionTrigger::appears)->steps.append(
                 writing(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = everything->id; }));
+        // A module's formula is read on each screen that calls it: on Detail, which holds no field
+        // Total, the app's variable of that name stands in for it.
+        ProjectVariable total;
+        total.name = u"Total"_qs;
+        whole.app->variables.append(total);
         EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
     }
 }

@@ -647,7 +647,10 @@ TEST(ExportReadsAsPreview, TheSamplesAndAppsWithAreasAndTabsPlayAsTheirExports)
                 const auto task = std::ranges::find_if(lines, [](const QString& l) { return l.startsWith(u"Task {"_qs); });
                 // The calendar is awaited where the step stands, never left to a task of its own.
                 if (step->verb == ActionVerb::addToCalendar && task == lines.end() &&
-                    lines.contains(u"await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs))
+                    std::ranges::any_of(lines, [](const QString& line) {
+                        return line.contains(
+                            u"await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs);
+                    }))
                     ++awaited;
                 for (auto line = task; line != lines.end(); ++line)
                     for (const QString& field : formFields) {

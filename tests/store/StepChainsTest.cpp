@@ -176,7 +176,9 @@ TEST(ModuleCommandsTest, RenamingRefusesClashesAndIgnoresTheSameName)
     EXPECT_EQ(other->name, u"Other"_qs);
 }
 
-TEST(ModuleCommandsTest, DeletingUnhooksTopLevelCallsAndClosesItsEditor)
+// Every call of the module is unhooked, one in a branch or a loop too, and the person is told which
+// flows called it.
+TEST(ModuleCommandsTest, DeletingUnhooksEveryCallSaysWhereAndClosesItsEditor)
 {
     NestedFixture n;
     const auto refresh = n.project->modules.first();
@@ -192,8 +194,11 @@ TEST(ModuleCommandsTest, DeletingUnhooksTopLevelCallsAndClosesItsEditor)
     f.store->deleteModule(refresh);
     EXPECT_TRUE(n.project->modules.isEmpty());
     EXPECT_EQ(call->moduleID, std::nullopt);
-    EXPECT_EQ(nestedCall->moduleID, refresh->id);
+    EXPECT_EQ(nestedCall->moduleID, std::nullopt);
     EXPECT_EQ(f.store->editingModuleID(), std::nullopt);
+    EXPECT_EQ(f.store->statusMessage().value_or(QString()),
+              refresh->name + u" was called from "_qs + n.button->name +
+                  u" · Tapped — those steps now call nothing."_qs);
 }
 
 TEST(ModuleCommandsTest, InputsAreNumberedFromTheCountAndRemovingClearsTheirReferences)

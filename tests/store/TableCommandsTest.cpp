@@ -133,6 +133,20 @@ TEST(TableCommandsTest, UpdatingReplacesByIdOrDoesNothing)
     EXPECT_EQ(f.store->revision(), revision + 1);
 }
 
+// A cell is kept as whole text however it came (typed, pasted, sent by the remote control, read
+// from a file): half of a surrogate pair alone becomes U+FFFD, a whole pair stays as it was.
+TEST(TableCommandsTest, ACellGivenHalfACharacterKeepsWholeText)
+{
+    StoreFixture f;
+    auto table = f.store->addTable();
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    table.sampleRows = {{u"a"_qs + high + u"b"_qs, low + u"x"_qs}, {u"fox 🦊"_qs, high}};
+    f.store->updateTable(table);
+    EXPECT_EQ(f.store->project()->schema.tables.first().sampleRows,
+              (QList<QStringList>{{u"a�b"_qs, u"�x"_qs}, {u"fox 🦊"_qs, u"�"_qs}}));
+}
+
 TEST(TableCommandsTest, BuiltScreensGetFreeNamesAndTheListBecomesCurrent)
 {
     StoreFixture f;

@@ -1,4 +1,5 @@
 #include "core/values/DatabaseTable.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/CellText.h"
 #include "core/values/ColumnGuess.h"
@@ -25,6 +26,18 @@ QStringList DatabaseTable::fitRow(const QStringList& row) const
     while (out.size() < width)
         out.append(QString());
     return out;
+}
+
+bool DatabaseTable::replaceLoneSurrogates()
+{
+    bool changed = false;
+    for (QStringList& row : sampleRows)
+        for (QString& cell : row)
+            if (holdsLoneSurrogate(cell)) {
+                cell = withoutLoneSurrogates(cell);
+                changed = true;
+            }
+    return changed;
 }
 
 void DatabaseTable::pasteRows(QStringView text)

@@ -41,6 +41,10 @@ struct DatabaseTable
     // are stored in their column's form where they fit. Text without lines changes nothing.
     void pasteRows(QStringView text);
 
+    // Every cell made whole text: a surrogate without its other half becomes U+FFFD, as no file
+    // the app carries could hold it. Whether any cell changed.
+    bool replaceLoneSurrogates();
+
     static DatabaseTable decode(JsonReader& reader);
     QJsonObject encode() const;
     void encodeFields(JsonWriter& writer) const;

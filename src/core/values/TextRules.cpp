@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 
 namespace kv {
 
@@ -71,6 +72,73 @@ qsizetype characterCount(const QString& text)
     while (finder.toNextBoundary() > 0)
         ++count;
     return count;
+}
+
+namespace {
+
+// The position in `text` that lies `count` user-perceived characters before its end; none when
+// the text is shorter.
+std::optional<qsizetype> positionBeforeEnd(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    qsizetype position = text.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        position = finder.toPreviousBoundary();
+        if (position < 0) return std::nullopt;
+    }
+    return position;
+}
+
+char32_t codePointAt(const QString& text, qsizetype position)
+{
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text.at(position + 1));
+    return first.unicode();
+}
+
+} // namespace
+
+bool holdsLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate()) continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+QString withoutLoneSurrogates(const QString& text)
+{
+    if (!holdsLoneSurrogate(text)) return text;
+    QString made = text;
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const QChar c = made.at(i);
+        if (!c.isSurrogate()) continue;
+        if (c.isHighSurrogate() && i + 1 < made.size() && made.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        made[i] = QChar::ReplacementCharacter;
+    }
+    return made;
+}
+
+bool endsWithCamelWord(const QString& name, const QString& ending)
+{
+    if (ending.isEmpty() || !name.toLower().endsWith(ending)) return false;
+    // Lower-casing may change a text's length, so the word's start is counted in characters.
+    const auto position = positionBeforeEnd(name, characterCount(ending));
+    if (!position) return false;
+    if (*position == 0) return true;
+    const char32_t c = codePointAt(name, *position);
+    return QChar::isUpper(c) || QChar::isNumber(c);
 }
 
 QString leadingCharacters(const QString& text, qsizetype count)

@@ -41,6 +41,18 @@ QString nfc(const QString& text);
 // Texts compared "exactly": equal under canonical equivalence.
 bool sameText(const QString& a, const QString& b);
 
+// The text with every surrogate that lacks its other half replaced by U+FFFD. Such a code unit is
+// no character: UTF-8 cannot hold it, and a JSON reader that checks (the exported app's) refuses
+// the whole file around it.
+QString withoutLoneSurrogates(const QString& text);
+bool holdsLoneSurrogate(QStringView text);
+
+// Whether the name, lower-cased, ends with the ending (already lower case) where a word of the
+// camel-case name begins: at its start, at an upper-case letter or at a number ("customerName" ends
+// in "name", "TextFieldTotal" in "total"; "username" does not end in "name", nor "TextFieldSeparate"
+// in "rate").
+bool endsWithCamelWord(const QString& name, const QString& ending);
+
 // A name as names are told apart where each must be unique (columns, tables, objects, modules,
 // papers, variables): in NFC with letter case folded, so "Café" written with a combining accent and
 // "CAFÉ" written composed are one name. The exported code would declare both under one identifier.

@@ -1,5 +1,6 @@
 #include "designer/sheets/ModuleSheetView.h"
 
+#include "analysis/UsageSite.h"
 #include "core/authoring/ModuleProperties.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -40,16 +41,6 @@ KScreenPtr moduleSheetScreen(const ProjectStore& store, const KelvaModule& modul
     if (KScreenPtr screen = store.screenForOwner(StepOwner::module(module.id))) return screen;
     const auto& screens = store.project()->screens;
     return screens.isEmpty() ? nullptr : screens.first();
-}
-
-QString moduleSheetOwnerName(const ProjectStore& store, const StepOwner& owner)
-{
-    if (owner.isModule()) {
-        const auto module = store.project()->module(owner.id);
-        return module ? module->name : QString();
-    }
-    const auto object = store.project()->object(owner.id);
-    return (object ? object->name : QString()) + u" · "_qs + title(owner.trigger);
 }
 
 } // namespace
@@ -192,15 +183,8 @@ KelvaModulePtr ModuleSheetView::currentModule() const
 
 qint64 ModuleSheetView::useCount(const QUuid& moduleID, const ProjectStore& store)
 {
-    qint64 count = 0;
-    for (const auto& owner : store.stepOwners()) {
-        const auto steps = store.ownerSteps(owner);
-        if (std::any_of(steps.begin(), steps.end(), [&](const ActionRulePtr& step) {
-                return step->verb == ActionVerb::callModule && step->moduleID == moduleID;
-            }))
-            ++count;
-    }
-    return count;
+    // Every flow that calls it, wherever the call stands in it: the flows the removal names.
+    return UsageSite::flowsCallingModule(*store.project(), moduleID).size();
 }
 
 QString ModuleSheetView::subtitle(const KelvaModule& module, const ProjectStore& store)
@@ -246,22 +230,8 @@ void ModuleSheetView::addModule()
 
 void ModuleSheetView::removeShownModule()
 {
-    const auto module = currentModule();
-    if (!module) return;
-    // The flows that call it: their steps stay and call nothing, which the person is told.
-    QStringList callers;
-    for (const auto& owner : m_store.stepOwners()) {
-        if (owner.isModule() && owner.id == module->id) continue;
-        const auto steps = m_store.ownerSteps(owner);
-        if (std::any_of(steps.begin(), steps.end(),
-                        [&](const ActionRulePtr& step) { return step->moduleID == module->id; }))
-            callers << moduleSheetOwnerName(m_store, owner);
-    }
-    const QString name = module->name;
-    m_store.deleteModule(module);
-    if (!callers.isEmpty())
-        m_store.setStatusMessage(name + u" was called from "_qs + callers.join(u", "_qs) +
-                                 u" — those steps now call nothing."_qs);
+    // The flows that call it keep their steps, which then call nothing; the store says which.
+    if (const auto module = currentModule()) m_store.deleteModule(module);
 }
 
 void ModuleSheetView::refresh()

@@ -83,16 +83,15 @@ QString columnText(const QString& number, const std::optional<DatabaseColumn>& c
 QString formulaName(const SwiftGenerator& analysis, const QString& name, const KScreen& screen,
                     const QStringList& inputs, const std::optional<QUuid>& module)
 {
-    // An input of the module, then a field of the screen, then a variable in sight, as the preview
-    // reads the name.
-    const QString wanted = name.trimmed();
-    for (const QString& input : inputs)
-        if (input.compare(wanted, Qt::CaseInsensitive) == 0)
-            return u"Calc.number("_qs + analysis.inputName(input) + u')';
-    if (const auto control = Formula::resolveReference(name, screen.scrollForm->fields))
-        if (const auto text = textExpression(analysis, *control)) return u"Calc.number("_qs + *text + u')';
-    if (const auto variable = ProjectVariable::named(wanted, screen.id, module, analysis.project.variables))
-        return u"Calc.number(variables."_qs + analysis.variableProperty(*variable) + u')';
+    // What the name means as the preview reads it.
+    const Formula::NameMeaning meaning =
+        Formula::meaningOf(name, inputs, screen.scrollForm->fields, screen.id, module, analysis.project.variables);
+    if (meaning.input) return u"Calc.number("_qs + analysis.inputName(*meaning.input) + u')';
+    if (meaning.control) {
+        if (const auto text = textExpression(analysis, *meaning.control)) return u"Calc.number("_qs + *text + u')';
+        return u"0.0"_qs;
+    }
+    if (meaning.variable) return u"Calc.number(variables."_qs + analysis.variableProperty(*meaning.variable) + u')';
     return u"0.0"_qs;
 }
 

@@ -6,6 +6,7 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KCalendar.h"
+#include "core/models/rich/CalendarModel.h"
 #include "core/models/objects/KCanvas.h"
 #include "core/models/objects/KGantt.h"
 #include "core/models/objects/KMap.h"
@@ -185,19 +186,34 @@ void calendar(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
         code.addLines(refreshedLists(analysis, table->name));
         return;
     }
-    const auto values = calendarFormValues(analysis, screen, table->columnNames());
-    const auto e = [&values](const QString& column) { return expressionForColumn(column, values); };
-    code.line(u"let day = "_qs + e(calendar.dateColumn));
-    code.line(u"let endText = "_qs + e(calendar.endTimeColumn));
-    code.line(u"let time = "_qs + e(calendar.timeColumn));
-    code.line(u"let title = "_qs + e(calendar.titleColumn));
-    code.line(u"let place = "_qs + e(calendar.subtitleColumn));
+    // The event's parts come from the columns the calendar draws its entries from (the title from
+    // the column it shows as the title when it names none the table has), as the preview says.
+    const QStringList columns = table->columnNames();
+    const KCalendar::ColumnPositions at = calendar.columnPositions(&*table);
+    const auto values = calendarFormValues(analysis, screen, columns);
+    const auto e = [&](std::optional<qint64> position) {
+        return expressionForColumn(position && *position >= 0 && *position < columns.size() ? columns.at(*position)
+                                                                                             : QString(),
+                                   values);
+    };
+    code.line(u"let day = "_qs + e(at.date));
+    code.line(u"let endText = "_qs + e(at.endTime));
+    code.line(u"let time = "_qs + e(at.time));
+    code.line(u"let title = "_qs + e(at.title));
+    code.line(u"let place = "_qs + e(at.subtitle));
     // The steps after it wait for the calendar, as in the preview, and what it says is a notice: the
     // alert on show is the one the flow's own steps raise.
     code.open(u"if let start = CalendarBridge.moment(day: day, time: time) {"_qs);
     code.line(u"let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs);
-    code.line(u"await CalendarBridge.addEvent(title: title, location: place, start: start, end: end)"_qs);
-    code.line(u"notice = \"Added to your calendar.\""_qs);
+    code.open(u"if await CalendarBridge.addEvent(title: title, location: place, start: start, end: end) {"_qs);
+    code.line(u"notice = title.isEmpty ? \"Added an appointment without a title to your calendar.\" : \"Added “\\(title)” to your calendar.\""_qs);
+    code.close(u"} else {"_qs);
+    code.indent();
+    code.line(u"notice = \"The calendar is closed to this app: allow it in the phone's Settings.\""_qs);
+    code.close(u"}"_qs);
+    code.close(u"} else {"_qs);
+    code.indent();
+    code.line(u"notice = "_qs + SwiftGenerator::literal(appointmentWithoutDay()));
     code.close(u"}"_qs);
 }
 

@@ -82,17 +82,19 @@ enum CalendarBridge {
         return String(format: "%04d-%02d-%02d", parts.year ?? 0, parts.month ?? 0, parts.day ?? 0)
     }
 
-    /// Adds one event to the default calendar; nothing when access is refused.
-    static func addEvent(title: String, location: String, start: Date, end: Date? = nil) async {
+    /// Adds one event to the default calendar; false when access is refused
+    /// or the calendar would not keep it.
+    @discardableResult
+    static func addEvent(title: String, location: String, start: Date, end: Date? = nil) async -> Bool {
         let store = EKEventStore()
-        guard (try? await store.requestFullAccessToEvents()) == true else { return }
+        guard (try? await store.requestFullAccessToEvents()) == true else { return false }
         let event = EKEvent(eventStore: store)
         event.title = title
         if !location.isEmpty { event.location = location }
         event.startDate = start
         event.endDate = end ?? start.addingTimeInterval(3600)
         event.calendar = store.defaultCalendarForNewEvents
-        try? store.save(event, span: .thisEvent)
+        return (try? store.save(event, span: .thisEvent)) != nil
     }
 
     /// The events from the start of today for that many days, as rows by

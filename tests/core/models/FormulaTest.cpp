@@ -341,7 +341,8 @@ TEST(Formula, FindsTheControlANameMeans)
         {u"TextFieldTotal"_qs, u"Sum"_qs},    {u"LabelFirstName"_qs, std::nullopt},
         {u"TextField1"_qs, u"Net amount"_qs}, {u"Switch1"_qs, u"Äpfel"_qs},
         {u"Label2"_qs, std::nullopt},         {u"Sum"_qs, std::nullopt},
-        {u"Crème"_qs, std::nullopt},
+        {u"Crème"_qs, std::nullopt},          {u"TextFieldSeparate"_qs, std::nullopt},
+        {u"SwitchOn"_qs, std::nullopt},
     };
     struct Case
     {
@@ -358,6 +359,11 @@ TEST(Formula, FindsTheControlANameMeans)
         {"label2", 4},
         {"Nothing", std::nullopt},
         {"abel first", std::nullopt},
+        // An ending counts only where a word of the name begins.
+        {"rate", std::nullopt},
+        {"n", std::nullopt},
+        {"on", 8},
+        {"1", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Formula::resolveReference(QString::fromUtf8(c.name), candidates), c.index) << c.name;
@@ -384,6 +390,35 @@ TEST(Formula, FindsControlsByNameOrCaption)
         const auto found = Formula::resolveReference(QString::fromUtf8(c.name), objects);
         EXPECT_EQ(found, c.index < 0 ? nullptr : objects[c.index]) << c.name;
     }
+}
+
+TEST(Formula, ANameMeansAnInputThenANamedControlThenAVariableThenAnEnding)
+{
+    const QUuid screen = QUuid::createUuid();
+    const QUuid module = QUuid::createUuid();
+    const QList<std::shared_ptr<KelvasterObject>> fields{
+        std::make_shared<KTextField>(u"Rate"_qs, QString()),
+        std::make_shared<KTextField>(u"TextFieldBase"_qs, QString()),
+        std::make_shared<KTextField>(u"TextFieldTotal"_qs, QString()),
+    };
+    const auto variable = [](const QString& name, VariableScope scope) {
+        return ProjectVariable{.name = name, .scope = scope};
+    };
+    const QList<ProjectVariable> variables{variable(u"Rate"_qs, VariableScope::module(module)),
+                                           variable(u"Base"_qs, VariableScope::module(module)),
+                                           variable(u"Tip"_qs, VariableScope::screen(QUuid::createUuid()))};
+    const auto meaning = [&](const char* name) {
+        const auto found = Formula::meaningOf(QString::fromUtf8(name), {u"Amount"_qs}, fields, screen, module, variables);
+        if (found.input) return u"input "_qs + *found.input;
+        if (found.control) return u"control "_qs + found.control->name;
+        if (found.variable) return u"variable "_qs + found.variable->name;
+        return u"nothing"_qs;
+    };
+    EXPECT_EQ(meaning(" amount "), u"input Amount"_qs);
+    EXPECT_EQ(meaning("rate"), u"control Rate"_qs);
+    EXPECT_EQ(meaning("Base"), u"variable Base"_qs);
+    EXPECT_EQ(meaning("total"), u"control TextFieldTotal"_qs);
+    EXPECT_EQ(meaning("Tip"), u"nothing"_qs);
 }
 
 TEST(Formula, ReadsNumbersLeniently)

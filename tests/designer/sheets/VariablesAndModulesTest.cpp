@@ -1,8 +1,13 @@
 #include "SheetsSupport.h"
 
+#include "analysis/ExportProblem.h"
+#include "analysis/SwiftGenerator.h"
 #include "core/authoring/WireLayout.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/ModuleParameter.h"
 #include "core/values/ColumnType.h"
 #include "designer/flow/FlowSidePanel.h"
@@ -259,6 +264,122 @@ TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
     EXPECT_EQ(editor->currentModule(), f.project().modules[0]);
     test::click(editor->removeButton());
     EXPECT_TRUE(editor->emptyState()->isVisible());
+}
+
+// Every place in a flow a module call can stand, derived from the verbs that hold steps of their
+// own: the top of a flow, and under each such verb (each way of an If, the arm of a Depending On),
+// one level and two levels deep. A verb that comes to hold steps without a place here fails the
+// test until it has one.
+QList<QList<ActionRulePtr>> callPlaces(const QUuid& moduleID)
+{
+    const auto call = [&] {
+        auto made = ActionRule::make(ActionVerb::callModule);
+        made->moduleID = moduleID;
+        return made;
+    };
+    // The ways a step list can stand inside a verb that holds steps, each wrapping the list.
+    QList<std::function<ActionRulePtr(QList<ActionRulePtr>)>> wraps;
+    for (const ActionVerb verb : allCases<ActionVerb>()) {
+        if (!holdsSteps(verb)) continue;
+        switch (verb) {
+        case ActionVerb::forEachRow:
+            wraps.append([](QList<ActionRulePtr> steps) {
+                auto loop = ActionRule::make(ActionVerb::forEachRow);
+                loop->thenSteps = std::move(steps);
+                return loop;
+            });
+            break;
+        case ActionVerb::branch:
+            for (const bool yes : {true, false})
+                wraps.append([yes](QList<ActionRulePtr> steps) {
+                    auto branch = ActionRule::make(ActionVerb::branch);
+                    (yes ? branch->thenSteps : branch->elseSteps) = std::move(steps);
+                    return branch;
+                });
+            break;
+        case ActionVerb::choose:
+            wraps.append([](QList<ActionRulePtr> steps) {
+                auto arm = ActionRule::make(ActionVerb::whenValue);
+                arm->stringValue = u"Yes"_qs;
+                arm->thenSteps = std::move(steps);
+                auto choose = ActionRule::make(ActionVerb::choose);
+                choose->thenSteps = {arm};
+                return choose;
+            });
+            break;
+        case ActionVerb::whenValue:
+            break; // an arm stands only in a Depending On, which is a place above
+        default:
+            ADD_FAILURE() << "no place for a call under " << rawText(verb).toStdString();
+        }
+    }
+    QList<QList<ActionRulePtr>> places{{call()}};
+    for (const auto& wrap : wraps) {
+        places.append({ActionRule::make(ActionVerb::showAlert), wrap({call()})});
+        for (const auto& inner : wraps) places.append({wrap({inner({call()})})});
+    }
+    return places;
+}
+
+TEST(ModuleSheetViewTest, AModuleCalledAnywhereInAFlowCountsAndIsNamedWhereTheExportChecksFindIt)
+{
+    SheetsFixture f;
+    KelvasterProject& app = f.project();
+    const auto fee = KelvaModule::make(u"Fee"_qs);
+    fee->steps = {ActionRule::make(ActionVerb::showAlert)};
+    app.modules = {fee};
+    const auto screen = app.screens.first();
+    // Each place stands in a flow of its own: a button's tap; and the top and the deepest place also
+    // in another module and in the app's own handlers.
+    const QList<QList<ActionRulePtr>> places = callPlaces(fee->id);
+    QStringList callers;
+    QStringList flowPlaces;
+    const auto other = KelvaModule::make(u"Tally"_qs);
+    other->steps = callPlaces(fee->id).last();
+    app.modules.append(other);
+    callers << other->name;
+    flowPlaces << u"Module Tally, step "_qs;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        auto button = std::make_shared<KButton>(u"Place"_qs + QString::number(i + 1), u"Go"_qs);
+        button->handlers = {EventHandler::make(ActionTrigger::tapped, places.at(i))};
+        screen->scrollForm->append(button);
+        callers << button->name + u" · Tapped"_qs;
+        flowPlaces << screen->name + u" · "_qs + button->name + u" · Tapped, step "_qs;
+    }
+    app.app->handlers = {EventHandler::make(ActionTrigger::cameBack, callPlaces(fee->id).first())};
+    callers << app.app->name + u" · "_qs + title(ActionTrigger::cameBack);
+    flowPlaces << u"App · CameBack, step "_qs;
+    kv::test::markChanged(*f.store);
+
+    const QString gone = u"CallModule points at a module that is gone."_qs;
+    const auto goneAt = [&] {
+        QStringList at;
+        for (const ExportProblem& problem : exportProblems(app, SwiftGenerator(app)))
+            if (problem.reason == gone) at << problem.location;
+        return at;
+    };
+    ASSERT_EQ(goneAt(), QStringList());
+
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    const QString used = u"1 steps · 0 in · used "_qs + QString::number(callers.size()) + u"×"_qs;
+    EXPECT_EQ(ModuleSheetView::subtitle(*fee, *f.store), used);
+    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), used);
+
+    test::click(editor->moduleRows()[0]);
+    ASSERT_EQ(editor->currentModule(), fee);
+    test::click(editor->removeButton());
+    ASSERT_EQ(app.modules.size(), 1);
+    EXPECT_EQ(f.store->statusMessage().value_or(QString()),
+              u"Fee was called from "_qs + callers.join(u", "_qs) + u" — those steps now call nothing."_qs);
+    // The flows the sentence names are the flows the export checks find calling nothing, one call
+    // each, and no step calls the module any more.
+    const QStringList found = goneAt();
+    EXPECT_EQ(found.size(), flowPlaces.size()) << found.join(u'\n').toStdString();
+    for (const QString& place : flowPlaces)
+        EXPECT_EQ(std::ranges::count_if(found, [&](const QString& at) { return at.startsWith(place); }), 1)
+            << place.toStdString();
+    for (const auto& step : flattenSteps(other->steps))
+        EXPECT_FALSE(step->moduleID == fee->id);
 }
 
 TEST(ModuleSheetViewTest, ZoomTidyInputsAndSchedule)

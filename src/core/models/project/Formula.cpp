@@ -341,7 +341,8 @@ QString Formula::code(const Node& node, const NameCode& nameCode, const SumCode&
         node.value);
 }
 
-std::optional<qsizetype> Formula::resolveReference(const QString& name, const QList<Candidate>& candidates)
+std::optional<qsizetype> Formula::resolveReference(const QString& name, const QList<Candidate>& candidates,
+                                                   Reach reach)
 {
     const QString trimmed = trimBlanks(name).toString();
     const QString wanted = matchingForm(trimmed);
@@ -349,14 +350,35 @@ std::optional<qsizetype> Formula::resolveReference(const QString& name, const QL
         if (matchingForm(candidates[i].name) == wanted) return i;
     for (qsizetype i = 0; i < candidates.size(); ++i)
         if (candidates[i].caption && matchingForm(*candidates[i].caption) == wanted) return i;
+    if (reach == Reach::named) return std::nullopt;
+    // Only where a word of the name begins: a plain ending made "rate" mean TextFieldSeparate and
+    // "n" mean SwitchOn.
     const QString ending = QString(trimmed).remove(u' ').toLower();
     for (qsizetype i = 0; i < candidates.size(); ++i)
-        if (candidates[i].name.toLower().endsWith(ending)) return i;
+        if (endsWithCamelWord(candidates[i].name, ending)) return i;
     return std::nullopt;
 }
 
+Formula::NameMeaning Formula::meaningOf(const QString& name, const QStringList& inputs,
+                                        const QList<std::shared_ptr<KelvasterObject>>& fields,
+                                        const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
+                                        const QList<ProjectVariable>& variables)
+{
+    NameMeaning meaning;
+    const QString wanted = name.trimmed();
+    for (const QString& input : inputs)
+        if (input.compare(wanted, Qt::CaseInsensitive) == 0) {
+            meaning.input = input;
+            return meaning;
+        }
+    if ((meaning.control = resolveReference(name, fields, Reach::named))) return meaning;
+    if ((meaning.variable = ProjectVariable::named(wanted, screen, module, variables))) return meaning;
+    meaning.control = resolveReference(name, fields, Reach::namedOrEnding);
+    return meaning;
+}
+
 std::shared_ptr<KelvasterObject>
-Formula::resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects)
+Formula::resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects, Reach reach)
 {
     QList<Candidate> candidates;
     candidates.reserve(objects.size());
@@ -371,7 +393,7 @@ Formula::resolveReference(const QString& name, const QList<std::shared_ptr<Kelva
             candidate.caption = static_cast<const KSwitch&>(*object).caption;
         candidates.append(std::move(candidate));
     }
-    const auto index = resolveReference(name, candidates);
+    const auto index = resolveReference(name, candidates, reach);
     return index ? objects[*index] : nullptr;
 }
 

@@ -5,6 +5,7 @@
 // written as code for the exported app. The two number routines every cell and value goes
 // through live here as well: the lenient reading of a text as a number and the text of a number.
 
+#include "core/models/project/ProjectVariable.h"
 #include "core/values/ColumnType.h"
 
 #include <QChar>
@@ -130,11 +131,35 @@ struct Formula
         QString name;
         std::optional<QString> caption;
     };
+    // How far a name reaches among the controls: to the one it names or captions only, or, failing
+    // that, also to one whose name ends with it where a word of the name begins ("total" finds
+    // TextFieldTotal, "rate" does not find TextFieldSeparate).
+    enum class Reach { named, namedOrEnding };
     // The index of the candidate a formula name means, or none.
-    static std::optional<qsizetype> resolveReference(const QString& name, const QList<Candidate>& candidates);
+    static std::optional<qsizetype> resolveReference(const QString& name, const QList<Candidate>& candidates,
+                                                     Reach reach = Reach::namedOrEnding);
     // The control a formula name means among the objects, in the caller's order, or null.
     static std::shared_ptr<KelvasterObject>
-    resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects);
+    resolveReference(const QString& name, const QList<std::shared_ptr<KelvasterObject>>& objects,
+                     Reach reach = Reach::namedOrEnding);
+
+    // What a name of a formula stands for where its step plays. The preview reads the value through
+    // it, the exported app's code is written through it and the export checks ask it, so the three
+    // agree. In this order: an input of the module the step runs in (letter case ignored), a control
+    // of the screen's form that the name names or captions, a variable in sight (the module's own
+    // among them), and last a control whose name ends with the name where a word begins. A variable
+    // comes before such an ending: a module's own Rate is never a field TextFieldSeparate.
+    struct NameMeaning
+    {
+        std::optional<QString> input; // as the inputs list spells it
+        std::shared_ptr<KelvasterObject> control;
+        std::optional<ProjectVariable> variable;
+        bool found() const { return input || control || variable; }
+    };
+    static NameMeaning meaningOf(const QString& name, const QStringList& inputs,
+                                 const QList<std::shared_ptr<KelvasterObject>>& fields,
+                                 const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
+                                 const QList<ProjectVariable>& variables);
 
     // The lenient reading of a cell or field text as a number; 0 when nothing reads.
     static double readNumber(QStringView text);

@@ -12,46 +12,11 @@
 #include "core/values/TextRules.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include <optional>
 #include <utility>
 
 namespace kv {
-
-namespace {
-
-// The position in `text` that lies `count` user-perceived characters before its end; none when
-// the text is shorter.
-std::optional<qsizetype> positionBeforeEnd(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.toEnd();
-    qsizetype position = text.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        position = finder.toPreviousBoundary();
-        if (position < 0) return std::nullopt;
-    }
-    return position;
-}
-
-char32_t codePointAt(const QString& text, qsizetype position)
-{
-    const QChar first = text.at(position);
-    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(first, text.at(position + 1));
-    return first.unicode();
-}
-
-// A word of a camel-case name begins here: at the start, at an upper-case letter or at a number.
-bool beginsWord(const QString& name, qsizetype position)
-{
-    if (position == 0) return true;
-    const char32_t c = codePointAt(name, position);
-    return QChar::isUpper(c) || QChar::isNumber(c);
-}
-
-} // namespace
 
 namespace {
 
@@ -87,9 +52,7 @@ std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& na
     const QString lowerName = name.toLower();
     for (qsizetype i = 0; i < columns.keys.size(); ++i) {
         const QString& key = columns.keys.at(i);
-        if (key.isEmpty() || !lowerName.endsWith(key)) continue;
-        const auto position = positionBeforeEnd(name, characterCount(key));
-        if (position && beginsWord(name, *position)) return i;
+        if (!key.isEmpty() && lowerName.endsWith(key) && endsWithCamelWord(name, key)) return i;
     }
     return std::nullopt;
 }

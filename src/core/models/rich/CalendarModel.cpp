@@ -62,6 +62,11 @@ std::optional<QDateTime> dayFromKey(QStringView text, bool rollOver)
 
 } // namespace
 
+QString appointmentWithoutDay()
+{
+    return u"Nothing was added to the calendar: the form gives the appointment no day."_qs;
+}
+
 std::optional<QDateTime> dateFromDayKey(QStringView text)
 {
     return dayFromKey(text, true);

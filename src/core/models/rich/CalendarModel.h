@@ -30,6 +30,10 @@ std::optional<int> minutesFromTime(QStringView text);
 // The day's midnight plus the time; the midnight alone when the time does not read.
 std::optional<QDateTime> dateFromDayAndTime(QStringView day, QStringView time);
 
+// What Add to Calendar says, in the preview and in the exported app alike, when the form gives the
+// appointment no day it could stand on.
+QString appointmentWithoutDay();
+
 // The entries on the moment's day: all-day ones first by index, then timed ones by start and index.
 QList<CalendarEntry> entriesOnDay(const QList<CalendarEntry>& entries, const QDateTime& moment);
 qsizetype entryCountOnDay(const QList<CalendarEntry>& entries, const QDateTime& moment);
