@@ -283,7 +283,9 @@ public struct Animation: Equatable, Sendable {
     public static func easeOut(duration: TimeInterval) -> Animation { fatalError() }
     public static func easeInOut(duration: TimeInterval) -> Animation { fatalError() }
     public static func spring(response: Double = 0.5, dampingFraction: Double = 0.825, blendDuration: TimeInterval = 0) -> Animation { fatalError() }
-    public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { fatalError() }
+    // Every argument of both springs has a default, so `.spring()` would name either: the older form is
+    // the one it names, as in Xcode.
+    @_disfavoredOverload public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { fatalError() }
     public static func interactiveSpring(response: Double = 0.15, dampingFraction: Double = 0.86, blendDuration: TimeInterval = 0.25) -> Animation { fatalError() }
     public func delay(_ delay: TimeInterval) -> Animation { fatalError() }
     public func speed(_ speed: Double) -> Animation { fatalError() }
