@@ -2,6 +2,7 @@
 
 #include "support/ExportCheck.h"
 #include "support/Fixtures.h"
+#include "support/SdkCatalogue.h"
 
 #include "generator/export/ProjectExporter.h"
 #include "samples/AddressBookExample.h"
@@ -330,6 +331,71 @@ INSTANTIATE_TEST_SUITE_P(EachFramework, InterfaceModules, testing::ValuesIn(inte
                                                                                               : QString();
                              return (QString::fromLatin1(info.param.folder).replace(u'-', u'_') + mode).toStdString();
                          });
+
+// CHECKED.md says only what the modules hold: each line names a declaration of its module as the
+// module declares it, so a declaration changed after it was read drops out of the list.
+TEST(CheckedDeclarations, EveryLineNamesADeclarationTheModulesHoldAsTheyHoldIt)
+{
+    if (!swiftCompilerFound()) GTEST_SKIP() << swiftCompilerAbsence().toStdString();
+    ASSERT_FALSE(sdkDeclarations().isEmpty());
+    const CheckedList list = checkedList(checkedText());
+    EXPECT_TRUE(std::ranges::any_of(list.declarations, [](const CheckedDeclaration& c) { return c.read; }));
+    EXPECT_EQ(checkedFaults(list), QStringList());
+
+    // The task with an executor preference is listed with the iOS version it came in: without it, or
+    // with another declaration, the line names nothing.
+    const auto task = std::ranges::find_if(list.declarations, [](const CheckedDeclaration& c) {
+        return c.page.startsWith(u"swiftui/view/task(id:name:executorpreference:"_qs);
+    });
+    ASSERT_NE(task, list.declarations.end());
+    EXPECT_EQ(task->introduced, u"26.4"_qs);
+    CheckedDeclaration withoutVersion = *task;
+    withoutVersion.introduced.clear();
+    CheckedDeclaration withAnotherLabel = *task;
+    withAnotherLabel.declaration.replace(u"executorPreference taskExecutor"_qs, u"executor taskExecutor"_qs);
+    EXPECT_EQ(checkedFaults({{withoutVersion, withAnotherLabel}, {}}).size(), 2);
+}
+
+// What an export uses is read from the type check itself: a declaration no line names fails at its
+// first use, one introduced after the project's deployment target at each use, in the compiler's words.
+TEST(CheckedDeclarations, AnExportFailsAtTheFirstUseOfAnUnlistedOrNewerDeclaration)
+{
+    if (!swiftCompilerFound()) GTEST_SKIP() << swiftCompilerAbsence().toStdString();
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Sources/Rows.swift"_qs),
+              "import SwiftUI\n\nstruct Rows: View {\n    let executor: any TaskExecutor\n    var body: some View {\n"
+              "        Text(\"Rows\")\n            .padding(8)\n            .padding(8)\n"
+              "            .task(id: 1, executorPreference: executor) {}\n    }\n}\n");
+    const SwiftTypeCheck check = swiftTypeCheck(dir.path());
+    ASSERT_EQ(check.faults, QStringList());
+    const auto& declarations = sdkDeclarations();
+    const auto usrOf = [&](const QString& path, const QString& start) {
+        for (auto it = declarations.cbegin(); it != declarations.cend(); ++it)
+            if (it->path.join(u'.') == path && it->declaration.startsWith(start)) return it.key();
+        return QString();
+    };
+    const QString padding = usrOf(u"View.padding(_:)"_qs, u"nonisolated func padding(_ length: CGFloat)"_qs);
+    const QString task = usrOf(u"View.task(id:name:executorPreference:priority:file:line:_:)"_qs, u"nonisolated"_qs);
+    ASSERT_FALSE(padding.isEmpty());
+    ASSERT_FALSE(task.isEmpty());
+    EXPECT_TRUE(check.uses.contains(SdkUse{padding, u"Sources/Rows.swift"_qs, 7}));
+    EXPECT_TRUE(check.uses.contains(SdkUse{padding, u"Sources/Rows.swift"_qs, 8}));
+    EXPECT_TRUE(check.uses.contains(SdkUse{task, u"Sources/Rows.swift"_qs, 9}));
+
+    // Listed, a use passes; not listed, its first use is named.
+    QList<CheckedDeclaration> listed;
+    for (const SdkUse& use : check.uses) {
+        const SdkDeclaration& d = declarations.value(use.usr);
+        if (use.usr != padding)
+            listed.append({d.module, u"x/"_qs + d.path.join(u'/').toLower(), d.declaration, d.introduced, 1, true});
+    }
+    EXPECT_EQ(uncheckedUseFaults(check.uses, listed),
+              QStringList{u"Sources/Rows.swift:7: SwiftUI `nonisolated func padding(_ length: CGFloat) -> some View` "
+                          u"(View.padding(_:)) is not in tests/swift-sdk/CHECKED.md"_qs});
+    EXPECT_EQ(availabilityFaults(check.uses, u"26.0"_qs),
+              QStringList{u"Sources/Rows.swift:9: 'task(id:name:executorPreference:priority:file:line:_:)' is only available in iOS 26.4 or newer"_qs});
+    EXPECT_EQ(availabilityFaults(check.uses, u"26.4"_qs), QStringList());
+}
 
 TEST(SwiftCheck, FindsACommaAfterTheLastArgumentOfACall)
 {

@@ -460,7 +460,7 @@ SwiftTypeCheck swiftTypeCheck(const QString& folder, SwiftMode mode)
 
 QString deploymentTarget(const QString& folder)
 {
-    static const QRegularExpression setting(u"IPHONEOS_DEPLOYMENT_TARGET = ([0-9.]+);"_qs);
+    static const QRegularExpression setting(u"IPHONEOS_DEPLOYMENT_TARGET = (\"(?:[^\"\\\\]|\\\\.)*\"|[^;]*);"_qs);
     for (const auto& project : exportCheckFilesEndingIn(folder, {u".xcodeproj/project.pbxproj"_qs}))
         if (const auto m = setting.match(QString::fromUtf8(exportCheckRead(folder + u'/' + project))); m.hasMatch())
             return m.captured(1);
@@ -655,9 +655,14 @@ QStringList exportFaults(const QString& folder)
     if (faults.isEmpty() && swiftCompilerFound()) {
         const SwiftTypeCheck check = swiftTypeCheck(folder);
         faults << check.faults;
+        // A target that is not a version (a text the settings took as it was written) is the project
+        // file's to answer for; there is no version to weigh the uses against.
+        static const QRegularExpression version(u"^\\d+(\\.\\d+)*$"_qs);
         const QString target = deploymentTarget(folder);
         if (target.isEmpty()) faults << u"the project file names no deployment target"_qs;
-        else faults << availabilityFaults(check.uses, target);
+        else if (version.match(target).hasMatch()) faults << availabilityFaults(check.uses, target);
+        const CheckedList checked = checkedList(checkedText());
+        faults << checked.faults << uncheckedUseFaults(check.uses, checked.declarations);
     }
     for (const auto& file : exportCheckFilesEndingIn(folder, {u".plist"_qs, u".entitlements"_qs}))
         if (auto fault = propertyListFault(exportCheckRead(folder + u'/' + file)); !fault.isEmpty())

@@ -84,9 +84,15 @@ CheckedList checkedList(const QString& text)
     static const QRegularExpression entry(u"^- (\\S+) — (`+)(.+?)\\2(?: — iOS (\\d+\\.\\d+))?\\s*$"_qs);
     CheckedList list;
     QString module;
+    bool read = true;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
+        if (line.startsWith(u"# "_qs)) {
+            module.clear();
+            read = !line.startsWith(u"# Used by the exports, not yet read against their pages"_qs);
+            continue;
+        }
         if (const auto m = heading.match(line); m.hasMatch()) {
             module = m.captured(1);
             continue;
@@ -97,7 +103,7 @@ CheckedList checkedList(const QString& text)
             list.faults << u"CHECKED.md:"_qs + QString::number(i + 1) + u": not “- <page> — `<declaration>`”: "_qs + line;
             continue;
         }
-        list.declarations.append({module, m.captured(1), m.captured(3).simplified(), m.captured(4), i + 1});
+        list.declarations.append({module, m.captured(1), m.captured(3).simplified(), m.captured(4), i + 1, read});
     }
     return list;
 }
@@ -120,6 +126,23 @@ bool checkedNames(const CheckedDeclaration& checked, const SdkDeclaration& decla
     for (qsizetype i = 0; i < declaration.path.size(); ++i)
         if (sdkPageComponent(page.at(i + 1)) != declaration.path.at(i).toLower()) return false;
     return true;
+}
+
+QStringList checkedFaults(const CheckedList& list)
+{
+    QStringList faults = list.faults;
+    const auto& declarations = sdkDeclarations();
+    QSet<QString> seen;
+    for (const CheckedDeclaration& checked : list.declarations) {
+        const QString key = checked.module + u'\n' + checked.page + u'\n' + checked.declaration;
+        if (seen.contains(key)) faults << u"CHECKED.md:"_qs + QString::number(checked.line) + u": listed twice: "_qs + checked.page;
+        seen.insert(key);
+        if (std::ranges::none_of(declarations, [&](const SdkDeclaration& d) { return checkedNames(checked, d); }))
+            faults << u"CHECKED.md:"_qs + QString::number(checked.line) + u": "_qs + checked.module + u" holds no `"_qs +
+                          checked.declaration + u"` at "_qs + checked.page +
+                          (checked.introduced.isEmpty() ? QString() : u" introduced in iOS "_qs + checked.introduced);
+    }
+    return faults;
 }
 
 bool versionBefore(const QString& a, const QString& b)

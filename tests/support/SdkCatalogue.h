@@ -44,6 +44,7 @@ struct CheckedDeclaration
     QString declaration; // between the backticks
     QString introduced;  // after "— iOS ", or empty
     int line = 0;
+    bool read = true;    // false in the list of those not yet read
 };
 // The lines of such a text, and a sentence for each line of a section that is not of that form.
 struct CheckedList
@@ -54,6 +55,10 @@ struct CheckedList
 CheckedList checkedList(const QString& text);
 // This checkout's tests/swift-sdk/CHECKED.md.
 QString checkedText();
+
+// Each line that names no declaration the modules hold (a declaration changed since it was read, or
+// one the modules never held), and each line given twice, after the lines not of the list's form.
+QStringList checkedFaults(const CheckedList& list);
 
 // Whether the line names the declaration: the same module, the page's path is the declaration's
 // names (letter case and the page's overload suffix aside), the same declaration and the same

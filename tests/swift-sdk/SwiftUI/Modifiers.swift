@@ -214,7 +214,7 @@ extension View {
     nonisolated public func task<T: Equatable>(id value: T, name: String? = nil, priority: TaskPriority = .userInitiated, file: String = #fileID,
                                                line: Int = #line, @_inheritActorContext _ action: sending @escaping @isolated(any) () async -> Void) -> some View { self }
     @available(iOS 26.4, *)
-    nonisolated public func task<T: Equatable>(id value: T, name: String? = nil, executorPreference taskExecutor: any TaskExecutor,
+    nonisolated public func task<T: Equatable>(id: T, name: String? = nil, executorPreference taskExecutor: any TaskExecutor,
                                                priority: TaskPriority = .userInitiated, file: String = #fileID, line: Int = #line,
                                                @_inheritActorContext _ action: sending @escaping @isolated(any) () async -> Void) -> some View { self }
     nonisolated public func onChange<V: Equatable>(of value: V, initial: Bool = false, _ action: @escaping (_ oldValue: V, _ newValue: V) -> Void) -> some View { self }
