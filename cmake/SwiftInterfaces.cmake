@@ -18,6 +18,8 @@ function(kv_swift_interfaces)
     message(FATAL_ERROR "${KV_SWIFTC} -print-target-info failed")
   endif()
   string(JSON resources GET "${target_info}" paths runtimeResourcePath)
+  string(JSON triple GET "${target_info}" target triple)
+  get_filename_component(toolchain_bin ${KV_SWIFTC} DIRECTORY)
   set(host ${resources}/host)
   file(GLOB plugin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/swift-sdk-macros/*.swift)
   set(plugins)
@@ -65,7 +67,20 @@ function(kv_swift_interfaces)
       DEPENDS ${sources} ${depends}
       COMMENT "Swift interface module ${module}"
       VERBATIM)
-    list(APPEND outputs ${KV_SWIFT_INTERFACES}/${module}.swiftmodule)
+    # Its symbol graph: every declaration it holds, with the precise name the indexer gives its uses,
+    # its declaration as Apple's pages print theirs, and its availability. The export checks read
+    # what an export uses through it (tests/support/SdkCatalogue.h).
+    add_custom_command(
+      OUTPUT ${KV_SWIFT_INTERFACES}/graphs/${module}/${module}.symbols.json
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${KV_SWIFT_INTERFACES}/graphs/${module}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_SWIFT_INTERFACES}/graphs/${module}
+      COMMAND ${toolchain_bin}/swift-symbolgraph-extract -module-name ${module} -I ${KV_SWIFT_INTERFACES}
+              -target ${triple} -output-dir ${KV_SWIFT_INTERFACES}/graphs/${module} -minimum-access-level public
+              -skip-synthesized-members -skip-inherited-docs
+      DEPENDS ${KV_SWIFT_INTERFACES}/${module}.swiftmodule
+      COMMENT "Swift symbol graph ${module}"
+      VERBATIM)
+    list(APPEND outputs ${KV_SWIFT_INTERFACES}/${module}.swiftmodule ${KV_SWIFT_INTERFACES}/graphs/${module}/${module}.symbols.json)
   endforeach()
   add_custom_target(kv_swift_interfaces ALL DEPENDS ${outputs} ${plugins})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "support/ExportCheck.h"
 #include "support/Fixtures.h"
+#include "support/SdkCatalogue.h"
 
 #include "generator/export/ProjectExporter.h"
 #include "samples/AddressBookExample.h"
@@ -127,7 +128,8 @@ TEST(SwiftCompile, EachKindOfFaultFailsTheTypeCheckAtItsLine)
 // tests/fixtures/swift-sdk/<Framework> are type-checked as one module: each top-level declaration
 // of Accepts.swift is a documented form and type-checks; each one of Refuses.swift named below is
 // code Xcode refuses and fails with the named error, inside that declaration or in the expansion of
-// a macro attached to it; no other declaration fails.
+// a macro attached to it; no other declaration fails. A use of a declaration introduced after iOS
+// 26.0, the first iOS the exports target, fails as Xcode says it.
 namespace {
 
 struct InterfaceFixtures
@@ -142,13 +144,14 @@ struct InterfaceFixtures
     *out << fixtures.folder;
 }
 
-const std::vector<InterfaceFixtures>& interfaceFixtures()
+std::vector<InterfaceFixtures> interfaceFixtureTable()
 {
-    static const std::vector<InterfaceFixtures> table{
+    std::vector<InterfaceFixtures> table{
         {"AVFoundation",
          SwiftMode::swift5,
          {{u"inputWithoutTry"_qs, u"call can throw, but it is not marked with 'try' and the error is not handled"_qs},
-          {u"photoWithoutADelegate"_qs, u"missing argument for parameter 'delegate' in call"_qs}}},
+          {u"photoWithoutADelegate"_qs, u"missing argument for parameter 'delegate' in call"_qs},
+          {u"playerOfAPath"_qs, u"cannot convert value of type 'String' to expected argument type 'URL'"_qs}}},
         {"Charts",
          SwiftMode::swift5,
          {{u"PlottableWithoutPrimitive"_qs, u"type 'PlottableWithoutPrimitive' does not conform to protocol 'Plottable'"_qs},
@@ -158,6 +161,9 @@ const std::vector<InterfaceFixtures>& interfaceFixtures()
          SwiftMode::swift5,
          {{u"SchedulerWithoutScheduling"_qs, u"type 'SchedulerWithoutScheduling' does not conform to protocol 'Scheduler'"_qs},
           {u"SubjectWithoutSubscription"_qs, u"type 'SubjectWithoutSubscription' does not conform to protocol 'Subject'"_qs}}},
+        {"Contacts",
+         SwiftMode::swift5,
+         {{u"streetOnAnImmutableAddress"_qs, u"cannot assign to property: 'street' is a get-only property"_qs}}},
         {"CoreLocation",
          SwiftMode::swift5,
          {{u"locationWithoutLabels"_qs, u"missing argument labels 'latitude:longitude:' in call"_qs},
@@ -173,11 +179,13 @@ const std::vector<InterfaceFixtures>& interfaceFixtures()
           {u"ToolWithoutCall"_qs, u"type 'ToolWithoutCall' does not conform to protocol 'Tool'"_qs},
           {u"switchOverThreeGenerationErrors"_qs, u"switch must be exhaustive"_qs},
           {u"GuideWithANumberForItsDescription"_qs, u"cannot convert value of type 'Int' to expected argument type 'String'"_qs},
-          {u"sessionWithAWrongLabel"_qs, u"extra argument 'prompt' in call"_qs}}},
+          {u"sessionWithAWrongLabel"_qs, u"extra argument 'prompt' in call"_qs},
+          {u"GuideOfARangeOnAText"_qs, u"referencing static method 'range' on 'GenerationGuide' requires the types 'String' and 'Int' be equivalent"_qs}}},
         {"LocalAuthentication",
          SwiftMode::swift5,
          {{u"evaluationWithoutAReason"_qs, u"missing argument for parameter 'localizedReason' in call"_qs},
-          {u"policyOfAPassword"_qs, u"type 'LAPolicy' has no member 'deviceOwnerAuthenticationWithPassword'"_qs}}},
+          {u"policyOfAPassword"_qs, u"type 'LAPolicy' has no member 'deviceOwnerAuthenticationWithPassword'"_qs},
+          {u"switchOverTwoErrorCodes"_qs, u"switch must be exhaustive"_qs}}},
         {"MapKit",
          SwiftMode::swift5,
          {{u"MarkerAtAText"_qs, u"cannot convert value of type 'String' to expected argument type 'CLLocationCoordinate2D'"_qs},
@@ -203,15 +211,31 @@ const std::vector<InterfaceFixtures>& interfaceFixtures()
           {u"rendererPictureAsData"_qs, u"value of type 'ImageRenderer<Text>' has no member 'pngData'"_qs},
           {u"ShapeWithoutPath"_qs, u"type 'ShapeWithoutPath' does not conform to protocol 'Shape'"_qs},
           {u"LayoutWithoutPlacement"_qs, u"type 'LayoutWithoutPlacement' does not conform to protocol 'Layout'"_qs},
-          {u"ShareOfANoteWithoutPreview"_qs, u"no exact matches in call to initializer"_qs}}},
+          {u"ShareOfANoteWithoutPreview"_qs, u"no exact matches in call to initializer"_qs},
+          {u"TaskWithAnExecutorPreference"_qs, u"'task(id:name:executorPreference:priority:file:line:_:)' is only available in iOS 26.4 or newer"_qs}}},
         {"UserNotifications",
          SwiftMode::swift5,
          {{u"titleOnImmutableContent"_qs, u"cannot assign to property: 'title' is a get-only property"_qs},
-          {u"requestWithoutATrigger"_qs, u"missing argument for parameter 'trigger' in call"_qs}}},
-        {"SwiftUI-Swift6",
-         SwiftMode::swift6Clean,
-         {{u"rendererMadeAnywhere"_qs, u"call to main actor-isolated initializer 'init(content:)' in a synchronous nonisolated context"_qs}}},
+          {u"requestWithoutATrigger"_qs, u"missing argument for parameter 'trigger' in call"_qs},
+          {u"ValueReminderDelegate"_qs,
+           u"non-class type 'ValueReminderDelegate' cannot conform to class protocol 'UNUserNotificationCenterDelegate'"_qs}}},
     };
+    // The fixtures of isolation, in both language modes, each with warnings as errors: what Swift 6
+    // refuses is a warning in Swift 5, and Xcode shows it.
+    for (const SwiftMode mode : {SwiftMode::swift5Clean, SwiftMode::swift6Clean})
+        table.push_back(
+            {"SwiftUI-Isolation",
+             mode,
+             {{u"rendererMadeAnywhere"_qs, u"call to main actor-isolated initializer 'init(content:)' in a synchronous nonisolated context"_qs},
+              {u"ShelfWithoutAwait"_qs, u"expression is 'async' but is not marked with 'await'"_qs},
+              {u"mapMadeAnywhere"_qs,
+               u"call to main actor-isolated initializer 'init(position:bounds:interactionModes:scope:)' in a synchronous nonisolated context"_qs}}});
+    return table;
+}
+
+const std::vector<InterfaceFixtures>& interfaceFixtures()
+{
+    static const std::vector<InterfaceFixtures> table = interfaceFixtureTable();
     return table;
 }
 
@@ -278,7 +302,8 @@ TEST_P(InterfaceModules, AcceptTheDocumentedFormsAndRefuseWrongCodeWithTheNamedE
         {u"Refuses.swift"_qs, topLevelDeclarations(folder + u"/Refuses.swift"_qs)}};
     ASSERT_FALSE(files.value(u"Accepts.swift"_qs).isEmpty());
     ASSERT_FALSE(files.value(u"Refuses.swift"_qs).isEmpty());
-    const QStringList faults = swiftTypeFaults(folder, fixtures.mode);
+    const SwiftTypeCheck check = swiftTypeCheck(folder, fixtures.mode);
+    const QStringList faults = check.faults + availabilityFaults(check.uses, u"26.0"_qs);
 
     QMap<QString, QStringList> faultsOf;
     for (const QString& fault : faults) faultsOf[faultOwner(fault, files)] << fault;
@@ -301,8 +326,76 @@ TEST_P(InterfaceModules, AcceptTheDocumentedFormsAndRefuseWrongCodeWithTheNamedE
 
 INSTANTIATE_TEST_SUITE_P(EachFramework, InterfaceModules, testing::ValuesIn(interfaceFixtures()),
                          [](const testing::TestParamInfo<InterfaceFixtures>& info) {
-                             return QString::fromLatin1(info.param.folder).replace(u'-', u'_').toStdString();
+                             const QString mode = info.param.mode == SwiftMode::swift5Clean   ? u"_Swift5"_qs
+                                                  : info.param.mode == SwiftMode::swift6Clean ? u"_Swift6"_qs
+                                                                                              : QString();
+                             return (QString::fromLatin1(info.param.folder).replace(u'-', u'_') + mode).toStdString();
                          });
+
+// CHECKED.md says only what the modules hold: each line names a declaration of its module as the
+// module declares it, so a declaration changed after it was read drops out of the list.
+TEST(CheckedDeclarations, EveryLineNamesADeclarationTheModulesHoldAsTheyHoldIt)
+{
+    if (!swiftCompilerFound()) GTEST_SKIP() << swiftCompilerAbsence().toStdString();
+    ASSERT_FALSE(sdkDeclarations().isEmpty());
+    const CheckedList list = checkedList(checkedText());
+    EXPECT_TRUE(std::ranges::any_of(list.declarations, [](const CheckedDeclaration& c) { return c.read; }));
+    EXPECT_EQ(checkedFaults(list), QStringList());
+
+    // The task with an executor preference is listed with the iOS version it came in: without it, or
+    // with another declaration, the line names nothing.
+    const auto task = std::ranges::find_if(list.declarations, [](const CheckedDeclaration& c) {
+        return c.page.startsWith(u"swiftui/view/task(id:name:executorpreference:"_qs);
+    });
+    ASSERT_NE(task, list.declarations.end());
+    EXPECT_EQ(task->introduced, u"26.4"_qs);
+    CheckedDeclaration withoutVersion = *task;
+    withoutVersion.introduced.clear();
+    CheckedDeclaration withAnotherLabel = *task;
+    withAnotherLabel.declaration.replace(u"executorPreference taskExecutor"_qs, u"executor taskExecutor"_qs);
+    EXPECT_EQ(checkedFaults({{withoutVersion, withAnotherLabel}, {}}).size(), 2);
+}
+
+// What an export uses is read from the type check itself: a declaration no line names fails at its
+// first use, one introduced after the project's deployment target at each use, in the compiler's words.
+TEST(CheckedDeclarations, AnExportFailsAtTheFirstUseOfAnUnlistedOrNewerDeclaration)
+{
+    if (!swiftCompilerFound()) GTEST_SKIP() << swiftCompilerAbsence().toStdString();
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Sources/Rows.swift"_qs),
+              "import SwiftUI\n\nstruct Rows: View {\n    let executor: any TaskExecutor\n    var body: some View {\n"
+              "        Text(\"Rows\")\n            .padding(8)\n            .padding(8)\n"
+              "            .task(id: 1, executorPreference: executor) {}\n    }\n}\n");
+    const SwiftTypeCheck check = swiftTypeCheck(dir.path());
+    ASSERT_EQ(check.faults, QStringList());
+    const auto& declarations = sdkDeclarations();
+    const auto usrOf = [&](const QString& path, const QString& start) {
+        for (auto it = declarations.cbegin(); it != declarations.cend(); ++it)
+            if (it->path.join(u'.') == path && it->declaration.startsWith(start)) return it.key();
+        return QString();
+    };
+    const QString padding = usrOf(u"View.padding(_:)"_qs, u"nonisolated func padding(_ length: CGFloat)"_qs);
+    const QString task = usrOf(u"View.task(id:name:executorPreference:priority:file:line:_:)"_qs, u"nonisolated"_qs);
+    ASSERT_FALSE(padding.isEmpty());
+    ASSERT_FALSE(task.isEmpty());
+    EXPECT_TRUE(check.uses.contains(SdkUse{padding, u"Sources/Rows.swift"_qs, 7}));
+    EXPECT_TRUE(check.uses.contains(SdkUse{padding, u"Sources/Rows.swift"_qs, 8}));
+    EXPECT_TRUE(check.uses.contains(SdkUse{task, u"Sources/Rows.swift"_qs, 9}));
+
+    // Listed, a use passes; not listed, its first use is named.
+    QList<CheckedDeclaration> listed;
+    for (const SdkUse& use : check.uses) {
+        const SdkDeclaration& d = declarations.value(use.usr);
+        if (use.usr != padding)
+            listed.append({d.module, u"x/"_qs + d.path.join(u'/').toLower(), d.declaration, d.introduced, 1, true});
+    }
+    EXPECT_EQ(uncheckedUseFaults(check.uses, listed),
+              QStringList{u"Sources/Rows.swift:7: SwiftUI `nonisolated func padding(_ length: CGFloat) -> some View` "
+                          u"(View.padding(_:)) is not in tests/swift-sdk/CHECKED.md"_qs});
+    EXPECT_EQ(availabilityFaults(check.uses, u"26.0"_qs),
+              QStringList{u"Sources/Rows.swift:9: 'task(id:name:executorPreference:priority:file:line:_:)' is only available in iOS 26.4 or newer"_qs});
+    EXPECT_EQ(availabilityFaults(check.uses, u"26.4"_qs), QStringList());
+}
 
 TEST(SwiftCheck, FindsACommaAfterTheLastArgumentOfACall)
 {

@@ -418,7 +418,7 @@ QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
     // Linux one (URL loading among it) comes from an interface module every file sees.
     const QString interfaces = QStringLiteral(KV_SWIFT_INTERFACES);
     QStringList arguments{u"-typecheck"_qs, u"-parse-as-library"_qs, u"-swift-version"_qs,
-                          mode == SwiftMode::swift5 ? u"5"_qs : u"6"_qs, u"-I"_qs, interfaces,
+                          mode == SwiftMode::swift6Clean ? u"6"_qs : u"5"_qs, u"-I"_qs, interfaces,
                           u"-Xfrontend"_qs, u"-import-module"_qs, u"-Xfrontend"_qs, u"FoundationOnApple"_qs,
                           u"-diagnostic-style"_qs, u"llvm"_qs, u"-continue-building-after-errors"_qs,
                           // One frontend for the whole module: split into batches, each frontend checks the
@@ -430,7 +430,7 @@ QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
                           // the check counts it as a fault.
                           u"-Xfrontend"_qs, u"-warn-long-function-bodies=200"_qs,
                           u"-Xfrontend"_qs, u"-warn-long-expression-type-checking=200"_qs};
-    if (mode == SwiftMode::swift6Clean) arguments << u"-warnings-as-errors"_qs;
+    if (mode != SwiftMode::swift5) arguments << u"-warnings-as-errors"_qs;
     // The frameworks' macros expand through plugins built beside the interface modules.
     for (const QFileInfo& plugin : QDir(interfaces).entryInfoList({u"lib*.so"_qs}, QDir::Files))
         arguments << u"-load-plugin-library"_qs << plugin.filePath();
@@ -439,12 +439,32 @@ QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
 
 QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
 {
-    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {absence};
-    if (swiftFilesUnder(folder).isEmpty()) return {folder + u": no Swift files"_qs};
-    const auto run = runCompiler(swiftTypeCheckArguments(folder, mode));
-    QStringList faults = compilerFaults(run.output, folder);
-    if (!run.failure.isEmpty()) faults.prepend(run.failure);
-    return faults;
+    return swiftTypeCheck(folder, mode).faults;
+}
+
+SwiftTypeCheck swiftTypeCheck(const QString& folder, SwiftMode mode)
+{
+    if (const QString absence = swiftCompilerAbsence(); !absence.isEmpty()) return {{absence}, {}};
+    if (swiftFilesUnder(folder).isEmpty()) return {{folder + u": no Swift files"_qs}, {}};
+    // The indexer records what each line uses as the type check goes; the toolchain's own modules
+    // are left out of it, which keeps it to this folder's files.
+    QTemporaryDir index;
+    const auto run = runCompiler(swiftTypeCheckArguments(folder, mode) +
+                                 QStringList{u"-index-store-path"_qs, index.path(), u"-index-ignore-system-modules"_qs});
+    SwiftTypeCheck check{compilerFaults(run.output, folder), {}};
+    if (!run.failure.isEmpty()) check.faults.prepend(run.failure);
+    if (auto uses = sdkUses(index.path(), folder)) check.uses = std::move(*uses);
+    else check.faults << uses.error();
+    return check;
+}
+
+QString deploymentTarget(const QString& folder)
+{
+    static const QRegularExpression setting(u"IPHONEOS_DEPLOYMENT_TARGET = (\"(?:[^\"\\\\]|\\\\.)*\"|[^;]*);"_qs);
+    for (const auto& project : exportCheckFilesEndingIn(folder, {u".xcodeproj/project.pbxproj"_qs}))
+        if (const auto m = setting.match(QString::fromUtf8(exportCheckRead(folder + u'/' + project))); m.hasMatch())
+            return m.captured(1);
+    return {};
 }
 
 SwiftProgram buildSwiftProgram(const QString& folder, const QString& name)
@@ -630,7 +650,20 @@ QStringList exportFaults(const QString& folder)
     keepExport(folder);
     QStringList faults = swiftFaults({folder});
     // Types are checked once every file parses; without a compiler the tests say they are skipped.
-    if (faults.isEmpty() && swiftCompilerFound()) faults << swiftTypeFaults(folder);
+    // What the code uses of the frameworks is then checked: each declaration read against its page,
+    // and none newer than the phones the project is for.
+    if (faults.isEmpty() && swiftCompilerFound()) {
+        const SwiftTypeCheck check = swiftTypeCheck(folder);
+        faults << check.faults;
+        // A target that is not a version (a text the settings took as it was written) is the project
+        // file's to answer for; there is no version to weigh the uses against.
+        static const QRegularExpression version(u"^\\d+(\\.\\d+)*$"_qs);
+        const QString target = deploymentTarget(folder);
+        if (target.isEmpty()) faults << u"the project file names no deployment target"_qs;
+        else if (version.match(target).hasMatch()) faults << availabilityFaults(check.uses, target);
+        const CheckedList checked = checkedList(checkedText());
+        faults << checked.faults << uncheckedUseFaults(check.uses, checked.declarations);
+    }
     for (const auto& file : exportCheckFilesEndingIn(folder, {u".plist"_qs, u".entitlements"_qs}))
         if (auto fault = propertyListFault(exportCheckRead(folder + u'/' + file)); !fault.isEmpty())
             faults << file + u": "_qs + fault;

@@ -3,12 +3,16 @@
 // The checks an exported Xcode project folder passes here. Where the build found a Swift compiler,
 // every Swift file is parsed by it (`swiftc -parse`) and the export is then type-checked as one
 // module (`swiftc -typecheck`, in the project's language mode) against the interface modules of
-// tests/swift-sdk, our own declarations of the Apple frameworks the exported code imports. Without
+// tests/swift-sdk, our own declarations of the Apple frameworks the exported code imports; every
+// declaration of theirs it uses must be listed in tests/swift-sdk/CHECKED.md (read against Apple's
+// page) and be introduced no later than the project's deployment target. Without
 // a compiler the files are parsed by the tree-sitter Swift grammar (scripts/swift-check) and the
 // type check is skipped, which the tests say. Beside the Swift: every property list and entitlements
 // file is a valid XML property list, every path the project file names exists and every Swift file
 // belongs to the project, every asset catalogue "Contents.json" is JSON, and no call ends its
 // arguments with a comma.
+
+#include "SdkCatalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +32,23 @@ QString swiftCompilerAbsence();
 // The Swift faults of the folders, "<file>:<line>: <sentence>" with the file relative to its folder:
 // the compiler's parse where it is found, else the grammar's.
 QStringList swiftFaults(const QStringList& folders);
-// The language mode of a type check: the export's own, Swift 5, or Swift 6 with every warning an
-// error (code that is to move to Swift 6 compiles clean there, isolation included).
-enum class SwiftMode { swift5, swift6Clean };
+// The language mode of a type check: the export's own, Swift 5; Swift 5 with every warning an error
+// (what Swift 6 will refuse is a warning there, isolation included); or Swift 6 with every warning an
+// error (code that is to move to Swift 6 compiles clean there).
+enum class SwiftMode { swift5, swift5Clean, swift6Clean };
 // The compiler's type check of every Swift file under the folder as one module; the same form. The
 // compiler must have been found.
 QStringList swiftTypeFaults(const QString& folder, SwiftMode mode = SwiftMode::swift5);
+// The same type check, with what the code uses of the interface modules, recorded by the compiler's
+// indexer as it checks (support/SdkCatalogue.h); a use that cannot be read is a fault.
+struct SwiftTypeCheck
+{
+    QStringList faults;
+    QList<SdkUse> uses;
+};
+SwiftTypeCheck swiftTypeCheck(const QString& folder, SwiftMode mode = SwiftMode::swift5);
+// The iOS version the exported project's file names as its deployment target; empty where it names none.
+QString deploymentTarget(const QString& folder);
 // The compiler the build found, and the arguments of that type check (the files included), for a
 // caller that runs it on its own terms (the benchmark pins it to one core).
 QString swiftCompilerPath();

@@ -3,7 +3,8 @@
 // every stored property, so that a property whose type is not generable fails the type check:
 // in an extension, the initialiser from generated content and the generated content (which keeps
 // a structure's memberwise initialiser); as members, the schema and the partially generated form.
-// `@Guide` adds nothing: its arguments are checked against the macro's declaration.
+// `@Guide` adds nothing of its own: its guides go into the schema's property of the type the property
+// has (`GenerationGuide<Value>`), so that a guide for another type (a range on a text) fails there.
 import SwiftSyntax
 import SwiftSyntaxMacros
 
@@ -11,22 +12,22 @@ private struct StoredProperty {
     var name: String
     var type: String
     var description: String?
+    var guides: [String] = []
     var isOptional: Bool { type.hasSuffix("?") }
     var baseType: String { isOptional ? String(type.dropLast()) : type }
     var isIdentifier: Bool { baseType == "GenerationID" || baseType == "FoundationModels.GenerationID" }
 }
 
-// The `description:` argument of an attribute, as written.
-private func describedBy(_ attributes: AttributeListSyntax, named name: String) -> String? {
+// The arguments of an attribute, as written: the `description:` one and the unlabelled guides.
+private func guided(_ attributes: AttributeListSyntax, named name: String) -> (description: String?, guides: [String]) {
     for element in attributes {
         guard let attribute = element.as(AttributeSyntax.self),
               attribute.attributeName.trimmedDescription == name,
               let arguments = attribute.arguments?.as(LabeledExprListSyntax.self) else { continue }
-        for argument in arguments where argument.label?.text == "description" {
-            return argument.expression.trimmedDescription
-        }
+        let description = arguments.first(where: { $0.label?.text == "description" })?.expression.trimmedDescription
+        return (description, arguments.filter { $0.label == nil }.map { $0.expression.trimmedDescription })
     }
-    return nil
+    return (nil, [])
 }
 
 // The stored properties the expansion reads and writes: instance properties with a written type
@@ -46,8 +47,8 @@ private func storedProperties(of declaration: some DeclGroupSyntax) -> [StoredPr
                    list.contains(where: { $0.accessorSpecifier.text == "get" }) { continue }
             }
             if isConstant && binding.initializer != nil { continue }
-            properties.append(StoredProperty(name: name, type: type,
-                                             description: describedBy(variable.attributes, named: "Guide")))
+            let guide = guided(variable.attributes, named: "Guide")
+            properties.append(StoredProperty(name: name, type: type, description: guide.description, guides: guide.guides))
         }
     }
     return properties
@@ -135,7 +136,9 @@ public struct GenerableMacro: ExtensionMacro, MemberMacro {
         let properties = storedProperties(of: declaration).filter { !$0.isIdentifier }
         let schema = properties.map { property in
             "FoundationModels.GenerationSchema.Property(name: \(literal(property.name)), description: "
-                + (property.description ?? "nil") + ", type: (\(property.type)).self)"
+                + (property.description ?? "nil") + ", type: (\(property.type)).self"
+                + (property.guides.isEmpty ? "" : ", guides: [" + property.guides.joined(separator: ", ")
+                    + "] as [FoundationModels.GenerationGuide<\(property.baseType)>]") + ")"
         }
         let partial = properties.map { "var \($0.name): FoundationModels._PartiallyGeneratedOf<\($0.baseType)>?" }
         let partialReads = properties.map { "self.\($0.name) = try content.value(forProperty: \(literal($0.name)))" }

@@ -233,3 +233,36 @@ open class AVAudioEngine: NSObject {
     open func pause() { fatalError() }
     open func stop() { fatalError() }
 }
+
+// A player of a sound file or of sound data (AVFAudio, which AVFoundation brings in).
+open class AVAudioPlayer: NSObject {
+    public init(contentsOf url: URL) throws { fatalError() }
+    public init(contentsOf url: URL, fileTypeHint utiString: String?) throws { fatalError() }
+    public init(data: Data) throws { fatalError() }
+    public init(data: Data, fileTypeHint utiString: String?) throws { fatalError() }
+    @discardableResult open func prepareToPlay() -> Bool { fatalError() }
+    @discardableResult open func play() -> Bool { fatalError() }
+    @discardableResult open func play(atTime time: TimeInterval) -> Bool { fatalError() }
+    open func pause() { fatalError() }
+    open func stop() { fatalError() }
+    open var isPlaying: Bool { fatalError() }
+    open var duration: TimeInterval { fatalError() }
+    open var url: URL? { fatalError() }
+    open var data: Data? { fatalError() }
+    open var volume: Float { get { fatalError() } set { fatalError() } }
+    open var pan: Float { get { fatalError() } set { fatalError() } }
+    open var enableRate: Bool { get { fatalError() } set { fatalError() } }
+    open var rate: Float { get { fatalError() } set { fatalError() } }
+    open var currentTime: TimeInterval { get { fatalError() } set { fatalError() } }
+    open var numberOfLoops: Int { get { fatalError() } set { fatalError() } }
+    weak open var delegate: (any AVAudioPlayerDelegate)? { get { fatalError() } set { fatalError() } }
+}
+// Its delegate's methods are optional: each has an implementation that does nothing.
+public protocol AVAudioPlayerDelegate: NSObjectProtocol {
+    func audioPlayerDidFinishPlaying(_ player: AVAudioPlayer, successfully flag: Bool)
+    func audioPlayerDecodeErrorDidOccur(_ player: AVAudioPlayer, error: (any Error)?)
+}
+extension AVAudioPlayerDelegate {
+    public func audioPlayerDidFinishPlaying(_ player: AVAudioPlayer, successfully flag: Bool) {}
+    public func audioPlayerDecodeErrorDidOccur(_ player: AVAudioPlayer, error: (any Error)?) {}
+}

@@ -64,8 +64,14 @@ public struct PlottableValue<Value: Plottable> {
     public static func value(_ labelKey: LocalizedStringKey, _ value: Value) -> PlottableValue<Value> { fatalError() }
     @_disfavoredOverload public static func value<S: StringProtocol>(_ label: S, _ value: Value) -> PlottableValue<Value> { fatalError() }
 }
-extension PlottableValue where Value == Date {
-    public static func value(_ labelKey: LocalizedStringKey, _ value: Date, unit: Calendar.Component) -> PlottableValue<Date> { fatalError() }
+// Dates plotted by a calendar unit (a bar a day, a month): the unit is read in the calendar given,
+// or the person's.
+extension PlottableValue {
+    public static func value(_ labelKey: LocalizedStringKey, _ date: Date, unit: Calendar.Component, calendar: Calendar? = nil)
+        -> PlottableValue<Value> where Value == Date { fatalError() }
+    @_disfavoredOverload
+    public static func value<S>(_ label: S, _ date: Date, unit: Calendar.Component, calendar: Calendar? = nil) -> PlottableValue<Value>
+        where Value == Date, S: StringProtocol { fatalError() }
 }
 
 public struct BarMark: ChartContent {
@@ -131,8 +137,11 @@ public protocol ChartSymbolShape: Shape {
 }
 public struct AnnotationPosition: Sendable {
     public static let automatic = AnnotationPosition()
-    public static let top = AnnotationPosition()
     public static let overlay = AnnotationPosition()
+    public static let top = AnnotationPosition()
+    public static let bottom = AnnotationPosition()
+    public static let leading = AnnotationPosition()
+    public static let trailing = AnnotationPosition()
     init() { fatalError() }
 }
 
@@ -155,5 +164,92 @@ public struct ChartContentView<Content: ChartContent>: View {
 extension View {
     nonisolated public func chartXAxis(_ visibility: Visibility) -> some View { self }
     nonisolated public func chartYAxis(_ visibility: Visibility) -> some View { self }
+    nonisolated public func chartXAxis<Content: AxisContent>(@AxisContentBuilder content: () -> Content) -> some View { self }
+    nonisolated public func chartYAxis<Content: AxisContent>(@AxisContentBuilder content: () -> Content) -> some View { self }
     nonisolated public func chartLegend(_ visibility: Visibility) -> some View { self }
+    @MainActor @preconcurrency
+    public func chartLegend(position: AnnotationPosition = .automatic, alignment: Alignment? = nil, spacing: CGFloat? = nil) -> some View { self }
+    nonisolated public func chartXScale<Domain>(domain: Domain, type: ScaleType? = nil) -> some View where Domain: ScaleDomain { self }
+    nonisolated public func chartYScale<Domain>(domain: Domain, type: ScaleType? = nil) -> some View where Domain: ScaleDomain { self }
+    nonisolated public func chartForegroundStyleScale<Domain>(domain: Domain, type: ScaleType? = nil) -> some View where Domain: ScaleDomain { self }
+    nonisolated public func chartYAxisLabel<C>(position: AnnotationPosition = .automatic, alignment: Alignment? = nil, spacing: CGFloat? = nil,
+                                               @ViewBuilder content: () -> C) -> some View where C: View { self }
+}
+
+// The values a scale spans: a range of numbers or dates, or the categories in order.
+public protocol ScaleDomain {}
+extension ClosedRange: ScaleDomain where Bound: Plottable {}
+extension Range: ScaleDomain where Bound: Plottable {}
+extension Array: ScaleDomain where Element: Plottable {}
+public struct AutomaticScaleDomain: ScaleDomain {}
+extension ScaleDomain where Self == AutomaticScaleDomain {
+    public static var automatic: AutomaticScaleDomain { fatalError() }
+    public static func automatic(includesZero: Bool? = nil, reversed: Bool? = nil) -> AutomaticScaleDomain { fatalError() }
+}
+public struct ScaleType: Sendable {
+    public static var linear: ScaleType { fatalError() }
+    public static var log: ScaleType { fatalError() }
+    public static var date: ScaleType { fatalError() }
+    public static var category: ScaleType { fatalError() }
+}
+
+// The marks a chart draws along an axis: grid lines, ticks and value labels, in groups.
+public protocol AxisContent {}
+public protocol AxisMark {}
+extension Never: AxisMark {}
+@resultBuilder public struct AxisContentBuilder {
+    public static func buildBlock<C: AxisContent>(_ content: C) -> C { fatalError() }
+    public static func buildBlock<each C: AxisContent>(_ content: repeat each C) -> TupleAxisContent<(repeat each C)> { fatalError() }
+}
+public struct TupleAxisContent<T>: AxisContent {}
+@resultBuilder public struct AxisMarkBuilder {
+    public static func buildBlock() -> EmptyAxisMark { fatalError() }
+    public static func buildBlock<M: AxisMark>(_ mark: M) -> M { fatalError() }
+    public static func buildBlock<each M: AxisMark>(_ marks: repeat each M) -> TupleAxisMark<(repeat each M)> { fatalError() }
+}
+public struct EmptyAxisMark: AxisMark {}
+public struct TupleAxisMark<T>: AxisMark {}
+public struct AxisMarkPreset: Sendable {
+    public static var automatic: AxisMarkPreset { fatalError() }
+    public static var aligned: AxisMarkPreset { fatalError() }
+    public static var extended: AxisMarkPreset { fatalError() }
+    public static var inset: AxisMarkPreset { fatalError() }
+}
+public struct AxisMarkPosition: Sendable {
+    public static var automatic: AxisMarkPosition { fatalError() }
+    public static var leading: AxisMarkPosition { fatalError() }
+    public static var trailing: AxisMarkPosition { fatalError() }
+    public static var top: AxisMarkPosition { fatalError() }
+    public static var bottom: AxisMarkPosition { fatalError() }
+}
+public struct AxisMarkValues {
+    public static var automatic: AxisMarkValues { fatalError() }
+    public static func stride(by component: Calendar.Component, count: Int = 1, roundLowerBound: Bool? = nil, roundUpperBound: Bool? = nil,
+                              calendar: Calendar? = nil) -> AxisMarkValues { fatalError() }
+}
+public struct AxisMarks<Content: AxisMark>: AxisContent {
+    nonisolated public init(preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic, values: AxisMarkValues = .automatic,
+                            @AxisMarkBuilder content: @escaping () -> Content) { fatalError() }
+    nonisolated public init<Value>(preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic, values: [Value],
+                                   @AxisMarkBuilder content: @escaping () -> Content) where Value: Plottable { fatalError() }
+    nonisolated public init(preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic, values: AxisMarkValues = .automatic,
+                            stroke: StrokeStyle? = nil) where Content == Never { fatalError() }
+    nonisolated public init<Value>(preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic, values: [Value],
+                                   stroke: StrokeStyle? = nil) where Content == Never, Value: Plottable { fatalError() }
+    nonisolated public init<Format>(format: Format, preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic,
+                                    values: AxisMarkValues = .automatic, stroke: StrokeStyle? = nil)
+        where Content == Never, Format: FormatStyle, Format.FormatInput: Plottable, Format.FormatOutput == String { fatalError() }
+    nonisolated public init<Value, Format>(format: Format, preset: AxisMarkPreset = .automatic, position: AxisMarkPosition = .automatic,
+                                           values: [Value], stroke: StrokeStyle? = nil)
+        where Content == Never, Value: Plottable, Value == Format.FormatInput, Format: FormatStyle, Format.FormatOutput == String { fatalError() }
+}
+public struct AxisGridLine: AxisMark {
+    nonisolated public init(centered: Bool? = nil, stroke: StrokeStyle? = nil) { fatalError() }
+}
+public struct AxisTick: AxisMark {
+    public struct Length: Sendable {
+        public static var automatic: AxisTick.Length { fatalError() }
+    }
+    nonisolated public init(centered: Bool? = nil, length: CGFloat, stroke: StrokeStyle? = nil) { fatalError() }
+    nonisolated public init(centered: Bool? = nil, length: AxisTick.Length = .automatic, stroke: StrokeStyle? = nil) { fatalError() }
 }

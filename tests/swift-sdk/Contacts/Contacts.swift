@@ -16,14 +16,29 @@ open class CNPhoneNumber: NSObject, NSCopying, NSSecureCoding, @unchecked Sendab
     public required init?(coder: NSCoder) { fatalError() }
 }
 open class CNPostalAddress: NSObject, NSCopying, NSSecureCoding, @unchecked Sendable {
+    public override init() { fatalError() }
     open var street: String { fatalError() }
+    open var subLocality: String { fatalError() }
     open var city: String { fatalError() }
+    open var subAdministrativeArea: String { fatalError() }
+    open var state: String { fatalError() }
     open var postalCode: String { fatalError() }
     open var country: String { fatalError() }
+    open var isoCountryCode: String { fatalError() }
     public func copy(with zone: NSZone? = nil) -> Any { fatalError() }
     public static var supportsSecureCoding: Bool { fatalError() }
     public func encode(with coder: NSCoder) { fatalError() }
     public required init?(coder: NSCoder) { fatalError() }
+}
+open class CNMutablePostalAddress: CNPostalAddress, @unchecked Sendable {
+    open override var street: String { get { fatalError() } set { fatalError() } }
+    open override var subLocality: String { get { fatalError() } set { fatalError() } }
+    open override var city: String { get { fatalError() } set { fatalError() } }
+    open override var subAdministrativeArea: String { get { fatalError() } set { fatalError() } }
+    open override var state: String { get { fatalError() } set { fatalError() } }
+    open override var postalCode: String { get { fatalError() } set { fatalError() } }
+    open override var country: String { get { fatalError() } set { fatalError() } }
+    open override var isoCountryCode: String { get { fatalError() } set { fatalError() } }
 }
 public protocol CNKeyDescriptor: NSObjectProtocol {}
 extension NSString: CNKeyDescriptor {}
@@ -39,9 +54,15 @@ open class CNContact: NSObject, @unchecked Sendable {
     open var givenName: String { fatalError() }
     open var familyName: String { fatalError() }
     open var middleName: String { fatalError() }
+    open var namePrefix: String { fatalError() }
+    open var nameSuffix: String { fatalError() }
+    open var nickname: String { fatalError() }
     open var organizationName: String { fatalError() }
+    open var departmentName: String { fatalError() }
     open var jobTitle: String { fatalError() }
     open var note: String { fatalError() }
+    open var birthday: DateComponents? { fatalError() }
+    open var urlAddresses: [CNLabeledValue<NSString>] { fatalError() }
     open var phoneNumbers: [CNLabeledValue<CNPhoneNumber>] { fatalError() }
     open var emailAddresses: [CNLabeledValue<NSString>] { fatalError() }
     open var postalAddresses: [CNLabeledValue<CNPostalAddress>] { fatalError() }
@@ -49,11 +70,23 @@ open class CNContact: NSObject, @unchecked Sendable {
     open var thumbnailImageData: Data? { fatalError() }
 }
 open class CNMutableContact: CNContact, @unchecked Sendable {
+    public override init() { fatalError() }
     open override var givenName: String { get { fatalError() } set { fatalError() } }
+    open override var middleName: String { get { fatalError() } set { fatalError() } }
     open override var familyName: String { get { fatalError() } set { fatalError() } }
+    open override var namePrefix: String { get { fatalError() } set { fatalError() } }
+    open override var nameSuffix: String { get { fatalError() } set { fatalError() } }
+    open override var nickname: String { get { fatalError() } set { fatalError() } }
     open override var organizationName: String { get { fatalError() } set { fatalError() } }
+    open override var departmentName: String { get { fatalError() } set { fatalError() } }
+    open override var jobTitle: String { get { fatalError() } set { fatalError() } }
+    open override var note: String { get { fatalError() } set { fatalError() } }
+    open override var birthday: DateComponents? { get { fatalError() } set { fatalError() } }
     open override var phoneNumbers: [CNLabeledValue<CNPhoneNumber>] { get { fatalError() } set { fatalError() } }
     open override var emailAddresses: [CNLabeledValue<NSString>] { get { fatalError() } set { fatalError() } }
+    open override var postalAddresses: [CNLabeledValue<CNPostalAddress>] { get { fatalError() } set { fatalError() } }
+    open override var urlAddresses: [CNLabeledValue<NSString>] { get { fatalError() } set { fatalError() } }
+    open override var imageData: Data? { get { fatalError() } set { fatalError() } }
 }
 public let CNContactGivenNameKey: String = "givenName"
 public let CNContactFamilyNameKey: String = "familyName"

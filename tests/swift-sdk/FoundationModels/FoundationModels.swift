@@ -275,6 +275,10 @@ public final class LanguageModelSession: @unchecked Sendable {
     @discardableResult
     public func respond(to prompt: Prompt, schema: GenerationSchema, includeSchemaInPrompt: Bool = true,
                         options: GenerationOptions = GenerationOptions()) async throws -> LanguageModelSession.Response<GeneratedContent> { fatalError() }
+    public func streamResponse(to prompt: String, options: GenerationOptions = GenerationOptions()) -> sending LanguageModelSession.ResponseStream<String> { fatalError() }
+    public func streamResponse(to prompt: Prompt, options: GenerationOptions = GenerationOptions()) -> sending LanguageModelSession.ResponseStream<String> { fatalError() }
+    public func streamResponse(options: GenerationOptions = GenerationOptions(),
+                               @PromptBuilder prompt: () throws -> Prompt) rethrows -> sending LanguageModelSession.ResponseStream<String> { fatalError() }
     public func streamResponse<Content: Generable>(to prompt: String, generating type: Content.Type = Content.self, includeSchemaInPrompt: Bool = true,
                                                    options: GenerationOptions = GenerationOptions()) -> sending LanguageModelSession.ResponseStream<Content> { fatalError() }
     public func streamResponse<Content: Generable>(to prompt: Prompt, generating type: Content.Type = Content.self, includeSchemaInPrompt: Bool = true,

@@ -241,6 +241,18 @@ public struct PointOfInterestCategories: Equatable, Sendable {
     public static let excludingAll = PointOfInterestCategories()
     init() { fatalError() }
 }
+// A kind of place, as Objective-C's string constants come into Swift: a structure of raw texts.
+public struct MKPointOfInterestCategory: RawRepresentable, Hashable, Sendable {
+    public let rawValue: String
+    public init(rawValue: String) { self.rawValue = rawValue }
+    public init(_ rawValue: String) { self.rawValue = rawValue }
+    public static let cafe = MKPointOfInterestCategory(rawValue: "MKPOICategoryCafe")
+    public static let hotel = MKPointOfInterestCategory(rawValue: "MKPOICategoryHotel")
+    public static let museum = MKPointOfInterestCategory(rawValue: "MKPOICategoryMuseum")
+    public static let park = MKPointOfInterestCategory(rawValue: "MKPOICategoryPark")
+    public static let restaurant = MKPointOfInterestCategory(rawValue: "MKPOICategoryRestaurant")
+    public static let store = MKPointOfInterestCategory(rawValue: "MKPOICategoryStore")
+}
 
 public struct Map<Content: View>: View {
     public typealias Body = Never
@@ -263,14 +275,56 @@ extension Map {
     @MainActor @preconcurrency
     public init<C: MapContent>(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
                                scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C) where Content == MapContentView<Never, C> { fatalError() }
+    @MainActor @preconcurrency
     public init<C: MapContent>(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
                                scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C) where Content == MapContentView<Never, C> { fatalError() }
+    // The forms whose selection is the map's own tappable feature.
+    @MainActor @preconcurrency
+    public init<C: MapContent>(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, selection: Binding<MapFeature?>,
+                               scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C) where Content == MapContentView<MapFeature, C> { fatalError() }
+    @MainActor @preconcurrency
+    public init<C: MapContent>(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
+                               selection: Binding<MapFeature?>, scope: Namespace.ID? = nil, @MapContentBuilder content: () -> C)
+        where Content == MapContentView<MapFeature, C> { fatalError() }
 }
 extension Map where Content == MapContentView<Never, EmptyMapContent> {
     @MainActor @preconcurrency
     public init(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
+    @MainActor @preconcurrency
     public init(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
+    @MainActor @preconcurrency
     public init(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, scope: Namespace.ID? = nil) { fatalError() }
+}
+extension Map {
+    // Empty maps with a selection: of any hashable value, or of the map's own features.
+    @MainActor @preconcurrency
+    public init<SelectedValue: Hashable>(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, selection: Binding<SelectedValue?>,
+                                         scope: Namespace.ID? = nil) where Content == MapContentView<SelectedValue, EmptyMapContent> { fatalError() }
+    @MainActor @preconcurrency
+    public init(bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all, selection: Binding<MapFeature?>,
+                scope: Namespace.ID? = nil) where Content == MapContentView<MapFeature, EmptyMapContent> { fatalError() }
+    @MainActor @preconcurrency
+    public init(initialPosition: MapCameraPosition, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
+                selection: Binding<MapFeature?>, scope: Namespace.ID? = nil) where Content == MapContentView<MapFeature, EmptyMapContent> { fatalError() }
+    @MainActor @preconcurrency
+    public init(position: Binding<MapCameraPosition>, bounds: MapCameraBounds? = nil, interactionModes: MapInteractionModes = .all,
+                selection: Binding<MapFeature?>, scope: Namespace.ID? = nil) where Content == MapContentView<MapFeature, EmptyMapContent> { fatalError() }
+}
+// A feature of the map a person can tap: a point of interest, a territory or a physical feature.
+public struct MapFeature: Hashable {
+    public struct FeatureKind: Equatable {
+        public static var physicalFeature: MapFeature.FeatureKind { fatalError() }
+        public static var pointOfInterest: MapFeature.FeatureKind { fatalError() }
+        public static var territory: MapFeature.FeatureKind { fatalError() }
+    }
+    public var kind: MapFeature.FeatureKind { fatalError() }
+    public var coordinate: CLLocationCoordinate2D { fatalError() }
+    public var title: String? { fatalError() }
+    public var backgroundColor: Color? { fatalError() }
+    public var image: Image? { fatalError() }
+    public var pointOfInterestCategory: MKPointOfInterestCategory? { fatalError() }
+    public static func == (a: MapFeature, b: MapFeature) -> Bool { fatalError() }
+    public func hash(into hasher: inout Hasher) { fatalError() }
 }
 public struct MapContentView<Selection, Content: MapContent>: View {
     public typealias Body = Never

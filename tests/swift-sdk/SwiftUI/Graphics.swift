@@ -53,17 +53,13 @@ public struct AnyShapeStyle: ShapeStyle {
     public init<S: ShapeStyle>(_ style: S) { fatalError() }
 }
 
-@frozen
-public struct Color: Hashable, CustomStringConvertible, Sendable, ShapeStyle, View {
-    public typealias Body = Never
-    public var body: Never { fatalError() }
+// A colour is a value any code makes and passes: only its body, as a view, is the main actor's.
+@frozen public struct Color: Hashable, CustomStringConvertible, Sendable, ShapeStyle {
     public var description: String { fatalError() }
     public enum RGBColorSpace: Hashable, Sendable { case sRGB, sRGBLinear, displayP3 }
     public init(_ colorSpace: Color.RGBColorSpace = .sRGB, red: Double, green: Double, blue: Double, opacity: Double = 1) { fatalError() }
     public init(_ colorSpace: Color.RGBColorSpace = .sRGB, white: Double, opacity: Double = 1) { fatalError() }
     public init(hue: Double, saturation: Double, brightness: Double, opacity: Double = 1) { fatalError() }
-    public init(red: Double, green: Double, blue: Double, opacity: Double = 1) { fatalError() }
-    public init(white: Double, opacity: Double = 1) { fatalError() }
     public init(_ name: String, bundle: Bundle? = nil) { fatalError() }
     public init(uiColor: UIColor) { fatalError() }
     public init(_ color: UIColor) { fatalError() }
@@ -98,6 +94,10 @@ public struct Color: Hashable, CustomStringConvertible, Sendable, ShapeStyle, Vi
         public var opacity: Float
         public var cgColor: CGColor { fatalError() }
     }
+}
+extension Color: View {
+    public typealias Body = Never
+    @MainActor public var body: Never { fatalError() }
 }
 public struct AnyGradient: Hashable, ShapeStyle {}
 
@@ -283,7 +283,9 @@ public struct Animation: Equatable, Sendable {
     public static func easeOut(duration: TimeInterval) -> Animation { fatalError() }
     public static func easeInOut(duration: TimeInterval) -> Animation { fatalError() }
     public static func spring(response: Double = 0.5, dampingFraction: Double = 0.825, blendDuration: TimeInterval = 0) -> Animation { fatalError() }
-    public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { fatalError() }
+    // Every argument of both springs has a default, so `.spring()` would name either: the older form is
+    // the one it names, as in Xcode.
+    @_disfavoredOverload public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { fatalError() }
     public static func interactiveSpring(response: Double = 0.15, dampingFraction: Double = 0.86, blendDuration: TimeInterval = 0.25) -> Animation { fatalError() }
     public func delay(_ delay: TimeInterval) -> Animation { fatalError() }
     public func speed(_ speed: Double) -> Animation { fatalError() }
@@ -305,9 +307,8 @@ public struct AnyTransition {
     init() { fatalError() }
 }
 
-public struct Image: Hashable, View, Sendable {
-    public typealias Body = Never
-    public var body: Never { fatalError() }
+// An image is a value any code makes and passes: only its body, as a view, is the main actor's.
+@frozen public struct Image: Hashable, Sendable {
     public init(_ name: String, bundle: Bundle? = nil) { fatalError() }
     public init(systemName: String) { fatalError() }
     public init(_ name: String, bundle: Bundle? = nil, label: Text) { fatalError() }
@@ -324,4 +325,8 @@ public struct Image: Hashable, View, Sendable {
     public enum Interpolation: Hashable, Sendable { case none, low, medium, high }
     public enum Scale: Hashable, Sendable { case small, medium, large }
     @frozen public enum Orientation: UInt8, CaseIterable, Hashable, Sendable { case up, upMirrored, down, downMirrored, left, leftMirrored, right, rightMirrored }
+}
+extension Image: View {
+    public typealias Body = Never
+    @MainActor public var body: Never { fatalError() }
 }

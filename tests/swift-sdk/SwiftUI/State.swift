@@ -182,6 +182,21 @@ public struct AppStorage<Value>: DynamicProperty {
     public init(wrappedValue: Value, _ key: String, store: UserDefaults? = nil) where Value == String { fatalError() }
     public init(wrappedValue: Value, _ key: String, store: UserDefaults? = nil) where Value == URL { fatalError() }
     public init(wrappedValue: Value, _ key: String, store: UserDefaults? = nil) where Value == Data { fatalError() }
+    public init(wrappedValue: Value, _ key: String, store: UserDefaults? = nil) where Value: RawRepresentable, Value.RawValue == Int { fatalError() }
+    public init(wrappedValue: Value, _ key: String, store: UserDefaults? = nil) where Value: RawRepresentable, Value.RawValue == String { fatalError() }
+}
+// A default that may be missing: nil until one is stored.
+extension AppStorage where Value: ExpressibleByNilLiteral {
+    public init(_ key: String, store: UserDefaults? = nil) where Value == Bool? { fatalError() }
+    public init(_ key: String, store: UserDefaults? = nil) where Value == Int? { fatalError() }
+    public init(_ key: String, store: UserDefaults? = nil) where Value == Double? { fatalError() }
+    public init(_ key: String, store: UserDefaults? = nil) where Value == String? { fatalError() }
+    public init(_ key: String, store: UserDefaults? = nil) where Value == URL? { fatalError() }
+    public init(_ key: String, store: UserDefaults? = nil) where Value == Data? { fatalError() }
+}
+extension AppStorage {
+    public init<R>(_ key: String, store: UserDefaults? = nil) where Value == R?, R: RawRepresentable, R.RawValue == String { fatalError() }
+    public init<R>(_ key: String, store: UserDefaults? = nil) where Value == R?, R: RawRepresentable, R.RawValue == Int { fatalError() }
 }
 
 @frozen @propertyWrapper

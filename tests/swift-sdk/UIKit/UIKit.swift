@@ -141,7 +141,8 @@ open class NSMutableParagraphStyle: NSParagraphStyle {
 public enum NSTextAlignment: Int, Sendable { case left, center, right, justified, natural }
 public enum NSLineBreakMode: Int, Sendable { case byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle }
 
-@MainActor @preconcurrency open class UIImage: NSObject, @unchecked Sendable {
+// An image is made and read on any thread: only the views that show it are the main actor's.
+open class UIImage: NSObject, @unchecked Sendable {
     public init?(named name: String) { fatalError() }
     public init?(systemName name: String) { fatalError() }
     public init?(data: Data) { fatalError() }
