@@ -105,6 +105,8 @@ public:
     // routes than one group holds.
     QStringList routeViewGroups;
     static constexpr qsizetype routesPerGroup = 8;
+    // The same for the areas' views, when there are more areas than one group holds.
+    QStringList areaViewGroups;
     // A class the app observes keeps its stored values in holders of at most membersPerHolder each
     // when it has more (the observation macro's cost for each value it tracks grows with the class),
     // and forwards each value to its holder. Each holder's property on the class and its type, in

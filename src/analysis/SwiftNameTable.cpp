@@ -288,6 +288,9 @@ void SwiftGenerator::nameEverything()
             routeViewGroups.append(claimName(scopes.functions, {u"screenViewGroup"_qs + QString::number(routeViewGroups.size() + 1)}));
     for (const auto& area : project.areas)
         areaViews.insert(area->id, claimName(scopes.functions, {areaCases.value(area->id) + u"AreaTabs"_qs}));
+    if (project.areas.size() > routesPerGroup)
+        for (qsizetype first = 0; first < project.areas.size(); first += routesPerGroup)
+            areaViewGroups.append(claimName(scopes.functions, {u"areaViewGroup"_qs + QString::number(areaViewGroups.size() + 1)}));
 
     // The inputs of every module by name: one name is one parameter in every module that has it.
     for (const auto& module : project.modules)

@@ -184,12 +184,15 @@ QString appModelFile(const SwiftGenerator& analysis)
                      u"\"Only if the app is dark\" has to be answered when the step runs, and a model cannot "
                      u"read the environment; the root view keeps this copy up to date."_qs);
         code.line(u"@Tracked var colourSchemeIsDark = false"_qs);
-        // The screen a stack starts from is on show while nothing is pushed on it.
-        QString root = tabHolder(project) ? u"selectedTab"_qs
-                                          : u'.' + (start ? analysis.route(*start) : QString());
-        if (analysis.usesAreas) root = u"(currentArea == nil ? "_qs + root + u" : areaTab ?? "_qs + root + u')';
+        // The screen a stack starts from is on show while nothing is pushed on it. Written as
+        // statements: a chain of ?? over a ternary costs the type checker a quarter of a second.
+        const QString root = tabHolder(project) ? u"selectedTab"_qs
+                                                : u"Route."_qs + (start ? analysis.route(*start) : QString());
         code.open(u"var currentScreenName: String {"_qs);
-        code.line(u"(modal ?? path.last ?? "_qs + root + u").rawValue"_qs);
+        code.line(u"if let modal { return modal.rawValue }"_qs);
+        code.line(u"if let shown = path.last { return shown.rawValue }"_qs);
+        if (analysis.usesAreas) code.line(u"if currentArea != nil, let areaTab { return areaTab.rawValue }"_qs);
+        code.line(u"return "_qs + root + u".rawValue"_qs);
         code.close(u"}"_qs);
     }
     if (!project.preferences.isEmpty()) code.line(u"let preferences = Settings()"_qs);

@@ -131,20 +131,45 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
     code.line(u"/// colour, and one gesture back out to the hub."_qs);
     code.line(u"/// Each tab has a stack of its own: a screen opened inside the area is pushed"_qs);
     code.line(u"/// on the tab on show, and choosing a tab brings its screen up alone."_qs);
+    const auto areaCase = [&](const AppArea& area) {
+        code.open(u"case ."_qs + analysis.areaCase(area) + u':');
+        if (shownTabs(project, area).isEmpty())
+            code.line(u"EmptyView()"_qs);
+        else
+            code.line(analysis.areaView(area) + u"(model: model)"_qs);
+        code.outdent();
+    };
     code.line(u"@MainActor"_qs);
     code.line(u"@ViewBuilder"_qs);
     code.open(u"func areaView(_ area: AppArea, model: AppModel) -> some View {"_qs);
     code.open(u"switch area {"_qs);
-    for (const auto& area : project.areas) {
-        code.open(u"case ."_qs + analysis.areaCase(*area) + u':');
-        if (shownTabs(project, *area).isEmpty())
-            code.line(u"EmptyView()"_qs);
-        else
-            code.line(analysis.areaView(*area) + u"(model: model)"_qs);
-        code.outdent();
+    const auto& groups = analysis.areaViewGroups;
+    if (groups.isEmpty()) {
+        for (const auto& area : project.areas) areaCase(*area);
+    } else {
+        // Many areas are drawn in groups, each a function of its own, as the routes are: a switch
+        // of view builders costs the type checker more than its cases' sum.
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            QStringList cases;
+            for (const auto& area : project.areas.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
+                cases.append(u'.' + analysis.areaCase(*area));
+            code.line(u"case "_qs + cases.join(u", "_qs) + u": "_qs + groups.at(g) + u"(area, model: model)"_qs);
+        }
     }
     code.close(u"}"_qs);
     code.close(u"}"_qs);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        code.line({});
+        code.line(u"@MainActor"_qs);
+        code.line(u"@ViewBuilder"_qs);
+        code.open(u"private func "_qs + groups.at(g) + u"(_ area: AppArea, model: AppModel) -> some View {"_qs);
+        code.open(u"switch area {"_qs);
+        for (const auto& area : project.areas.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
+            areaCase(*area);
+        code.line(u"default: EmptyView()"_qs);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
     for (const auto& area : project.areas) {
         const QList<ShownTab> tabs = shownTabs(project, *area);
         if (tabs.isEmpty()) continue;

@@ -148,7 +148,9 @@ TEST(AppModel, StartRouteSelectedTabAndBoundLists)
     const QStringList lines = linesOf(swiftgen::appModelFile(analysis));
     EXPECT_TRUE(
         holdsRun(lines, {u"    @Tracked var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
-                         u"        (modal ?? path.last ?? .home).rawValue"_qs, u"    }"_qs}));
+                         u"        if let modal { return modal.rawValue }"_qs,
+                         u"        if let shown = path.last { return shown.rawValue }"_qs,
+                         u"        return Route.home.rawValue"_qs, u"    }"_qs}));
     EXPECT_TRUE(lines.contains(u"    @Tracked var selectedTab: Route = .orders"_qs));
     EXPECT_TRUE(holdsRun(lines, {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
                                  u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
