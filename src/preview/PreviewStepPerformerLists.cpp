@@ -311,7 +311,8 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         if (!target || !listsRows(*target)) co_return true;
         // A column index that is not a finite whole number in range sorts nothing.
         if (!std::isfinite(step.numberValue) || std::abs(step.numberValue) > 1e9) co_return true;
-        rt.sortList(target, qint64(std::trunc(step.numberValue)), true);
+        // The step's yes-or-no says which way: up (the smallest first) unless it is turned off.
+        rt.sortList(target, qint64(std::trunc(step.numberValue)), step.boolValue);
         co_return true;
     }
     case ActionVerb::lookupValue: {

@@ -2,6 +2,7 @@
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KModel.h"
+#include "core/values/DecimalText.h"
 #include "platform/Clock.h"
 #include "preview/AppTestRunner.h"
 #include "preview/PreviewDefaults.h"
@@ -78,6 +79,10 @@ struct Playing
     void fire(ActionTrigger trigger, const KScreenPtr& screen, const QString& control)
     {
         finish(runtime->fire(trigger, screen->object(control), screen));
+    }
+    qsizetype column(const QString& table, const QString& name) const
+    {
+        return project->schema.table(table)->columnNames().indexOf(name);
     }
 };
 
@@ -211,4 +216,28 @@ TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
               people.last().value(columns.indexOf(u"Name"_qs)));
     EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceUpdated"_qs), u"2026-03-04 08:15:00"_qs);
     EXPECT_FALSE(play.rows(*balances, u"ListBoxBalances"_qs).isEmpty());
+}
+
+// "Biggest first" puts the invoice with the largest gross at the top, and every one after it is
+// no larger than the one before.
+TEST(VidozoPlay, BiggestFirstListsTheLargestInvoiceFirst)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto list = play.open(u"ScreenInvoices"_qs);
+    ASSERT_TRUE(list);
+    play.fire(ActionTrigger::tapped, list, u"ButtonBiggestInvoices"_qs);
+    const auto rows = play.rows(*list, u"ListBoxInvoices"_qs);
+    ASSERT_GT(rows.size(), 2);
+    const qsizetype gross = play.column(u"Invoices"_qs, u"Gross"_qs);
+    QList<double> amounts;
+    for (const QStringList& row : rows) {
+        const auto amount = parseNumber(row.value(gross));
+        ASSERT_TRUE(amount) << row.value(gross).toStdString();
+        amounts << *amount;
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(amounts, std::greater<>())) << rows.first().value(gross).toStdString()
+                                                                   << " comes first";
+    EXPECT_EQ(amounts.first(), std::ranges::max(amounts));
 }
