@@ -80,6 +80,12 @@ struct Playing
     {
         finish(runtime->fire(trigger, screen->object(control), screen));
     }
+    void type(const KScreen& screen, const QString& control, const QString& text)
+    {
+        const auto object = screen.object(control);
+        ASSERT_TRUE(object) << control.toStdString();
+        runtime->storeTextValue(text, object->id);
+    }
     qsizetype column(const QString& table, const QString& name) const
     {
         return project->schema.table(table)->columnNames().indexOf(name);
@@ -216,6 +222,48 @@ TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
               people.last().value(columns.indexOf(u"Name"_qs)));
     EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceUpdated"_qs), u"2026-03-04 08:15:00"_qs);
     EXPECT_FALSE(play.rows(*balances, u"ListBoxBalances"_qs).isEmpty());
+}
+
+// A customer made on the phone is in the list after the save's own reload of the table from its
+// data file, is found by the search, and is there again when the list is opened anew.
+TEST(VidozoPlay, ANewCustomerIsKeptThroughTheReloadAndFound)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto list = play.open(u"ScreenCustomers"_qs);
+    ASSERT_TRUE(list);
+    const auto before = play.rows(*list, u"ListBoxCustomers"_qs);
+    ASSERT_FALSE(before.isEmpty());
+    const auto form = screenNamed(*play.project, u"ScreenNewCustomer"_qs);
+    ASSERT_TRUE(form);
+    play.fire(ActionTrigger::tapped, list, u"BarButtonAddCustomer"_qs);
+    play.type(*form, u"TextFieldNewCustomerNumber"_qs, u"K-90001"_qs);
+    play.type(*form, u"TextFieldNewCustomerName"_qs, u"Quokka Werkstatt"_qs);
+    play.fire(ActionTrigger::tapped, form, u"ButtonSaveCustomer"_qs);
+    EXPECT_EQ(play.runtime->alertMessage(), u"Saved 1 record to Customers."_qs);
+
+    const qsizetype number = play.column(u"Customers"_qs, u"Number"_qs);
+    const qsizetype name = play.column(u"Customers"_qs, u"Name"_qs);
+    const auto numbers = [&](const QList<QStringList>& rows) {
+        QStringList out;
+        for (const QStringList& row : rows) out << row.value(number);
+        return out;
+    };
+    const auto after = play.rows(*list, u"ListBoxCustomers"_qs);
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(numbers(after).contains(u"K-90001"_qs));
+
+    play.type(*list, u"TextFieldSearchCustomer"_qs, u"quokka"_qs);
+    play.fire(ActionTrigger::textChanged, list, u"TextFieldSearchCustomer"_qs);
+    const auto found = play.rows(*list, u"ListBoxCustomers"_qs);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().value(name), u"Quokka Werkstatt"_qs);
+
+    play.type(*list, u"TextFieldSearchCustomer"_qs, QString());
+    play.fire(ActionTrigger::textChanged, list, u"TextFieldSearchCustomer"_qs);
+    play.open(u"ScreenCustomers"_qs);
+    EXPECT_TRUE(numbers(play.rows(*list, u"ListBoxCustomers"_qs)).contains(u"K-90001"_qs));
 }
 
 // "Biggest first" puts the invoice with the largest gross at the top, and every one after it is

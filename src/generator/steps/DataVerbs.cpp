@@ -145,7 +145,8 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
             code.open(u"Task {"_qs);
             code.line(u"let sorted = await Task.detached { Database.sorted"_qs + upper + u'(' +
                       SwiftGenerator::literal(column) + u", ascending: "_qs + ascending + u") }.value"_qs);
-            code.line(into + u" = sorted.rows"_qs);
+            code.line(into + u" = database.kept"_qs + upper + u"(sorted.rows, sortedBy: "_qs +
+                      SwiftGenerator::literal(column) + u", ascending: "_qs + ascending + u')');
             code.line(total + u" = max("_qs + total + u", sorted.total)"_qs);
             code.line(u"progress = nil"_qs);
             code.line(u"notice = \"Sorted all \\(sorted.total.formatted()) rows by "_qs +
