@@ -2,6 +2,7 @@
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
 #include "core/values/DecimalText.h"
 #include "platform/Clock.h"
 #include "preview/AppTestRunner.h"
@@ -264,6 +265,34 @@ TEST(VidozoPlay, ANewCustomerIsKeptThroughTheReloadAndFound)
     play.fire(ActionTrigger::textChanged, list, u"TextFieldSearchCustomer"_qs);
     play.open(u"ScreenCustomers"_qs);
     EXPECT_TRUE(numbers(play.rows(*list, u"ListBoxCustomers"_qs)).contains(u"K-90001"_qs));
+}
+
+// A stamp is saved with the employee picked, and today's list shows it at once.
+TEST(VidozoPlay, AStampCarriesThePickedEmployeeIntoTodaysList)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    // The people are read as the list of them opens (nothing on the clock's screen reads them).
+    play.open(u"ScreenEmployees"_qs);
+    const auto stamp = play.open(u"ScreenStamp"_qs);
+    ASSERT_TRUE(stamp);
+    const auto picker = std::dynamic_pointer_cast<KPicker>(stamp->object(u"PickerStampEmployee"_qs));
+    ASSERT_TRUE(picker);
+    const QStringList people = play.runtime->pickerOptions(*picker);
+    ASSERT_GE(people.size(), 2);
+    play.runtime->setIndexValues({{picker->id, 1}});
+    play.fire(ActionTrigger::tapped, stamp, u"ButtonStampIn"_qs);
+
+    const auto saved = play.runtime->database().value(u"Stampings"_qs);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().value(u"Employee"_qs), people.at(1));
+    const auto today = play.rows(*stamp, u"ListBoxTodaysStampings"_qs);
+    const qsizetype employee = play.column(u"Stampings"_qs, u"Employee"_qs);
+    const qsizetype kind = play.column(u"Stampings"_qs, u"Kind"_qs);
+    ASSERT_EQ(today.size(), 1);
+    EXPECT_EQ(today.first().value(employee), people.at(1));
+    EXPECT_EQ(today.first().value(kind), u"Clock in"_qs);
 }
 
 // "Biggest first" puts the invoice with the largest gross at the top, and every one after it is
