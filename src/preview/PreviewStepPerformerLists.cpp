@@ -301,7 +301,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             return filtering ? row.value(column).contains(value, Qt::CaseInsensitive)
                              : equalIgnoringCase(row.value(column), value);
         };
-        if (!value.isEmpty()) {
+        if (!value.isEmpty() && rt.bigTableFile(*table)) {
             const DatabaseTable searched = *table;
             const PreviewRuntime::PlayChanges changes = rt.playChanges(tableName);
             auto finding = bigTableRows(rt, searched, column, value, filtering);
