@@ -388,13 +388,13 @@ TEST(AppTestRunsTest, AQuotedTextIsReadWholeAndShowsMeansTheWholeText)
         const char* text;
         TestResult::Verdict verdict;
     } cases[] = {
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Roll Club\"", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Roll Club\"", TestStep::Kind::expectWholeText,
          "Rock'n'Roll Club", TestResult::Verdict::failed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Swing Club\"", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Swing Club\"", TestStep::Kind::expectWholeText,
          "Rock'n'Swing Club", TestResult::Verdict::passed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows 'Rock'n'Swing'", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows 'Rock'n'Swing'", TestStep::Kind::expectWholeText,
          "Rock'n'Swing", TestResult::Verdict::failed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName contains \"Swing\"", TestStep::Kind::expectTextContains,
+        {"tap row 11 of ListBoxClubs, then LabelClubName contains \"Swing\"", TestStep::Kind::expectText,
          "Swing", TestResult::Verdict::passed},
     };
     for (const auto& c : cases) {
