@@ -386,9 +386,23 @@ std::optional<QList<TestStep>> check(const Clause& clause, const KScreenPtr& scr
     std::optional<Subject> subject;
     if (clause.valueAt && !clause.writtenHead().trimmed().isEmpty())
         subject = findSubject(clause.writtenHead(), screen, project);
+    const bool verbFirst = !subject && clause.valueAt;
     if (!subject && clause.quoted) subject = findSubject(withoutQuoted(clause.written), screen, project);
     if (!subject) subject = findSubject(clause.written, screen, project);
     if (!subject) return std::nullopt;
+    // With the verb first ("dann zeigt LabelState Back again") the subject stands at the head of
+    // the value: its words name the control, they are not what it shows.
+    const auto withoutSubject = [&](QString value) {
+        if (!verbFirst || clause.quoted) return value;
+        QStringList words = value.split(u' ', Qt::SkipEmptyParts);
+        qsizetype skip = 0;
+        if (!words.isEmpty() && articles.contains(words.first().toLower())) ++skip;
+        const qsizetype named = subject->words.split(u' ', Qt::SkipEmptyParts).size();
+        if (words.size() > skip + named &&
+            words.mid(skip, named).join(u' ').compare(subject->words, Qt::CaseInsensitive) == 0)
+            return words.mid(skip + named).join(u' ');
+        return value;
+    };
     const bool tableSubject = subject->table && !subject->control;
     const QString target = subject->control ? subject->control->name
                            : subject->table ? subject->table->name
@@ -414,7 +428,7 @@ std::optional<QList<TestStep>> check(const Clause& clause, const KScreenPtr& scr
     if (subject->control && showsText(kind)) {
         // A control's text is checked for what it shows, never for what it does not.
         if (clause.negated) return std::nullopt;
-        const QString text = valueOf(clause);
+        const QString text = withoutSubject(valueOf(clause));
         if (!text.isEmpty()) return step(clause.asksPart ? K::expectText : K::expectWholeText, text);
         return std::nullopt;
     }

@@ -329,6 +329,8 @@ TEST(TestSentenceParserTest, ExpectedTextsKeepEveryWord)
         {u"Eine Fehlermeldung sagt Gast fehlt, bitte ausfüllen"_qs, {u"expectAlert||Gast fehlt, bitte ausfüllen"_qs}},
         {u"tap ButtonSave and LabelTotal shows Saved, thank you"_qs,
          {u"tap|ButtonSave|"_qs, u"expectWholeText|LabelTotal|Saved, thank you"_qs}},
+        {u"Tippe auf ButtonSave, dann zeigt LabelTotal Die Uhr"_qs,
+         {u"tap|ButtonSave|"_qs, u"expectWholeText|LabelTotal|Die Uhr"_qs}},
         {u"LabelTotal shows 12 and the list shows Anna"_qs,
          {u"expectWholeText|LabelTotal|12"_qs, u"expectRowContains|ListBoxBookings|Anna"_qs}},
     };

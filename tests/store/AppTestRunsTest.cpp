@@ -678,3 +678,49 @@ TEST(AppTestRunsTest, VerdictsAreSavedWithTheTestsAndReadBackOnOpening)
     EXPECT_EQ(older.store->project()->tests.size(), 3);
     EXPECT_TRUE(older.store->testResults().isEmpty());
 }
+
+// A test saved before "shows" meant the whole text keeps its meaning: its expectText asks for a
+// part of the text, as it did then, and says so in its step; "shows" said now asks for the whole.
+TEST(AppTestRunsTest, ATestSavedBeforeShowsMeantTheWholeTextKeepsItsMeaning)
+{
+    auto project = ProjectStore::untitledProject();
+    auto status = std::make_shared<KLabel>(u"LabelStatus"_qs, u"Order 1042 shipped"_qs);
+    project->screens.first()->scrollForm->append(status);
+    StoreFixture f(project);
+    const QString folder = f.path(u"Shop.kelvaster"_qs);
+    f.picker->answers.push_back(folder);
+    ASSERT_TRUE(f.store->saveAs());
+    const auto stored = [](const char* id, const char* sentence, const char* kind, const char* text) {
+        return QJsonObject{{u"id"_qs, QString::fromUtf8(id)},
+                           {u"sentence"_qs, QString::fromUtf8(sentence)},
+                           {u"steps"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"0A1B2C3D-0000-4000-8000-0000000000A1"_qs},
+                                                                {u"kind"_qs, QString::fromUtf8(kind)},
+                                                                {u"target"_qs, u"LabelStatus"_qs},
+                                                                {u"text"_qs, QString::fromUtf8(text)}}}}};
+    };
+    QFile file(QDir(folder).filePath(u"tests.json"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonArray{
+                                 stored("0A1B2C3D-0000-4000-8000-000000000001", "LabelStatus shows 1042", "expectText", "1042"),
+                                 stored("0A1B2C3D-0000-4000-8000-000000000002", "LabelStatus contains shipped",
+                                        "expectTextContains", "shipped"),
+                             })
+                   .toJson());
+    file.close();
+
+    StoreFixture opened;
+    ASSERT_TRUE(opened.store->openProject(folder, false));
+    ASSERT_EQ(opened.store->project()->tests.size(), 2);
+    EXPECT_EQ(opened.store->project()->tests[0].steps.first().sentence(), u"Expect LabelStatus to contain \u201C1042\u201D"_qs);
+    EXPECT_EQ(opened.store->project()->tests[1].steps.first().kind, TestStep::Kind::expectText);
+    std::optional<std::expected<AppTest, QString>> added;
+    ASSERT_TRUE(finish(opened.store->addTest(u"LabelStatus shows 1042"_qs, false).then([&](auto result) { added = result; })));
+    ASSERT_TRUE(added && *added);
+    EXPECT_EQ((*added)->steps.first().kind, TestStep::Kind::expectWholeText);
+    ASSERT_TRUE(finish(opened.store->runAllTests().then([](QList<AppTest>) {})));
+    const auto& tests = opened.store->project()->tests;
+    EXPECT_EQ(opened.store->testResults().value(tests[0].id).verdict, TestResult::Verdict::passed);
+    EXPECT_EQ(opened.store->testResults().value(tests[1].id).verdict, TestResult::Verdict::passed);
+    EXPECT_EQ(opened.store->testResults().value(tests[2].id).reason,
+              u"LabelStatus reads \u201COrder 1042 shipped\u201D, not \u201C1042\u201D."_qs);
+}

@@ -1,11 +1,14 @@
 #include "designer/apptests/TestsView.h"
 
 #include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/project/AppArea.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
 #include "storage/ProjectIO.h"
@@ -625,5 +628,86 @@ TEST(TestsViewTest, RunAllCountsTheVerdictsAndAChangeOrAnUndoMarksThemAsBefore)
     ASSERT_TRUE(test::eventuallyEq([&] { return t.view->tallyLabel()->text(); }, u"3 green, 1 red"_qs));
     t.store->undo();
     EXPECT_EQ(t.store->project()->tests.size(), 3);
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
+}
+
+namespace {
+
+// A guest house with a hub: Screen1 holds the tiles of the areas Bookings and Services; the
+// bookings screen adds an appointment to the phone's staged calendar, and the app writes on its
+// state label when it is put away and when it comes back.
+KelvasterProjectPtr guestHouse()
+{
+    auto hub = KScreen::make(u"Screen1"_qs, u"Welcome"_qs);
+    auto bookings = KScreen::make(u"ScreenBookings"_qs, u"Bookings"_qs);
+    auto services = KScreen::make(u"ScreenServices"_qs, u"Services"_qs);
+    hub->scrollForm->append(std::make_shared<KAreaGrid>(u"AreaGrid1"_qs));
+    auto add = std::make_shared<KButton>(u"ButtonAdd"_qs, u"Add to calendar"_qs);
+    add->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::addToCalendar)}));
+    auto state = std::make_shared<KLabel>(u"LabelState"_qs, u"Rock'n'Roll Club"_qs);
+    bookings->scrollForm->append(add);
+    bookings->scrollForm->append(state);
+    KelvasterProject::Parts parts;
+    parts.screens = {hub, bookings, services};
+    parts.startScreenID = hub->id;
+    auto project = KelvasterProject::make(u"Guests"_qs, u"com.example.guests"_qs, parts);
+    for (const auto& [trigger, text] :
+         {std::pair{ActionTrigger::putAway, u"Away"_qs}, std::pair{ActionTrigger::cameBack, u"Back again"_qs}}) {
+        auto write = ActionRule::make(ActionVerb::setText);
+        write->targetObjectID = state->id;
+        write->stringValue = text;
+        project->app->setHandler(EventHandler::make(trigger, {write}));
+    }
+    for (const auto& [name, screen] : {std::pair{u"Bookings"_qs, bookings}, std::pair{u"Services"_qs, services}}) {
+        auto area = AppArea::fresh(name, {});
+        AreaTab tab = AreaTab::fresh();
+        tab.screenID = screen->id;
+        area->tabs = {tab};
+        project->areas.append(area);
+    }
+    return project;
+}
+
+} // namespace
+
+// What a person reaches beyond a control is said in the tab and runs: a tile of the hub (which had
+// become a tap on a row of a list), the staged calendar's notice, the app put away and brought
+// back; a text the screen does not show fails rather than proving nothing.
+TEST(TestsViewTest, TilesNoticesTheAppPutAwayAndTheScreensTextsAreSaidAndRun)
+{
+    RulesTab t(guestHouse());
+    const struct
+    {
+        QString sentence;
+        QStringList steps;
+        QString verdict;
+    } cases[] = {
+        {u"tap \"Bookings\", tap ButtonAdd and the notice says \"Would add this appointment\""_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Tap ButtonAdd"_qs,
+          u"Expect a notice mentioning \u201CWould add this appointment\u201D"_qs},
+         u"green"_qs},
+        {u"Tippe auf die Kachel Bookings, lege die App weg und hole sie wieder, dann zeigt LabelState Back again"_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Put the app away"_qs, u"Bring the app back"_qs,
+          u"Expect LabelState to read \u201CBack again\u201D"_qs},
+         u"green"_qs},
+        {u"tap Bookings, then the screen shows \"Rock'n'Roll Bar\""_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Expect the screen to show \u201CRock'n'Roll Bar\u201D"_qs},
+         u"red"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence.toStdString());
+        const auto said = t.say(c.sentence);
+        ASSERT_TRUE(said);
+        QWidget* card = t.view->card(said->id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(texts(TestsView::labels(card, u"step"_qs)), c.steps);
+        EXPECT_TRUE(TestsView::labels(card, u"unclear"_qs).isEmpty());
+        EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{c.verdict});
+    }
+    const AppTest red = t.store->project()->tests.last();
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(red.id), u"failure"_qs)),
+              QStringList{u"Expect the screen to show \u201CRock'n'Roll Bar\u201D: Nothing on ScreenBookings reads "
+                          u"\u201CRock'n'Roll Bar\u201D \u2014 it shows \u201CBookings\u201D, \u201CAdd to calendar\u201D, "
+                          u"\u201CRock'n'Roll Club\u201D."_qs});
     EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
 }
