@@ -216,14 +216,14 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     runRow->setSpacing(8);
     m_lastRun = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
     m_lastRun->setObjectName(u"lastRun"_qs);
-    runRow->addWidget(m_lastRun);
-    m_tally = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
-    m_tally->setObjectName(u"tally"_qs);
-    runRow->addWidget(m_tally, 1);
+    runRow->addWidget(m_lastRun, 1);
     m_stop = new ChromeButton(
         u"Stop"_qs, u"stop.fill"_qs, false, [this] { stopRun(); }, this);
     runRow->addWidget(m_stop);
     column->addLayout(runRow);
+    m_tally = sheets::note(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_tally->setObjectName(u"tally"_qs);
+    column->addWidget(m_tally);
 
     m_empty = sheets::note(u"No tests yet. Say one above, as you would tell a tester what to try and what to see."_qs,
                            Theme::Font::body, Theme::Colour::inkTertiary, this);
@@ -399,9 +399,6 @@ QWidget* TestsView::makeCard(const AppTest& test, const CardState& state)
     const QUuid id = test.id;
     head->addWidget(new ChromeButton(u"Run"_qs, u"play.fill"_qs, false, [this, id] { runTest(id); }, card), 0,
                     Qt::AlignTop);
-    auto* again = new ChromeButton(u"Read Again"_qs, u"arrow.clockwise"_qs, false, [this, id] { readAgain(id); }, card);
-    again->setToolTip(u"Read the sentence again as the app stands now"_qs);
-    head->addWidget(again, 0, Qt::AlignTop);
     head->addWidget(new ChromeButton(u"Remove"_qs, u"trash"_qs, false, [this, id] { removeTest(id); }, card), 0,
                     Qt::AlignTop);
     lines->addLayout(head);
@@ -431,10 +428,8 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const CardState&
     for (const QString& role : {u"failure"_qs, u"stale"_qs, u"outdated"_qs})
         for (QLabel* old : labels(card, role))
             delete old;
-    // A test that reads differently now, names what is gone, or went red can be read again.
-    if (auto* again = cardButton(card, u"Read Again"_qs))
-        again->setVisible(!test.unclear.isEmpty() || !state.outdated.isEmpty() ||
-                          (result && result->verdict == TestResult::Verdict::failed));
+    for (auto* row : card->findChildren<QWidget*>(u"readAgain"_qs, Qt::FindDirectChildrenOnly))
+        delete row;
     for (const QString& outdated : state.outdated) {
         auto* line = cardLine(outdated + u" Read Again takes the sentence as the app stands."_qs, u"outdated"_qs,
                               Theme::Font::note, orange, card);
@@ -452,6 +447,20 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const CardState&
     if (result && !state.current)
         card->layout()->addWidget(
             cardLine(staleText(), u"stale"_qs, Theme::Font::note, Theme::colour(Theme::Colour::inkSecondary, this), card));
+    // A test that reads differently now, names what is gone, or went red can be read again: the
+    // button stands under what says so.
+    if (!test.unclear.isEmpty() || !state.outdated.isEmpty() || (result && result->verdict == TestResult::Verdict::failed)) {
+        auto* row = new QWidget(card);
+        row->setObjectName(u"readAgain"_qs);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 2, 0, 0);
+        const QUuid id = test.id;
+        auto* again = new ChromeButton(u"Read Again"_qs, u"arrow.clockwise"_qs, false, [this, id] { readAgain(id); }, row);
+        again->setToolTip(u"Read the sentence again as the app stands now"_qs);
+        line->addWidget(again);
+        line->addStretch(1);
+        card->layout()->addWidget(row);
+    }
 }
 
 QWidget* TestsView::card(const QUuid& id) const

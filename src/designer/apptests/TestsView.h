@@ -91,8 +91,8 @@ public:
     QWidget* card(const QUuid& id) const;
     // Within a card: "sentence", "verdict", "date", "step", "unclear", "failure", "stale" (a verdict
     // from before the last change), "outdated" (what its steps name that is gone or renamed);
-    // buttons "Run", "Read Again" (shown while the test has unclear parts, outdated steps or a red
-    // verdict), "Remove".
+    // buttons "Run", "Remove", and "Read Again" under the lines while the test has unclear parts,
+    // outdated steps or a red verdict.
     static QList<QLabel*> labels(const QWidget* card, const QString& role);
     static ChromeButton* cardButton(const QWidget* card, const QString& title);
 

@@ -547,14 +547,14 @@ TEST(TestsViewTest, ARedTestNamesItsAlertAndATestIsReadAgainAfterItsButtonChange
     EXPECT_EQ(texts(TestsView::labels(refusedCard, u"failure"_qs)),
               QStringList{u"Expect ListBoxOrders to have 3 rows: ListBoxOrders has 2 rows, not 3 \u2014 it shows 1, 2. On "
                           u"the way the app showed an alert: \u201CPlease fill in OrderNo.\u201D."_qs});
-    EXPECT_TRUE(TestsView::cardButton(refusedCard, u"Read Again"_qs)->isVisibleTo(refusedCard));
+    EXPECT_NE(TestsView::cardButton(refusedCard, u"Read Again"_qs), nullptr);
 
     const auto saved = t.say(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
     ASSERT_TRUE(saved);
     QWidget* card = t.view->card(saved->id);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
-    EXPECT_FALSE(TestsView::cardButton(card, u"Read Again"_qs)->isVisibleTo(card));
+    EXPECT_EQ(TestsView::cardButton(card, u"Read Again"_qs), nullptr);
     EXPECT_TRUE(TestsView::labels(card, u"outdated"_qs).isEmpty());
 
     ASSERT_TRUE(t.store->setObjectProperty(t.object(u"Button10"_qs), u"caption", u"Store"_qs));
@@ -563,7 +563,7 @@ TEST(TestsViewTest, ARedTestNamesItsAlertAndATestIsReadAgainAfterItsButtonChange
               QStringList{u"\u201CSave\u201D no longer names Button10, which reads \u201CStore\u201D now. Read Again takes "
                           u"the sentence as the app stands."_qs});
     EXPECT_EQ(texts(TestsView::labels(card, u"stale"_qs)), QStringList{TestsView::staleText()});
-    EXPECT_TRUE(TestsView::cardButton(card, u"Read Again"_qs)->isVisibleTo(card));
+    ASSERT_NE(TestsView::cardButton(card, u"Read Again"_qs), nullptr);
 
     QTest::mouseClick(TestsView::cardButton(card, u"Run"_qs), Qt::LeftButton);
     ASSERT_TRUE(test::eventuallyEq([&] { return texts(TestsView::labels(t.view->card(saved->id), u"verdict"_qs)); },
