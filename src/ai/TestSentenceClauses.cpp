@@ -330,7 +330,8 @@ QString mentioned(const Clause& clause, const QSet<QString>& nouns)
     if (clause.quoted) return *clause.quoted;
     const QString head = clause.head;
     QString text;
-    if (clause.valueAt)
+    // "An alert is up", "an alert shows up": it is there, it says nothing in particular.
+    if (clause.valueAt && !clause.afterIs)
         text = valueOf(clause);
     else
         for (const QString& word : mentionWords) {
@@ -339,6 +340,7 @@ QString mentioned(const Clause& clause, const QSet<QString>& nouns)
             text = expectedValue(clause.writtenFrom(at + word.size()), false);
             if (!text.isEmpty()) break;
         }
+    if (text.compare(u"up"_qs, Qt::CaseInsensitive) == 0) return QString();
     return withoutLeadingNouns(text, nouns);
 }
 
