@@ -478,7 +478,7 @@ TEST(StepSentence, NestedForms)
                             {"count", ModuleArgument{.valueRef = variable("n")}},
                             {"unused", ModuleArgument{.literal = "x"}}};
          },
-         "Run Greet with “Ann”, the variable n"},
+         "Run Greet with “Ann” as name, the variable n as count"},
         {A::callModule,
          [&](ActionRule& r) {
              r.moduleID = shop.greet->id;
