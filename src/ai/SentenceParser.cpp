@@ -283,6 +283,20 @@ Reading Reader::readPieces() const
     return reading;
 }
 
+// The sentence without a leading "When tapped:"; but "Wenn VaccinatedSwitch an ist: …" begins a
+// branch, not an event, and keeps its words.
+QString withoutTrigger(const QString& sentence, const KScreen& screen, const KelvasterProject& project)
+{
+    const auto lead = leadingTrigger().match(sentence);
+    if (!lead.hasMatch()) return sentence;
+    QString asked = lead.captured(0).trimmed();
+    asked.chop(1);
+    asked = asked.mid(asked.indexOf(u' ') + 1);
+    const SentenceText::Masked masked = SentenceText::mask(asked);
+    if (StepSentenceReader(project, screen, {}, masked).condition(0, masked.text.size())) return sentence;
+    return sentence.mid(lead.capturedLength());
+}
+
 } // namespace
 
 QList<ActionVerb> allowedVerbs(ObjectKind kind)
@@ -298,11 +312,9 @@ QList<ActionVerb> allowedVerbs(ObjectKind kind)
 Reading parse(const QString& sentence, const KelvasterObjectPtr& object, const KScreenPtr& screen,
               const KelvasterProject& project)
 {
-    QString text = sentence;
-    text.replace(leadingTrigger(), QString());
-    const SentenceText::Masked masked = SentenceText::mask(text);
-    if (masked.text.trimmed().isEmpty()) return {};
     const KScreenPtr context = screen ? screen : KScreen::make(QString(), QString());
+    const SentenceText::Masked masked = SentenceText::mask(withoutTrigger(sentence, *context, project));
+    if (masked.text.trimmed().isEmpty()) return {};
 
     const QSet<ActionVerb> told = toldVerbs(object->kind());
     const StepSentenceReader exact(project, *context, told, masked);
@@ -324,10 +336,10 @@ std::optional<Reading> readBranch(const QString& sentence, const KelvasterObject
                                             u" andernfalls "_qs, u", otherwise "_qs, u" otherwise "_qs,
                                             u", else "_qs,       u" else "_qs};
 
-    QString text = sentence;
-    text.replace(leadingTrigger(), QString());
+    const KScreenPtr context = screen ? screen : KScreen::make(QString(), QString());
     // The separators are looked for outside the quoted texts.
-    const SentenceText::Masked masked = SentenceText::mask(trimSpacesAndTabs(text));
+    const SentenceText::Masked masked =
+        SentenceText::mask(trimSpacesAndTabs(withoutTrigger(sentence, *context, project)));
     const QString& words = masked.text;
     const QString lowered = words.toLower();
     const auto prefix =
@@ -339,9 +351,9 @@ std::optional<Reading> readBranch(const QString& sentence, const KelvasterObject
     if (!then) return std::nullopt;
     const QString conditionText = SentenceText::unmask(rest.left(then->first), masked.quotes);
     const SentenceText::Masked maskedCondition = SentenceText::mask(conditionText);
-    const StepSentenceReader conditionReader(project, *screen, {}, maskedCondition);
+    const StepSentenceReader conditionReader(project, *context, {}, maskedCondition);
     ActionConditionPtr condition = conditionReader.condition(0, maskedCondition.text.size());
-    if (!condition) condition = readCondition(conditionText, screen, project);
+    if (!condition) condition = readCondition(conditionText, context, project);
     if (!condition) return std::nullopt;
     const QString thenText = rest.mid(then->first + then->second);
 
@@ -353,9 +365,9 @@ std::optional<Reading> readBranch(const QString& sentence, const KelvasterObject
         elsePart = thenText.mid(at + separator.size());
         break;
     }
-    const Reading thenReading = parse(SentenceText::unmask(thenPart, masked.quotes), object, screen, project);
+    const Reading thenReading = parse(SentenceText::unmask(thenPart, masked.quotes), object, context, project);
     const Reading elseReading =
-        elsePart.isEmpty() ? Reading() : parse(SentenceText::unmask(elsePart, masked.quotes), object, screen, project);
+        elsePart.isEmpty() ? Reading() : parse(SentenceText::unmask(elsePart, masked.quotes), object, context, project);
     if (thenReading.steps.isEmpty() && elseReading.steps.isEmpty()) return std::nullopt;
 
     auto branch = ActionRule::make(ActionVerb::branch);

@@ -398,6 +398,10 @@ ActionRulePtr StepSentenceReader::stepOfForm(const StepPhrases::Form& form, Tong
         }
         if (form.sets) form.sets(*step);
         if (sentences(tongue).formOf(*step) != &form) return false;
+        // A count reads no column, but runs only with one: the table's first.
+        if (step->verb == ActionVerb::addUp && step->option == u"How many"_qs && !step->resultColumn)
+            if (const auto table = m_project.schema.table(step->targetTable); table && !table->columns.isEmpty())
+                step->resultColumn = table->columns.first().name;
         for (qsizetype i = 0; i < read.size(); ++i)
             if (!holeSays(read.at(i).first, *holeParts.at(i), trimmed(read.at(i).second), tongue, *step)) return false;
         found = step;
@@ -491,18 +495,24 @@ std::optional<ValueRef> StepSentenceReader::reference(QStringView words, Tongue 
                     return ref;
                 }
     }
+    // A cell of the row picked in a list: "DogsList's Breed", "Breed von DogsList", a column of
+    // the table the list shows.
     const bool german = tongue == Tongue::german;
     const qsizetype joint = german ? text.lastIndexOf(u" von "_qs) : text.indexOf(u"'s "_qs);
     if (joint > 0) {
         const QStringView owner = german ? text.sliced(joint + 5) : text.first(joint);
-        const QStringView column = german ? text.first(joint) : text.sliced(joint + 3);
-        if (const auto object = objectNamed(owner, ActionVerb::branch, StepField::targetObjectID);
-            object && !column.trimmed().isEmpty()) {
-            ref.objectID = object;
-            ref.property = ValueRef::Property::cell;
-            ref.column = column.trimmed().toString();
-            return ref;
-        }
+        const QStringView column = (german ? text.first(joint) : text.sliced(joint + 3)).trimmed();
+        const auto object = objectNamed(owner, ActionVerb::branch, StepField::targetObjectID);
+        const KelvasterObjectPtr list = object ? m_project.object(*object) : nullptr;
+        if (list)
+            if (const auto table = m_project.schema.table(boundTable(*list)))
+                for (const QString& name : table->columnNames())
+                    if (name.compare(column, Qt::CaseInsensitive) == 0) {
+                        ref.objectID = object;
+                        ref.property = ValueRef::Property::cell;
+                        ref.column = name;
+                        return ref;
+                    }
     }
     return std::nullopt;
 }
