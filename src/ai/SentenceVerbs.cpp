@@ -542,7 +542,8 @@ ActionRulePtr recordRules(const Context& c, bool& decided)
         if (!c.table) return nullptr;
         return c.make(V::updateRecord, [&](ActionRule& s) { configureTable(s, c.table); });
     }
-    if ((c.has({u"speicher"_qs, u"sicher"_qs, u" save"_qs, u"anlegen"_qs, u"store"_qs, u"ablegen"_qs}) ||
+    if ((c.has({u"speicher"_qs, u"sicher"_qs, u" save "_qs, u" saves "_qs, u" saved "_qs, u" saving "_qs,
+                u"anlegen"_qs, u" store"_qs, u"ablegen"_qs}) ||
          (c.has({u" leg"_qs, u" lege "_qs, u" legt "_qs}) && c.t.endsWith(u" an "_qs))) &&
         !c.has({u"einstellung"_qs, u"setting"_qs, u"gespeichert ist"_qs, u"is saved"_qs})) {
         if (!c.table) return nullptr;
@@ -785,7 +786,7 @@ ActionRulePtr generalRules(const Context& c)
             s.option = u"Serial number"_qs;
         });
     }
-    if (c.has({u"foto"_qs, u"photo"_qs, u"bild"_qs, u"picture"_qs}) && !c.has({u"teil"_qs, u"share"_qs})) {
+    if (c.has({u" foto"_qs, u" photo"_qs, u" bild"_qs, u" picture"_qs}) && !c.has({u"teil"_qs, u"share"_qs})) {
         if (const auto camera = onlyOne(c.formCameras);
             camera && c.has({u"aufnehm"_qs, u"take"_qs, u"auslös"_qs, u"shutter"_qs}))
             return c.make(V::takePhoto, [&](ActionRule& s) { s.targetObjectID = camera->id; });

@@ -4,31 +4,16 @@
 // the flow sheet read them, and compared field by field; alone, asking first, under a condition,
 // nested, and joined into flows.
 
-#include "SentenceSupport.h"
+#include "KennelSupport.h"
 
 #include "ai/SentenceParser.h"
 #include "core/authoring/NewStep.h"
 #include "core/authoring/StepSentence.h"
 #include "core/models/behaviour/VerbSlots.h"
-#include "core/models/objects/KCalendar.h"
-#include "core/models/objects/KCamera.h"
-#include "core/models/objects/KCanvas.h"
-#include "core/models/objects/KDatePicker.h"
-#include "core/models/objects/KDocument.h"
-#include "core/models/objects/KImageView.h"
-#include "core/models/objects/KMap.h"
-#include "core/models/objects/KModel.h"
 #include "core/models/objects/KScrollForm.h"
-#include "core/models/objects/KSlider.h"
-#include "core/models/objects/KTextArea.h"
-#include "core/models/objects/KTimer.h"
 #include "core/models/papers/PaperScope.h"
-#include "core/models/project/Formula.h"
 #include "support/ProjectFixtures.h"
 
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -37,73 +22,6 @@ using namespace kv::test;
 namespace S = kv::SentenceParser;
 
 namespace {
-
-// A grooming salon: a screen of dogs with a list, a map, a camera, a manual, a 3D model, a
-// calendar, a board and a timer; a form for one dog; a module, a variable, a setting, an area and a
-// printed paper.
-struct Kennel
-{
-    std::shared_ptr<KelvasterProject> project = KelvasterProject::make(u"Kennel"_qs, u"com.example.kennel"_qs);
-    KScreenPtr dogs = KScreen::make(u"DogsScreen"_qs, u"Dogs"_qs);
-    KScreenPtr detail = KScreen::make(u"DogDetail"_qs, u"Dog"_qs);
-    std::shared_ptr<KListBox> dogsList = std::make_shared<KListBox>(u"DogsList"_qs, u"Dogs"_qs);
-    std::shared_ptr<KListBox> visitsList = std::make_shared<KListBox>(u"VisitsList"_qs, u"Visits"_qs);
-    std::shared_ptr<KTextField> searchField = std::make_shared<KTextField>(u"SearchField"_qs);
-    std::shared_ptr<KMap> dogMap = std::make_shared<KMap>(u"DogMap"_qs, u"Dogs"_qs);
-    std::shared_ptr<KCamera> scanner = std::make_shared<KCamera>(u"Scanner"_qs, u"Dogs"_qs);
-    std::shared_ptr<KDocument> manual = std::make_shared<KDocument>(u"Manual"_qs);
-    std::shared_ptr<KModel> engine = std::make_shared<KModel>(u"Engine"_qs, u"Dogs"_qs);
-    std::shared_ptr<KCalendar> agenda = std::make_shared<KCalendar>(u"Agenda"_qs, u"Dogs"_qs);
-    std::shared_ptr<KCanvas> board = std::make_shared<KCanvas>(u"Board"_qs, u"Dogs"_qs);
-    std::shared_ptr<KTimer> washTimer = std::make_shared<KTimer>(u"WashTimer"_qs);
-    std::shared_ptr<KTextField> nameField = std::make_shared<KTextField>(u"NameField"_qs, QString(), u"Name"_qs);
-    std::shared_ptr<KTextArea> notesArea = std::make_shared<KTextArea>(u"NotesArea"_qs);
-    std::shared_ptr<KLabel> infoLabel = std::make_shared<KLabel>(u"InfoLabel"_qs, QString());
-    std::shared_ptr<KSwitch> vaccinated = std::make_shared<KSwitch>(u"VaccinatedSwitch"_qs, u"Vaccinated"_qs);
-    std::shared_ptr<KSlider> sizeSlider = std::make_shared<KSlider>(u"SizeSlider"_qs);
-    std::shared_ptr<KPicker> coatPicker = std::make_shared<KPicker>(
-        u"CoatPicker"_qs, QStringList{u"Short"_qs, u"Long"_qs, u"Rock'n'Roll"_qs}, u"Coat"_qs);
-    std::shared_ptr<KDatePicker> dueDate = std::make_shared<KDatePicker>(u"DueDate"_qs, u"Due"_qs);
-    std::shared_ptr<KImageView> dogPhoto = std::make_shared<KImageView>(u"DogPhoto"_qs);
-    std::shared_ptr<KButton> saveButton = std::make_shared<KButton>(u"SaveButton"_qs, u"Save"_qs);
-    KelvaModulePtr groomingPrice = KelvaModule::make(u"GroomingPrice"_qs);
-    AppAreaPtr kennelArea = std::make_shared<AppArea>(QUuid::createUuid(), u"Kennel"_qs, QString(), QString(),
-                                                      QString(), QList<AreaTab>{}, QString());
-
-    Kennel()
-    {
-        project->schema.tables = {table(u"Dogs"_qs, {u"Name"_qs, u"Breed"_qs, u"Age"_qs, u"Due date"_qs}, 3),
-                                  table(u"Visits"_qs, {u"Dog"_qs, u"Cost"_qs}, 2)};
-        searchField->isSearch = true;
-        for (const KelvasterObjectPtr& o : QList<KelvasterObjectPtr>{dogsList, searchField, dogMap, scanner, manual,
-                                                                     engine, agenda, board, washTimer, visitsList})
-            dogs->scrollForm->append(o);
-        for (const KelvasterObjectPtr& o :
-             QList<KelvasterObjectPtr>{nameField, notesArea, infoLabel, vaccinated, sizeSlider, coatPicker,
-                                       dueDate, dogPhoto, saveButton})
-            detail->scrollForm->append(o);
-        groomingPrice->parameters = {std::make_shared<ModuleParameter>(u"Size"_qs),
-                                     std::make_shared<ModuleParameter>(u"Coat"_qs)};
-        project->modules = {groomingPrice};
-        ProjectVariable seen;
-        seen.name = u"Seen"_qs;
-        project->variables = {seen};
-        AppPreference units;
-        units.id = QUuid::createUuid();
-        units.name = u"Units"_qs;
-        units.kind = AppPreference::Kind::text;
-        project->preferences = {units};
-        project->areas = {kennelArea};
-        project->papers = {std::make_shared<KelvasterPaper>(u"Invoice"_qs, u"Dogs"_qs, PaperLook::modern)};
-        project->screens = {dogs, detail};
-        project->startScreenID = dogs->id;
-    }
-
-    QList<KelvasterObjectPtr> objects() const
-    {
-        return detail->scrollForm->fields + dogs->scrollForm->fields;
-    }
-};
 
 using Setter = std::function<void(ActionRule&)>;
 
@@ -317,42 +235,6 @@ QList<ActionRulePtr> casesOf(ActionVerb verb, const Kennel& k)
     return cases;
 }
 
-// A step as it is compared: its fields without ids, an option it leaves unset as the one it
-// reads as, a formula as its tree says it, and a count without the column it does not read.
-QJsonObject comparable(const ActionRule& step)
-{
-    QJsonObject fields = step.encode();
-    fields.remove(u"id"_qs);
-    if (!fields.contains(u"option"_qs) && !VerbSlots::optionDefault(step.verb).isEmpty())
-        fields.insert(u"option"_qs, VerbSlots::optionDefault(step.verb));
-    // A count reads no column.
-    if (step.verb == ActionVerb::addUp && step.option == u"How many"_qs) fields.remove(u"resultColumn"_qs);
-    if (step.verb == ActionVerb::calculate) {
-        const Formula formula(step.stringValue);
-        if (formula.root) fields.insert(u"stringValue"_qs, Formula::describe(*formula.root));
-    }
-    for (const QString& key : {u"thenSteps"_qs, u"elseSteps"_qs}) {
-        QJsonArray nested;
-        for (const ActionRulePtr& inner : key == u"thenSteps"_qs ? step.thenSteps : step.elseSteps)
-            nested.append(comparable(*inner));
-        fields.insert(key, nested);
-    }
-    if (step.condition) {
-        QJsonObject condition = step.condition->encode();
-        condition.remove(u"id"_qs);
-        fields.insert(u"condition"_qs, condition);
-    }
-    return fields;
-}
-
-QString shown(const QList<ActionRulePtr>& steps)
-{
-    QJsonArray all;
-    for (const ActionRulePtr& step : steps)
-        all.append(comparable(*step));
-    return QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact));
-}
-
 struct Said
 {
     QString sentence;
@@ -363,11 +245,7 @@ struct Said
 // The reading of the steps' sentence, as the flow sheet and the remote `say` read it.
 void expectReadBack(const QList<ActionRulePtr>& steps, const Said& said, const Kennel& k)
 {
-    QElapsedTimer timer;
-    timer.start();
     const S::Reading reading = S::parse(said.sentence, said.object, said.screen, *k.project);
-    if (qEnvironmentVariableIsSet("KV_TRACE_SENTENCES"))
-        std::fprintf(stderr, "%lld ms: %s\n", timer.elapsed(), qPrintable(said.sentence));
     EXPECT_TRUE(reading.unclear.isEmpty()) << said.sentence.toStdString() << "\n  not understood: "
                                            << reading.unclear.join(u" | "_qs).toStdString();
     EXPECT_EQ(shown(reading.steps), shown(steps)) << said.sentence.toStdString();
