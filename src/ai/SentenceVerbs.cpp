@@ -62,6 +62,22 @@ QList<KelvasterObjectPtr> ofKinds(const QList<KelvasterObjectPtr>& objects, std:
     return out;
 }
 
+// The clause without its quoted texts, each taken whole as the step sentences take them.
+QString unquotedWords(const QString& clause)
+{
+    static const QRegularExpression mark(u"\u0001\\d+\u0001"_qs);
+    QString text = SentenceText::mask(clause).text;
+    return text.replace(mark, u" "_qs);
+}
+
+std::optional<QString> firstQuoted(const QString& clause)
+{
+    const SentenceText::Masked masked = SentenceText::mask(clause);
+    if (const auto first = SentenceText::firstMark(masked.text); first && *first < masked.quotes.size())
+        return masked.quotes.at(*first);
+    return std::nullopt;
+}
+
 // Everything the rules look at in one clause.
 struct Context
 {
@@ -121,7 +137,7 @@ std::optional<ValueRef> Context::spokenValue() const
         u"([\\p{L}\\p{N}_]+)|\\b(?:der|den)\\s+(?:text|inhalt)\\s+(?:von|aus)\\s+([\\p{L}\\p{N}_]+)|"
         u"\\b([\\p{L}\\p{N}_]+)(?:'s|’s)\\s+(text|value))"_qs,
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
-    const auto match = reference.match(SentenceParser::withoutQuotedText(clause));
+    const auto match = reference.match(unquotedWords(clause));
     if (!match.hasMatch()) return std::nullopt;
     const QString name = !match.captured(2).isEmpty()   ? match.captured(2)
                          : !match.captured(3).isEmpty() ? match.captured(3)
@@ -511,7 +527,7 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
         });
     }
     // "open the web page https://…": an address opens outside the app
-    if (const auto address = webAddress(SentenceParser::withoutQuotedText(c.clause));
+    if (const auto address = webAddress(unquotedWords(c.clause));
         address && c.has({u"open"_qs, u"öffne"_qs, u"go to"_qs, u"gehe zu"_qs, u"visit"_qs, u"besuche"_qs}))
         return c.make(V::openURL, [&](ActionRule& s) { s.stringValue = *address; });
     return std::nullopt;
@@ -931,12 +947,12 @@ ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
                          const KelvasterProject& project)
 {
     const KScreenPtr context = screen ? screen : KScreen::make(QString(), QString());
-    const QString unquoted = withoutQuotedText(clause);
+    const QString unquoted = unquotedWords(clause);
     Context c{clause,
               ruleText(clause, project),
               u' ' + unquoted.toLower() + u' ',
               SentenceText::words(unquoted),
-              quotedText(clause),
+              firstQuoted(clause),
               allowed,
               object,
               context,

@@ -130,6 +130,9 @@ TEST(SentenceIntents, TheTextAPersonWritesAndTheChoicesTheySayAreKept)
          {stepOf(V::showAlert, [](ActionRule& r) { r.stringValue = u"Say \"hello\" to Rex"_qs; }), stepOf(V::goBack)}},
         {u"zeige die Meldung \u201ERex' Bad, und dann?\u201C"_qs,
          {stepOf(V::showAlert, [](ActionRule& r) { r.stringValue = u"Rex' Bad, und dann?"_qs; })}},
+        {u"tell the user \"Rock'n'Roll Club, then \"more\"\", then buzz"_qs,
+         {stepOf(V::showAlert, [](ActionRule& r) { r.stringValue = u"Rock'n'Roll Club, then \"more\""_qs; }),
+          stepOf(V::playHaptic)}},
         {u"show the message 'Rex's bath is done'"_qs,
          {stepOf(V::showAlert, [](ActionRule& r) { r.stringValue = u"Rex's bath is done"_qs; })}},
     };
