@@ -90,12 +90,6 @@ QList<KelvasterObjectPtr> cameraObjects(const QList<KelvasterObjectPtr>& objects
     return ofKind(objects, ObjectKind::camera);
 }
 
-bool containsLabel(const QList<KelvasterObjectPtr>& objects)
-{
-    return std::ranges::any_of(
-        objects, [](const KelvasterObjectPtr& object) { return object->kind() == ObjectKind::label; });
-}
-
 const QList<TranslationLanguage>& translationLanguages()
 {
     static const QList<TranslationLanguage> languages{

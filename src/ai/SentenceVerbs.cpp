@@ -311,10 +311,8 @@ KelvasterObjectPtr pickedRowSource(const Context& c)
     return nullptr;
 }
 
-// The steps a person names by what they do to a named thing: a module called, a variable
-// remembered, a timer, a camera, a document, a list sorted or added to, a switch, a slider or a
-// picker set. Checked before the general rules, whose words the names could hold.
-std::optional<ActionRulePtr> namedThingRules(const Context& c)
+// A module called, a value remembered in a variable.
+std::optional<ActionRulePtr> callAndRememberRules(const Context& c)
 {
     // "call GroomingPrice", "rufe GroomingPrice auf", "run the module GroomingPrice"
     if (c.has({u"call "_qs, u"rufe"_qs, u" ruf "_qs, u"run "_qs, u"führe"_qs, u"modul"_qs, u"module"_qs}))
@@ -336,7 +334,12 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
                         s.stringValue = *c.quoted;
                 });
             }
+    return std::nullopt;
+}
 
+// A timer started, stopped or reset; a camera scanning; a document printed or searched.
+std::optional<ActionRulePtr> timerCameraDocumentRules(const Context& c)
+{
     const QList<KelvasterObjectPtr> screenObjects = c.screen->allObjects();
     // Timers: "start WashTimer", "stop the timer", "reset WashTimer"
     if (const KelvasterObjectPtr timer =
@@ -372,6 +375,12 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
                 s.stringValue = *c.quoted;
             });
     }
+    return std::nullopt;
+}
+
+// A switch toggled, a value copied, a list sorted or given a row, a mail written, rows counted.
+std::optional<ActionRulePtr> controlValueRules(const Context& c)
+{
     // "toggle VaccinatedSwitch", "schalte VaccinatedSwitch um"
     if (c.has({u"toggle"_qs, u"flip"_qs, u"umschalt"_qs}) ||
         (c.has({u"schalte"_qs}) && c.t.endsWith(u" um "_qs)))
@@ -452,6 +461,12 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
             s.option = u"How many"_qs;
         });
     }
+    return std::nullopt;
+}
+
+// A switch, slider, picker or date picker set to a value.
+std::optional<ActionRulePtr> setValueRules(const Context& c)
+{
     // "set VaccinatedSwitch to on", "set SizeSlider to 7", "set CoatPicker to Long"
     if (c.has({u"set "_qs, u"setze"_qs, u"stelle"_qs, u"schalte"_qs}))
         if (const KelvasterObjectPtr control = c.named(
@@ -499,6 +514,12 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
             }
             }
         }
+    return std::nullopt;
+}
+
+// Reminders cancelled, a place looked up, a web page opened.
+std::optional<ActionRulePtr> outsideRules(const Context& c)
+{
     // "cancel every reminder", "lösche alle Erinnerungen"
     if (c.has({u"erinnerung"_qs, u"reminder"_qs}) &&
         c.has({u"cancel"_qs, u"lösch"_qs, u"entfern"_qs, u"remove"_qs, u"delete"_qs, u"forget"_qs, u"vergiss"_qs}))
@@ -533,6 +554,17 @@ std::optional<ActionRulePtr> namedThingRules(const Context& c)
     return std::nullopt;
 }
 
+// The steps a person names by what they do to a named thing: a module called, a variable
+// remembered, a timer, a camera, a document, a list sorted or added to, a switch, a slider or a
+// picker set. Checked before the general rules, whose words the names could hold.
+std::optional<ActionRulePtr> namedThingRules(const Context& c)
+{
+    for (const auto rules : {callAndRememberRules, timerCameraDocumentRules, controlValueRules, setValueRules,
+                             outsideRules})
+        if (auto decided = rules(c)) return decided;
+    return std::nullopt;
+}
+
 // The control a clause means by its name, or by "the button" on a button's own event.
 KelvasterObjectPtr meantControl(const Context& c)
 {
@@ -549,9 +581,9 @@ KelvasterObjectPtr meantControl(const Context& c)
     return nullptr;
 }
 
-ActionRulePtr recordRules(const Context& c, bool& decided)
+// A record saved, updated or deleted, rows loaded or filtered.
+std::optional<ActionRulePtr> recordRules(const Context& c)
 {
-    decided = true;
     if (c.has({u"aktualisier"_qs, u"ändern"_qs, u"update"_qs, u"überschreib"_qs, u"änder "_qs}) &&
         c.has({u"speicher"_qs, u"sicher"_qs, u"save"_qs, u"record"_qs, u"datensatz"_qs, u"aktualisier"_qs,
                u"update"_qs})) {
@@ -598,11 +630,11 @@ ActionRulePtr recordRules(const Context& c, bool& decided)
             if (c.quoted) s.stringValue = *c.quoted;
         });
     }
-    decided = false;
-    return nullptr;
+    return std::nullopt;
 }
 
-ActionRulePtr generalRules(const Context& c)
+// The clause fills a form, closes, goes back, clears or buzzes.
+std::optional<ActionRulePtr> formAndFlowRules(const Context& c)
 {
     // "Fill this screen from the selected dog": the form takes the row picked in a list of that
     // table, wherever the list stands, and fills this screen unless the clause names another.
@@ -635,6 +667,12 @@ ActionRulePtr generalRules(const Context& c)
         return c.make(V::clearForm);
     if (c.has({u"vibrier"_qs, u"haptic"_qs, u"brumm"_qs, u"buzz"_qs, u"vibration"_qs}))
         return c.make(V::playHaptic);
+    return std::nullopt;
+}
+
+// A message shown, a switch turned on or off.
+std::optional<ActionRulePtr> messageAndSwitchRules(const Context& c)
+{
     if (c.has({u"meldung"_qs, u"hinweis"_qs, u"message"_qs, u"alert"_qs, u"nachricht"_qs, u"bescheid"_qs,
                u"informier"_qs, u"tell the user"_qs, u"sag dem"_qs, u"sage dem"_qs}) ||
         (c.has({u"zeig"_qs, u"show"_qs, u"sag "_qs}) && c.quoted)) {
@@ -662,8 +700,12 @@ ActionRulePtr generalRules(const Context& c)
             s.boolValue = !c.has({u"turn off"_qs, u"switch off"_qs, u"ausschalt"_qs, u" aus "_qs,
                                   u"untick"_qs, u"uncheck"_qs});
         });
-    bool decided = false;
-    if (ActionRulePtr record = recordRules(c, decided); decided) return record;
+    return std::nullopt;
+}
+
+// A value looked up or worked out, a text translated, summarized, read aloud or dictated.
+std::optional<ActionRulePtr> textRules(const Context& c)
+{
     if (c.has({u"nachschlag"_qs, u"look up"_qs, u"lookup"_qs, u"schlag "_qs, u"nachschau"_qs})) {
         const KelvasterObjectPtr input = firstOf(c.eventTextField(), c.namedField, firstOf(c.formTextFields));
         KelvasterObjectPtr output = c.namedField && c.namedField != input ? c.namedField : nullptr;
@@ -741,6 +783,12 @@ ActionRulePtr generalRules(const Context& c)
             s.option = u"device"_qs;
         });
     }
+    return std::nullopt;
+}
+
+// Places, reminders, tags, photos, sharing, links and pins.
+std::optional<ActionRulePtr> placeRules(const Context& c)
+{
     const Words directionWords{u"wegbeschreib"_qs, u"route"_qs, u"navig"_qs};
     if (c.has({u"standort"_qs, u"position"_qs, u"gps"_qs, u"wo ich bin"_qs, u"my location"_qs, u"location"_qs,
                u"koordinat"_qs}) &&
@@ -842,6 +890,12 @@ ActionRulePtr generalRules(const Context& c)
             s.option = c.has({u"mich"_qs, u" me"_qs, u"mir"_qs}) ? u"My location"_qs : u"Selected row"_qs;
         });
     }
+    return std::nullopt;
+}
+
+// A row opened, a screen presented or opened, an area gone into.
+std::optional<ActionRulePtr> screenRules(const Context& c)
+{
     if (c.has({u"detail"_qs, u"zeile öffn"_qs, u"open the row"_qs, u"mit der zeile"_qs, u"with the row"_qs,
                u"zeile kopier"_qs})) {
         const KelvasterObjectPtr source =
@@ -866,6 +920,12 @@ ActionRulePtr generalRules(const Context& c)
         if (!opened) return nullptr;
         return c.make(V::openScreen, [&](ActionRule& s) { s.targetObjectID = opened->id; });
     }
+    return std::nullopt;
+}
+
+// A control hidden, shown, disabled, enabled, cleared or given a text; a module run, a text put on the clipboard, a sound played.
+std::optional<ActionRulePtr> controlRules(const Context& c)
+{
     const KelvasterObjectPtr control = meantControl(c);
     if (c.has({u"verstecke"_qs, u"ausblend"_qs, u"hide"_qs, u"unsichtbar"_qs}) ||
         (c.has({u"blende"_qs}) && c.t.endsWith(u" aus "_qs))) {
@@ -937,6 +997,14 @@ ActionRulePtr generalRules(const Context& c)
             if (c.names(name) || c.quoted == name) sound = name;
         return c.make(V::playSound, [&](ActionRule& s) { s.stringValue = sound.value_or(QString()); });
     }
+    return std::nullopt;
+}
+
+ActionRulePtr generalRules(const Context& c)
+{
+    for (const auto phase : {formAndFlowRules, messageAndSwitchRules, recordRules, textRules, placeRules,
+                             screenRules, controlRules})
+        if (auto decided = phase(c)) return *decided;
     return nullptr;
 }
 
