@@ -141,6 +141,7 @@ const StepSentence& StepSentenceReader::sentences(Tongue tongue) const
 
 QStringView StepSentenceReader::spanText(Span span) const
 {
+    if (span.from < 0 || span.to > m_masked.text.size() || span.to <= span.from) return {};
     return QStringView(m_masked.text).sliced(span.from, span.to - span.from);
 }
 
@@ -247,6 +248,8 @@ ActionRulePtr StepSentenceReader::element(qsizetype from, qsizetype to) const
         body.from = markEnd + 1 + joints.ifYes.size();
         break;
     }
+
+    if (body.from >= body.to) return nullptr;
 
     // The condition it runs under: "…, only if …", the last such words first.
     ActionRulePtr found;
