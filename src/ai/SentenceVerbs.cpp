@@ -25,6 +25,8 @@ namespace {
 using V = ActionVerb;
 using Words = QStringList;
 
+constexpr std::initializer_list<ObjectKind> textKinds{ObjectKind::label, ObjectKind::textField, ObjectKind::textArea};
+
 bool isTextField(const KelvasterObjectPtr& object)
 {
     return object && (object->kind() == ObjectKind::textField || object->kind() == ObjectKind::textArea);
@@ -125,34 +127,53 @@ struct Context
                 if (std::ranges::find(kinds, object->kind()) != kinds.end() && names(object->name)) return object;
         return nullptr;
     }
+    // The object of the kinds the clause names right after one of the words ("into InfoLabel",
+    // "in die NotesArea"), an article between them aside; none when it names none there.
+    KelvasterObjectPtr after(std::initializer_list<QStringView> leads, std::initializer_list<ObjectKind> kinds) const
+    {
+        static const QSet<QString> articles{u"the"_qs, u"der"_qs, u"die"_qs, u"das"_qs, u"den"_qs, u"dem"_qs};
+        for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+            if (std::ranges::find(leads, QStringView(words.at(i))) == leads.end()) continue;
+            qsizetype next = i + 1;
+            if (articles.contains(words.at(next)) && next + 1 < words.size()) ++next;
+            for (const auto& pool : {screen->allObjects(), all})
+                for (const auto& object : pool)
+                    if (std::ranges::find(kinds, object->kind()) != kinds.end() &&
+                        object->name.toLower() == words.at(next))
+                        return object;
+        }
+        return nullptr;
+    }
     // What the clause names to take a value from: "the text of NameField", "NameField's text",
-    // "from NameField", "the value of SizeSlider"; none when it names none.
-    std::optional<ValueRef> spokenValue() const;
+    // "the value of SizeSlider"; the first that is not the one object the step works on ("set the
+    // text of InfoLabel to the text of NameField"); none when it names none.
+    std::optional<ValueRef> spokenValue(const KelvasterObjectPtr& besides = nullptr) const;
 };
 
-std::optional<ValueRef> Context::spokenValue() const
+std::optional<ValueRef> Context::spokenValue(const KelvasterObjectPtr& besides) const
 {
     static const QRegularExpression reference(
         u"(?:\\b(?:the\\s+)?(text|value|wert)\\s+(?:of|in|from|von|aus|im)\\s+(?:the\\s+|dem\\s+|der\\s+)?"
         u"([\\p{L}\\p{N}_]+)|\\b(?:der|den)\\s+(?:text|inhalt)\\s+(?:von|aus)\\s+([\\p{L}\\p{N}_]+)|"
         u"\\b([\\p{L}\\p{N}_]+)(?:'s|’s)\\s+(text|value))"_qs,
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
-    const auto match = reference.match(unquotedWords(clause));
-    if (!match.hasMatch()) return std::nullopt;
-    const QString name = !match.captured(2).isEmpty()   ? match.captured(2)
-                         : !match.captured(3).isEmpty() ? match.captured(3)
-                                                        : match.captured(4);
-    for (const auto& pool : {screen->allObjects(), all})
-        for (const auto& object : pool)
-            if (object->name.compare(name, Qt::CaseInsensitive) == 0) {
-                ValueRef ref;
-                ref.objectID = object->id;
-                const QString property = (match.captured(1) + match.captured(5)).toLower();
-                ref.property = property == u"text"_qs || isTextField(object) || object->kind() == ObjectKind::label
-                                   ? ValueRef::Property::text
-                                   : ValueRef::Property::value;
-                return ref;
-            }
+    for (auto it = reference.globalMatch(unquotedWords(clause)); it.hasNext();) {
+        const auto match = it.next();
+        const QString name = !match.captured(2).isEmpty()   ? match.captured(2)
+                             : !match.captured(3).isEmpty() ? match.captured(3)
+                                                            : match.captured(4);
+        for (const auto& pool : {screen->allObjects(), all})
+            for (const auto& object : pool)
+                if (object->name.compare(name, Qt::CaseInsensitive) == 0 && object != besides) {
+                    ValueRef ref;
+                    ref.objectID = object->id;
+                    const QString property = (match.captured(1) + match.captured(5)).toLower();
+                    ref.property = property == u"text"_qs || isTextField(object) || object->kind() == ObjectKind::label
+                                       ? ValueRef::Property::text
+                                       : ValueRef::Property::value;
+                    return ref;
+                }
+    }
     return std::nullopt;
 }
 
@@ -424,7 +445,7 @@ std::optional<ActionRulePtr> controlValueRules(const Context& c)
         c.has({u"add"_qs, u"füg"_qs, u"neue"_qs, u"new"_qs, u"hinzu"_qs})) {
         const KelvasterObjectPtr list = firstOf(c.named({ObjectKind::listBox}), onlyOne(c.formListBoxes));
         if (!list) return nullptr;
-        const auto ref = c.spokenValue();
+        const auto ref = c.spokenValue(list);
         return c.make(V::addRow, [&](ActionRule& s) {
             s.targetObjectID = list->id;
             s.targetTable = boundTable(*list);
@@ -452,8 +473,8 @@ std::optional<ActionRulePtr> controlValueRules(const Context& c)
                 counted = &candidate;
                 break;
             }
-        const KelvasterObjectPtr into = firstOf(c.named({ObjectKind::label, ObjectKind::textField}),
-                                                onlyOne(c.formLabels));
+        const KelvasterObjectPtr into =
+            firstOf(c.after({u"into", u"in", u"ins"}, {ObjectKind::label, ObjectKind::textField}), onlyOne(c.formLabels));
         if (!counted || !into) return nullptr;
         return c.make(V::addUp, [&](ActionRule& s) {
             s.targetObjectID = into->id;
@@ -502,7 +523,7 @@ std::optional<ActionRulePtr> setValueRules(const Context& c)
                 });
             }
             default: {
-                const auto ref = c.spokenValue();
+                const auto ref = c.spokenValue(control);
                 if (!c.quoted && !ref) return nullptr;
                 return c.make(V::setValue, [&](ActionRule& s) {
                     s.targetObjectID = control->id;
@@ -528,8 +549,9 @@ std::optional<ActionRulePtr> outsideRules(const Context& c)
     if (c.has({u"look up"_qs, u"lookup"_qs, u"nachschlag"_qs, u"schlag"_qs}) &&
         c.has({u"coordinat"_qs, u"koordinat"_qs, u"address"_qs, u"adresse"_qs, u"latitude"_qs, u"longitude"_qs,
                u"breitengrad"_qs, u"längengrad"_qs})) {
-        const auto ref = c.spokenValue();
-        const KelvasterObjectPtr into = c.named({ObjectKind::label, ObjectKind::textField, ObjectKind::textArea});
+        const KelvasterObjectPtr into =
+            c.after({u"into", u"in", u"ins"}, {ObjectKind::label, ObjectKind::textField, ObjectKind::textArea});
+        const auto ref = c.spokenValue(into);
         if ((!c.quoted && !ref) || !into) return nullptr;
         QString part = u"Coordinates"_qs;
         if (c.has({u"address"_qs, u"adresse"_qs}))
@@ -732,7 +754,7 @@ std::optional<ActionRulePtr> textRules(const Context& c)
         const KelvasterObjectPtr input =
             c.quoted ? nullptr : firstOf(c.namedField, c.eventTextField(), firstOf(c.formTextFields));
         const KelvasterObjectPtr output =
-            c.quoted ? firstOf(c.named({ObjectKind::label, ObjectKind::textField, ObjectKind::textArea}),
+            c.quoted ? firstOf(c.after({u"into", u"in", u"ins"}, {ObjectKind::label, ObjectKind::textField, ObjectKind::textArea}),
                                onlyOne(c.formLabels))
                      : firstOf(firstOther(c.formTextFields, input), firstOf(c.formLabels));
         if ((!c.quoted && !input) || !output) return nullptr;
@@ -819,7 +841,7 @@ std::optional<ActionRulePtr> placeRules(const Context& c)
         const KelvasterObjectPtr origin =
             firstOf(c.namedMapObject, c.eventIf(ObjectKind::map), onlyOne(c.formMaps), c.listBox);
         const KelvasterObjectPtr display =
-            firstOf(c.named({ObjectKind::label, ObjectKind::textField}), onlyOne(c.formLabels));
+            firstOf(c.after({u"into", u"in", u"ins"}, {ObjectKind::label, ObjectKind::textField}), onlyOne(c.formLabels));
         if (!origin || !display) return nullptr;
         QString unit = u"As read"_qs;
         if (c.has({u"kilomet"_qs, u" km "_qs}))
@@ -964,8 +986,9 @@ std::optional<ActionRulePtr> controlRules(const Context& c)
     if (c.has({u"setze"_qs, u"schreib"_qs, u"set "_qs, u"write"_qs, u"trage"_qs, u"put "_qs})) {
         // A text written into a field or label the clause names, else into the form's only label.
         const KelvasterObjectPtr target =
-            firstOf(c.namedField, c.named({ObjectKind::label}), onlyOne(c.formLabels));
-        const auto ref = c.spokenValue();
+            firstOf(c.after({u"into", u"in", u"ins"}, textKinds), c.after({u"of", u"von"}, textKinds), c.namedField,
+                    c.named({ObjectKind::label}), onlyOne(c.formLabels));
+        const auto ref = c.spokenValue(target);
         if (!target || (!c.quoted && !ref)) return nullptr;
         return c.make(V::setText, [&](ActionRule& s) {
             s.targetObjectID = target->id;

@@ -219,6 +219,10 @@ TEST(SentenceIntents, CommonIntentsReadAsMeant)
          })}},
         {u"show a message with the text of NameField"_qs,
          {stepOf(V::showAlert, [&](ActionRule& r) { r.valueRef = textOf(k.nameField); })}},
+        {u"set the text of InfoLabel to the text of NameField"_qs,
+         {stepOf(V::setText, [&](ActionRule& r) { r.targetObjectID = k.infoLabel->id, r.valueRef = textOf(k.nameField); })}},
+        {u"write \"Rex\" into NotesArea"_qs,
+         {stepOf(V::setText, [&](ActionRule& r) { r.targetObjectID = k.notesArea->id, r.stringValue = u"Rex"_qs; })}},
         {u"open DogDetail"_qs, {stepOf(V::openScreen, [&](ActionRule& r) { r.targetObjectID = k.detail->id; })}},
         {u"öffne DogsScreen"_qs, {stepOf(V::openScreen, [&](ActionRule& r) { r.targetObjectID = k.dogs->id; })}},
     };
