@@ -74,7 +74,7 @@ const QRegularExpression& conditionCut()
 // A piece that only asks or only ends a branch tells no step by itself.
 const QRegularExpression& branchWords()
 {
-    static const QRegularExpression pattern(u"^(?:if|wenn|falls|sofern|otherwise|else|sonst|andernfalls)\\b"_qs,
+    static const QRegularExpression pattern(u"^(?:if|when|wenn|falls|sofern|otherwise|else|sonst|andernfalls)\\b"_qs,
                                             caselessUnicode);
     return pattern;
 }
@@ -329,7 +329,8 @@ Reading parse(const QString& sentence, const KelvasterObjectPtr& object, const K
 std::optional<Reading> readBranch(const QString& sentence, const KelvasterObjectPtr& object,
                                   const KScreenPtr& screen, const KelvasterProject& project)
 {
-    static const QStringList prefixes{u"wenn "_qs, u"falls "_qs, u"sofern "_qs, u"if "_qs};
+    // "When …:" is a branch only where "…" is a condition; an event's "When tapped:" is gone by now.
+    static const QStringList prefixes{u"wenn "_qs, u"falls "_qs, u"sofern "_qs, u"if "_qs, u"when "_qs};
     static const QStringList thenSeparators{u", dann "_qs, u" dann "_qs, u", then "_qs, u" then "_qs,
                                             u": "_qs,      u","_qs};
     static const QStringList elseSeparators{u", sonst "_qs,      u" sonst "_qs,      u", andernfalls "_qs,

@@ -188,6 +188,13 @@ TEST(SentenceIntents, ConditionsAndBranchesAreKept)
              r.thenSteps = {shown(true)};
              r.elseSteps = {shown(false)};
          })}},
+        {u"When VaccinatedSwitch is on: show DogPhoto, otherwise hide DogPhoto"_qs,
+         {stepOf(V::branch, [&](ActionRule& r) {
+             r.condition = conditionOn(k.vaccinated, T::isOn);
+             r.thenSteps = {shown(true)};
+             r.elseSteps = {shown(false)};
+         })}},
+        {u"When tapped: show DogPhoto"_qs, {shown(true)}},
         {u"Wenn VaccinatedSwitch an ist: blende DogPhoto ein, sonst blende DogPhoto aus"_qs,
          {stepOf(V::branch, [&](ActionRule& r) {
              r.condition = conditionOn(k.vaccinated, T::isOn);
