@@ -199,7 +199,7 @@ ActionRulePtr Reader::typed(Piece piece) const
 
     // The words are read again from their own text: its quoted texts keep their places.
     const SentenceText::Masked body = SentenceText::mask(SentenceText::unmask(words, masked.quotes));
-    const StepSentenceReader bodyReader(project, *screen, toldVerbs(object->kind()), body);
+    const StepSentenceReader bodyReader(project, *screen, toldVerbs(object->kind()), body, object);
     ActionRulePtr step = bodyReader.element(0, body.text.size());
     if (!step) {
         const QList<ActionVerb> verbs = allowedVerbs(object->kind());
@@ -317,7 +317,7 @@ Reading parse(const QString& sentence, const KelvasterObjectPtr& object, const K
     if (masked.text.trimmed().isEmpty()) return {};
 
     const QSet<ActionVerb> told = toldVerbs(object->kind());
-    const StepSentenceReader exact(project, *context, told, masked);
+    const StepSentenceReader exact(project, *context, told, masked, object);
     if (auto steps = exact.flow()) return Reading{*steps, {}};
     if (auto branch = readBranch(sentence, object, context, project)) return *branch;
 

@@ -379,3 +379,21 @@ TEST(SentenceRoundTrip, FlowsOfStepsReadBackWhole)
         expectReadBack({typical[0], branch, typical[2]}, {sentences.flow({typical[0], branch, typical[2]}), k.saveButton, k.detail}, k);
     }
 }
+
+// A value the event hands over ("the row this event gave") reads back from the event's object.
+TEST(SentenceRoundTrip, AValueTheEventGivesReadsBack)
+{
+    const Kennel k;
+    const auto fromTheRow = [&](ActionVerb verb) {
+        auto step = ActionRule::make(verb);
+        step->valueRef = ValueRef{.objectID = k.dogsList->id, .eventFact = u"Row"_qs};
+        if (verb == ActionVerb::setText) step->targetObjectID = k.infoLabel->id;
+        return step;
+    };
+    const QList<ActionRulePtr> steps{fromTheRow(ActionVerb::showAlert), fromTheRow(ActionVerb::setText)};
+    for (const auto& [tongue, name] : tongues()) {
+        SCOPED_TRACE(name);
+        const StepSentence sentences(*k.project, *k.dogs, nullptr, tongue);
+        expectReadBack(steps, {sentences.flow(steps), k.dogsList, k.dogs}, k);
+    }
+}

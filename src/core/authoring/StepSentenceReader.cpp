@@ -1,6 +1,7 @@
 #include "core/authoring/StepSentenceReader.h"
 
 #include "core/authoring/NewStep.h"
+#include "core/authoring/StepsByKind.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/PaperScope.h"
 #include "core/models/project/Formula.h"
@@ -128,9 +129,10 @@ QString lackingText(const Part& part)
 } // namespace
 
 StepSentenceReader::StepSentenceReader(const KelvasterProject& project, const KScreen& screen,
-                                       QSet<ActionVerb> allowed, const SentenceText::Masked& masked)
+                                       QSet<ActionVerb> allowed, const SentenceText::Masked& masked,
+                                       KelvasterObjectPtr eventObject)
     : m_project(project), m_screen(screen), m_allowed(std::move(allowed)), m_masked(masked),
-      m_english(project, screen, nullptr, Tongue::english), m_german(project, screen, nullptr, Tongue::german)
+      m_eventObject(std::move(eventObject)), m_english(project, screen, nullptr, Tongue::english), m_german(project, screen, nullptr, Tongue::german)
 {
 }
 
@@ -479,6 +481,19 @@ std::optional<ValueRef> StepSentenceReader::reference(QStringView words, Tongue 
         return ref;
     }
     if (text.contains(u'\u0001') || text.isEmpty()) return std::nullopt;
+    // "the row this event gave": a fact the event's object hands over on one of its events.
+    const QString factLead = tongue == Tongue::german ? u"der Wert "_qs : u"the "_qs;
+    const QString factTail = tongue == Tongue::german ? u" dieses Ereignisses"_qs : u" this event gave"_qs;
+    if (m_eventObject && startsWithWords(text, factLead) && text.endsWith(factTail, Qt::CaseInsensitive)) {
+        const QStringView fact = text.sliced(factLead.size(), text.size() - factLead.size() - factTail.size());
+        for (const ActionTrigger trigger : m_eventObject->offeredTriggers())
+            for (const ActionTriggerFact& offered : facts(trigger, m_eventObject->kind()))
+                if (offered.name.compare(fact, Qt::CaseInsensitive) == 0) {
+                    ref.objectID = m_eventObject->id;
+                    ref.eventFact = offered.name;
+                    return ref;
+                }
+    }
     if (startsWithWords(text, joints.variable)) {
         const QStringView name = text.sliced(joints.variable.size()).trimmed();
         for (const ProjectVariable& variable : m_project.variables)

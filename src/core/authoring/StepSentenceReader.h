@@ -19,9 +19,10 @@ class StepSentenceReader
 {
 public:
     // `masked` is the sentence with its quoted texts masked; every span is a range of its text.
-    // Steps are made only of the allowed verbs (a Depending On's arms aside).
+    // Steps are made only of the allowed verbs (a Depending On's arms aside). The event's object,
+    // when given, is what "the row this event gave" comes from.
     StepSentenceReader(const KelvasterProject& project, const KScreen& screen, QSet<ActionVerb> allowed,
-                       const SentenceText::Masked& masked);
+                       const SentenceText::Masked& masked, KelvasterObjectPtr eventObject = nullptr);
 
     // The steps the whole text tells, joined as a flow is told ("…, then …", "…, dann …"); none
     // when any part of it is not a step sentence.
@@ -69,6 +70,7 @@ private:
     const KScreen& m_screen;
     QSet<ActionVerb> m_allowed;
     SentenceText::Masked m_masked;
+    KelvasterObjectPtr m_eventObject;
     StepSentence m_english;
     StepSentence m_german;
     mutable QHash<std::pair<qsizetype, qsizetype>, ActionRulePtr> m_steps;
