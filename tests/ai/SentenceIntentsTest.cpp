@@ -230,6 +230,10 @@ TEST(SentenceIntents, CommonIntentsReadAsMeant)
          {stepOf(V::setText, [&](ActionRule& r) { r.targetObjectID = k.infoLabel->id, r.valueRef = textOf(k.nameField); })}},
         {u"write \"Rex\" into NotesArea"_qs,
          {stepOf(V::setText, [&](ActionRule& r) { r.targetObjectID = k.notesArea->id, r.stringValue = u"Rex"_qs; })}},
+        {u"disable the button"_qs,
+         {stepOf(V::setEnabled, [&](ActionRule& r) { r.targetObjectID = k.saveButton->id, r.boolValue = false; })}},
+        {u"toggle VaccinatedSwitch"_qs, {stepOf(V::toggleValue, [&](ActionRule& r) { r.targetObjectID = k.vaccinated->id; })}},
+        {u"print Manual"_qs, {stepOf(V::printDocument, [&](ActionRule& r) { r.targetObjectID = k.manual->id; })}},
         {u"open DogDetail"_qs, {stepOf(V::openScreen, [&](ActionRule& r) { r.targetObjectID = k.detail->id; })}},
         {u"öffne DogsScreen"_qs, {stepOf(V::openScreen, [&](ActionRule& r) { r.targetObjectID = k.dogs->id; })}},
     };
