@@ -1,6 +1,7 @@
 // Reading the condition of an "if" sentence: the control it is about and the test.
 #include "ai/SentenceParser.h"
 
+#include "core/authoring/SentenceText.h"
 #include "core/models/objects/KScrollForm.h"
 #include "preview/TestSentenceParser.h"
 
@@ -9,6 +10,19 @@
 namespace kv::SentenceParser {
 
 using Test = ActionCondition::Test;
+
+namespace {
+
+// The first quoted text of the condition, taken whole as the step sentences take it.
+std::optional<QString> quotedValue(const QString& condition)
+{
+    const SentenceText::Masked masked = SentenceText::mask(condition);
+    if (const auto first = SentenceText::firstMark(masked.text); first && *first < masked.quotes.size())
+        return masked.quotes.at(*first);
+    return std::nullopt;
+}
+
+} // namespace
 
 ActionConditionPtr readCondition(const QString& condition, const KScreenPtr& screen,
                                  const KelvasterProject& project)
@@ -55,7 +69,7 @@ ActionConditionPtr readCondition(const QString& condition, const KScreenPtr& scr
         value = numberIn();
     } else if (containsAnyWord(selectedWords, t)) {
         test = negated ? Test::hasNoSelection : Test::hasSelection;
-    } else if (const auto quoted = quotedText(condition)) {
+    } else if (const auto quoted = quotedValue(condition)) {
         test = negated ? Test::notEquals : Test::equals;
         value = *quoted;
     } else {
