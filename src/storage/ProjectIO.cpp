@@ -885,6 +885,69 @@ QString unreadTableShown(const JsonReader::Unread& unread)
     return u"The table “%1”"_qs.arg(name.toString());
 }
 
+// The tests of "tests.json" as far as they can be read, with the verdicts they were saved with.
+struct ReadTests
+{
+    QList<AppTest> tests;
+    ProjectIO::TestResults results;
+    QList<JsonReader::Unread> unread; // the tests that could not be read
+    qsizetype written = 0;            // how many the file lists
+    std::optional<QString> unreadable; // why no test at all could be read
+};
+
+ReadTests readTests(const QByteArray& bytes)
+{
+    ReadTests read;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+        read.unreadable = u"it is not a list of tests"_qs;
+        return read;
+    }
+    read.written = document.array().size();
+    // A verdict is only a reminder of the last run, read with its test: one that cannot be read is
+    // dropped, and its test reads as not run yet. A test that had no id of its own has none.
+    auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [&](JsonReader& r) {
+        return r.objectListKeeping(
+            u"tests",
+            [&](JsonReader& t) {
+                AppTest test = AppTest::decode(t);
+                const QJsonValue last = t.object().value(u"lastResult");
+                if (t.ok() && t.has(u"id") && last.isObject())
+                    if (auto verdict = JsonReader::decode(last.toObject(), TestResult::decode))
+                        read.results.insert(test.id, *verdict);
+                return test;
+            },
+            read.unread);
+    });
+    if (tests) read.tests = *tests;
+    else read.unreadable = tests.error().sentence();
+    return read;
+}
+
+// Keeps a test file some of whose tests could not be read beside the project, as it was: the next
+// save writes only the tests that opened.
+QString setAsideTests(const QString& folder, const ReadTests& read)
+{
+    const QLocale locale;
+    const qsizetype unread = read.unread.size();
+    const QString which = unread == 1 && read.written == 1
+                              ? u"The test in tests.json"_qs
+                              : unread == 1 ? u"One of the %1 tests in tests.json"_qs.arg(locale.toString(read.written))
+                                            : u"%1 of the %2 tests in tests.json"_qs.arg(locale.toString(unread),
+                                                                                        locale.toString(read.written));
+    const QString path = folder + u"/tests.json"_qs;
+    QString aside = path + kDamagedSuffix;
+    for (int n = 2; FolderEntries::kindOf(aside) != FolderEntries::Kind::missing; ++n)
+        aside = path + u'-' + QString::number(n) + kDamagedSuffix;
+    const QString why = read.unread.first().why.sentence();
+    const QString others = read.tests.isEmpty() ? QString() : u" The others opened."_qs;
+    if (FolderEntries::move(path, aside))
+        return u"%1 could not be read (%2); the file was kept as %3.%4"_qs.arg(which, why, QFileInfo(aside).fileName(),
+                                                                             others);
+    return u"%1 could not be read (%2) and was left out.%3"_qs.arg(which, why, others);
+}
+
 } // namespace
 
 std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QString& folder)
@@ -1075,30 +1138,16 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         project->app->setHandler(record.toHandler());
 
     if (auto testsBytes = FolderEntries::read(folder, u"tests.json"_qs)) {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(*testsBytes, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isArray())
-            return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                                  u"tests.json is damaged: it is not a list of tests."_qs});
-        // A verdict is only a reminder of the last run, read with its test: one that cannot be read
-        // is dropped, and its test reads as not run yet. A test that had no id of its own has none.
-        QHash<QUuid, TestResult> lastResults;
-        auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [&](JsonReader& r) {
-            return r.objectList(u"tests", [&](JsonReader& t) {
-                AppTest test = AppTest::decode(t);
-                const QJsonValue last = t.object().value(u"lastResult");
-                if (t.ok() && t.has(u"id") && last.isObject())
-                    if (auto read = JsonReader::decode(last.toObject(), TestResult::decode))
-                        lastResults.insert(test.id, *read);
-                return test;
-            });
-        });
-        if (!tests)
-            return std::unexpected(
-                ProjectIOError{ProjectIOError::Kind::damaged,
-                               u"tests.json is damaged: %1"_qs.arg(tests.error().sentence())});
-        project->tests = *tests;
-        result.testResults.insert(lastResults);
+        // The tests are the project's own record of what it should do: one that cannot be read costs
+        // itself (a file that cannot be read at all, every test), never the project. The file is
+        // kept beside as it was for the person, and the tests that could be read open.
+        auto read = readTests(*testsBytes);
+        project->tests = read.tests;
+        result.testResults.insert(read.results);
+        if (read.unreadable)
+            result.notes.append(setAside(folder, u"tests.json"_qs, u"The tests (tests.json)"_qs, *read.unreadable));
+        else if (!read.unread.isEmpty())
+            result.notes.append(setAsideTests(folder, read));
     } else if (testsBytes.error().isLink()) {
         result.notes.append(linkNote(u"The test file tests.json"_qs));
     } else if (!testsBytes.error().isMissing()) {

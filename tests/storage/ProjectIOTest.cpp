@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -628,6 +630,102 @@ TEST(ProjectIO, AScreenListedTwiceIsReadOnce)
     // The damaged handler file is set aside once, beside nothing else of its name.
     EXPECT_TRUE(QFileInfo::exists(folder + "/screens/Home/go.action.json.damaged"));
     EXPECT_EQ(QDir(folder + "/screens/Home").entryList(QDir::Files).size(), 2);
+}
+
+// A damaged tests.json costs the tests, never the project: the file is kept beside as it was, a note
+// says why, the tests that can be read open, and the next save writes them alone.
+TEST(ProjectIO, ADamagedTestFileCostsTheTestsAndIsKeptBeside)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    const auto test = [](const char* sentence) {
+        AppTest t;
+        t.id = QUuid::createUuid();
+        t.sentence = QString::fromUtf8(sentence);
+        t.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+        return t;
+    };
+    project->tests = {test("It opens"), test("It saves")};
+    ProjectIO::TestResults results;
+    results.insert(project->tests[0].id, TestResult{TestResult::Verdict::passed, std::nullopt, {}, {u"Home"_qs}});
+    ASSERT_TRUE(ProjectIO::save(*project, folder, results));
+    const QByteArray written = readFile(folder + "/tests.json");
+    const QJsonArray tests = QJsonDocument::fromJson(written).array();
+    ASSERT_EQ(tests.size(), 2);
+
+    // A list nested deeper than a JSON reader follows, in the place given: written where a
+    // placeholder text stood.
+    const auto withDeep = [&](const QStringList& keys) {
+        QJsonArray damaged = tests;
+        QJsonObject first = damaged[0].toObject();
+        QJsonObject verdict = first.value(u"lastResult"_qs).toObject();
+        if (keys.size() == 2) {
+            verdict.insert(keys[1], u"DEEP"_qs);
+            first.insert(keys[0], verdict);
+        } else {
+            first.insert(keys[0], u"DEEP"_qs);
+        }
+        damaged[0] = first;
+        return QJsonDocument(damaged).toJson().replace("\"DEEP\"", QByteArray(5000, '[') + QByteArray(5000, ']'));
+    };
+    QJsonArray badID = tests;
+    QJsonObject second = badID[1].toObject();
+    second.insert(u"id"_qs, u"not an id"_qs);
+    badID[1] = second;
+    QJsonArray withText = tests;
+    withText.insert(1, u"It prints"_qs);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QStringList opened; // the sentences of the tests that open
+        QString note;
+    };
+    const QString notAList =
+        u"The tests (tests.json) could not be read (it is not a list of tests); it was kept as tests.json.damaged."_qs;
+    const Case cases[] = {
+        {"a deep list in a verdict", withDeep({u"lastResult"_qs, u"verdict"_qs}), {}, notAList},
+        {"a deep list in a verdict's trail", withDeep({u"lastResult"_qs, u"trail"_qs}), {}, notAList},
+        {"a deep list beside a test", withDeep({u"beside"_qs}), {}, notAList},
+        {"a test id that is no id", QJsonDocument(badID).toJson(), {u"It opens"_qs},
+         u"One of the 2 tests in tests.json could not be read (The value “tests[1].id” cannot be read: “not an id” "
+         "is not a UUID.); the file was kept as tests.json.damaged. The others opened."_qs},
+        {"a test that is a text", QJsonDocument(withText).toJson(), {u"It opens"_qs, u"It saves"_qs},
+         u"One of the 3 tests in tests.json could not be read (The value “tests[1]” should be an object.); the file "
+         "was kept as tests.json.damaged. The others opened."_qs},
+        {"a file cut short", written.left(written.size() / 2), {}, notAList},
+        {"an object instead of a list", QJsonDocument(QJsonObject{{u"tests"_qs, tests}}).toJson(), {}, notAList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ProjectIO::save(*project, folder, results));
+        QFile::remove(folder + "/tests.json.damaged");
+        writeFile(folder + "/tests.json", c.bytes);
+        const auto loaded = ProjectIO::load(folder);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+        EXPECT_EQ(loaded->project->screens.size(), 2);
+        QStringList opened;
+        for (const AppTest& t : loaded->project->tests) opened.append(t.sentence);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(loaded->notes, QStringList{c.note});
+        EXPECT_EQ(readFile(folder + "/tests.json.damaged"), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(folder + "/tests.json"));
+        // A verdict read with its test stays with it.
+        if (opened.contains(u"It opens"_qs)) {
+            EXPECT_EQ(loaded->testResults.value(project->tests[0].id).verdict, TestResult::Verdict::passed);
+        }
+
+        // The next save writes the tests that opened and keeps the file beside.
+        ASSERT_TRUE(ProjectIO::save(*loaded->project, folder, loaded->testResults));
+        EXPECT_EQ(readFile(folder + "/tests.json.damaged"), c.bytes);
+        EXPECT_EQ(QFileInfo::exists(folder + "/tests.json"), !c.opened.isEmpty());
+        const auto again = ProjectIO::load(folder);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_TRUE(again->notes.isEmpty()) << again->notes.join(u'\n').toStdString();
+        EXPECT_EQ(again->project->tests.size(), c.opened.size());
+    }
 }
 
 TEST(ProjectIO, OpeningRules)
