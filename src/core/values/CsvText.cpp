@@ -262,7 +262,12 @@ QChar guessRecordDelimiter(const QList<TextLine>& lines)
         if (records.size() > guessSampleSize) records.resize(guessSampleSize);
         return records;
     };
-    return guessFromSamples(sampleFor, rawSample, rawSample.mid(0, 1), noDelimiter);
+    // As the lines guess it: when no candidate splits every sampled record alike, the first
+    // candidate in any sampled line. A first line without any of them is a single column.
+    const bool firstHasOne = !rawSample.isEmpty() && std::ranges::any_of(delimiterCandidates, [&](QChar c) {
+        return rawSample.first().contains(c);
+    });
+    return guessFromSamples(sampleFor, rawSample, firstHasOne ? rawSample : QStringList(), noDelimiter);
 }
 
 QChar guessRecordDelimiter(QStringView text)

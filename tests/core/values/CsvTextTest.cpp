@@ -148,7 +148,9 @@ TEST(CsvText, RecordDelimiterIsGuessedOnceForTheWholeText)
     };
     const Case cases[] = {
         {"name\nSmith, John\nMiller\n", noDelimiter},
-        {"a,b\nc,d\ne;f\n", u','},
+        // No candidate splits every line alike: the first one any line holds, as the lines guess it.
+        {"a,b\nc;d\n", u';'},
+        {"a,b\nc,d\ne;f\n", u';'},
         {"a;b\n\"x\ny\";2\nc;d\n", u';'},
         {"a,b\n\"x;\ny;z\",2\nc,d\n", u','},
         {"", u','},
