@@ -1,4 +1,5 @@
 #include "import/DelimitedRecords.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/CsvBytes.h"
 #include "core/values/CsvText.h"
@@ -92,7 +93,9 @@ QString DelimitedRecords::decodeHead(QByteArrayView head, bool isCut, bool& wind
         text.append('\n');
         start = end + 1;
     }
-    return QString::fromUtf8(text);
+    // The head is the start of the file: its byte-order mark goes, any other U+FEFF is a cell's.
+    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+    return utf8Text(text);
 }
 
 TableImport::Result<void> DelimitedRecords::forEachRecord(const QString& path, QChar delimiter,
@@ -142,7 +145,7 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
                 return;
             }
         }
-        joiner.addLine(QString::fromUtf8(text), lineFeed, joined);
+        joiner.addLine(utf8Text(text), lineFeed, joined);
         for (const QString& done : std::as_const(joined)) {
             if (stopped) break;
             record = done.toUtf8();
@@ -154,6 +157,7 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
     // Lines end at a line feed, a carriage return with a line feed, or a carriage return alone (old
     // Mac line ends), as a pasted text's lines do.
     QByteArray pending;
+    bool markChecked = false;
     qsizetype scanned = 0; // bytes of pending known to hold no line end
     while (!stopped) {
         const qint64 left = file.size() - file.pos();
@@ -166,6 +170,12 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
             return std::unexpected(
                 Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
         if (got == 0) break;
+        // The file's byte-order mark is no part of its first cell; a U+FEFF anywhere else is a cell's own.
+        if (!markChecked) {
+            if (pending.size() < 3 && !file.atEnd()) continue;
+            markChecked = true;
+            if (pending.startsWith("\xEF\xBB\xBF")) pending.remove(0, 3);
+        }
         const char* const bytes = pending.constData();
         const qsizetype size = pending.size();
         qsizetype start = 0;
@@ -226,7 +236,7 @@ TableImport::Result<void> DelimitedRecords::forEach(const QString& path, QChar d
                 cells.split(record, delimiterByte);
                 return each(cells.texts());
             }
-            return each(splitCSVLine(QString::fromUtf8(record), delimiter));
+            return each(splitCSVLine(utf8Text(record), delimiter));
         },
         chunkSize);
 }

@@ -48,13 +48,25 @@ FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList ex
 }
 
 QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::shared_ptr<KModel> model,
-                        QString assets)
+                        QString assets, QStringList leftOut)
 {
     QFuture<QList<ModelImport::Piece>> reading =
         QtConcurrent::run(longWork(), &ProjectStore::readParts, files);
     // Taken in from the event loop, after the status that says the parts are being read.
     QList<ModelImport::Piece> pieces = co_await resultInALaterTurn(std::move(reading));
-    if (store) store->applyImportedParts(std::move(pieces), files, model, assets);
+    if (store) store->applyImportedParts(std::move(pieces), files, model, assets, leftOut);
+}
+
+// Why a part's file cannot be copied into the project; none when it can.
+std::optional<QString> partCopyRefusal(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (auto component = PathSafety::component(name, u"The file “%1”"_qs.arg(name)); !component)
+        return component.error().description();
+    QFile file(path);
+    if (auto opened = RegularFile::open(file); !opened)
+        return u"The file “%1” cannot be read: %2."_qs.arg(name, opened.error());
+    return std::nullopt;
 }
 
 // Whether the file holds a picture: one Qt can read, or a PDF or HEIC picture the phone draws itself
@@ -314,19 +326,33 @@ std::optional<qint64> StoreAssetCommands::importParts(const std::shared_ptr<KMod
         self().setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return std::nullopt;
     }
-    const QStringList files = ProjectStore::partFiles(folder);
+    QStringList files = ProjectStore::partFiles(folder);
     if (files.isEmpty()) {
         self().setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
         return std::nullopt;
     }
+    // Only files that can be copied are counted and read: the others are left out, and said so.
+    QStringList leftOut;
+    files.removeIf([&](const QString& path) {
+        const auto refused = partCopyRefusal(path);
+        if (refused) leftOut.append(*refused);
+        return refused.has_value();
+    });
+    if (files.isEmpty()) {
+        self().setStatusMessage(u"None of the .stl or .usdz files under %1 can be copied. "_qs.arg(
+                                    QFileInfo(folder).fileName()) +
+                                leftOut.join(u' '));
+        return std::nullopt;
+    }
     self().setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()), ProjectStore::StatusKind::progress);
-    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets);
+    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets, leftOut);
     Q_UNUSED(task);
     return files.size();
 }
 
 void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
-                                      const std::shared_ptr<KModel>& model, const QString& assets)
+                                            const std::shared_ptr<KModel>& model, const QString& assets,
+                                            const QStringList& leftOut)
 {
     // The columns and the rows of the parts are one change.
     const ProjectStore::ChangeBatch batch(self());
@@ -378,7 +404,9 @@ void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, co
                       "editing X, Y and Z."_qs
                     : u", in the places the files give them."_qs;
     if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
-    self().setStatusMessage(message, ProjectStore::StatusKind::success);
+    if (!leftOut.isEmpty()) message += u" Left out: "_qs + leftOut.join(u' ');
+    self().setStatusMessage(message, leftOut.isEmpty() ? ProjectStore::StatusKind::success
+                                                       : ProjectStore::StatusKind::warning);
     core().markChanged();
 }
 

@@ -17,11 +17,15 @@ public:
     // refused with a status line, and a copy this import made is taken back (a file the folder
     // already held stays).
     std::optional<QString> importPictureInto(const KelvasterObjectPtr& imageView);
+    // Reads the parts' files under the folder and copies them into assets/ with a row each, on a
+    // worker; gives how many files it takes (those that can be copied), none when it takes none.
     std::optional<qint64> importParts(const std::shared_ptr<KModel>& model, const QString& folder);
     static QStringList partFiles(const QString& folder);
     static QList<ModelImport::Piece> readParts(const QStringList& files);
+    // `leftOut`: why each file that could not be copied was left out, for the status line.
     void applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
-                            const std::shared_ptr<KModel>& model, const QString& assets);
+                            const std::shared_ptr<KModel>& model, const QString& assets,
+                            const QStringList& leftOut = {});
 
     void importModelFile(KModel& model);
     void importDocument(KDocument& document);

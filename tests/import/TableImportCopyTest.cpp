@@ -64,6 +64,8 @@ TEST(TableImportCopy, ACarriageReturnAloneEndsARecordToo)
          {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
         {"line ends of every kind", "H1,H2\r\nA,2\r5,x\nB,3\r\n", {{"A", "2"}, {"5", "x"}, {"B", "3"}}},
         {"no line end after the last record", "H1,H2\rA,1\rB,2", {{"A", "1"}, {"B", "2"}}},
+        // Only the file's own mark goes: a U+FEFF that starts a record is its first cell's.
+        {"a cell's own U+FEFF", "\xEF\xBB\xBFH1,H2\n\xEF\xBB\xBF" "A,1\n", {{u"\uFEFFA"_qs, u"1"_qs}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -154,6 +154,22 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
             << file.toStdString();
 }
 
+// Every character of a text comes back as it was saved, a U+FEFF at its start too (the UTF-8
+// decoder takes that for a file's byte-order mark).
+TEST(ProjectIO, ATextThatStartsWithUFEFFComesBackWhole)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    project->schema.tables[1].sampleRows[0] = {u"\uFEFFAnn"_qs};
+    project->schema.tables[1].sampleRows[1] = {u"\uFEFF\uFEFFBob \\ \uFEFFCy"_qs};
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    const auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[0], QStringList{u"\uFEFFAnn"_qs});
+    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[1], QStringList{u"\uFEFF\uFEFFBob \\ \uFEFFCy"_qs});
+}
+
 TEST(ProjectIO, HandlerFileNames)
 {
     const std::pair<const char*, const char*> cases[] = {

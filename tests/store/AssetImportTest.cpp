@@ -209,6 +209,30 @@ TEST(AssetImportTest, TwoPartsStayWhereTheFilesPutThem)
     EXPECT_EQ(store.statusMessage(), "No .stl or .usdz files under nothing.");
 }
 
+// Only the part files that can be copied are counted and taken: one whose name a project cannot
+// keep as a file, or that cannot be read, is left out with a sentence, the others are imported.
+TEST(AssetImportTest, APartFileThatCannotBeCopiedIsLeftOutAndNotCounted)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    x.outside(u"parts/a.stl"_qs, binarySTL(0, 0, 0, 10, 10, 5));
+    x.outside(u"parts/back\\slash.stl"_qs, binarySTL(20, 0, 0, 30, 10, 5));
+    auto model = std::make_shared<KModel>(u"Model1"_qs);
+    ASSERT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), 1);
+    ASSERT_TRUE(spinUntil([&] { return store.statusMessage() != u"Reading 1 parts…"_qs; }));
+    EXPECT_EQ(store.statusMessage(), "1 parts imported into Parts, in the places the files give them. Left out: The "
+                                     "file “back\\slash.stl” cannot be stored as a file: a name may not be “.” or "
+                                     "“..” or hold “/”, “\\” or NUL.");
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files), QStringList{"a.stl"});
+    ASSERT_TRUE(store.project()->schema.table(u"Parts"_qs));
+    EXPECT_EQ(store.project()->schema.table(u"Parts"_qs)->sampleRows.size(), 1);
+
+    // With nothing left to take, nothing is counted.
+    ASSERT_TRUE(QFile::remove(x.f.path(u"parts/a.stl"_qs)));
+    EXPECT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), std::nullopt);
+    EXPECT_TRUE(store.statusMessage()->startsWith(u"None of the .stl or .usdz files under parts can be copied."_qs));
+}
+
 // Parts are read away from the window and copied into the assets as they arrive; a control dropped
 // on the phone meanwhile is its own change. Neither is lost or made twice, and each is one undo step.
 TEST(AssetImportTest, AControlDroppedWhilePartsAreStillBeingCopiedIsNeitherLostNorDoubled)
