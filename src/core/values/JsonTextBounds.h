@@ -19,6 +19,11 @@ inline constexpr qsizetype longestName = 1000;
 // The longest other text (a label's text, a caption, a step's value…), as a property takes it.
 inline constexpr qsizetype longestText = 100000;
 
+// The bound of a text stored under the key, or in a list under it (`listed`): a name's for the keys
+// "name" and "startScreen" and the lists "screenOrder", "moduleOrder" and "screenFolders", any
+// other text's for the rest. A longer text is read cut to it.
+qsizetype longestUnder(QStringView key, bool listed);
+
 // Why a name or another text cannot be kept in a project: the whole sentence for the person
 // ("A name may have at most 1,000 characters, and this one has 1,001."); none when it can. `longest`
 // is the bound of the place the text goes, never more than the file's own.
