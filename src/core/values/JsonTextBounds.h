@@ -2,9 +2,9 @@
 
 // How long the texts of a project's files may be: far longer than anything a person types or the
 // designer shows, far shorter than what would hold the window while a name or a label is laid out.
-// A file that holds a longer text is not opened as it is (the project folder sets it aside), so
-// whatever takes a text into the project (a property's row, a rename, an import) refuses a longer
-// one with the same bound and says so.
+// The reader holds every text it reads to the bound of its place (a longer one is read cut, and
+// the cut is told), and whatever takes a text into the project (a property's row, a rename, an
+// import) refuses a longer one with the same bound and says so.
 
 #include <QByteArrayView>
 #include <QString>
@@ -30,7 +30,9 @@ qsizetype longestUnder(QStringView key, bool listed);
 std::optional<QString> nameRefusal(QStringView name);
 std::optional<QString> textRefusal(QStringView text, qsizetype longest = longestText);
 
-// Why the JSON text holds a text too long for its place, as words that follow "could not be read"
+// Why the JSON text holds a text too long for its place (used where a record that holds one is left
+// out whole and kept as written: a table, which steps and controls name), as words that follow
+// "could not be read"
 // ("a name in it has 1,048,576 characters, and a name may have at most 1,000"); none when every
 // text is within its bound. Names are the values of the keys "name" and "startScreen" and the
 // entries of "screenOrder", "moduleOrder" and "screenFolders"; the cells of a table's rows

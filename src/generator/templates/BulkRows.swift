@@ -267,12 +267,12 @@ enum BulkRows {
     private static func text(_ bytes: Data) -> String? {
         guard let line: String = String(data: bytes, encoding: .utf8) else { return nil }
         var marks = 0
-        var rest: Data.SubSequence = bytes[...]
-        while rest.starts(with: [0xEF, 0xBB, 0xBF]) {
+        var at: Int = bytes.startIndex
+        while bytes.endIndex - at >= 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBB && bytes[at + 2] == 0xBF {
             marks += 1
-            rest = rest.dropFirst(3)
+            at += 3
         }
-        let kept: Int = line.unicodeScalars.prefix(while: { (s: Unicode.Scalar) -> Bool in s.value == 0xFEFF }).count
+        let kept: Int = line.unicodeScalars.prefix(while: { $0.value == 0xFEFF }).count
         return kept >= marks ? line : String(repeating: "\u{FEFF}", count: marks - kept) + line
     }
 
