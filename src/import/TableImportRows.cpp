@@ -2,6 +2,7 @@
 // file of a big table, and the table itself.
 
 #include "import/CsvCopy.h"
+#include "core/values/TextRules.h"
 #include "import/DelimitedRecords.h"
 #include "import/TableImport.h"
 
@@ -467,7 +468,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
                 skipHeader = false;
                 return true;
             }
-            const QList<QStringList> one{splitCSVLine(QString::fromUtf8(record), delimiter)};
+            const QList<QStringList> one{splitCSVLine(utf8Text(record), delimiter)};
             sink.append(csvLine(conformRows(one, candidate).first(), flattenedCells));
             ++count;
             if (++inBatch < 1000) return true;

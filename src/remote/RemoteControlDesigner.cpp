@@ -204,19 +204,22 @@ QJsonObject RemoteControl::Commands::modules(RemoteControl&, const QJsonObject&,
 QJsonObject RemoteControl::Commands::openModules(RemoteControl&, const QJsonObject& command,
                                                  ProjectStore& store)
 {
-    store.setWantsModuleWindow(flag(command, u"value"_qs).value_or(true));
+    // The window takes the request as it opens and clears it: the answer is what was asked.
+    const bool wanted = flag(command, u"value"_qs).value_or(true);
+    store.setWantsModuleWindow(wanted);
     if (const auto name = text(command, u"name"_qs)) {
         const auto module = store.project()->moduleNamed(*name);
         store.setEditingModuleID(module ? std::optional<QUuid>(module->id) : std::nullopt);
     }
-    return okAnswer(store.wantsModuleWindow());
+    return okAnswer(wanted);
 }
 
 QJsonObject RemoteControl::Commands::dataSheet(RemoteControl&, const QJsonObject& command,
                                                ProjectStore& store)
 {
-    store.setWantsDataWindow(flag(command, u"value"_qs).value_or(true));
-    return okAnswer(store.wantsDataWindow());
+    const bool wanted = flag(command, u"value"_qs).value_or(true);
+    store.setWantsDataWindow(wanted);
+    return okAnswer(wanted);
 }
 
 QJsonObject RemoteControl::Commands::reloadSample(RemoteControl&, const QJsonObject&, ProjectStore& store)

@@ -346,6 +346,35 @@ TEST(ShellTest, ATerminationRequestKeepsEveryProjectsChangesUnasked)
     EXPECT_FALSE(never->store().hasUnsavedChanges());
 }
 
+// A received project whose screen and module names cannot be file names as they are (here 300
+// bytes) is saved on a termination request like any other: no name refuses a save, and the program
+// ends with the changes where they belong.
+TEST(ShellTest, ATerminationRequestSavesAProjectWhoseNamesCannotBeFileNames)
+{
+    ShellFixture f;
+    test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(f.folder.filePath(u"data"_qs)));
+    const QString folder = f.folder.filePath(u"Received.kelvaster"_qs);
+    const QString longName(150, QChar(0xE9));
+    {
+        KelvasterProject::Parts parts;
+        parts.screens = {KScreen::make(longName, u"Start"_qs)};
+        parts.modules = {KelvaModule::make(longName)};
+        ASSERT_TRUE(ProjectIO::save(*KelvasterProject::make(u"Received"_qs, u"com.example.received"_qs, parts), folder));
+    }
+    QPointer<ProjectWindow> window = f.withProject(u"Other"_qs);
+    ASSERT_TRUE(window->store().openProject(folder, false));
+    window->store().addScreen();
+    ASSERT_TRUE(window->store().hasUnsavedChanges());
+
+    EXPECT_TRUE(f.app->quitOnRequest());
+    const auto saved = ProjectIO::load(folder);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->project->screens.size(), 2);
+    EXPECT_EQ(saved->project->screens.first()->name, longName);
+    ASSERT_EQ(saved->project->modules.size(), 1);
+    EXPECT_EQ(saved->project->modules.first()->name, longName);
+}
+
 namespace {
 
 QStringList g_keptLog;

@@ -663,12 +663,18 @@ TEST(RemoteCommandsTest, Variables)
          {},
          R"({"cmd": "variable", "action": "add", "screen": "screennewcontact"})",
          R"({"ok": false, "error": "Unknown screen screennewcontact"})"},
-        {"a refused name keeps the new variable and what came before it",
+        {"a name in use adds nothing",
          {addSeen},
-         R"({"cmd": "variable", "action": "add", "name": "Seen", "starts": "5"})",
-         R"({"ok": true, "result": [
-             {"name": "Seen", "type": "boolean", "scope": "app", "starts": "no", "places": 2, "remembered": true},
-             {"name": "Value", "type": "text", "scope": "app", "starts": "5", "places": 2, "remembered": false}]})"},
+         R"({"cmd": "variable", "action": "add", "name": "SEEN", "starts": "5"})",
+         R"({"ok": false, "error": "There is already a variable called Seen: names that differ only in letter case are one name in the app."})"},
+        {"a name longer than a name may be adds nothing",
+         {},
+         "{\"cmd\": \"variable\", \"action\": \"add\", \"name\": \"" + QByteArray(1001, 'v') + "\"}",
+         R"({"ok": false, "error": "A name may have at most 1,000 characters, and this one has 1,001."})"},
+        {"nor renames",
+         {addSeen},
+         "{\"cmd\": \"variable\", \"action\": \"set\", \"name\": \"Seen\", \"to\": \"" + QByteArray(1001, 'v') + "\"}",
+         R"({"ok": false, "error": "A name may have at most 1,000 characters, and this one has 1,001."})"},
         {"set by a name of any case, the type and the name at once",
          {addSeen},
          R"({"cmd": "variable", "action": "set", "name": "seen", "type": "amount", "starts": "0", "places": 9,
@@ -706,6 +712,18 @@ TEST(RemoteCommandsTest, Variables)
              "subject": "TextFieldName"})",
          R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” as confirmation (only if Seen is on)"]}})j"},
     });
+}
+
+// A variable is added only under the name asked for: a name it cannot take adds nothing and changes
+// nothing, and the answer says why.
+TEST(RemoteCommandsTest, AVariableNameThatCannotBeTakenAddsNothing)
+{
+    RemoteFixture f;
+    const QJsonObject refused = f.send(
+        "{\"cmd\": \"variable\", \"action\": \"add\", \"name\": \"" + QByteArray(1001, 'v') + "\"}");
+    EXPECT_EQ(refused.value(u"ok"_qs), false);
+    EXPECT_TRUE(f.store->project()->variables.isEmpty());
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
 }
 
 TEST(RemoteCommandsTest, RenamingAVariableRenamesTheStepsThatNameIt)

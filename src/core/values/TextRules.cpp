@@ -13,6 +13,16 @@ bool isBlank(QChar c)
     return c.unicode() >= 0x80 && c.category() == QChar::Separator_Space;
 }
 
+QString utf8Text(QByteArrayView bytes)
+{
+    constexpr QByteArrayView mark("\xEF\xBB\xBF", 3);
+    if (!bytes.startsWith(mark)) return QString::fromUtf8(bytes);
+    qsizetype marks = 0;
+    while (bytes.sliced(marks * 3).startsWith(mark))
+        ++marks;
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(marks * 3));
+}
+
 bool isLineBreak(QChar c)
 {
     switch (c.unicode()) {

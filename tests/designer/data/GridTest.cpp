@@ -512,8 +512,8 @@ TEST(PasteCsvTest, EveryTextIsTakenAsItComesWithoutAWord)
          u"Ada,1\nBo,\"2\nCem,3"_qs,
          {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"2"_qs}, {u"Cem"_qs, u"3"_qs}}},
         {"a line split by semicolons among commas",
-         u"Ada,1\nBo;2"_qs,
-         {{u"Ada"_qs, u"1"_qs}, {u"Bo;2"_qs, QString()}}},
+         u"Ada,1\nCem,3\nBo;2"_qs,
+         {{u"Ada"_qs, u"1"_qs}, {u"Cem"_qs, u"3"_qs}, {u"Bo;2"_qs, QString()}}},
         {"a cell that is no number", u"Ada;1\nBo;many"_qs, {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"many"_qs}}},
     };
     for (const auto& c : cases) {
