@@ -1,5 +1,6 @@
 #include "designer/kit/ChromeButton.h"
 
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
@@ -8,6 +9,7 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
@@ -168,6 +170,12 @@ void ChromeButton::paintEvent(QPaintEvent*)
         painter.setFont(Theme::font(Theme::Font::body));
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
+}
+
+void ChromeButton::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter press the button as Space does.
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void ChromeButton::enterEvent(QEnterEvent* event)

@@ -79,6 +79,15 @@ bool FocusRing::presses(const QKeyEvent& event)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+bool FocusRing::clickOnReturn(QAbstractButton& button, QKeyEvent& event)
+{
+    if (!presses(event) || event.key() == Qt::Key_Space) return false;
+    event.accept();
+    // A key held down presses once.
+    if (!event.isAutoRepeat()) button.click();
+    return true;
+}
+
 bool FocusRing::clickOnPress(QAbstractButton& button, QKeyEvent& event)
 {
     if (!presses(event)) return false;
