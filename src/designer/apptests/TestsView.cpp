@@ -3,6 +3,7 @@
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/SheetHeader.h"
 #include "designer/kit/SheetKit.h"
 #include "designer/kit/Theme.h"
@@ -173,6 +174,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_progress->setFixedSize(16, 16);
     row->addWidget(m_progress);
     column->addLayout(row);
+    // The sentence comes first by keyboard, before the microphone beside it: what is typed as the
+    // window opens goes into the field, and a Space typed there never starts dictation.
+    TabOrder::chain({m_runAll, m_field, m_mic, m_add});
 
     m_problemLabel = sheets::note(QString(), Theme::Font::note, Theme::Colour::ink, this);
     Theme::setInk(m_problemLabel, orange);
@@ -212,6 +216,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards' buttons take the keyboard; the list they lie on is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     // The bar stands from the start: a bar that came in once the cards outgrew the tab narrowed
     // every card, so each was wrapped, laid out and drawn again within one turn.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -235,13 +241,21 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     refreshStates();
 }
 
+void TestsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window opens with the keyboard in the sentence field.
+    if (!std::exchange(m_shownOnce, true)) m_field->setFocus(Qt::OtherFocusReason);
+}
+
 void TestsView::refreshStates()
 {
     m_mic->setListening(m_listening);
     m_add->setVisible(!m_reading);
     m_add->setEnabled(!m_field->text().trimmed().isEmpty());
     const auto& run = m_store.testRunProgress();
-    m_runAll->setEnabled(m_running == 0 && !run);
+    // With no test there is nothing to run: Return on the marked Run All does nothing then.
+    m_runAll->setEnabled(m_running == 0 && !run && !m_store.project()->tests.isEmpty());
     m_stop->setVisible(run.has_value());
     m_progress->setVisible(m_reading || m_running > 0 || run);
     m_problemLabel->setVisible(m_problem.has_value());

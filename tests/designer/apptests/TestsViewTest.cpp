@@ -456,3 +456,44 @@ TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
     EXPECT_EQ(texts(TestsView::labels(redCard, u"verdict"_qs)), QStringList{u"red"_qs});
     EXPECT_EQ(TestsView::labels(redCard, u"failure"_qs).size(), 1);
 }
+
+// By keyboard the tab opens in its sentence field, so typed spaces go into the sentence and never
+// press the microphone; Tab goes on to the microphone and Add Test; Run All takes no Return while
+// there is no test to run, and runs them all once there is one.
+TEST(TestsViewTest, TheKeyboardStartsInTheSentenceAndRunAllWaitsForATest)
+{
+    Tab t;
+    QApplication::setActiveWindow(t.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.view.get()));
+    ASSERT_EQ(QApplication::focusWidget(), t.view->field());
+    QTest::keyClicks(QApplication::focusWidget(), u"  "_qs);
+    EXPECT_EQ(t.view->field()->text(), u"  "_qs);
+    EXPECT_FALSE(t.view->micButton()->isListening());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(t.store->project()->tests.isEmpty());
+
+    QTest::keyClicks(QApplication::focusWidget(), u"it opens"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->micButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->addButton());
+
+    // Back from the sentence, past a Run All that has nothing to run.
+    t.view->field()->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(t.view->runAllButton()->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), t.view->runAllButton());
+    t.view->runAllButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t.view->runAllButton(), Qt::Key_Return);
+    EXPECT_FALSE(t.store->lastTestRun().has_value());
+
+    // With a test, Return on Run All runs it.
+    auto project = ProjectStore::untitledProject();
+    project->tests = {test::screenShownTest(u"It opens"_qs, project->screens.first()->name)};
+    Tab withTest(project);
+    ASSERT_TRUE(withTest.view->runAllButton()->isEnabled());
+    withTest.view->runAllButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(withTest.view->runAllButton(), Qt::Key_Return);
+    EXPECT_TRUE(test::eventually(
+        [&] { return withTest.store->lastTestRun().has_value() && !withTest.store->testRunProgress(); }));
+}
