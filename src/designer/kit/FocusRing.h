@@ -25,6 +25,10 @@ bool clickOnReturn(QAbstractButton& button, QKeyEvent& event);
 bool clickOnPress(QAbstractButton& button, QKeyEvent& event);
 // Rings a scroll area while it has the keyboard, over what it shows, whatever is scrolled beneath.
 void ringWhileFocused(QAbstractScrollArea& area);
+// Rings any other widget while it has the keyboard (a platform tool button, say, that draws no
+// mark of its own), and has a button pressed by Return as by Space.
+void ringWhileFocused(QWidget& widget);
+void pressOnReturn(QAbstractButton& button);
 
 } // namespace FocusRing
 
