@@ -221,7 +221,7 @@ TEST(KeyboardJourney, AnAppIsStartedGivenAStepPlayedSavedAndExportedByKeysAlone)
     ASSERT_TRUE(journeyWaitFor([&] { return runtime->alertMessage().has_value(); }))
         << "the tapped button showed no alert";
     journeyShot(window, u"keyboard-6-alert"_qs);
-    keyboardPress(Qt::Key_Tab);
+    // The alert's OK has the mark as the alert comes.
     ASSERT_TRUE(stage->keyPlace().has_value());
     EXPECT_EQ(stage->keyPlace()->action, CanvasHit::Action::alertOK);
     keyboardPress(Qt::Key_Return);

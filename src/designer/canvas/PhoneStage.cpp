@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <numbers>
@@ -495,6 +497,20 @@ void PhoneStage::paintPhone(QPainter& painter)
     m_glass = result.glass;
     // The first picture is what the first revision is measured against.
     if (!m_snapshot) m_snapshot = takeSnapshot();
+    followAnswers();
+}
+
+void PhoneStage::followAnswers()
+{
+    if (m_store.mode() != DesignerMode::preview || !hasFocus() || keyPlace()) return;
+    const auto places = keyPlaces();
+    if (!places.isEmpty() && isAnswer(places.first().action)) {
+        m_keyBeforeAnswer = m_key;
+        const CanvasHit& answer = places.first();
+        m_key = KeyMark{answer.action, answer.object ? answer.object->id : QUuid(), answer.index, answer.text};
+    } else if (m_keyBeforeAnswer) {
+        m_key = std::exchange(m_keyBeforeAnswer, std::nullopt);
+    }
 }
 
 StageSnapshot PhoneStage::takeSnapshot() const
@@ -658,6 +674,20 @@ void PhoneStage::keyTo(const CanvasHit& place)
 {
     m_key = KeyMark{place.action, place.object ? place.object->id : QUuid(), place.index, place.text};
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    // A phone larger than the canvas's window (zoomed in) scrolls the place into sight: all of it,
+    // or its start where it is wider or taller than the window.
+    if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+        scroll && scroll->widget() == this) {
+        const QRect wanted = place.rect.toAlignedRect().adjusted(-8, -8, 8, 8);
+        const auto reveal = [](QScrollBar* bar, int from, int length, int seen) {
+            if (length > seen || from < bar->value())
+                bar->setValue(from);
+            else if (from + length > bar->value() + seen)
+                bar->setValue(from + length - seen);
+        };
+        reveal(scroll->horizontalScrollBar(), wanted.left(), wanted.width(), scroll->viewport()->width());
+        reveal(scroll->verticalScrollBar(), wanted.top(), wanted.height(), scroll->viewport()->height());
+    }
     if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
     update();
 }
