@@ -68,6 +68,11 @@ QList<KitButtonCase> kitButtonCases()
          [](QWidget* window, int& pressed) -> QAbstractButton* {
              return new ChromeButton(u"Export"_qs, u"square.and.arrow.up"_qs, false, [&pressed] { ++pressed; }, window);
          }},
+        // A prominent one, filled with the accent, shows the ring round its fill.
+        {u"ChromeButton"_qs,
+         [](QWidget* window, int& pressed) -> QAbstractButton* {
+             return new ChromeButton(u"Import"_qs, u"arrow.down.doc"_qs, true, [&pressed] { ++pressed; }, window);
+         }},
         {u"InspectorToggle"_qs,
          [](QWidget* window, int& pressed) -> QAbstractButton* {
              return new InspectorToggle(u"Visible"_qs, [&pressed](bool) { ++pressed; }, window);
@@ -104,30 +109,36 @@ QList<KitButtonCase> kitButtonCases()
     };
 }
 
-// The pixels the keyboard's mark adds in the accent: in the focused picture and not in the other.
+// The pixels the keyboard's mark changes: those that differ between the two pictures.
 QImage kitMarkPixels(const QImage& focused, const QImage& unfocused)
 {
     QImage mark(focused.size(), QImage::Format_Mono);
     mark.fill(0);
-    for (int y = 0; y < focused.height(); ++y)
-        for (int x = 0; x < focused.width(); ++x) {
-            const QRect one(x, y, 1, 1);
-            if (test::accentPixels(focused, one) > 0 && test::accentPixels(unfocused, one) == 0) mark.setPixel(x, y, 1);
+    const QImage a = focused.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = unfocused.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) > 24)
+                mark.setPixel(x, y, 1);
         }
     return mark;
 }
 
-// Whether the added pixels make a ring: they reach along every side of the box they span, and
-// leave its middle alone.
-::testing::AssertionResult kitIsRing(const QImage& mark)
+// Whether the keyboard's mark is the accent ring: what it changes lies along every side of the box
+// it spans and leaves the middle alone, and coming in from outside that box at the middle of each
+// side, the first thing drawn is the accent, with something else inside it (the ring stands apart
+// from what it rings, a prominent button's own accent fill among them).
+::testing::AssertionResult kitIsRing(const QImage& mark, const QImage& picture)
 {
+    const QImage focused = picture.convertToFormat(QImage::Format_ARGB32);
     QRect box;
     for (int y = 0; y < mark.height(); ++y)
         for (int x = 0; x < mark.width(); ++x)
             if (mark.pixelIndex(x, y)) box |= QRect(x, y, 1, 1);
     if (box.width() < 12 || box.height() < 12)
         return ::testing::AssertionFailure() << "the mark spans only " << box.width() << "×" << box.height();
-    const auto count = [&](const QRect& region) {
+    const auto changed = [&](const QRect& region) {
         int n = 0;
         for (int y = region.top(); y <= region.bottom(); ++y)
             for (int x = region.left(); x <= region.right(); ++x)
@@ -142,13 +153,35 @@ QImage kitMarkPixels(const QImage& focused, const QImage& unfocused)
         {"right", QRect(box.right() - band + 1, box.top(), band, box.height())}};
     for (const auto& [side, strip] : sides) {
         const int length = std::max(strip.width(), strip.height());
-        if (count(strip) < length / 3)
-            return ::testing::AssertionFailure() << "the " << side << " side holds " << count(strip) << " of "
-                                                 << length;
+        if (changed(strip) < length / 3)
+            return ::testing::AssertionFailure() << "the mark changes " << changed(strip) << " of " << length
+                                                 << " pixels along the " << side << " side";
     }
     const QRect middle = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
-    if (const int inside = count(middle); inside > 0)
+    if (const int inside = changed(middle); inside > 0)
         return ::testing::AssertionFailure() << inside << " pixels of the mark lie in its middle";
+
+    const QColor ground = focused.pixelColor(0, 0);
+    const auto isAccent = [&](QPoint at) { return test::accentPixels(focused, QRect(at, QSize(1, 1))) > 0; };
+    const auto isGround = [&](QPoint at) {
+        const QColor c = focused.pixelColor(at);
+        return std::max({std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                         std::abs(c.blue() - ground.blue())}) <= 24;
+    };
+    const QPoint centre = box.center();
+    const QList<std::tuple<const char*, QPoint, QPoint>> scans{
+        {"top", QPoint(centre.x(), std::max(0, box.top() - 2)), QPoint(0, 1)},
+        {"bottom", QPoint(centre.x(), std::min(focused.height() - 1, box.bottom() + 2)), QPoint(0, -1)},
+        {"left", QPoint(std::max(0, box.left() - 2), centre.y()), QPoint(1, 0)},
+        {"right", QPoint(std::min(focused.width() - 1, box.right() + 2), centre.y()), QPoint(-1, 0)}};
+    for (const auto& [side, from, step] : scans) {
+        QPoint at = from;
+        while (at != centre && focused.rect().contains(at) && isGround(at)) at += step;
+        if (!isAccent(at)) return ::testing::AssertionFailure() << "coming in at the " << side << ", the first colour is not the accent";
+        int ring = 0;
+        while (ring < 6 && isAccent(at)) at += step, ++ring;
+        if (ring >= 6) return ::testing::AssertionFailure() << "at the " << side << " the accent goes on past a ring";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -183,7 +216,8 @@ TEST(KitButtonKeys, ReturnAndSpaceBothPressEveryButtonAndTheKeyboardsMarkIsTheAc
         // Reached by Tab, as a person moving through the window reaches it.
         QTest::keyClick(before, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), button);
-        EXPECT_TRUE(kitIsRing(kitMarkPixels(button->grab().toImage(), unfocused)));
+        const QImage focused = button->grab().toImage();
+        EXPECT_TRUE(kitIsRing(kitMarkPixels(focused, unfocused), focused));
 
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             SCOPED_TRACE(QKeySequence(key).toString().toStdString());
