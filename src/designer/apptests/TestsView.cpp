@@ -254,8 +254,7 @@ void TestsView::refreshStates()
     m_add->setVisible(!m_reading);
     m_add->setEnabled(!m_field->text().trimmed().isEmpty());
     const auto& run = m_store.testRunProgress();
-    // With no test there is nothing to run: Return on the marked Run All does nothing then.
-    m_runAll->setEnabled(m_running == 0 && !run && !m_store.project()->tests.isEmpty());
+    m_runAll->setEnabled(m_running == 0 && !run);
     m_stop->setVisible(run.has_value());
     m_progress->setVisible(m_reading || m_running > 0 || run);
     m_problemLabel->setVisible(m_problem.has_value());

@@ -458,11 +458,13 @@ TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
 }
 
 // By keyboard the tab opens in its sentence field, so typed spaces go into the sentence and never
-// press the microphone; Tab goes on to the microphone and Add Test; Run All takes no Return while
-// there is no test to run, and runs them all once there is one.
-TEST(TestsViewTest, TheKeyboardStartsInTheSentenceAndRunAllWaitsForATest)
+// press the microphone, and Return there runs nothing; Tab goes on to the microphone and Add Test,
+// Shift+Tab back to Run All, which Return presses.
+TEST(TestsViewTest, TheKeyboardStartsInTheSentenceBeforeTheMicrophone)
 {
-    Tab t;
+    auto project = ProjectStore::untitledProject();
+    project->tests = {test::screenShownTest(u"It opens"_qs, project->screens.first()->name)};
+    Tab t(project);
     QApplication::setActiveWindow(t.view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(t.view.get()));
     ASSERT_EQ(QApplication::focusWidget(), t.view->field());
@@ -470,7 +472,8 @@ TEST(TestsViewTest, TheKeyboardStartsInTheSentenceAndRunAllWaitsForATest)
     EXPECT_EQ(t.view->field()->text(), u"  "_qs);
     EXPECT_FALSE(t.view->micButton()->isListening());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(t.store->project()->tests.isEmpty());
+    EXPECT_EQ(t.store->project()->tests.size(), 1);
+    EXPECT_FALSE(t.store->lastTestRun().has_value());
 
     QTest::keyClicks(QApplication::focusWidget(), u"it opens"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -478,22 +481,9 @@ TEST(TestsViewTest, TheKeyboardStartsInTheSentenceAndRunAllWaitsForATest)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), t.view->addButton());
 
-    // Back from the sentence, past a Run All that has nothing to run.
     t.view->field()->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(t.view->runAllButton()->isEnabled());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_NE(QApplication::focusWidget(), t.view->runAllButton());
-    t.view->runAllButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), t.view->runAllButton());
     QTest::keyClick(t.view->runAllButton(), Qt::Key_Return);
-    EXPECT_FALSE(t.store->lastTestRun().has_value());
-
-    // With a test, Return on Run All runs it.
-    auto project = ProjectStore::untitledProject();
-    project->tests = {test::screenShownTest(u"It opens"_qs, project->screens.first()->name)};
-    Tab withTest(project);
-    ASSERT_TRUE(withTest.view->runAllButton()->isEnabled());
-    withTest.view->runAllButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(withTest.view->runAllButton(), Qt::Key_Return);
-    EXPECT_TRUE(test::eventually(
-        [&] { return withTest.store->lastTestRun().has_value() && !withTest.store->testRunProgress(); }));
+    EXPECT_TRUE(test::eventually([&] { return t.store->lastTestRun().has_value() && !t.store->testRunProgress(); }));
 }
