@@ -32,6 +32,8 @@ BandedTable::BandedTable(QWidget* parent) : QTableView(parent)
 void BandedTable::setBand(QWidget* band)
 {
     m_band = band;
+    // What of it lies beyond the grid's width is scrolled away with the cells, not cut off.
+    band->setProperty("kvScrollsSideways", true);
     band->setParent(this);
     band->show();
     placeBand();
@@ -214,8 +216,9 @@ void BandedTable::followFocus(QWidget* old, QWidget* now)
     if (inRows(old) || inRows(now)) viewport()->update();
     // A head reached by the keyboard is scrolled into sight with the cells under it.
     if (now && m_band && m_band->isAncestorOf(now)) {
-        const int left = now->mapTo(m_band, QPoint(0, 0)).x();
-        const int right = left + now->width();
+        // A few points beside it too, for its ring.
+        const int left = std::max(0, now->mapTo(m_band, QPoint(0, 0)).x() - 4);
+        const int right = now->mapTo(m_band, QPoint(0, 0)).x() + now->width() + 4;
         QScrollBar* bar = horizontalScrollBar();
         const int seen = viewport()->width();
         if (left < bar->value())
