@@ -4,6 +4,7 @@
 
 #include "JourneySupport.h"
 
+#include "designer/canvas/PaletteView.h"
 #include "designer/navigator/NavigatorView.h"
 #include "designer/shell/DesignerWindow.h"
 #include "designer/shell/ProjectWindow.h"
@@ -85,4 +86,30 @@ TEST(KeyboardReach, DesignWithAIOpensByItsKeyAndClosesWithEscape)
     JourneyApp::settle();
     pressKey(Qt::Key_Escape);
     EXPECT_TRUE(journeyWaitFor([&] { return keyReachShown(u"ai-design"_qs) == nullptr; }));
+}
+
+
+// Tab goes through the palette's rows and its button, each ringed: no part of the palette takes the
+// keys without a mark (its page is no stop).
+TEST(KeyboardReach, ThePalettesStopsAreItsRowsEachMarked)
+{
+    JourneyApp j;
+    ProjectWindow* window = keyReachWindow(j);
+    ASSERT_NE(window, nullptr);
+    window->store().setSidebarTab(ProjectStore::SidebarTab::palette);
+    JourneyApp::settle();
+    auto* palette = window->findChild<PaletteView*>();
+    ASSERT_NE(palette, nullptr);
+    palette->setFocus(Qt::TabFocusReason);
+    JourneyApp::settle();
+    int rows = 0;
+    for (int i = 0; i < 80; ++i) {
+        const QImage before = window->grab().toImage();
+        pressKey(Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (!stop || !palette->isAncestorOf(stop)) break;
+        EXPECT_TRUE(showsMark(stop, before)) << "stop " << i;
+        if (qobject_cast<PaletteRow*>(stop)) ++rows;
+    }
+    EXPECT_GE(rows, 10);
 }
