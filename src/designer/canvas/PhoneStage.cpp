@@ -508,6 +508,8 @@ void PhoneStage::followAnswers()
         m_keyBeforeAnswer = m_key;
         const CanvasHit& answer = places.first();
         m_key = KeyMark{answer.action, answer.object ? answer.object->id : QUuid(), answer.index, answer.text};
+        // Brought into sight once the picture that shows it is drawn.
+        QMetaObject::invokeMethod(this, [this, answer] { revealKeyPlace(answer); }, Qt::QueuedConnection);
     } else if (m_keyBeforeAnswer) {
         m_key = std::exchange(m_keyBeforeAnswer, std::nullopt);
     }
@@ -674,6 +676,13 @@ void PhoneStage::keyTo(const CanvasHit& place)
 {
     m_key = KeyMark{place.action, place.object ? place.object->id : QUuid(), place.index, place.text};
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    revealKeyPlace(place);
+    if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
+    update();
+}
+
+void PhoneStage::revealKeyPlace(const CanvasHit& place)
+{
     // A phone larger than the canvas's window (zoomed in) scrolls the place into sight: all of it,
     // or its start where it is wider or taller than the window.
     if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
@@ -688,8 +697,6 @@ void PhoneStage::keyTo(const CanvasHit& place)
         reveal(scroll->horizontalScrollBar(), wanted.left(), wanted.width(), scroll->viewport()->width());
         reveal(scroll->verticalScrollBar(), wanted.top(), wanted.height(), scroll->viewport()->height());
     }
-    if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
-    update();
 }
 
 void PhoneStage::focusInEvent(QFocusEvent* event)

@@ -148,6 +148,8 @@ private:
     // Puts the keyboard on the place: the phone takes it, and a field opens its editor; the place is
     // scrolled into sight where the canvas is larger than its window.
     void keyTo(const CanvasHit& place);
+    // Scrolls the place into sight where the phone is larger than the canvas's window.
+    void revealKeyPlace(const CanvasHit& place);
     // An alert or a question that comes up while the phone has the keyboard takes the mark on its
     // first button; when it goes, the mark goes back to where it was.
     void followAnswers();

@@ -856,23 +856,40 @@ TEST(CanvasPreview, TabKeepsTheMarkInSightOnAZoomedPhone)
     ASSERT_GT(stage.height(), scroll->viewport()->height()) << "the phone fits its canvas: nothing to scroll";
     stage.setFocus(Qt::TabFocusReason);
     settle();
+    // All of the place is in sight, or as much of it from its start as the canvas holds.
+    const auto inSight = [&](const CanvasHit& place) -> ::testing::AssertionResult {
+        const QRect shown(stage.mapTo(scroll->viewport(), place.rect.topLeft().toPoint()), place.rect.size().toSize());
+        const QRect seen = scroll->viewport()->rect();
+        const QRect part = shown.intersected(seen);
+        if (shown.left() >= seen.left() && shown.top() >= seen.top() &&
+            part.width() >= std::min(shown.width(), seen.width()) - 8 &&
+            part.height() >= std::min(shown.height(), seen.height()) - 8)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "it lies at " << shown.x() << "," << shown.y() << " of a canvas "
+                                             << seen.width() << "×" << seen.height();
+    };
     int reached = 0;
     for (int i = 0; i < 20 && stage.hasFocus(); ++i) {
         const auto place = stage.keyPlace();
         if (!place) break;
-        // All of the place is in sight, or as much of it from its start as the canvas holds.
-        const QRect shown(stage.mapTo(scroll->viewport(), place->rect.topLeft().toPoint()), place->rect.size().toSize());
-        const QRect seen = scroll->viewport()->rect();
-        const QRect inSight = shown.intersected(seen);
-        EXPECT_GE(shown.left(), seen.left()) << "place " << i;
-        EXPECT_GE(shown.top(), seen.top()) << "place " << i;
-        EXPECT_GE(inSight.width(), std::min(shown.width(), seen.width()) - 8) << "place " << i;
-        EXPECT_GE(inSight.height(), std::min(shown.height(), seen.height()) - 8) << "place " << i;
+        EXPECT_TRUE(inSight(*place)) << "place " << i;
         ++reached;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         settle();
     }
     EXPECT_GE(reached, int(buttons.size()));
+
+    // From the last button, far down the phone, an alert that comes up brings its OK into sight.
+    stage.setFocus(Qt::BacktabFocusReason);
+    settle();
+    ASSERT_TRUE(stage.keyPlace() && stage.keyPlace()->object == buttons.last());
+    p.f.runtime->setAlertMessage(u"Saved"_qs);
+    settle();
+    stage.refresh();
+    settle();
+    ASSERT_TRUE(stage.keyPlace().has_value());
+    EXPECT_EQ(stage.keyPlace()->action, CanvasHit::Action::alertOK);
+    EXPECT_TRUE(inSight(*stage.keyPlace()));
 }
 
 } // namespace kv::test
