@@ -512,6 +512,12 @@ void PhoneStage::followAnswers()
         QMetaObject::invokeMethod(this, [this, answer] { revealKeyPlace(answer); }, Qt::QueuedConnection);
     } else if (m_keyBeforeAnswer) {
         m_key = std::exchange(m_keyBeforeAnswer, std::nullopt);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const auto place = keyPlace()) revealKeyPlace(*place);
+            },
+            Qt::QueuedConnection);
     }
 }
 

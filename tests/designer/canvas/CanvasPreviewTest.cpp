@@ -890,6 +890,13 @@ TEST(CanvasPreview, TabKeepsTheMarkInSightOnAZoomedPhone)
     ASSERT_TRUE(stage.keyPlace().has_value());
     EXPECT_EQ(stage.keyPlace()->action, CanvasHit::Action::alertOK);
     EXPECT_TRUE(inSight(*stage.keyPlace()));
+    // Answered, it gives the mark back to the button, in sight again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    stage.refresh();
+    settle();
+    ASSERT_TRUE(stage.keyPlace() && stage.keyPlace()->object == buttons.last());
+    EXPECT_TRUE(inSight(*stage.keyPlace()));
 }
 
 } // namespace kv::test
