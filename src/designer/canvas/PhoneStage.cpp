@@ -691,7 +691,7 @@ void PhoneStage::revealKeyPlace(const CanvasHit& place)
 {
     // A phone larger than the canvas's window (zoomed in) scrolls the place into sight: all of it,
     // or its start where it is wider or taller than the window. An alert's or a question's button
-    // comes to the middle, so that the words above it show too.
+    // comes to the middle, so that the words above it show too, wherever it was.
     if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
         scroll && scroll->widget() == this) {
         const QRect wanted = place.rect.toAlignedRect().adjusted(-8, -8, 8, 8);
@@ -699,7 +699,7 @@ void PhoneStage::revealKeyPlace(const CanvasHit& place)
         const auto reveal = [centred](QScrollBar* bar, int from, int length, int seen) {
             if (length > seen)
                 bar->setValue(from);
-            else if (centred && (from < bar->value() || from + length > bar->value() + seen))
+            else if (centred)
                 bar->setValue(from + length / 2 - seen / 2);
             else if (from < bar->value())
                 bar->setValue(from);
