@@ -114,7 +114,8 @@ void BandedTable::goTo(const QModelIndex& index)
         // The cell's editor opens as it becomes current, and takes the keyboard.
         setCurrentIndex(index);
     } else if (!indexWidget(index) && (index.flags() & Qt::ItemIsEditable)) {
-        edit(index);
+        // Quietly: a cell may open no editor.
+        edit(index, QAbstractItemView::AllEditTriggers, nullptr);
     }
     if (!holdsKeyboard()) setFocus(Qt::OtherFocusReason);
     viewport()->update();
@@ -184,7 +185,7 @@ void BandedTable::keyPressEvent(QKeyEvent* event)
         if (m_press && m_press(current)) return event->accept();
         // Return opens the cell's editor, as typing into it does; Return or Space ticks a box.
         if (event->key() != Qt::Key_Space && (current.flags() & Qt::ItemIsEditable)) {
-            edit(current);
+            edit(current, QAbstractItemView::EditKeyPressed, event);
             return event->accept();
         }
         if (current.flags() & Qt::ItemIsUserCheckable) {
