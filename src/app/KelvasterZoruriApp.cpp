@@ -792,7 +792,7 @@ std::expected<QString, QString> KelvasterZoruriApp::keepCopyIn(ProjectStore& sto
     QString folder = QDir(parent).filePath(name + u".kelvaster"_qs);
     for (int count = 2; QFileInfo::exists(folder); ++count)
         folder = QDir(parent).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
-    if (auto saved = ProjectIO::save(*store.project(), folder, store.testResults()); !saved)
+    if (auto saved = ProjectIO::save(*store.project(), folder, store.currentTestResults()); !saved)
         return std::unexpected(u"%1 (%2)"_qs.arg(folder, saved.error().sentence()));
     store.setDocumentURL(folder);
     store.markSaved();

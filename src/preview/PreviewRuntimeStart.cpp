@@ -116,6 +116,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setCalendarModes({});
     setDatabase({});
     m_sourceRows.clear();
+    m_removedUnread.clear();
     setRowTotals({});
 
     loadTables(*project);

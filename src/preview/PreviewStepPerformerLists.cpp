@@ -39,8 +39,14 @@ namespace {
 
 // How many rows a search or a sort of a big table brings into hand at most.
 constexpr qint64 bigTableRowCap = 20000;
-// How many rows a fetch reads.
+// How many rows a fetch reads from the web or the cloud. A data file is read as far as a play
+// holds rows, which is as far as the exported app reads it: both show the same rows of a big table.
 constexpr qint64 fetchLimit = 1000;
+
+qint64 rowsFetched(const DatabaseTable& table)
+{
+    return table.source.kind == TableSource::Kind::file ? PreviewRuntime::heldRowLimit : fetchLimit;
+}
 
 QStringList recordCells(const Record& record, const QStringList& columns)
 {
@@ -135,10 +141,12 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
             record.insert(columns.at(i), row.at(i));
         records.append(std::move(record));
     }
-    rt.setSourceRows(table.name, std::move(records));
+    // What the play saved since the table was read last is shown with the rows read again.
+    const QList<Record> held = rt.takeSourceRows(table.name, records);
     if (listsRows(target)) {
         auto shown = rt.listRows();
-        shown.insert(target.id, paddedListRows(rows, target));
+        shown.insert(target.id,
+                     held == records ? paddedListRows(rows, target) : recordRows(held, columns, target));
         rt.setListRows(std::move(shown));
     }
     auto totals = rt.rowTotals();
@@ -175,7 +183,7 @@ QCoro::Task<TableRowsAnswer> loadRows(DatabaseTable table, std::optional<QString
         {
             waiter->handle = handle;
             // The fetch goes on in a turn of its own, after the loader has let go of its completion.
-            loadTableRows(table, folder, 0, fetchLimit, [w = waiter](TableRowsAnswer answer) {
+            loadTableRows(table, folder, 0, rowsFetched(table), [w = waiter](TableRowsAnswer answer) {
                 w->answer = std::move(answer);
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [w] { w->handle.resume(); }, Qt::QueuedConnection);
@@ -289,10 +297,31 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
         if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
-        if (!value.isEmpty()) {
-            auto finding = bigTableRows(rt, *table, column, value, filtering);
+        const auto belongs = [&](const Record& row) {
+            return filtering ? row.value(column).contains(value, Qt::CaseInsensitive)
+                             : equalIgnoringCase(row.value(column), value);
+        };
+        if (!value.isEmpty() && rt.bigTableFile(*table)) {
+            const DatabaseTable searched = *table;
+            const PreviewRuntime::PlayChanges changes = rt.playChanges(tableName);
+            auto finding = bigTableRows(rt, searched, column, value, filtering);
             if (const auto found = co_await finding) {
-                showRows(*found);
+                // The file holds none of what the play saved: a row saved or changed to is found
+                // beside the file's, and one deleted or changed from is not.
+                if (changes.isEmpty()) {
+                    showRows(*found);
+                } else {
+                    const QStringList columns = searched.columnNames();
+                    QList<Record> records;
+                    for (const QStringList& row : *found) {
+                        Record record;
+                        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+                            record.insert(columns.at(i), row.at(i));
+                        records.append(std::move(record));
+                    }
+                    showRows(recordRows(PreviewRuntime::withChanges(std::move(records), changes, belongs),
+                                        columns, *target));
+                }
                 co_return true;
             }
         }
@@ -303,7 +332,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             kept = held;
         else
             for (const Record& row : held)
-                if (row.value(column).contains(value, Qt::CaseInsensitive)) kept.append(row);
+                if (belongs(row)) kept.append(row);
         showRows(recordRows(kept, table->columnNames(), *target));
         co_return true;
     }
@@ -311,7 +340,8 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         if (!target || !listsRows(*target)) co_return true;
         // A column index that is not a finite whole number in range sorts nothing.
         if (!std::isfinite(step.numberValue) || std::abs(step.numberValue) > 1e9) co_return true;
-        rt.sortList(target, qint64(std::trunc(step.numberValue)), true);
+        // The step's yes-or-no says which way: up (the smallest first) unless it is turned off.
+        rt.sortList(target, qint64(std::trunc(step.numberValue)), step.boolValue);
         co_return true;
     }
     case ActionVerb::lookupValue: {

@@ -35,6 +35,15 @@ bool sameProject(const StoreSnapshot& a, const StoreSnapshot& b)
     return a.sameStateAs(asShown);
 }
 
+// Whether two states hold the same app, their tests aside: an Undo of a test added changes no
+// verdict of the others.
+bool sameAppBesideTests(const StoreSnapshot& a, const StoreSnapshot& b)
+{
+    StoreSnapshot withTests = b;
+    withTests.tests = a.tests;
+    return sameProject(a, withTests);
+}
+
 } // namespace
 
 // --- Change batches
@@ -210,6 +219,11 @@ void ProjectStore::countRevision()
 void ProjectStore::countSnapshotRevision(const StoreEdit& edit)
 {
     if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
+    // A test added, read again or removed changes nothing the other tests ran on.
+    const bool testsAlone = !edit.anything && edit.tests && !edit.projectParts && edit.papers.isEmpty() &&
+                            edit.modules.isEmpty() && edit.screens.isEmpty() && edit.objects.isEmpty() &&
+                            edit.written.isEmpty();
+    if (!testsAlone) ++d->testRuns.appRevision;
     ++d->revision;
     emit edited(edit);
     emit revisionChanged();
@@ -344,6 +358,8 @@ void ProjectStore::undo()
     if (d->history.steps.undoStack().isEmpty()) return;
     const auto [now, rename] = snapshotLeaving();
     const auto taken = d->history.steps.takeUndo(now);
+    // Counted before the views hear of the state brought back.
+    if (!(now && taken && sameAppBesideTests(*now, *taken))) ++d->testRuns.appRevision;
     // The rename that made the state now is taken back.
     restoreSnapshot(*taken, rename ? std::optional(StoreRename{rename->to, rename->from}) : std::nullopt);
     setStatusMessage(u"Undo"_qs, StatusKind::undo);
@@ -353,7 +369,9 @@ void ProjectStore::redo()
 {
     if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.redoStack().isEmpty()) return;
-    const auto taken = d->history.steps.takeRedo(snapshotLeaving().first);
+    const auto now = snapshotLeaving().first;
+    const auto taken = d->history.steps.takeRedo(now);
+    if (!(now && taken && sameAppBesideTests(*now, *taken))) ++d->testRuns.appRevision;
     // The rename that made the state brought back is made again.
     restoreSnapshot(*taken, taken->renamed);
     setStatusMessage(u"Redo"_qs, StatusKind::redo);

@@ -109,6 +109,10 @@ struct StoreTestRuns
     quint64 started = 0;
     quint64 stops = 0;
     std::optional<WorkProgress> progress;
+    // Counts the changes of the app itself: every change but one of its tests alone.
+    qint64 appRevision = 0;
+    // The app revision each verdict was made on.
+    QHash<QUuid, qint64> resultRevisions;
 };
 
 struct ProjectStore::Private

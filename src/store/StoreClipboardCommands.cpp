@@ -166,6 +166,10 @@ void StoreClipboardCommands::deleteSelection()
         self().setSelectedObjectID(screen->id);
         self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()), ProjectStore::StatusKind::success);
         core().markChanged();
+        QStringList names;
+        for (const auto& o : selected)
+            names.append(o->name);
+        warnOfTests(names);
         return;
     }
     if (!self().selectedObjectID()) return;
@@ -200,6 +204,28 @@ void StoreClipboardCommands::deleteSelection()
     }
     self().setSelectedObjectID(screen->id);
     core().markChanged();
+    QStringList names{object->name};
+    if (object->kind() == ObjectKind::tabBar)
+        for (const auto& item : static_cast<const KTabBar&>(*object).items)
+            names.append(item->name);
+    warnOfTests(names);
+}
+
+void StoreClipboardCommands::warnOfTests(const QStringList& removed)
+{
+    // A test that names what is gone fails at its next run: the person hears so now, not then.
+    const QStringList sentences = self().testsNaming(removed);
+    if (sentences.isEmpty()) return;
+    const QString what = removed.size() == 1 ? removed.first() : u"them"_qs;
+    self().setStatusMessage(
+        sentences.size() == 1
+            ? u"Removed "_qs + (removed.size() == 1 ? removed.first() : u"the controls"_qs) +
+                  u" \u2014 the app test \u201C"_qs + sentences.first() + u"\u201D names "_qs +
+                  (removed.size() == 1 ? u"it"_qs : u"one of them"_qs) + u" and will fail until it is read again."_qs
+            : u"Removed "_qs + (removed.size() == 1 ? removed.first() : u"the controls"_qs) + u" \u2014 "_qs +
+                  QString::number(sentences.size()) + u" app tests name "_qs + what +
+                  u" and will fail until they are read again; the Tests tab shows them."_qs,
+        ProjectStore::StatusKind::warning);
 }
 
 // --- Drags

@@ -14,6 +14,8 @@ public:
     KelvasterObjectPtr paste();
     KelvasterObjectPtr duplicateSelection();
     void deleteSelection();
+    // After a removal: says which app tests name a control that is gone, in the status line.
+    void warnOfTests(const QStringList& removed);
     KelvasterObjectPtr pasteHandlers(const QByteArray& clipping, const KScreenPtr& screen,
                                      const std::optional<QUuid>& anchor);
     // A new control of a kind lands on the current screen at the position and is selected; an

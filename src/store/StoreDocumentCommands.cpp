@@ -25,7 +25,7 @@ namespace kv {
 
 bool StoreDocumentCommands::saveInto(const QString& folder)
 {
-    if (auto saved = ProjectIO::save(*self().project(), folder, self().testResults()); !saved) {
+    if (auto saved = ProjectIO::save(*self().project(), folder, self().currentTestResults()); !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
@@ -87,7 +87,7 @@ bool StoreDocumentCommands::saveAs()
         return false;
     }
     if (auto saved =
-            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().testResults());
+            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().currentTestResults());
         !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
@@ -249,7 +249,6 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         return false;
     }
     core().setProject(loaded->project);
-    self().setTestResults(loaded->testResults);
     core().resetHistoryAsRead(folder);
     self().setDocumentURL(folder);
     const QUuid screen = core().openingScreenID(*self().project());
@@ -263,6 +262,8 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().log().add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
     core().countRevision();
+    // The verdicts saved with the tests are of the app as it was saved: as it stands now.
+    self().setTestResults(loaded->testResults);
     core().setHasUnsavedChanges(false);
     if (remember) self().rememberRecentProject(folder);
     return true;

@@ -160,8 +160,12 @@ TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
 TEST(SpokenTestPlanTest, AllowedKindsAreTheStepKindsInOrder)
 {
     const QStringList& kinds = SpokenTestPlan::allowedKinds();
-    ASSERT_EQ(kinds.size(), 24);
+    ASSERT_EQ(kinds.size(), 29);
     EXPECT_EQ(kinds.first(), u"open"_qs);
     EXPECT_EQ(kinds.at(5), u"selectRow"_qs);
-    EXPECT_EQ(kinds.last(), u"expectTextContains"_qs);
+    EXPECT_EQ(kinds.at(23), u"expectWholeText"_qs);
+    EXPECT_EQ(kinds.last(), u"expectScreenText"_qs);
+    // The instructions name every kind the model may answer.
+    for (const QString& kind : kinds)
+        EXPECT_TRUE(SpokenTestPlan::instructions().contains(kind)) << kind.toStdString();
 }

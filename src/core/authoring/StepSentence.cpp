@@ -354,7 +354,8 @@ QString StepSentence::sentence(const ActionRule& step) const
         if (!T) return missing(u"a list"_qs);
         const auto whole = wholePart(N);
         const bool fits = whole && *whole < std::numeric_limits<qint64>::max();
-        return u"Sort "_qs + *T + u" by column "_qs + (fits ? digits(*whole + 1) : dash);
+        return u"Sort "_qs + *T + u" by column "_qs + (fits ? digits(*whole + 1) : dash) +
+               (step.boolValue ? QString() : u", Z to A and 9 to 0"_qs);
     }
     case A::lookupValue:
         if (!T || !B) return missing(u"a field and a table"_qs);

@@ -3,6 +3,7 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "designer/kit/PdfPages.h"
 #include "designer/kit/PdfWheelZoom.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -136,7 +137,7 @@ void PaperEditor::showPdf(const QString& file)
         m_pdfView = new QPdfView(m_splitter);
         m_pdfView->setDocument(m_pdf);
         m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        PdfPages::fitToWidth(*m_pdfView);
         PdfWheelZoom::install(m_pdfView);
         m_splitter->addWidget(m_pdfView);
         m_splitter->setStretchFactor(0, 1);

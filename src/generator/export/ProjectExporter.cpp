@@ -512,7 +512,7 @@ void ProjectExporter::setSyncSeam(SyncSeam seam)
 
 std::expected<ProjectExporter::Result, ExportError>
 ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
-                               const std::optional<QString>& projectFolder)
+                               const std::optional<QString>& projectFolder, const ExportedVerdicts& verdicts)
 {
     swiftgen::FileList list;
     bool usesDocuments = false;
@@ -576,7 +576,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
                                       scheme(*name));
             !written)
             return written;
-        if (auto written = root.write(u"README.md"_qs, readme(project, *name)); !written) return written;
+        if (auto written = root.write(u"README.md"_qs, readme(project, *name, verdicts)); !written) return written;
         return {};
     };
     Written done = write();

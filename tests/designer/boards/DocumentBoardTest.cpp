@@ -27,6 +27,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "support/ComesToRest.h"
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
 #include "support/PipeRelease.h"
@@ -224,6 +225,31 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     for (int page = 0; page < 3; ++page)
         EXPECT_TRUE(search->resultsOnPage(page).isEmpty()) << page;
     EXPECT_EQ(board.foundCount(), 0);
+}
+
+// A page fitted to the board's width is shorter when a scroll bar narrows it: at some sizes the
+// bar was shown, the page fitted, the bar hidden, the page grew and the bar came back, for good. A
+// board of one page and one of three, in a reader's and a viewer's mode, dragged through its sizes,
+// comes to rest at each.
+TEST(DocumentBoardView, APageFittedToItsWidthComesToRestAtEverySize)
+{
+    QTemporaryDir folder;
+    for (const int pages : {1, 3})
+        for (const bool reads : {false, true}) {
+            DocumentCalls calls;
+            DocumentBoardView board;
+            auto inputs = documentInputs(calls, writeNeedlePdf(folder.path(), pages, QString::number(pages) + u".pdf"_qs),
+                                         KDocument::Kind::pdf);
+            inputs.reads = reads;
+            board.setInputs(inputs);
+            board.resize(300, 400);
+            board.show();
+            ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{pages}));
+            for (const int height : {260, 420})
+                for (int width = 160; width <= 520; width += 9)
+                    ASSERT_TRUE(test::comesToRestAt(board, {width, height}))
+                        << pages << " pages, " << (reads ? "read" : "viewed");
+        }
 }
 
 TEST(DocumentBoardView, OpensAtThePageAskedFor)
