@@ -2,6 +2,7 @@
 
 #include "core/values/TextRules.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kv {
@@ -245,6 +246,11 @@ void CsvRecordJoiner::finish(QStringList& records)
 {
     while (!m_pending.isEmpty())
         giveUpJoining(records);
+}
+
+bool isBlankRecord(QStringView record, QChar delimiter)
+{
+    return std::ranges::all_of(record, [delimiter](QChar c) { return c != delimiter && c.isSpace(); });
 }
 
 QStringList splitRecords(QStringView text, QChar delimiter)

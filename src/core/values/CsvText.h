@@ -78,6 +78,9 @@ bool endsInsideQuotes(QStringView line, QChar delimiter);
 
 // The records of a text, quote-aware (see CsvRecordJoiner).
 QStringList splitRecords(QStringView text, QChar delimiter);
+// Whether a record holds nothing: no character but blanks and no delimiter (a line of spaces is
+// no row; ";;" is a row of empty cells).
+bool isBlankRecord(QStringView record, QChar delimiter);
 
 // The text's lines as they come, empty ones included, each with the break that ended it.
 struct TextLine

@@ -4,6 +4,7 @@
 #include "preview/AppTestRunner.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/SheetHeader.h"
 #include "designer/kit/SheetKit.h"
 #include "designer/kit/Theme.h"
@@ -207,6 +208,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_progress->setFixedSize(16, 16);
     row->addWidget(m_progress);
     column->addLayout(row);
+    // The sentence comes first by keyboard, before the microphone beside it: what is typed as the
+    // window opens goes into the field, and a Space typed there never starts dictation.
+    TabOrder::chain({m_runAll, m_field, m_mic, m_add});
 
     m_problemLabel = sheets::note(QString(), Theme::Font::note, Theme::Colour::ink, this);
     Theme::setInk(m_problemLabel, orange);
@@ -249,6 +253,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards' buttons take the keyboard; the list they lie on is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     // The bar stands from the start: a bar that came in once the cards outgrew the tab narrowed
     // every card, so each was wrapped, laid out and drawn again within one turn.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -270,6 +276,13 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     connect(&m_store, &ProjectStore::testRunProgressChanged, this, &TestsView::refreshStates);
     refreshList();
     refreshStates();
+}
+
+void TestsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window opens with the keyboard in the sentence field.
+    if (!std::exchange(m_shownOnce, true)) m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void TestsView::refreshStates()

@@ -96,6 +96,9 @@ public:
     static QList<QLabel*> labels(const QWidget* card, const QString& role);
     static ChromeButton* cardButton(const QWidget* card, const QString& title);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<> read(QString sentence, bool spoken);
     QCoro::Task<> playOne(AppTest test);
@@ -124,6 +127,7 @@ private:
     Dictation m_dictation;
     bool m_reading = false;
     bool m_listening = false;
+    bool m_shownOnce = false;
     qsizetype m_running = 0;
     std::optional<QString> m_problem;
     // What the cards of the page show, so that they are made again only when it changes.

@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <numbers>
@@ -495,6 +497,28 @@ void PhoneStage::paintPhone(QPainter& painter)
     m_glass = result.glass;
     // The first picture is what the first revision is measured against.
     if (!m_snapshot) m_snapshot = takeSnapshot();
+    followAnswers();
+}
+
+void PhoneStage::followAnswers()
+{
+    if (m_store.mode() != DesignerMode::preview || !hasFocus() || keyPlace()) return;
+    const auto places = keyPlaces();
+    if (!places.isEmpty() && isAnswer(places.first().action)) {
+        m_keyBeforeAnswer = m_key;
+        const CanvasHit& answer = places.first();
+        m_key = KeyMark{answer.action, answer.object ? answer.object->id : QUuid(), answer.index, answer.text};
+        // Brought into sight once the picture that shows it is drawn.
+        QMetaObject::invokeMethod(this, [this, answer] { revealKeyPlace(answer); }, Qt::QueuedConnection);
+    } else if (m_keyBeforeAnswer) {
+        m_key = std::exchange(m_keyBeforeAnswer, std::nullopt);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const auto place = keyPlace()) revealKeyPlace(*place);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 StageSnapshot PhoneStage::takeSnapshot() const
@@ -658,8 +682,33 @@ void PhoneStage::keyTo(const CanvasHit& place)
 {
     m_key = KeyMark{place.action, place.object ? place.object->id : QUuid(), place.index, place.text};
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    revealKeyPlace(place);
     if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
     update();
+}
+
+void PhoneStage::revealKeyPlace(const CanvasHit& place)
+{
+    // A phone larger than the canvas's window (zoomed in) scrolls the place into sight: all of it,
+    // or its start where it is wider or taller than the window. An alert's or a question's button
+    // comes to the middle, so that the words above it show too, wherever it was.
+    if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+        scroll && scroll->widget() == this) {
+        const QRect wanted = place.rect.toAlignedRect().adjusted(-8, -8, 8, 8);
+        const bool centred = isAnswer(place.action);
+        const auto reveal = [centred](QScrollBar* bar, int from, int length, int seen) {
+            if (length > seen)
+                bar->setValue(from);
+            else if (centred)
+                bar->setValue(from + length / 2 - seen / 2);
+            else if (from < bar->value())
+                bar->setValue(from);
+            else if (from + length > bar->value() + seen)
+                bar->setValue(from + length - seen);
+        };
+        reveal(scroll->horizontalScrollBar(), wanted.left(), wanted.width(), scroll->viewport()->width());
+        reveal(scroll->verticalScrollBar(), wanted.top(), wanted.height(), scroll->viewport()->height());
+    }
 }
 
 void PhoneStage::focusInEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ClickableRow.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -99,6 +100,8 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"classSheet"_qs);
     setWindowTitle(u"What can what"_qs);
+    // A window beside the project window: Escape closes it where nothing in it takes Escape.
+    closeOnEscape(*this);
     setMinimumSize(760, 520);
     resize(940, 640);
     Theme::paintAsWindow(this);

@@ -8,6 +8,7 @@
 #include "designer/data/ColumnEditor.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Symbol.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/Theme.h"
 #include "platform/LongWork.h"
 #include "store/ProjectStore.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -272,6 +274,21 @@ QWidget* SampleCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     row->addWidget(wand);
     box->setFocusProxy(edit);
     return box;
+}
+
+bool SampleCellDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Tab goes on through the rows rather than round them (the item view's own Tab would go from
+    // the last cell back to the first for ever), and with Ctrl out of the rows.
+    if (event->type() == QEvent::KeyPress && m_tab) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            m_tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+                  key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void SampleCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -680,6 +697,24 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     m_sampleDelegate = new SampleCellDelegate(store, *m_model, m_view);
     m_fileDelegate = new DataFileCellDelegate(m_view);
     m_view->setItemDelegate(m_sampleDelegate);
+    static_cast<SampleCellDelegate*>(m_sampleDelegate)->setTab([this](bool forward, bool leave) {
+        m_view->tabOn(forward, leave);
+    });
+    // Tab stops at every cell of the sample rows, the row's delete button among them, and at no
+    // row of a data file, which can hold far too many to go through.
+    m_view->setStopsAt([this](const QModelIndex& index) {
+        return m_view->model() == m_model && index.flags() != Qt::NoItemFlags;
+    });
+    m_view->setPress([this](const QModelIndex& index) {
+        if (m_view->model() != m_model || !m_model->isDeleteColumn(index.column())) return false;
+        const int row = index.row();
+        const int column = index.column();
+        m_model->deleteRow(row);
+        // The keyboard stays where the row was: on the delete button of the row that moved up.
+        if (const int rows = m_model->rowCount(); rows > 0)
+            m_view->setCurrentIndex(m_model->index(std::min(row, rows - 1), column));
+        return true;
+    });
     m_view->verticalHeader()->setDefaultSectionSize(sampleRowHeight);
     m_band = new ColumnBand(store);
     m_view->setBand(m_band);
@@ -819,6 +854,14 @@ void SampleGrid::setTable(const DatabaseTable& table)
         m_view->scrollToTop();
         m_view->horizontalScrollBar()->setValue(0);
     }
+}
+
+QList<QWidget*> SampleGrid::tabStops() const
+{
+    QList<QWidget*> stops{m_find};
+    for (ColumnCell* cell : m_band->cells()) stops << TabOrder::stopsUnder(cell);
+    stops << m_band->removeButton() << m_view;
+    return stops;
 }
 
 bool SampleGrid::showsDataFile() const

@@ -17,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -145,10 +147,16 @@ public:
 
     // The picture of an image cell: the asset of that name, else the symbol it names, else "photo".
     QPixmap thumbnail(const QString& cell) const;
+    // Where Tab and Shift+Tab in a cell's editor go (Ctrl with them: out of the rows).
+    void setTab(std::function<void(bool forward, bool leave)> tab) { m_tab = std::move(tab); }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     ProjectStore& m_store;
     SampleRowsModel& m_model;
+    std::function<void(bool forward, bool leave)> m_tab;
 };
 
 class SampleGrid final : public QWidget
@@ -175,6 +183,9 @@ public:
     QLabel* note() const { return m_note; }
     // The rectangle of a cell in the view's viewport.
     QRect cellRect(int row, int column) const;
+    // The grid's stops of Tab in the order they stand: the find field, each column's head, the
+    // button that removes the last column, then the rows.
+    QList<QWidget*> tabStops() const;
 
 private:
     ProjectStore& m_store;

@@ -3,13 +3,16 @@
 #include "core/values/TableRowTotal.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +79,8 @@ public:
                           TableListModel::fittedCounts(index.data(TableListModel::CountsRole).toString(),
                                                        painter->fontMetrics(), int(textBox.width())));
         painter->restore();
+        // The row the keyboard is on, while the list has it.
+        if (option.state & QStyle::State_HasFocus) FocusRing::paint(*painter, box, 5);
     }
 };
 
@@ -188,6 +193,12 @@ TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidge
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { clickRow(index.row()); });
+    // By keyboard the list is one stop: Up and Down show the table above or below, Home and End the
+    // first and the last.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (m_list->hasFocus() && index.isValid()) clickRow(index.row());
+    });
+    m_list->installEventFilter(this);
     column->addWidget(m_list, 1);
     column->addWidget(new Hairline(this));
 
@@ -224,6 +235,33 @@ void TableListColumn::refresh()
 {
     m_model->refresh();
     m_delete->setVisible(m_sheet.selectedTable().has_value());
+    markShownTable();
+}
+
+void TableListColumn::markShownTable()
+{
+    // The keyboard's row is the table shown, however it came to be shown.
+    const auto shown = m_sheet.selectedTable();
+    const auto& tables = m_sheet.store().project()->schema.tables;
+    for (int row = 0; row < tables.size(); ++row)
+        if (shown && tables[row].id == shown->id && m_list->currentIndex().row() != row) {
+            const QSignalBlocker quiet(m_list->selectionModel());
+            m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+            m_list->viewport()->update();
+        }
+}
+
+bool TableListColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn) markShownTable();
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (FocusRing::presses(*key)) {
+            clickRow(m_list->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TableListColumn::clickRow(int row)

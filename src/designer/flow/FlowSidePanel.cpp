@@ -14,6 +14,7 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/steps/StepGapsView.h"
@@ -63,6 +64,9 @@ QWidget* inspectorPanelPage(QStackedWidget* stack, QVBoxLayout*& column, bool al
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(alwaysShowBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The fields on the page take the keyboard (and scroll into sight as they do); the page itself
+    // is no stop of Tab's, which would take keys and show no mark.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     column = new QVBoxLayout(page);
     column->setContentsMargins(14, 14, 14, 14);
@@ -582,6 +586,13 @@ void WireInspectorView::refreshStep()
         if (list[i]->id == step->id) index = i;
     m_earlier->setEnabled(index >= 1);
     m_later->setEnabled(index >= 0 && index + 1 < list.size());
+
+    // The step's fields are made afresh for each step, after the buttons under them: Tab goes
+    // through them in the order they stand, what the step does first, its edits last.
+    QList<QWidget*> stops = TabOrder::stopsUnder(p.walk.box);
+    stops << TabOrder::stopsUnder(p.what.box) << TabOrder::stopsUnder(m_gaps) << TabOrder::stopsUnder(p.lastTry.box);
+    stops << m_earlier << m_later << m_duplicate << m_remove;
+    TabOrder::chain(stops);
 }
 
 void WireInspectorView::moveStep(int offset)

@@ -378,6 +378,11 @@ InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool
     });
 }
 
+void InspectorToggle::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
 void InspectorToggle::setOn(bool on)
 {
     if (isChecked() != on) setChecked(on);

@@ -371,7 +371,7 @@ bool NavigatorView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void NavigatorView::setKeyRow(const QString& name)
+void NavigatorView::setKeyRow(QString name)
 {
     const QString before = std::exchange(m_keyRow, name);
     for (const QString& each : {before, name})

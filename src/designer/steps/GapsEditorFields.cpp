@@ -9,6 +9,7 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Symbol.h"
@@ -125,6 +126,8 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     wire->setAutoRaise(true);
     wire->setPopupMode(QToolButton::InstantPopup);
     wire->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_qs);
+    FocusRing::ringWhileFocused(*wire);
+    FocusRing::pressOnReturn(*wire);
     auto* menu = new QMenu(wire);
     wire->setMenu(menu);
     auto* wired = new QLabel(box);

@@ -3,6 +3,7 @@
 #include "core/authoring/StepsByKind.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -259,6 +260,8 @@ void ModuleCallEditor::rebuildRows()
             auto* menu = new QMenu(row->binding);
             connect(menu, &QMenu::aboutToShow, this, [this, menu, name] { fillBindingMenu(menu, name); });
             row->binding->setMenu(menu);
+            FocusRing::ringWhileFocused(*row->binding);
+            FocusRing::pressOnReturn(*row->binding);
             controls->addWidget(row->binding);
         } else {
             row->bound = new QLabel(row->widget);

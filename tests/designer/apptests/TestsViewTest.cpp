@@ -465,6 +465,37 @@ TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
     EXPECT_EQ(TestsView::labels(redCard, u"failure"_qs).size(), 1);
 }
 
+// By keyboard the tab opens in its sentence field, so typed spaces go into the sentence and never
+// press the microphone, and Return there runs nothing; Tab goes on to the microphone and Add Test,
+// Shift+Tab back to Run All, which Return presses.
+TEST(TestsViewTest, TheKeyboardStartsInTheSentenceBeforeTheMicrophone)
+{
+    auto project = ProjectStore::untitledProject();
+    project->tests = {test::screenShownTest(u"It opens"_qs, project->screens.first()->name)};
+    Tab t(project);
+    QApplication::setActiveWindow(t.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.view.get()));
+    ASSERT_EQ(QApplication::focusWidget(), t.view->field());
+    QTest::keyClicks(QApplication::focusWidget(), u"  "_qs);
+    EXPECT_EQ(t.view->field()->text(), u"  "_qs);
+    EXPECT_FALSE(t.view->micButton()->isListening());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(t.store->project()->tests.size(), 1);
+    EXPECT_FALSE(t.store->lastTestRun().has_value());
+
+    QTest::keyClicks(QApplication::focusWidget(), u"it opens"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->micButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->addButton());
+
+    t.view->field()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), t.view->runAllButton());
+    QTest::keyClick(t.view->runAllButton(), Qt::Key_Return);
+    EXPECT_TRUE(test::eventually([&] { return t.store->lastTestRun().has_value() && !t.store->testRunProgress(); }));
+}
+
 namespace {
 
 // An order desk, read by the store's own rules: Home holds the required field OrderNo, Button10

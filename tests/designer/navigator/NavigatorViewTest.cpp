@@ -518,3 +518,36 @@ TEST(NavigatorViewTest, TheMenuKeyOpensTheRowsMenuAndTheSideArrowsFoldAGroup)
     EXPECT_FALSE(w.navigator->collapsed().contains(u"Orders"_qs));
     EXPECT_EQ(w.navigator->keyRow(), u"group:Orders"_qs);
 }
+
+// The mark stays on the row whose window opened, while that window has the keyboard and after it
+// closed: Return then opens the same window again, not the first row's.
+TEST(NavigatorViewTest, TheMarkStaysOnItsRowWhileTheWindowItOpenedComesAndGoes)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorKeysWindow w(store);
+    w.navigator->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w.markRow(u"project:Data"_qs));
+    w.key(Qt::Key_Return);
+    ASSERT_TRUE(store.wantsDataWindow());
+    store.setWantsDataWindow(false);
+
+    QWidget opened;
+    opened.show();
+    QApplication::setActiveWindow(&opened);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opened));
+    opened.close();
+    QApplication::setActiveWindow(&w.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_EQ(QApplication::focusWidget(), w.navigator);
+    EXPECT_EQ(w.navigator->keyRow(), u"project:Data"_qs);
+    w.key(Qt::Key_Return);
+    EXPECT_TRUE(store.wantsDataWindow());
+    EXPECT_NE(store.activeSheet(), ProjectStore::ActiveSheet::app);
+
+    // Left by Tab and come back to by Shift+Tab, it is still there.
+    store.setWantsDataWindow(false);
+    w.before->setFocus(Qt::TabFocusReason);
+    w.navigator->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(w.navigator->keyRow(), u"project:Data"_qs);
+}
