@@ -129,8 +129,9 @@ std::optional<double> formulaListSum(const PreviewRuntime& rt, const QString& li
     return total;
 }
 
+// The rows read into the table, and into what the target lists (none: the table alone).
 void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
-               const KelvasterObject& target)
+               const KelvasterObject* target)
 {
     const QStringList columns = table.columnNames();
     QList<Record> records;
@@ -143,10 +144,10 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
     }
     // What the play saved since the table was read last is shown with the rows read again.
     const QList<Record> held = rt.takeSourceRows(table.name, records);
-    if (listsRows(target)) {
+    if (target && listsRows(*target)) {
         auto shown = rt.listRows();
-        shown.insert(target.id,
-                     held == records ? paddedListRows(rows, target) : recordRows(held, columns, target));
+        shown.insert(target->id,
+                     held == records ? paddedListRows(rows, *target) : recordRows(held, columns, *target));
         rt.setListRows(std::move(shown));
     }
     auto totals = rt.rowTotals();
@@ -213,7 +214,7 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name + u": "_qs + page.error().description());
         } else {
-            storeRows(rt, table, page->rows, page->total, *target);
+            storeRows(rt, table, page->rows, page->total, target.get());
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name +
                                    u": staged iCloud \u2014 the canvas and the player have no container."_qs);
@@ -250,10 +251,19 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
                            table.name + u": "_qs + answer.error().description());
         co_return;
     }
-    storeRows(rt, table, answer->rows, answer->total, *target);
+    storeRows(rt, table, answer->rows, answer->total, target.get());
     if (answer->rows.size() < answer->total)
         rt.setMessageField(PreviewRuntime::MessageField::notice,
                            pageNotice(answer->rows.size(), answer->total));
+}
+
+QCoro::Task<> PreviewStepPerformer::readTable(std::shared_ptr<PreviewRuntime> runtime, QString table)
+{
+    const auto played = runtime->project();
+    const auto found = played ? played->schema.table(table) : std::nullopt;
+    if (!found || found->source.kind == TableSource::Kind::local) co_return;
+    auto reading = fetch(std::move(runtime), *found, nullptr, false);
+    co_await reading;
 }
 
 QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target)

@@ -34,17 +34,12 @@ PropertyFields::PropertyFields(Lookup lookup, Write write, QWidget* owner)
 
 BoundRow PropertyFields::row(const QString& key) const
 {
-    if (auto found = m_lookup(key)) return *found;
-    // A window binds only keys its table has (a test of each window checks them); a field of a key
-    // it lacks shows nothing and writes what the store then refuses.
-    Q_ASSERT_X(false, "PropertyFields", "a field bound to a key its table does not have");
-    BoundRow none{key, key, PropertyField::text, {}, {}, u"—"_qs, {}, {}, {}, {}, {}, {}, {}};
-    none.value = [] { return std::optional<PropertyValue>(); };
-    none.choices = [] { return QList<PropertyChoice>(); };
-    none.hint = [] { return QString(); };
-    none.help = [] { return QString(); };
-    none.offered = [] { return false; };
-    return none;
+    // A window binds only keys its table has: a key it lacks is a defect of the window, which stops
+    // it with the key named in every build, as PropertyTable::row does, rather than showing a field
+    // of nothing whose writes the store would refuse.
+    auto found = m_lookup(key);
+    if (!found) qFatal("A window binds the property \"%s\", which its table does not have.", qPrintable(key));
+    return *found;
 }
 
 InspectorTextField* PropertyFields::text(const QString& key, bool monospaced)

@@ -53,7 +53,8 @@ struct BoundRow
 class PropertyFields
 {
 public:
-    // The row of a key; none for a key the table lacks.
+    // The row of a key; none for a key the table lacks, which stops the program with the key named
+    // when a field is made of it.
     using Lookup = std::function<std::optional<BoundRow>(const QString& key)>;
     // The store command that sets the property by key: one command, one undo step.
     using Write = std::function<void(const QString& key, const PropertyValue& value)>;
