@@ -72,14 +72,6 @@ QString unquotedWords(const QString& clause)
     return text.replace(mark, u" "_qs);
 }
 
-std::optional<QString> firstQuoted(const QString& clause)
-{
-    const SentenceText::Masked masked = SentenceText::mask(clause);
-    if (const auto first = SentenceText::firstMark(masked.text); first && *first < masked.quotes.size())
-        return masked.quotes.at(*first);
-    return std::nullopt;
-}
-
 // Everything the rules look at in one clause.
 struct Context
 {
@@ -1043,7 +1035,7 @@ ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
               ruleText(clause, project),
               u' ' + unquoted.toLower() + u' ',
               SentenceText::words(unquoted),
-              firstQuoted(clause),
+              SentenceText::firstQuote(clause),
               allowed,
               object,
               context,

@@ -17,39 +17,45 @@ using namespace kv;
 using namespace kv::test;
 namespace P = kv::TestSentenceParser;
 
-TEST(SentenceClausesTest, SplitsAtSeparatorsButNotInsideQuotesOrWords)
+// A test sentence is cut where a step sentence is cut; its quoted texts stay as written, and what
+// stood between two clauses comes with the second.
+TEST(TestSentenceClausesTest, CutsAtSeparatorsButNotInsideQuotesOrWords)
 {
+    const auto project = KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs);
     struct Case
     {
         QString sentence;
-        QStringList clauses;
+        QList<P::ClausePiece> pieces;
     };
     const Case cases[] = {
         {u""_qs, {}},
         {u" , und ; "_qs, {}},
-        {u"When tapped: show a message"_qs, {u"show a message"_qs}},
-        {u"Show the time: now"_qs, {u"Show the time: now"_qs}},
+        {u"When tapped: show a message"_qs, {{u"show a message"_qs, {}}}},
+        {u"Show the time: now"_qs, {{u"Show the time: now"_qs, {}}}},
         {u"Zeige „Gespeichert, danke“ und schließe das Blatt"_qs,
-         {u"Zeige \"Gespeichert, danke\""_qs, u"schließe das Blatt"_qs}},
-        {u"Type “a, b” and 'x' into \"c; d\""_qs, {u"Type \"a, b\""_qs, u"'x' into \"c; d\""_qs}},
-        {u"Berechne die Summe, dass alles stimmt"_qs, {u"Berechne die Summe, dass alles stimmt"_qs}},
-        {u"Save the record. Then go back."_qs, {u"Save the record"_qs, u"go back."_qs}},
-        {u"Undo Anderson"_qs, {u"Undo Anderson"_qs}},
-        {u"Turn it on and off"_qs, {u"Turn it on off"_qs}},
-        {u"Schalte das Licht an und wieder aus"_qs, {u"Schalte das Licht an wieder aus"_qs}},
-        {u"on and save"_qs, {u"on"_qs, u"save"_qs}},
-        {u"speichern und dann zurück, danach weiter"_qs, {u"speichern zurück"_qs, u"weiter"_qs}},
+         {{u"Zeige „Gespeichert, danke“"_qs, {}}, {u"schließe das Blatt"_qs, u" und "_qs}}},
+        {u"Type “a, b” and 'x' into \"c; d\""_qs,
+         {{u"Type “a, b”"_qs, {}}, {u"'x' into \"c; d\""_qs, u" and "_qs}}},
+        {u"Berechne die Summe, dass alles stimmt"_qs, {{u"Berechne die Summe, dass alles stimmt"_qs, {}}}},
+        {u"Save the record. Then go back."_qs, {{u"Save the record"_qs, {}}, {u"go back."_qs, u". Then "_qs}}},
+        {u"Undo Anderson"_qs, {{u"Undo Anderson"_qs, {}}}},
+        {u"Turn it on and off"_qs, {{u"Turn it on off"_qs, {}}}},
+        {u"Schalte das Licht an und wieder aus"_qs, {{u"Schalte das Licht an wieder aus"_qs, {}}}},
+        {u"on and save"_qs, {{u"on"_qs, {}}, {u"save"_qs, u" and "_qs}}},
+        {u"speichern und dann zurück, danach weiter"_qs, {{u"speichern zurück"_qs, {}}, {u"weiter"_qs, u", danach "_qs}}},
+        {u"tap Save, , then go back"_qs, {{u"tap Save"_qs, {}}, {u"go back"_qs, u", , then "_qs}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SentenceParser::clauses(c.sentence), c.clauses) << c.sentence.toStdString();
+        EXPECT_EQ(P::clausePieces(c.sentence, *project), c.pieces) << c.sentence.toStdString();
 }
 
-TEST(SentenceClausesTest, QuotedTextIsTheFirstPassageAsWritten)
+TEST(TestSentenceClausesTest, QuotedValueIsTheFirstPassageAsWritten)
 {
-    EXPECT_EQ(SentenceParser::quotedText(u"Zeige „Hallo“ und „Welt“"_qs), u"Hallo"_qs);
-    EXPECT_EQ(SentenceParser::quotedText(u"say 'Hi There'"_qs), u"Hi There"_qs);
-    EXPECT_EQ(SentenceParser::quotedText(u"no quotes here"_qs), std::nullopt);
-    EXPECT_EQ(SentenceParser::quotedText(u"empty \"\" quote"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"Zeige „Hallo“ und „Welt“"_qs), u"Hallo"_qs);
+    EXPECT_EQ(P::quotedValue(u"say 'Hi There'"_qs), u"Hi There"_qs);
+    EXPECT_EQ(P::quotedValue(u"no quotes here"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"empty \"\" quote"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"empty \"\" then \"Anna\""_qs), u"Anna"_qs);
 }
 
 TEST(TestSentenceParserTest, ReadsActionsAndExpectations)
