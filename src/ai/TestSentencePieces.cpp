@@ -4,11 +4,7 @@
 #include "ai/TestSentenceClauses.h"
 
 #include "core/authoring/SentenceText.h"
-#include "core/models/objects/KPicker.h"
-#include "core/models/objects/KTextField.h"
-#include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "preview/AppTestRunner.h"
 
 #include <algorithm>
 
@@ -27,31 +23,12 @@ bool isWordLetter(QChar c)
 QStringList textsWithSeparators(const KelvasterProject& project)
 {
     QStringList texts;
-    const auto add = [&](const QString& text) {
+    eachDesignText(project, true, [&](const QString& text) {
         const QString trimmed = text.trimmed();
         if (trimmed.size() < 3 || !SentenceText::holdsSeparator(trimmed)) return;
         if (!std::ranges::any_of(trimmed, isWordLetter)) return;
         if (!texts.contains(trimmed, Qt::CaseInsensitive)) texts.append(trimmed);
-    };
-    for (const auto& screen : project.screens) {
-        add(screen->name);
-        add(screen->title);
-        for (const auto& object : screen->allObjects()) {
-            add(object->name);
-            add(AppTestRunner::visibleLabel(*object));
-            if (isTextEntry(object->kind())) add(static_cast<const KTextField&>(*object).placeholder);
-            if (object->kind() == ObjectKind::picker)
-                for (const QString& option : static_cast<const KPicker&>(*object).options)
-                    add(option);
-        }
-    }
-    for (const auto& area : project.areas)
-        add(area->name);
-    for (const auto& table : project.schema.tables) {
-        add(table.name);
-        for (const QString& column : table.columnNames())
-            add(column);
-    }
+    });
     // The longest first, so that a text holding a shorter one is kept whole.
     std::ranges::stable_sort(texts, std::ranges::greater(), &QString::size);
     return texts;
