@@ -76,15 +76,16 @@ bool closes(QChar opener, QStringView text, qsizetype at)
     if (opener == lowOpen) return sign == curlyOpen || sign == curlyClose;
     if (opener == guillemetOpen) return sign == guillemetClose;
     if (opener == straight) return sign == straight && closesStraight(text, at);
-    if (opener == singleOpen) return (sign == singleClose || sign == single) && closesSingle(text, at);
-    return sign == single && closesSingle(text, at);
+    return (sign == single || sign == singleClose) && closesSingle(text, at);
 }
 
 // Whether the sign at `at` can close the opener's text where its quotes do not balance: a
-// straight quote then closes wherever it stands, a single one still only after a word.
+// straight double quote then closes wherever it stands, and closes a typographic one it does not
+// pair with too (“Hallo"); a single one still only after a word.
 bool closesUnbalanced(QChar opener, QStringView text, qsizetype at)
 {
     if (opener == straight) return text.at(at) == straight;
+    if ((opener == curlyOpen || opener == lowOpen) && text.at(at) == straight) return closesStraight(text, at);
     return closes(opener, text, at);
 }
 

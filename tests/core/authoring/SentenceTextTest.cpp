@@ -41,6 +41,8 @@ TEST(SentenceTextTest, ReadsQuotedTextsWhole)
         {u"a 12\" screen"_qs, {}},
         {u"show \"Say \"hi\" now"_qs, {u"Say \"hi"_qs}},
         {u"„offen“"_qs, {u"offen"_qs}},
+        {u"shows “Hallo\" and 'Hello’"_qs, {u"Hallo"_qs, u"Hello"_qs}},
+        {u"shows “Hallo and more"_qs, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quotedTexts(c.text), c.quoted) << c.text.toStdString();
