@@ -83,7 +83,8 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
     co_return co_await resultInALaterTurn(std::move(finding));
 }
 
-// A name in a formula: a control of the screen's form, else a variable in sight.
+// A name in a formula: a module's input, a control of the screen's form, a variable in sight or
+// one of the app's settings.
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
                      const KelvasterProject& project, const EventFacts& facts)
 {
@@ -94,10 +95,11 @@ double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScree
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
     const Formula::NameMeaning meaning =
-        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables);
+        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables, project.preferences);
     if (meaning.input) return Formula::readNumber(facts.value(*meaning.input));
     if (meaning.control) return Formula::readNumber(rt.currentValueText(*meaning.control));
     if (meaning.variable) return Formula::readNumber(rt.variableValues().value(meaning.variable->name));
+    if (meaning.setting) return Formula::readNumber(rt.preferenceValues().value(meaning.setting->name));
     return 0;
 }
 

@@ -62,10 +62,13 @@ public:
     static QString offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
                                 const KelvasterProject& project);
     // The entry a control gap offers for leaving the step without a control, when the step does
-    // its work without one: a Delete Record deletes the record its screen was filled from.
-    static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);
-    // "Choose a control", or "Nothing matching on this screen" when nothing is offered.
-    static QString controlPlaceholder(bool anyOffered);
+    // its work without one: a Delete Record deletes the record its screen was filled from, and a
+    // Calculate of a module without a screen keeps its result in a variable.
+    static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step,
+                                                      bool hasScreen = true);
+    // "Choose a control", or "Nothing matching on this screen" when nothing is offered; where the
+    // step has no screen at all (a module played by whichever screen calls it), it says so.
+    static QString controlPlaceholder(bool anyOffered, bool hasScreen = true);
     // What the control gap asks for where the screen lacks the control that serves the step best:
     // a PDF is shown by a Document control, which a Make a PDF step offers only once there is one.
     // None where the screen has such a control or the gap asks for nothing more.
