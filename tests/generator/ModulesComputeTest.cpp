@@ -194,3 +194,43 @@ TEST(ModulesCompute, AFormulaReadsASettingOnAScreenAndInAModule)
     EXPECT_TRUE(everything.contains(u"(Calc.number(preferences.taxRate) / 100.0)"_qs));
     EXPECT_EQ(exportFaultsOf(*app), QStringList());
 }
+
+// An alert shown from a variable of an amount carries the app's currency, as every amount is
+// shown, in the preview and the exported app; other variables show as they are kept.
+TEST(ModulesCompute, AnAlertFromAnAmountVariableShowsItsCurrency)
+{
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const auto go = place<KButton>(desk, u"Go"_qs, u"Go"_qs);
+    const auto count = place<KButton>(desk, u"Count"_qs, u"Count"_qs);
+    const KelvasterProjectPtr app = project(u"Salon"_qs, {desk});
+    app->appSettings.currency = u"EUR"_qs;
+    ProjectVariable price;
+    price.name = u"Price"_qs;
+    price.type = ColumnType::amount;
+    price.startValue = u"47.6"_qs;
+    ProjectVariable dogs;
+    dogs.name = u"Dogs"_qs;
+    dogs.type = ColumnType::decimal;
+    dogs.startValue = u"3.50"_qs;
+    app->variables = {price, dogs};
+    handle(*go, ActionTrigger::tapped, {step(ActionVerb::showAlert, [](ActionRule& r) {
+               r.stringValue = u"Price with tax: {}"_qs;
+               r.valueRef = ValueRef{.variableName = u"Price"_qs};
+           })});
+    handle(*count, ActionTrigger::tapped,
+           {step(ActionVerb::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.variableName = u"Dogs"_qs}; })});
+
+    const auto runtime = playing(app, desk->id);
+    finish(runtime->fire(ActionTrigger::tapped, go, desk));
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"Price with tax: \u20AC47.60"_qs);
+    runtime->dismissAlert();
+    finish(runtime->fire(ActionTrigger::tapped, count, desk));
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"3.50"_qs);
+
+    QString everything;
+    for (const auto& file : swiftgen::files(SwiftGenerator(*app))) everything += file.contents;
+    EXPECT_TRUE(everything.contains(
+        u"let message = \"Price with tax: \" + ColumnValue.show(variables.price, as: \"amount\", scale: 2)"_qs));
+    EXPECT_TRUE(everything.contains(u"let message = variables.dogs"_qs));
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+}

@@ -328,6 +328,16 @@ QString GapRules::wiredValueText(const KelvasterProject& project, const ValueRef
     return gapEmDash;
 }
 
+QString GapRules::wiredTextNote(const ActionRule& step)
+{
+    if (!step.valueRef || step.stringValue.isEmpty()) return {};
+    const QString text = u"\u201C"_qs + step.stringValue + u"\u201D"_qs;
+    if (step.stringValue.contains(u"{}"_qs)) return u"Shown as "_qs + text + u", the value in place of {}."_qs;
+    return u"Your text "_qs + text +
+           u" is set aside while the value is wired. To show both, cut the wire, put {} in the text where "
+           u"the value goes, and wire it again."_qs;
+}
+
 QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const StepOwner& owner,
                                         const std::optional<QUuid>& editingModule, const KScreenPtr& screen)
 {

@@ -140,6 +140,10 @@ public:
 
     // The one line a wired value shows.
     static QString wiredValueText(const KelvasterProject& project, const ValueRef& ref);
+    // What becomes of the step's typed text while its value is wired: with "{}" in it the text is
+    // shown around the value, else it is set aside until the wire is cut. Empty while the step is
+    // not wired or has no text.
+    static QString wiredTextNote(const ActionRule& step);
     static QString propertyWord(ValueRef::Property property);
     // Every source the wire menu offers, section by section. `editingModule` is the module open in
     // the module editor.

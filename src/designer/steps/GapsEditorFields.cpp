@@ -114,8 +114,18 @@ GapsEditorField gapsScreenPicker(StepGapsView& view, const VerbSlot& slot)
 
 GapsEditorField gapsValueSource(StepGapsView& view)
 {
+    auto* box = new QWidget;
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(3);
     QHBoxLayout* row = nullptr;
-    QWidget* box = gapsHStack(nullptr, 5, &row);
+    stack->addWidget(gapsHStack(box, 5, &row));
+    // A wire picked over a typed text says what became of the text, which it hides.
+    QLabel* note = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, box);
+    note->setObjectName(u"wiredTextNote"_qs);
+    note->setWordWrap(true);
+    note->hide();
+    stack->addWidget(note);
     box->setObjectName(u"valueSource"_qs);
     InspectorTextField* text = gapsTextField(view, u"Text"_qs, u"stringValue"_qs);
     auto* wire = new QToolButton(box);
@@ -148,7 +158,7 @@ GapsEditorField gapsValueSource(StepGapsView& view)
                                            view.stepScreen()),
                      !view.owner().isModule() || view.stepScreen(), [&view](const ValueRef& ref) { view.wire(ref); });
     });
-    return {box, [&view, text, wire, wired, scissors](const ActionRule& step) {
+    return {box, [&view, text, wire, wired, scissors, note](const ActionRule& step) {
                 const bool isWired = step.valueRef.has_value();
                 text->setVisible(!isWired);
                 wire->setVisible(!isWired);
@@ -156,6 +166,9 @@ GapsEditorField gapsValueSource(StepGapsView& view)
                 scissors->setVisible(isWired);
                 text->setText(step.stringValue);
                 if (isWired) wired->setText(GapRules::wiredValueText(gapsProject(view), *step.valueRef));
+                const QString said = GapRules::wiredTextNote(step);
+                note->setText(said);
+                note->setVisible(!said.isEmpty());
             }};
 }
 
