@@ -149,7 +149,9 @@ QVariant ImportCandidateModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_sheet.displayName(candidate);
-    case LineRole: {
+    case LineRole:
+    case Qt::ToolTipRole: {
+        // The line is cut to the list's width; its tooltip holds it whole.
         QString line = TableListModel::countsText(candidate.columns.size(), candidate.total);
         if (!candidate.note.isEmpty()) line += u" · "_qs + candidate.note;
         return line;
@@ -201,7 +203,9 @@ QString shownCell(const ImportSheetView& sheet, const TableImport::Candidate& ca
                   qint64 position)
 {
     const QString& text = candidate.preview[row][position];
-    if (text.isEmpty()) return u"—"_qs;
+    // A formula saved without its result comes in empty: the cell says why, where a dash would
+    // read as a value the file left out.
+    if (text.isEmpty()) return candidate.formulaCells.contains(QPoint(int(position), int(row))) ? u"no result"_qs : u"—"_qs;
     const qint64 scale = position < candidate.columns.size() ? candidate.columns[position].guess.scale : 2;
     const ColumnType type = sheet.effectiveType(candidate, position);
     if (position < candidate.columns.size() && type != candidate.columns[position].guess.type &&
@@ -670,9 +674,9 @@ void ImportSheetView::refresh()
     if (const auto* candidate = shownCandidate()) {
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
-        // With one candidate there is no list to carry its note, and the note says what the
-        // import leaves out (formula cells without a result, binary data): the bar carries it.
-        const bool noted = candidates.size() < 2 && !candidate->note.isEmpty();
+        // The note says what the import leaves out (formula cells without a result, binary
+        // data): the bar carries it whole, with one candidate or several (the list's line is cut).
+        const bool noted = !candidate->note.isEmpty();
         m_size->setText(sizeLine(*candidate));
         m_note->setText(noted ? candidate->note : QString());
         m_note->setVisible(noted);

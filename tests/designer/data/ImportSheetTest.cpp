@@ -426,11 +426,30 @@ TEST(ImportSheetTest, ALoneSheetsNoteSaysItsFormulaCellsHoldNoResult)
     EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->noteLabel()->text(),
               u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs);
-    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"—"_qs);
+    // The cell says why it is empty, where a dash would read as a value the file left out.
+    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 2).at(3), u"no result"_qs);
     // The note stands between the name bar and the preview, clear of both.
     const QRect note = sheet->noteLabel()->geometry();
     EXPECT_GT(note.top(), sheet->nameField()->parentWidget()->geometry().bottom());
     EXPECT_LT(note.bottom(), sheet->preview()->geometry().top());
+}
+
+// A workbook of two sheets lists them, each line cut to the list's width: the line's tooltip holds
+// it whole, and the sheet shown says its note whole under the name bar, as a lone sheet does.
+TEST(ImportSheetTest, ASheetOfAWorkbookSaysItsWholeNoteBesideTheList)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/stock-two-sheets-formulas-unsaved.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->candidateList()->isVisibleTo(sheet));
+    const QString note = u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs;
+    const QModelIndex stock = sheet->candidateList()->model()->index(0, 0);
+    EXPECT_EQ(stock.data(Qt::ToolTipRole).toString(), u"4 columns · 3 rows · "_qs + note);
+    EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(0), u"Ink"_qs);
 }
 
 // A column switched to another type shows its cells as the import will keep them: a guessed
