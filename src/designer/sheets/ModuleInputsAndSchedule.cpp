@@ -5,6 +5,7 @@
 #include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FlowRow.h"
 #include "designer/kit/PropertyFields.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -115,17 +116,13 @@ ModuleInputsStrip::ModuleInputsStrip(ProjectStore& store, KelvaModulePtr module,
                            Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_empty->setContentsMargins(12, 8, 12, 8);
     column->addWidget(m_empty);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_strip = new QWidget;
-    m_stripLayout = new QHBoxLayout(m_strip);
+    // No scroll area: one that cut the row at the window's edge hid the inputs past it without a
+    // bar to reach them (the fourth input of a small screen).
+    m_strip = new QWidget(this);
+    m_stripLayout = new FlowRow(8, m_strip);
     m_stripLayout->setContentsMargins(12, 8, 12, 8);
-    m_stripLayout->setSpacing(8);
-    m_scroll->setWidget(m_strip);
-    column->addWidget(m_scroll, 1);
+    m_stripLayout->setCentred(true);
+    column->addWidget(m_strip, 1);
     refresh();
 }
 
@@ -188,14 +185,12 @@ void ModuleInputsStrip::refresh()
             chip.chip->show();
             m_chips << chip;
         }
-        m_stripLayout->addStretch(1);
         m_chipInputs = inputs;
     }
     for (const Chip& chip : m_chips)
         chip.fields->show();
     m_empty->setVisible(parameters.isEmpty());
-    m_scroll->setVisible(!parameters.isEmpty());
-    m_scroll->setFixedHeight(parameters.isEmpty() ? 0 : m_strip->sizeHint().height());
+    m_strip->setVisible(!parameters.isEmpty());
 }
 
 } // namespace kv
