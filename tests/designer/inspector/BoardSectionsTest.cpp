@@ -150,6 +150,31 @@ TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
     EXPECT_FALSE(floor->isDrawable);
 }
 
+// A second template is drawn over the first, which then seems gone from the board: the status
+// line says where its rows are and that Undo takes the new ones back.
+TEST(BoardSections, ASecondTemplateSaysItIsDrawnOverTheRowsBefore)
+{
+    InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
+    const auto canvas = std::static_pointer_cast<KCanvas>(f.named(u"Floor"_qs));
+    f.select(canvas);
+    const auto trigger = [&](const QString& title) {
+        auto* button = f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs);
+        ASSERT_TRUE(button);
+        for (QAction* action : button->menu()->actions())
+            if (action->text() == title) return action->trigger();
+        FAIL() << title.toStdString();
+    };
+    trigger(u"Room with tables"_qs);
+    EXPECT_EQ(f.store->statusMessage(), std::nullopt) << "the first template covers nothing";
+    f.clock->advance(2000);
+    trigger(u"Kanban board"_qs);
+    EXPECT_EQ(f.store->statusMessage(), u"10 rows of the Kanban board template come after the 33 FloorShapes already "
+                                        u"held, drawn over them — Undo takes them back."_qs);
+    EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 43);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 33);
+}
+
 TEST(BoardSections, AModelOpensAtAChosenViewAndItsHeightStaysEditable)
 {
     InspectorFixture f({{ObjectKind::model, u"Printer"_qs}});
