@@ -269,7 +269,12 @@ void ScreenRenderer::paintTabBar(PhonePainter& p, const std::shared_ptr<KTabBar>
             p.text(QRectF(box.left(), top + 27, box.width(), captionHeight), item->caption,
                    PhonePainter::font(10), colour, Qt::AlignHCenter | Qt::AlignTop);
             if (p.isPreview()) p.hit({.rect = box, .action = Hit::tab, .object = bar, .index = i});
-            p.selectable(box, item, 6, -2);
+            // A tab is picked by its symbol and caption; the bar around them picks the bar, which
+            // a tab's whole share of it left no room for.
+            const double tabWidth =
+                std::min(box.width(), std::max(24.0, PhonePainter::textWidth(item->caption, PhonePainter::font(10))) + 12);
+            const QRectF tab(box.center().x() - tabWidth / 2, top - 2, tabWidth, stack + 4);
+            p.selectable(tab, item, 6, -2);
         }
     }
     p.outlineIfSelected(rect, *bar, 6, -1);

@@ -37,6 +37,16 @@ void boardSectionsAddTable(InspectorFixture& f, const QString& name, const QStri
     f.store->project()->schema.tables.append(table);
 }
 
+bool chooseTitled(InspectorMenu* menu, const QString& title)
+{
+    for (qsizetype i = 0; i < menu->items().size(); ++i)
+        if (menu->items()[i].title == title) {
+            menu->choose(i);
+            return true;
+        }
+    return false;
+}
+
 TEST(BoardSections, ACanvasGetsItsShapeColumnsATemplateAndAPenWhileDrawing)
 {
     InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
@@ -173,6 +183,34 @@ TEST(BoardSections, ASecondTemplateSaysItIsDrawnOverTheRowsBefore)
     EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 43);
     f.store->undo();
     EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 33);
+}
+
+// A list bound to a table shows the table's rows: its "Rows" says how many of them there are, not
+// the design rows it does not show, and the buttons that add design rows go.
+TEST(BoardSections, ABoundListCountsTheRowsItShows)
+{
+    InspectorFixture f({{ObjectKind::listBox, u"Dogs list"_qs}});
+    QList<QStringList> dogs;
+    for (int i = 1; i <= 300; ++i) dogs << QStringList{u"Dog %1"_qs.arg(i)};
+    boardSectionsAddTable(f, u"Dogs"_qs, {u"Name"_qs}, dogs);
+    const auto list = std::static_pointer_cast<KListBox>(f.named(u"Dogs list"_qs));
+    f.select(list);
+    const auto count = [&] { return f.inspector->findChild<QLabel*>(u"rowCount"_qs); };
+    const auto buttons = [&] {
+        qsizetype shown = 0;
+        for (auto* button : f.inspector->findChild<QWidget*>(u"designRows"_qs)->findChildren<ChromeButton*>())
+            shown += button->isVisibleTo(f.inspector) ? 1 : 0;
+        return shown;
+    };
+    ASSERT_NE(count(), nullptr);
+    EXPECT_EQ(count()->text(), u"0"_qs);
+    EXPECT_EQ(buttons(), 2);
+    auto* table = f.inspector->findChild<InspectorMenu*>(u"listBoxTable"_qs);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(chooseTitled(table, u"Dogs"_qs));
+    ASSERT_EQ(list->boundTable, u"Dogs"_qs);
+    EXPECT_EQ(count()->text(), u"300 rows of Dogs"_qs);
+    EXPECT_EQ(buttons(), 0);
 }
 
 TEST(BoardSections, AModelOpensAtAChosenViewAndItsHeightStaysEditable)

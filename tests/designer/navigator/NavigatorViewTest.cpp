@@ -76,9 +76,18 @@ TEST(NavigatorViewTest, ShowingAScreenKeepsASelectionOnItAndOtherwiseSelectsTheS
     const auto& detail = project->screens[1];
     const auto button = home->scrollForm->fields.first();
 
+    // Brought to the canvas, a screen keeps a selection on one of its controls (one found from
+    // elsewhere while another screen was shown).
+    store.setCurrentScreenID(detail->id);
     store.setSelectedObjectID(button->id);
     navigator.showScreen(home);
+    EXPECT_EQ(store.currentScreenID(), home->id);
     EXPECT_EQ(store.selectedObjectID(), button->id);
+    // A click on the row of the screen on show selects the screen itself.
+    QWidget* homeRow = navigator.revealRow(u"screen:"_qs + home->id.toString(QUuid::WithoutBraces));
+    ASSERT_NE(homeRow, nullptr);
+    QTest::mouseClick(homeRow, Qt::LeftButton);
+    EXPECT_EQ(store.selectedObjectID(), home->id);
     navigator.showScreen(detail);
     EXPECT_EQ(store.currentScreenID(), detail->id);
     EXPECT_EQ(store.selectedObjectID(), detail->id);
