@@ -306,7 +306,7 @@ TEST(DataSheetTest, TheUseLineCountsTheSitesAndOpensThemAsLinks)
         } else if (!action->text().isEmpty()) {
             texts << u"["_qs + action->text() + u"]"_qs;
         }
-    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — LoadRecords"_qs,
+    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — Load Records"_qs,
                                   u"Orders · List — list is bound to it"_qs}));
     ASSERT_EQ(links.size(), 2);
     EXPECT_FALSE(links[0]->isEnabled()) << "a module's step is named, not shown";
