@@ -245,9 +245,11 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
         co_return;
     }
     storeRows(rt, table, answer->rows, answer->total, *target);
+    // The notice stays up as the person goes on to other screens: it names its table, so that over
+    // a form it does not read as the form's.
     if (answer->rows.size() < answer->total)
         rt.setMessageField(PreviewRuntime::MessageField::notice,
-                           pageNotice(answer->rows.size(), answer->total));
+                           table.name + u": "_qs + pageNotice(answer->rows.size(), answer->total));
 }
 
 QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target)

@@ -34,7 +34,31 @@ namespace kv {
 
 namespace {
 
-constexpr int importSheetColumnWidth = 142; // 130 and the cell's insets
+// The items of a column head's type menu: every column type, by its title and symbol.
+QList<InspectorMenu::Item> importTypeItems()
+{
+    QList<InspectorMenu::Item> items;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
+    return items;
+}
+
+// A column as wide as its type menu needs for the longest type's title, "Number (integer)" with its
+// symbol, and the cell's insets; 142 at least.
+int importSheetColumnWidth()
+{
+    static const int width = [] {
+        InspectorMenu probe(importTypeItems(), u"—"_qs, [](const QString&) {});
+        int widest = 0;
+        for (const auto& item : probe.items()) {
+            probe.setSelection(item.key);
+            widest = std::max(widest, probe.sizeHint().width());
+        }
+        constexpr int cellInsets = 6 + 6;
+        return std::max(142, widest + cellInsets);
+    }();
+    return width;
+}
 constexpr int importSheetCheckWidth = 22;
 
 void importSheetFill(QWidget* widget, Theme::Colour colour)
@@ -271,7 +295,7 @@ ImportHeadBand::Head& ImportHeadBand::makeHead()
 {
     Head head;
     head.cell = new QWidget(this);
-    head.cell->setFixedWidth(importSheetColumnWidth);
+    head.cell->setFixedWidth(importSheetColumnWidth());
     auto* stack = new QVBoxLayout(head.cell);
     stack->setContentsMargins(6, 4, 6, 4);
     stack->setSpacing(2);
@@ -279,17 +303,14 @@ ImportHeadBand::Head& ImportHeadBand::makeHead()
     head.name = new ElidedLabel(QString(), Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::ink, head.cell),
                                 head.cell);
     stack->addWidget(head.name);
-    QList<InspectorMenu::Item> items;
-    for (const auto& row : EnumTable<ColumnType>::rows)
-        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
     const qsizetype index = m_heads.size();
-    head.menu = new InspectorMenu(items, u"—"_qs, [this, index](const QString& raw) {
+    head.menu = new InspectorMenu(importTypeItems(), u"—"_qs, [this, index](const QString& raw) {
         const qint64 column = m_heads[index].column;
         if (const auto type = enumFromRaw<ColumnType>(raw); type && column >= 0) m_sheet.overrideType(column, *type);
     });
     stack->addWidget(head.menu);
     m_height = std::max(m_height, head.cell->sizeHint().height());
-    head.cell->resize(importSheetColumnWidth, m_height);
+    head.cell->resize(importSheetColumnWidth(), m_height);
     m_heads.append(head);
     return m_heads.last();
 }
@@ -307,7 +328,7 @@ void ImportHeadBand::refresh()
 
 QSize ImportHeadBand::sizeHint() const
 {
-    return {int(std::min<qint64>(m_columns * importSheetColumnWidth, QWIDGETSIZE_MAX)), m_height};
+    return {int(std::min<qint64>(m_columns * importSheetColumnWidth(), QWIDGETSIZE_MAX)), m_height};
 }
 
 void ImportHeadBand::moveEvent(QMoveEvent* event)
@@ -332,8 +353,8 @@ void ImportHeadBand::place()
         width = table->viewport()->width();
     }
     const auto* candidate = m_sheet.shownCandidate();
-    const qint64 first = std::min<qint64>(left / importSheetColumnWidth, m_columns);
-    const qint64 last = std::min<qint64>((left + width) / importSheetColumnWidth + 1, m_columns);
+    const qint64 first = std::min<qint64>(left / importSheetColumnWidth(), m_columns);
+    const qint64 last = std::min<qint64>((left + width) / importSheetColumnWidth() + 1, m_columns);
     while (m_heads.size() < last - first)
         makeHead();
     for (qsizetype i = 0; i < m_heads.size(); ++i) {
@@ -348,7 +369,7 @@ void ImportHeadBand::place()
         const auto& shown = candidate->columns[column];
         if (head.name->text() != shown.name) head.name->setFullText(shown.name);
         head.menu->setSelection(rawText(m_sheet.effectiveType(*candidate, column)));
-        head.cell->setGeometry(int(column * importSheetColumnWidth), 0, importSheetColumnWidth, m_height);
+        head.cell->setGeometry(int(column * importSheetColumnWidth()), 0, importSheetColumnWidth(), m_height);
         head.cell->show();
     }
 }
@@ -488,7 +509,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_preview->setModel(m_previewModel);
     m_preview->setItemDelegate(new ImportPreviewDelegate(m_preview));
     m_preview->verticalHeader()->setDefaultSectionSize(22);
-    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth);
+    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth());
     m_heads = new ImportHeadBand(*this);
     m_preview->setBand(m_heads);
     detail->addWidget(m_preview, 1);

@@ -103,7 +103,7 @@ StepPickerView::StepPickerView(ProjectStore& store, StepOwner owner, KScreenPtr 
     m_search->setObjectName(QStringLiteral("stepPickerSearch"));
     // The interface speaks English; that German words find steps too is said beside it, not mixed
     // into the hint, which the field's width cut after "f" besides.
-    m_search->setPlaceholderText(QStringLiteral("In your own words: save, map, photo, go back …"));
+    m_search->setPlaceholderText(QStringLiteral("In your own words: save, photo, go back …"));
     m_search->setToolTip(QStringLiteral("English or German words find a step: save or speichern, photo or foto."));
     m_search->setFrame(false);
     QFont searchFont = m_search->font();

@@ -102,3 +102,31 @@ TEST(ScheduledAlert, ANightlySaveForEveryRowIsAnsweredByOneOK)
 
 } // namespace
 } // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// A played alert's title is the app's name, whole: a long one wraps onto a second line as the
+// phone's alert wraps it, and the alert grows for it, rather than being cut ("Wag & Whisker's Groomi…").
+TEST(ScheduledAlert, ALongAppNameWrapsInTheAlertsTitle)
+{
+    const auto okTop = [](const QString& name) {
+        Played p;
+        p.f.project->name = name;
+        p.start();
+        p.f.runtime->setAlertMessage(u"Saved."_qs);
+        settle();
+        p.stage().refresh();
+        for (const auto& hit : p.stage().hits())
+            if (hit.action == CanvasHit::Action::alertOK) return std::optional(hit.rect);
+        return std::optional<QRectF>();
+    };
+    const auto shortName = okTop(u"Wag"_qs);
+    const auto longName = okTop(u"Wag & Whisker's Grooming Salon and Spa"_qs);
+    ASSERT_TRUE(shortName && longName);
+    // The card is centred: a second line of title puts its OK half a line lower.
+    EXPECT_GT(longName->top(), shortName->top() + 5);
+}
+
+} // namespace
+} // namespace kv::test

@@ -140,6 +140,13 @@ TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
     const auto guessed = sheet->pending().reading.candidates.first().columns[1].guess;
     EXPECT_TRUE(guessed.type == ColumnType::decimal || guessed.type == ColumnType::amount);
     sheet->typeMenus()[1]->choose(1); // integer
+    // Every type's title reads whole in the column's menu, "Number (integer)" the longest.
+    for (qsizetype i = 0; i < sheet->typeMenus()[2]->items().size(); ++i) {
+        sheet->typeMenus()[2]->choose(i);
+        QApplication::processEvents();
+        EXPECT_GE(sheet->typeMenus()[2]->width(), sheet->typeMenus()[2]->sizeHint().width())
+            << sheet->typeMenus()[2]->shownText().toStdString();
+    }
     const QString candidate = sheet->pending().reading.candidates.first().name;
     EXPECT_EQ(sheet->overrides().value(candidate + u"#1"_qs), ColumnType::integer);
     EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"1"_qs);

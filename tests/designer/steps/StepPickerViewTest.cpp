@@ -94,7 +94,7 @@ TEST(StepPicker, ShowsItsSectionsInOrderAndTakesTheCaretAsAPopover)
     PickerFixture f;
     EXPECT_EQ(f.picker->size(), QSize(420, 480));
     EXPECT_TRUE(f.picker->searchField()->hasFocus());
-    EXPECT_EQ(f.picker->searchField()->placeholderText(), u"In your own words: save, map, photo, go back …"_qs);
+    EXPECT_EQ(f.picker->searchField()->placeholderText(), u"In your own words: save, photo, go back …"_qs);
     EXPECT_EQ(f.picker->searchField()->toolTip(),
               u"English or German words find a step: save or speichern, photo or foto."_qs);
     // The hint is read whole in the field, not cut at its edge.
