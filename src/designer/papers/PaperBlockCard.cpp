@@ -1,4 +1,6 @@
 #include "designer/papers/PaperBlockCard.h"
+
+#include "core/models/papers/PaperBlockList.h"
 #include "ai/PaperFactory.h"
 #include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
@@ -100,6 +102,14 @@ PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, Pap
     row->addWidget(m_down);
     row->addWidget(m_delete);
     stack->addWidget(header);
+    // Says why the block prints nothing where it stands (a table row beside other blocks).
+    m_silent = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_silent->setObjectName(u"printsNothing"_qs);
+    m_silent->setWordWrap(true);
+    m_silent->setContentsMargins(22, 0, 2, 2);
+    Theme::setInk(m_silent, QColor(0xC2, 0x6A, 0x00));
+    m_silent->hide();
+    stack->addWidget(m_silent);
 
     m_editor = new QWidget(this);
     m_editorLayout = new QVBoxLayout(m_editor);
@@ -533,6 +543,9 @@ void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
 {
     const bool selected = isSelected();
     m_summary->setFullText(PaperEditorTexts::summary(*m_block));
+    const auto silent = whyNothingPrints(*m_block, m_paper->blocks);
+    m_silent->setText(silent.value_or(QString()));
+    m_silent->setVisible(silent.has_value());
     m_up->setVisible(selected);
     m_down->setVisible(selected);
     m_delete->setVisible(selected);
