@@ -111,7 +111,17 @@ bool ScreenRenderer::backButtonShown(const KNavigationBar& bar, const CanvasCont
 
 QString ScreenRenderer::backTitle(const CanvasContext& context)
 {
-    if (context.isPreview() || !context.store || !context.screen) return u"Back"_qs;
+    if (!context.store || !context.screen) return u"Back"_qs;
+    // In play the back button names the screen it goes back to, as in design and on the phone.
+    if (context.isPreview()) {
+        const auto* runtime = context.runtime();
+        if (!runtime || runtime->navigationStack().size() < 2) return u"Back"_qs;
+        const auto& stack = runtime->navigationStack();
+        const auto before = context.store->project()->screen(stack.at(stack.size() - 2));
+        return before && before->navigationBar && !before->navigationBar->title.isEmpty()
+                   ? before->navigationBar->title
+                   : u"Back"_qs;
+    }
     const auto opener = context.store->project()->screenOpening(*context.screen);
     return opener ? opener->navigationBar->title : u"Back"_qs;
 }

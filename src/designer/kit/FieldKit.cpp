@@ -549,6 +549,7 @@ void InspectorMenu::setItems(QList<Item> items, QString placeholder)
         return;
     m_items = std::move(items);
     m_placeholder = std::move(placeholder);
+    updateGeometry();
     // The entry being chosen may be what brought the new values: let it finish before it goes.
     for (QAction* action : m_menu->actions()) {
         m_menu->removeAction(action);
@@ -579,6 +580,9 @@ void InspectorMenu::setSelection(const QString& key)
 {
     if (m_selection == key) return;
     m_selection = key;
+    // The menu is as wide as its choice: a layout that kept the width of the choice before cut the
+    // new one ("Qua…").
+    updateGeometry();
     update();
 }
 

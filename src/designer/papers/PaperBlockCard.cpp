@@ -14,6 +14,7 @@
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -27,7 +28,21 @@ namespace kv {
 
 namespace {
 
-// A caption in a 60-point column, text at its trailing edge, then the control.
+// The captions' column: 60 points, or as wide as its longest caption ("Net from") needs, so that
+// none is cut at its front in a narrow pane.
+int paperCaptionWidth()
+{
+    static const int width = [] {
+        const QFontMetrics note(Theme::font(Theme::Font::note));
+        int widest = 60;
+        for (const QString& caption : {u"Net from"_qs, u"Rows of"_qs, u"Where"_qs, u"Lines"_qs, u"Label"_qs})
+            widest = std::max(widest, note.horizontalAdvance(caption) + 4);
+        return widest;
+    }();
+    return width;
+}
+
+// A caption in the captions' column, text at its trailing edge, then the control.
 QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -35,7 +50,7 @@ QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* label = Theme::label(caption, Theme::Font::note, Theme::Colour::inkSecondary, row);
-    label->setFixedWidth(60);
+    label->setFixedWidth(paperCaptionWidth());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(label, 0, Qt::AlignTop);
     control->setParent(row);
@@ -247,7 +262,8 @@ QWidget* PaperBlockCard::columnsEditor()
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(6);
             auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
-            heading->setFixedWidth(110);
+            heading->setMinimumWidth(70);
+            heading->setMaximumWidth(110);
             connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
                 write(index, [&](QList<PaperColumn>& columns) { columns[index].heading = text; });
             });
@@ -269,11 +285,13 @@ QWidget* PaperBlockCard::columnsEditor()
             connect(remove, &QToolButton::clicked, this, [write, index] {
                 write(index, [&](QList<PaperColumn>& columns) { columns.removeAt(index); });
             });
-            line->addWidget(heading);
+            // The menu and "right" keep the room they need; the heading gives way to them.
+            trailing->setMinimumWidth(trailing->sizeHint().width());
+            line->addWidget(heading, 1);
             line->addWidget(column);
             line->addWidget(trailing);
             line->addWidget(remove);
-            line->addStretch(1);
+            line->addStretch(0);
             rowsLayout->addWidget(row);
             views->append({row, heading, column, trailing});
         }
@@ -288,6 +306,7 @@ QWidget* PaperBlockCard::columnsEditor()
             const PaperColumn& entry = m_block->columns[i];
             (*views)[i].heading->setText(entry.heading);
             fillColumnMenu((*views)[i].column, source, u"—"_qs, entry.column);
+            (*views)[i].column->setMinimumWidth((*views)[i].column->sizeHint().width());
             (*views)[i].trailing->setOn(entry.isTrailing);
         }
     });
@@ -484,11 +503,10 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
     case PaperBlockKind::sum: {
         textField(u"label"_qs);
         auto* tally = choicePicker(u"tally"_qs);
+        // Two lines, so that each menu keeps the room its choice needs beside a trial's pages.
         m_editorLayout->addWidget(
-            paperCaptioned(u"Of"_qs,
-                           paperControlRow({tally, choicePicker(u"column"_qs), paperWord(u"in"_qs),
-                                            choicePicker(u"table"_qs)}),
-                           m_editor));
+            paperCaptioned(u"Of"_qs, paperControlRow({tally, choicePicker(u"column"_qs)}), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"In"_qs, paperControlRow({choicePicker(u"table"_qs)}), m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         m_editorLayout->addWidget(flagToggle(u"isEmphasised"_qs), 0, Qt::AlignLeft);
         break;
@@ -496,11 +514,10 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
     case PaperBlockKind::tax: {
         textField(u"label"_qs);
         m_editorLayout->addWidget(
-            paperCaptioned(u"Net from"_qs,
-                           paperControlRow({choicePicker(u"column"_qs), paperWord(u"at"_qs),
-                                            choicePicker(u"rateColumn"_qs), paperWord(u"in"_qs),
-                                            choicePicker(u"table"_qs)}),
-                           m_editor));
+            paperCaptioned(u"Net from"_qs, paperControlRow({choicePicker(u"column"_qs)}), m_editor));
+        m_editorLayout->addWidget(
+            paperCaptioned(u"At"_qs, paperControlRow({choicePicker(u"rateColumn"_qs)}), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"In"_qs, paperControlRow({choicePicker(u"table"_qs)}), m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         auto* note = Theme::label(
             u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs,

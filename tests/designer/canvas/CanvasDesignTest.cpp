@@ -120,6 +120,35 @@ TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
     EXPECT_EQ(c.f.store->currentScreen()->scrollForm->fields.size(), 1);
 }
 
+// On a form fuller than the phone a control added from the palette (a click, a double click or
+// "+") goes to the end of the form, out of sight: the canvas scrolls it into sight, selected.
+TEST(CanvasDesign, AControlAddedToAFullFormIsScrolledIntoSightSelected)
+{
+    Canvas c;
+    for (int i = 0; i < 14; ++i) c.f.add(ObjectKind::textArea);
+    c.show();
+    PaletteView palette(*c.f.store);
+    palette.resize(260, 900);
+    palette.show();
+    PaletteRow* calendar = palette.row(u"Calendar"_qs);
+    ASSERT_TRUE(calendar);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->rect().center());
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 15; }));
+    const auto added = c.f.screen->scrollForm->fields.last();
+    ASSERT_EQ(added->kind(), ObjectKind::calendar);
+    EXPECT_EQ(c.f.store->selectedObjectID(), added->id);
+    settle();
+    c.stage().refresh();
+    // Its place on the canvas, where a click selects it, lies over the phone's form.
+    std::optional<QRectF> place;
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == added && hit.action == CanvasHit::Action::select) place = hit.rect;
+    ASSERT_TRUE(place.has_value()) << "the calendar is drawn nowhere";
+    const QRectF frame = c.stage().frameRect();
+    EXPECT_GT(place->bottom(), frame.top());
+    EXPECT_LT(place->top(), frame.bottom());
+}
+
 TEST(CanvasDesign, DropsOfStepsScreensAndForeignTextChangeNoForm)
 {
     Canvas c;

@@ -527,3 +527,36 @@ TEST(NavigatorViewTest, TheMenuKeyOpensTheRowsMenuAndTheSideArrowsFoldAGroup)
     EXPECT_FALSE(w.navigator->collapsed().contains(u"Orders"_qs));
     EXPECT_EQ(w.navigator->keyRow(), u"group:Orders"_qs);
 }
+
+// Undo shows what it takes back: a control renamed on one screen, then another screen shown from
+// the navigator, and Undo brings the renamed control's screen back to the canvas with its old name.
+TEST(NavigatorViewTest, UndoShowsTheScreenOfTheChangeItTakesBack)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {{ObjectKind::button, u"Save"_qs}}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    navigator.show();
+    const auto homeID = project->screens[0]->id;
+    const auto detailID = project->screens[1]->id;
+    const auto rowOf = [&](const QUuid& id) {
+        return navigator.revealRow(u"screen:"_qs + id.toString(QUuid::WithoutBraces));
+    };
+    QTest::mouseClick(rowOf(detailID), Qt::LeftButton);
+    ASSERT_EQ(store.currentScreenID(), detailID);
+    const auto save = store.project()->screen(detailID)->scrollForm->fields.first();
+    store.select(save);
+    ASSERT_TRUE(store.renameObject(save, u"ButtonKeep"_qs));
+    QTest::mouseClick(rowOf(homeID), Qt::LeftButton);
+    ASSERT_EQ(store.currentScreenID(), homeID);
+    store.undo();
+    EXPECT_EQ(store.currentScreenID(), detailID);
+    const auto restored = store.project()->screen(detailID)->scrollForm->fields.first();
+    EXPECT_EQ(restored->name, u"Save"_qs);
+    // What was selected before lay on the other screen: the screen shown is selected instead.
+    EXPECT_EQ(store.selectedObjectID(), detailID);
+    // Redo shows it again too, with the new name.
+    QTest::mouseClick(rowOf(homeID), Qt::LeftButton);
+    store.redo();
+    EXPECT_EQ(store.currentScreenID(), detailID);
+    EXPECT_EQ(store.project()->screen(detailID)->scrollForm->fields.first()->name, u"ButtonKeep"_qs);
+}

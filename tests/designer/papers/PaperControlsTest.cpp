@@ -337,3 +337,26 @@ TEST(PaperControls, TryPrintsASumOfAWholeNumberColumnAsItsNumber)
     // The takings are money.
     EXPECT_TRUE(printed.contains(u"€690.00"_qs) || printed.contains(u"$690.00"_qs)) << printed.toStdString();
 }
+
+// The trial shown is of the sheet it was made of: choosing another sheet puts it away, and the
+// other sheet's blocks take the room again; Try on that sheet shows its own pages.
+TEST(PaperControls, AnotherSheetChosenPutsTheTrialOfTheFirstAway)
+{
+    PaperFixture f;
+    const auto letter = f.store->addPaper(PaperFactory::Purpose::letter, f.project->schema.table(u"Customers"_qs));
+    const auto report = f.store->addPaper(PaperFactory::Purpose::report, f.project->schema.table(u"Customers"_qs));
+    ASSERT_TRUE(letter && report);
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    ASSERT_NE(f.editor->pdfView(), nullptr);
+    ASSERT_TRUE(f.editor->pdfView()->isVisible());
+    const QString reportText = f.editor->pdfDocument()->getAllText(0).text();
+    PaperSheetList* list = f.editor->sheetList();
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(0).center());
+    ASSERT_EQ(f.paper(), letter);
+    EXPECT_FALSE(f.editor->pdfView()->isVisible());
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.editor->pdfView()->isVisible());
+    EXPECT_NE(f.editor->pdfDocument()->getAllText(0).text(), reportText);
+}

@@ -1,11 +1,13 @@
-// A module that runs on its own at the first play and saves a record for every row of a list (the
-// trading example's nightly tally) raises the same alert once for each row: on the played phone one
-// click on OK answers them all, and the screen behind takes taps again.
+// What the played phone shows of its alerts and its bars. A module that runs on its own at the
+// first play and saves a record for every row of a list (the trading example's nightly tally)
+// raises the same alert once for each row: one click on OK answers them all, and the screen behind
+// takes taps again. An alert's title wraps; a back button names the screen behind it.
 
 #include "designer/canvas/CanvasSupport.h"
 
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
@@ -16,13 +18,14 @@
 #include "preview/PreviewStepPerformer.h"
 #include "store/RuntimePreview.h"
 #include "support/ProjectFixtures.h"
+#include "support/TaskResult.h"
 
 #include <gtest/gtest.h>
 
 namespace kv::test {
 namespace {
 
-TEST(ScheduledAlert, ANightlySaveForEveryRowIsAnsweredByOneOK)
+TEST(PlayedPhone, ANightlySaveForEveryRowIsAnsweredByOneOK)
 {
     QTemporaryDir dir;
     const auto clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 4), QTime(8, 15), QTimeZone::utc()));
@@ -108,7 +111,7 @@ namespace {
 
 // A played alert's title is the app's name, whole: a long one wraps onto a second line as the
 // phone's alert wraps it, and the alert grows for it, rather than being cut ("Wag & Whisker's Groomi…").
-TEST(ScheduledAlert, ALongAppNameWrapsInTheAlertsTitle)
+TEST(PlayedPhone, ALongAppNameWrapsInTheAlertsTitle)
 {
     const auto okTop = [](const QString& name) {
         Played p;
@@ -126,6 +129,47 @@ TEST(ScheduledAlert, ALongAppNameWrapsInTheAlertsTitle)
     ASSERT_TRUE(shortName && longName);
     // The card is centred: a second line of title puts its OK half a line lower.
     EXPECT_GT(longName->top(), shortName->top() + 5);
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// A detail screen's back button names the screen it goes back to, in play as in design ("‹ Orders"
+// both times, where the play read "‹ Back").
+TEST(PlayedPhone, TheBackButtonNamesTheScreenBehindInPlayAsInDesign)
+{
+    Played p;
+    p.f.screen->navigationBar->title = u"Orders"_qs;
+    const KScreenPtr detail = KScreen::make(u"Detail"_qs, u"Order"_qs);
+    detail->navigationBar->showsBackButton = true;
+    auto open = p.f.add(ObjectKind::button);
+    CanvasFixture::wire(*open, ActionTrigger::tapped, ActionVerb::openScreen);
+    open->handlers.first()->steps.first()->targetObjectID = detail->id;
+    p.f.project->screens.append(detail);
+    const auto backWidth = [&]() -> std::optional<double> {
+        p.stage().refresh();
+        for (const auto& hit : p.stage().hits())
+            if (hit.action == CanvasHit::Action::back) return hit.rect.width();
+        return std::nullopt;
+    };
+    p.f.store->setCurrentScreenID(detail->id);
+    p.view = std::make_unique<PhoneCanvasView>(*p.f.store);
+    p.view->resize(600, 1000);
+    p.view->show();
+    settle();
+    const auto designed = backWidth();
+    ASSERT_TRUE(designed);
+    p.f.store->setCurrentScreenID(p.f.screen->id);
+    p.view.reset();
+    p.start();
+    finish(p.f.runtime->openScreen(detail->id, p.f.project));
+    settle();
+    const auto played = backWidth();
+    ASSERT_TRUE(played);
+    EXPECT_DOUBLE_EQ(*played, *designed);
 }
 
 } // namespace
