@@ -262,8 +262,10 @@ QWidget* PaperBlockCard::columnsEditor()
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(6);
             auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
-            heading->setMinimumWidth(70);
+            // The heading gives way first in a narrow card, then the menu; "right" keeps its word.
+            heading->setMinimumWidth(48);
             heading->setMaximumWidth(110);
+            heading->setSizePolicy(QSizePolicy::Ignored, heading->sizePolicy().verticalPolicy());
             connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
                 write(index, [&](QList<PaperColumn>& columns) { columns[index].heading = text; });
             });
@@ -306,7 +308,6 @@ QWidget* PaperBlockCard::columnsEditor()
             const PaperColumn& entry = m_block->columns[i];
             (*views)[i].heading->setText(entry.heading);
             fillColumnMenu((*views)[i].column, source, u"—"_qs, entry.column);
-            (*views)[i].column->setMinimumWidth((*views)[i].column->sizeHint().width());
             (*views)[i].trailing->setOn(entry.isTrailing);
         }
     });

@@ -282,7 +282,8 @@ QString SettingsSheet::notKeptText(KeychainFailure::Kind kind)
         why = u"the keyring refused it"_qs;
         break;
     case KeychainFailure::Kind::failed:
-        why = u"the keyring reported an error"_qs;
+        // Where no Secret Service runs, the keyring module reports an error rather than its absence.
+        why = u"the keyring did not take it (is the desktop's Secret Service running?)"_qs;
         break;
     }
     return u"This key is not kept: "_qs + why +
