@@ -257,15 +257,21 @@ QWidget* PaperBlockCard::columnsEditor()
     m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
         while (views->size() < m_block->columns.size()) {
             const qsizetype index = views->size();
+            // Two lines a column: the heading it prints, then the column it reads and whether it
+            // stands at the right. On one line, a card beside a trial's pages cut the menu to "Qua…"
+            // and "right" to its box.
             auto* row = new QWidget(rows);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
+            auto* lines = new QVBoxLayout(row);
+            lines->setContentsMargins(0, 0, 0, 2);
+            lines->setSpacing(3);
+            auto* line = new QHBoxLayout;
             line->setSpacing(6);
+            auto* below = new QHBoxLayout;
+            below->setSpacing(6);
+            lines->addLayout(line);
+            lines->addLayout(below);
             auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
-            // The heading gives way first in a narrow card, then the menu; "right" keeps its word.
-            heading->setMinimumWidth(48);
-            heading->setMaximumWidth(110);
-            heading->setSizePolicy(QSizePolicy::Ignored, heading->sizePolicy().verticalPolicy());
+            heading->setMaximumWidth(220);
             connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
                 write(index, [&](QList<PaperColumn>& columns) { columns[index].heading = text; });
             });
@@ -287,13 +293,12 @@ QWidget* PaperBlockCard::columnsEditor()
             connect(remove, &QToolButton::clicked, this, [write, index] {
                 write(index, [&](QList<PaperColumn>& columns) { columns.removeAt(index); });
             });
-            // The menu and "right" keep the room they need; the heading gives way to them.
             trailing->setMinimumWidth(trailing->sizeHint().width());
             line->addWidget(heading, 1);
-            line->addWidget(column);
-            line->addWidget(trailing);
             line->addWidget(remove);
-            line->addStretch(0);
+            below->addWidget(column);
+            below->addWidget(trailing);
+            below->addStretch(1);
             rowsLayout->addWidget(row);
             views->append({row, heading, column, trailing});
         }

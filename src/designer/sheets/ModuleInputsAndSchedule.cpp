@@ -35,9 +35,15 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     setObjectName(u"scheduleRow"_qs);
     // The row is one line high at least; its sentences wrap under a narrow window.
     setMinimumHeight(34);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
+    // The controls on one line, the footnote under them: beside them, in a narrow window, it was
+    // squeezed to a column of a word or two and cut.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(12, 0, 12, 0);
+    lines->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    lines->addLayout(row);
     m_symbol = new QLabel(this);
     row->addWidget(m_symbol);
     m_inputsSentence = Theme::label(
@@ -72,8 +78,9 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     m_footnote = Theme::label(u"Runs while the app runs, and catches up once on the next start if it was overdue."_qs,
                               Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_footnote->setWordWrap(true);
-    row->addWidget(m_footnote, 1);
-    row->addStretch(0);
+    m_footnote->setContentsMargins(0, 0, 0, 6);
+    row->addStretch(1);
+    lines->addWidget(m_footnote);
     refresh();
 }
 
@@ -115,6 +122,7 @@ ModuleInputsStrip::ModuleInputsStrip(ProjectStore& store, KelvaModulePtr module,
     m_empty = Theme::label(u"No inputs. Add one to pass a value in from wherever the module is used."_qs,
                            Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_empty->setContentsMargins(12, 8, 12, 8);
+    m_empty->setWordWrap(true);
     column->addWidget(m_empty);
     // No scroll area: one that cut the row at the window's edge hid the inputs past it without a
     // bar to reach them (the fourth input of a small screen).

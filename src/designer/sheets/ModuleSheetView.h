@@ -33,7 +33,7 @@ class ModuleSheetView final : public QWidget
     Q_OBJECT
 public:
     // The least size of the sheet and its window: it fits a laptop's screen at twice the scale.
-    static constexpr QSize moduleSheetLeastSize{760, 460};
+    static constexpr QSize moduleSheetLeastSize{760, 500};
 
     ModuleSheetView(std::function<void()> dismiss, ProjectStore& store, double zoom, QWidget* parent = nullptr);
 
