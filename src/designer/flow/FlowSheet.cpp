@@ -333,7 +333,7 @@ void WireSheetView::refreshHeader()
     m_name->setFullText(object->name);
     // The object's name is what the board is about: it keeps its width (up to a long name's) where
     // the header is narrow, and the summary beside it gives way first.
-    m_name->setMinimumWidth(std::min(QFontMetrics(m_name->font()).horizontalAdvance(object->name) + 2, 180));
+    m_name->setMinimumWidth(std::min(QFontMetrics(m_name->font()).horizontalAdvance(object->name) + 2, 120));
     m_summary->setFullText(flowSummary());
     m_scope->update();
     m_zoomLabel->setText(zoomText(m_zoom));

@@ -79,7 +79,7 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
                               Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_footnote->setWordWrap(true);
     m_footnote->setContentsMargins(0, 0, 0, 6);
-    row->addStretch(1);
+    row->addStretch(0);
     lines->addWidget(m_footnote);
     refresh();
 }
