@@ -181,12 +181,12 @@ QString exportCheckHelp()
 
 QString tableDetail(qsizetype columns, qsizetype rows)
 {
-    return QString::number(columns) + u" columns \u00b7 "_qs + QString::number(rows) + u" rows"_qs;
+    return plural(columns, u"column"_qs) + u" \u00b7 "_qs + plural(rows, u"row"_qs);
 }
 
 QString areaDetail(qsizetype tabs)
 {
-    return QString::number(tabs) + u" tabs"_qs;
+    return plural(tabs, u"tab"_qs);
 }
 
 QString capabilitySymbol(const QString& capability)

@@ -17,6 +17,7 @@
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 #include "platform/WindowPlacement.h"
+#include "preview/PostTask.h"
 #include "storage/DesignerSettings.h"
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
@@ -346,6 +347,12 @@ std::function<void()> KelvasterZoruriApp::menuCommand(MenuKeys::Item item,
         return [this, store] { duplicateScreen(store()); };
     case Item::newModule:
         return [this, store] { newModule(store()); };
+    case Item::exportProject:
+        // As the toolbar's Export: started and left to run, its checks and progress in the window.
+        return [store] {
+            if (auto* project = store())
+                postTask(project, [project] { QCoro::Task<> exported = project->exportProject(); });
+        };
     case Item::appTests:
         return [this, store] { openTests(store()); };
     case Item::close:

@@ -15,10 +15,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPoint>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -105,6 +106,9 @@ struct Candidate
     // Whether the first row of the sheet was taken as the header (workbooks only); reading the
     // rows again skips it only then, whatever the note says.
     bool hasHeader = true;
+    // The cells of the preview that hold a formula and no result, as (column, row) (workbooks
+    // only): such a cell comes in empty.
+    QSet<QPoint> formulaCells;
 
     bool operator==(const Candidate&) const = default;
 

@@ -122,6 +122,10 @@ Result<Reading> readExcel(const QString& path)
             makeCandidate(uniqueName(tableName(sheet.name), counts, taken), header.names, rows, total);
         candidate.sheetPath = sheet.path;
         candidate.hasHeader = header.isHeader;
+        for (const QPoint& cell : read->formulaCells) {
+            const int row = cell.y() - (header.isHeader ? 1 : 0);
+            if (row >= 0 && row < candidate.preview.size()) candidate.formulaCells.insert(QPoint(cell.x(), row));
+        }
         const QString headerPart =
             header.isHeader ? candidate.note : u"no header row — columns are lettered"_qs;
         const qint64 formulas = read->formulasWithoutValues;

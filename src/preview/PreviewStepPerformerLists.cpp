@@ -89,7 +89,8 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
     co_return co_await resultInALaterTurn(std::move(finding));
 }
 
-// A name in a formula: a control of the screen's form, else a variable in sight.
+// A name in a formula: a module's input, a control of the screen's form, a variable in sight or
+// one of the app's settings.
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
                      const KelvasterProject& project, const EventFacts& facts)
 {
@@ -100,10 +101,11 @@ double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScree
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
     const Formula::NameMeaning meaning =
-        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables);
+        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables, project.preferences);
     if (meaning.input) return Formula::readNumber(facts.value(*meaning.input));
     if (meaning.control) return Formula::readNumber(rt.currentValueText(*meaning.control));
     if (meaning.variable) return Formula::readNumber(rt.variableValues().value(meaning.variable->name));
+    if (meaning.setting) return Formula::readNumber(rt.preferenceValues().value(meaning.setting->name));
     return 0;
 }
 
@@ -252,9 +254,11 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
         co_return;
     }
     storeRows(rt, table, answer->rows, answer->total, target.get());
+    // The notice stays up as the person goes on to other screens: it names its table, so that over
+    // a form it does not read as the form's.
     if (answer->rows.size() < answer->total)
         rt.setMessageField(PreviewRuntime::MessageField::notice,
-                           pageNotice(answer->rows.size(), answer->total));
+                           table.name + u": "_qs + pageNotice(answer->rows.size(), answer->total));
 }
 
 QCoro::Task<> PreviewStepPerformer::readTable(std::shared_ptr<PreviewRuntime> runtime, QString table)

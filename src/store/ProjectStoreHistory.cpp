@@ -308,16 +308,35 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
         }
 #endif
     qsizetype read = 0;
+    // The screens read back from their bytes are those the step taken back or brought back changed.
+    QList<QUuid> changed;
     for (auto& screen : taken)
-        if (!screen) screen = archive->screens[read++];
+        if (!screen) {
+            screen = archive->screens[read++];
+            changed.append(screen->id);
+        }
     archive->screens = taken;
     d->history.isRestoring = true;
     setProject(archive->restore());
-    if (archive->currentScreenID)
-        setCurrentScreenID(*archive->currentScreenID);
+    // The canvas shows what the Undo or Redo changed: the screen current then, when the step
+    // changed it or no screen at all; else the screen it changed (a screen renamed from the
+    // navigator while another was shown, a control renamed before going on to another screen).
+    std::optional<QUuid> shown = archive->currentScreenID;
+    if (!changed.isEmpty() && (!shown || !changed.contains(*shown))) shown = changed.first();
+    if (shown && d->project->screen(*shown))
+        setCurrentScreenID(*shown);
     else if (!d->project->screens.isEmpty())
         setCurrentScreenID(d->project->screens.first()->id);
-    setSelectedObjectID(archive->selectedObjectID);
+    const auto selected = archive->selectedObjectID;
+    const KScreenPtr onShow = d->project->screen(d->currentScreenID);
+    const bool selectionOnShow = selected && onShow &&
+                                 (onShow->id == *selected ||
+                                  std::ranges::any_of(onShow->allObjects(),
+                                                      [&](const KelvasterObjectPtr& o) { return o->id == *selected; }));
+    // A selection on another screen than the one shown gives way to that screen.
+    setSelectedObjectID(selectionOnShow || !selected || !onShow || d->project->object(*selected) == d->project->app
+                            ? archive->selectedObjectID
+                            : std::optional<QUuid>(onShow->id));
     if (d->mode == DesignerMode::preview) {
         d->services.preview->setProjectURL(d->documentURL);
         startPlayLater();
@@ -329,6 +348,13 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     d->history.isRestoring = false;
     // The project now is the snapshot's state: the next change writes only what it touches.
     d->history.writer.adopt(*d->project, snapshot);
+    // Shown on another screen than the snapshot's, the state holds that screen and selection: the
+    // frame that names them is written again, the rest kept.
+    if (snapshot.shownScreenID != d->currentScreenID || snapshot.selectedObjectID != d->selection.selectedObjectID) {
+        StoreEdit nothingMore;
+        nothingMore.anything = false;
+        if (const auto framed = writeSnapshot(StoreChange{false, {}, nothingMore})) d->history.steps.restored(*framed);
+    }
     ++d->revision;
     emit edited(StoreEdit::everything());
     emit revisionChanged();

@@ -39,7 +39,8 @@ TEST(Fetching, AWebTableFillsOnePageAndSaysWhatStaysBehind)
     load->targetObjectID = list->id;
     load->targetTable = u"Items"_qs;
     EXPECT_TRUE(p.perform(load));
-    EXPECT_EQ(p.runtime->notice(), u"Showing 1,000 of 2,500 \u2014 the rest stays on disk."_qs);
+    // It names its table: the notice stays up over the next screens, a form among them.
+    EXPECT_EQ(p.runtime->notice(), u"Items: Showing 1,000 of 2,500 \u2014 the rest stays on disk."_qs);
     EXPECT_EQ(p.runtime->database().value(u"Items"_qs).size(), 1000);
     EXPECT_EQ(p.runtime->rowTotals().value(u"Items"_qs), 2500);
     EXPECT_EQ(p.runtime->rows(*list).at(2), (QStringList{u"Item 2"_qs, u"2"_qs, QString(), QString()}));

@@ -152,3 +152,24 @@ TEST(RemotePlayTest, AlertPressesTheNamedButtonOfTheModalDialog)
     dialog.hide();
     EXPECT_EQ(f.send(R"({"cmd": "alert"})"), parse(R"({"ok": true, "result": "no alert is up"})"));
 }
+
+// The alert the played phone shows is an alert too: `alert` presses its OK (the one button it
+// has) and says what it read, and `dismissalert` leaves no other alert behind it.
+TEST(RemotePlayTest, AlertPressesOKOfTheAlertThePlayedPhoneShows)
+{
+    RemoteFixture f(std::nullopt, true, true);
+    f.sendAndWait(R"({"cmd": "mode", "value": "preview"})");
+    const auto runtime = f.store->playRuntime();
+    ASSERT_TRUE(runtime);
+    runtime->raiseAlert(u"Saved 1 record to Contacts."_qs);
+    runtime->raiseAlert(u"Thank you."_qs);
+    const QJsonObject wrong = f.send(R"({"cmd": "alert", "button": "Later"})");
+    EXPECT_EQ(wrong, parse(R"({"ok": false, "error": "No button later — the alert offers: OK"})")) << compact(wrong);
+    EXPECT_EQ(f.send(R"({"cmd": "alert"})"),
+              parse(R"({"ok": true, "result": {"pressed": "OK", "alert": "Saved 1 record to Contacts."}})"));
+    EXPECT_EQ(runtime->alertMessage(), u"Thank you."_qs);
+    EXPECT_EQ(f.send(R"({"cmd": "alert", "button": "ok"})"),
+              parse(R"({"ok": true, "result": {"pressed": "OK", "alert": "Thank you."}})"));
+    EXPECT_FALSE(runtime->alertMessage());
+    EXPECT_EQ(f.send(R"({"cmd": "alert"})"), parse(R"({"ok": true, "result": "no alert is up"})"));
+}

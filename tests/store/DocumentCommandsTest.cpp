@@ -113,13 +113,21 @@ TEST(DocumentCommandsTest, ACopiedScreensControlsGetFreshNamesAndTheProjectStill
     EXPECT_EQ(copy->name, u"ScreenDashboard2"_qs);
     const auto copyObjects = copy->allObjects();
     ASSERT_GT(copyObjects.size(), 3);
+    // The copy leaves the tab bar and its tabs behind; every other object is its original's copy.
+    QStringList originals;
+    for (const auto& object : dashboard->allObjects())
+        if (object != dashboard && object->kind() != ObjectKind::tabBar && object->kind() != ObjectKind::tabItem)
+            originals << object->name;
+    QStringList copies;
     for (qsizetype i = 1; i < copyObjects.size(); ++i) {
         EXPECT_FALSE(names.contains(copyObjects[i]->name)) << copyObjects[i]->name.toStdString();
         names.insert(copyObjects[i]->name);
-        // The name a new object of that kind gets: its kind followed by a number.
-        EXPECT_TRUE(copyObjects[i]->name.startsWith(copyObjects[i]->kindName()))
-            << copyObjects[i]->name.toStdString();
+        copies << copyObjects[i]->name;
     }
+    // Each its original's name followed by a number, which says what it is.
+    QStringList expected;
+    for (const QString& original : originals) expected << original + u"2"_qs;
+    EXPECT_EQ(copies, expected);
     EXPECT_EQ(problemTexts(), before);
 }
 

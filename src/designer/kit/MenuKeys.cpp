@@ -19,6 +19,7 @@ const QList<MenuKeys::Entry>& MenuKeys::entries()
         {duplicateScreen, file, u"D&uplicate Screen"_qs, u"Shift+Ctrl+D"_qs},
         {newModule, file, u"New &Module"_qs, u"Shift+Ctrl+M"_qs},
         {appTests, file, u"A&pp Tests"_qs, {}},
+        {exportProject, file, u"E&xport…"_qs, u"Shift+Ctrl+E"_qs},
         {close, file, u"&Close"_qs, u"Ctrl+W"_qs, true, Reach::ownClose},
         {save, file, u"&Save"_qs, u"Ctrl+S"_qs, true},
         {saveAs, file, u"Save &As…"_qs, u"Shift+Ctrl+S"_qs},

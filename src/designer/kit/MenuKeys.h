@@ -23,6 +23,7 @@ public:
         duplicateScreen,
         newModule,
         appTests,
+        exportProject,
         close,
         save,
         saveAs,

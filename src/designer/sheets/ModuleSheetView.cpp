@@ -49,7 +49,9 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     : QWidget(parent), m_dismiss(std::move(dismiss)), m_store(store), m_zoom(zoom)
 {
     setObjectName(u"moduleSheet"_qs);
-    setMinimumSize(1000, 620);
+    // Small enough for a laptop's screen at twice the scale (960 by 540 points): the board and the
+    // inputs row give way, the list and the inspector keep their widths.
+    setMinimumSize(moduleSheetLeastSize);
     Theme::paintAsWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -359,7 +361,8 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     m_name = new InspectorCommitField(module->name, [this, weak](const QString& text) {
         if (auto shown = weak.lock()) m_store.renameModule(shown, text);
     }, header);
-    m_name->setFixedWidth(200);
+    m_name->setMinimumWidth(120);
+    m_name->setMaximumWidth(200);
     headerRow->addWidget(m_name);
     // The summary's field is made from the module's row; the symbol and the name are this sheet's own.
     m_fields = std::make_shared<PropertyFields>(

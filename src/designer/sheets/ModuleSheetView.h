@@ -32,6 +32,9 @@ class ModuleSheetView final : public QWidget
 {
     Q_OBJECT
 public:
+    // The least size of the sheet and its window: it fits a laptop's screen at twice the scale.
+    static constexpr QSize moduleSheetLeastSize{760, 500};
+
     ModuleSheetView(std::function<void()> dismiss, ProjectStore& store, double zoom, QWidget* parent = nullptr);
 
     // The module shown: the editing module, else the first; none without modules.

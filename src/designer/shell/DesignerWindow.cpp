@@ -155,7 +155,8 @@ void DesignerWindow::applySizes()
                    std::max(canvasLeastWidth, double(m_canvas->minimumSizeHint().width())));
     m_navigator->setFixedWidth(int(navigator));
     m_sidebar->setFixedWidth(int(sidebar));
-    m_bottom->setFixedHeight(int(m_layout->bottomHeight()));
+    // Never lower than the console's header and question row need, whatever the fonts' scale.
+    m_bottom->setFixedHeight(std::max(int(m_layout->bottomHeight()), m_bottom->minimumSizeHint().height()));
 }
 
 void DesignerWindow::resizeEvent(QResizeEvent* event)

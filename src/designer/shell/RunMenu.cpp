@@ -1,4 +1,8 @@
 #include "designer/shell/RunMenu.h"
+#include <QStylePainter>
+#include <QStyleOptionToolButton>
+#include <QKeyEvent>
+#include "designer/kit/FocusRing.h"
 
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -176,6 +180,28 @@ void RunMenu::showEvent(QShowEvent* event)
     postTask(this, [this] {
         if (m_store.devices().devices().isEmpty()) m_store.devices().refreshDevices();
     });
+}
+
+void RunMenu::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        FocusRing::paint(painter, QRectF(rect()), 6);
+    }
+}
+
+void RunMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (FocusRing::presses(*event)) {
+        showMenu();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 } // namespace kv

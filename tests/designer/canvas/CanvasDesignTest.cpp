@@ -120,6 +120,35 @@ TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
     EXPECT_EQ(c.f.store->currentScreen()->scrollForm->fields.size(), 1);
 }
 
+// On a form fuller than the phone a control added from the palette (a click, a double click or
+// "+") goes to the end of the form, out of sight: the canvas scrolls it into sight, selected.
+TEST(CanvasDesign, AControlAddedToAFullFormIsScrolledIntoSightSelected)
+{
+    Canvas c;
+    for (int i = 0; i < 14; ++i) c.f.add(ObjectKind::textArea);
+    c.show();
+    PaletteView palette(*c.f.store);
+    palette.resize(260, 900);
+    palette.show();
+    PaletteRow* calendar = palette.row(u"Calendar"_qs);
+    ASSERT_TRUE(calendar);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->rect().center());
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 15; }));
+    const auto added = c.f.screen->scrollForm->fields.last();
+    ASSERT_EQ(added->kind(), ObjectKind::calendar);
+    EXPECT_EQ(c.f.store->selectedObjectID(), added->id);
+    settle();
+    c.stage().refresh();
+    // Its place on the canvas, where a click selects it, lies over the phone's form.
+    std::optional<QRectF> place;
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == added && hit.action == CanvasHit::Action::select) place = hit.rect;
+    ASSERT_TRUE(place.has_value()) << "the calendar is drawn nowhere";
+    const QRectF frame = c.stage().frameRect();
+    EXPECT_GT(place->bottom(), frame.top());
+    EXPECT_LT(place->top(), frame.bottom());
+}
+
 TEST(CanvasDesign, DropsOfStepsScreensAndForeignTextChangeNoForm)
 {
     Canvas c;
@@ -483,8 +512,8 @@ TEST(CanvasDesign, TheDragChipNamesTheControlOrItsKind)
 namespace kv::test {
 namespace {
 
-// A tab bar whose tabs fill it is selected on the canvas: a click on the tab already selected
-// selects its bar, and the next click the tab again.
+// A tab bar with tabs is selected on the canvas: a click on the tab already selected selects its
+// bar, and the next click the tab again.
 TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
 {
     Canvas c;
@@ -501,15 +530,6 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     for (const CanvasHit& hit : c.stage().hits())
         if (hit.object == second && hit.action == CanvasHit::Action::select) tab = hit.rect;
     ASSERT_TRUE(tab.has_value());
-    // The bar has no spot of its own beside its tabs.
-    for (const CanvasHit& hit : c.stage().hits())
-        if (hit.object == bar) {
-            double covered = 0;
-            for (const auto& item : bar->items)
-                for (const CanvasHit& each : c.stage().hits())
-                    if (each.object == item && each.action == CanvasHit::Action::select) covered += each.rect.width();
-            EXPECT_GE(covered, hit.rect.width() - 1);
-        }
     c.f.store->select(c.f.screen);
     const QList<QUuid> expected{second->id, bar->id, second->id};
     for (const QUuid& id : expected) {
@@ -525,6 +545,40 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     ASSERT_TRUE(first.has_value());
     c.stage().clickAt(first->center());
     EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[0]->id);
+}
+
+// A tab is picked by its symbol and caption; a click on the bar beside them, between two tabs or
+// above them, selects the bar itself at the first click.
+TEST(CanvasDesign, AClickOnTheTabBarBesideItsTabsSelectsTheBar)
+{
+    Canvas c;
+    c.f.store->addTabBar();
+    c.f.store->addTabItem();
+    c.show();
+    const auto bar = c.f.screen->tabBar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->items.size(), 2);
+    c.stage().refresh();
+    std::optional<QRectF> barRect;
+    QList<QRectF> tabs;
+    for (const CanvasHit& hit : c.stage().hits()) {
+        if (hit.action != CanvasHit::Action::select) continue;
+        if (hit.object == bar) barRect = hit.rect;
+        for (const auto& item : bar->items)
+            if (hit.object == item) tabs << hit.rect;
+    }
+    ASSERT_TRUE(barRect.has_value());
+    ASSERT_EQ(tabs.size(), bar->items.size());
+    const QList<QPointF> beside{{(tabs[0].right() + tabs[1].left()) / 2, barRect->center().y()},
+                                {tabs[0].center().x(), barRect->top() + 1.5}};
+    for (const QPointF& at : beside) {
+        ASSERT_FALSE(tabs[0].contains(at) || tabs[1].contains(at));
+        c.f.store->select(c.f.screen);
+        c.stage().clickAt(at);
+        EXPECT_EQ(c.f.store->selectedObjectID(), bar->id);
+    }
+    c.stage().clickAt(tabs[1].center());
+    EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[1]->id);
 }
 
 } // namespace

@@ -54,13 +54,13 @@ void clickListRow(const DataSheetView& sheet, int row)
 TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
 {
     DataFixture x(shopTables());
-    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 rows *"_qs,
-                                                   u"Orders | 1 columns · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 row *"_qs,
+                                                   u"Orders | 1 column · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Contacts"_qs);
     clickListRow(*x.sheet, 1);
     EXPECT_EQ(x.sheet->selectedTableID(), x.table(1).id);
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 column · 0 rows *"_qs);
     // Large counts, here and in the import sheet's list of what a file holds, are grouped.
     EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
 }
@@ -306,7 +306,7 @@ TEST(DataSheetTest, TheUseLineCountsTheSitesAndOpensThemAsLinks)
         } else if (!action->text().isEmpty()) {
             texts << u"["_qs + action->text() + u"]"_qs;
         }
-    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — LoadRecords"_qs,
+    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — Load Records"_qs,
                                   u"Orders · List — list is bound to it"_qs}));
     ASSERT_EQ(links.size(), 2);
     EXPECT_FALSE(links[0]->isEnabled()) << "a module's step is named, not shown";
@@ -347,7 +347,7 @@ TEST(DataSheetTest, ColumnAndRowButtonsAddToTheTableAsOneChangeEach)
     EXPECT_EQ(x.store->revision(), revision + 2);
     // The grid and the list follow in place.
     EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 2);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 columns · 2 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 column · 2 rows *"_qs);
 }
 
 TEST(DataSheetTest, BuildScreensMakesTheTablesScreensAndClosesTheWindow)

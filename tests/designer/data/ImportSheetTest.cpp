@@ -140,6 +140,13 @@ TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
     const auto guessed = sheet->pending().reading.candidates.first().columns[1].guess;
     EXPECT_TRUE(guessed.type == ColumnType::decimal || guessed.type == ColumnType::amount);
     sheet->typeMenus()[1]->choose(1); // integer
+    // Every type's title reads whole in the column's menu, "Number (integer)" the longest.
+    for (qsizetype i = 0; i < sheet->typeMenus()[2]->items().size(); ++i) {
+        sheet->typeMenus()[2]->choose(i);
+        QApplication::processEvents();
+        EXPECT_GE(sheet->typeMenus()[2]->width(), sheet->typeMenus()[2]->sizeHint().width())
+            << sheet->typeMenus()[2]->shownText().toStdString();
+    }
     const QString candidate = sheet->pending().reading.candidates.first().name;
     EXPECT_EQ(sheet->overrides().value(candidate + u"#1"_qs), ColumnType::integer);
     EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"1"_qs);
@@ -426,11 +433,30 @@ TEST(ImportSheetTest, ALoneSheetsNoteSaysItsFormulaCellsHoldNoResult)
     EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->noteLabel()->text(),
               u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs);
-    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"—"_qs);
+    // The cell says why it is empty, where a dash would read as a value the file left out.
+    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 2).at(3), u"no result"_qs);
     // The note stands between the name bar and the preview, clear of both.
     const QRect note = sheet->noteLabel()->geometry();
     EXPECT_GT(note.top(), sheet->nameField()->parentWidget()->geometry().bottom());
     EXPECT_LT(note.bottom(), sheet->preview()->geometry().top());
+}
+
+// A workbook of two sheets lists them, each line cut to the list's width: the line's tooltip holds
+// it whole, and the sheet shown says its note whole under the name bar, as a lone sheet does.
+TEST(ImportSheetTest, ASheetOfAWorkbookSaysItsWholeNoteBesideTheList)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/stock-two-sheets-formulas-unsaved.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->candidateList()->isVisibleTo(sheet));
+    const QString note = u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs;
+    const QModelIndex stock = sheet->candidateList()->model()->index(0, 0);
+    EXPECT_EQ(stock.data(Qt::ToolTipRole).toString(), u"4 columns · 3 rows · "_qs + note);
+    EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(0), u"Ink"_qs);
 }
 
 // A column switched to another type shows its cells as the import will keep them: a guessed

@@ -8,6 +8,7 @@
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/SentenceArea.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/SegmentedPicker.h"
 
 #include <QDialog>
@@ -265,4 +266,17 @@ TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
     ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkPosition() == 0; }));
     f.sheet->hide();
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
+}
+
+// In a board as narrow as a laptop's screen at twice the scale (960 points), the header keeps the
+// object's name whole; the summary beside it gives way first.
+TEST(FlowSheet, ANarrowHeaderKeepsTheObjectsName)
+{
+    SheetFixture f;
+    f.sheet->resize(940, 500);
+    f.settle();
+    auto* name = qobject_cast<ElidedLabel*>(f.sheet->objectName());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u"ButtonSave"_qs);
+    EXPECT_FALSE(name->isShortened()) << name->shownText().toStdString();
 }

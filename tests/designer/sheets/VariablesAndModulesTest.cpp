@@ -632,3 +632,39 @@ TEST(ModuleSheetViewTest, AnAddedInputShowsWholeAndItsKindsReadAsColumnTypesDo)
 
 } // namespace
 } // namespace kv
+
+namespace kv {
+namespace {
+
+// On a laptop's screen at twice the scale (1920 by 1080 pixels, 960 by 540 points) the Modules
+// sheet fits: it asks for no more than the screen holds, and in a window of that room its Close
+// and every input of four, which wrap onto a second row, lie inside the window.
+TEST(ModuleSheetViewTest, TheSheetAndFourInputsFitAScreenAtTwiceTheScale)
+{
+    test::SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    // The screen's room less a window manager's title bar.
+    const QSize room(960, 540 - 24);
+    const QSize least = editor->minimumSizeHint().expandedTo(editor->minimumSize());
+    EXPECT_LE(least.width(), room.width());
+    EXPECT_LE(least.height(), room.height());
+    editor->window()->resize(room.width() - 20, room.height());
+    test::click(editor->addButton());
+    for (int i = 0; i < 4; ++i) test::click(editor->inputButton());
+    QApplication::processEvents();
+    QWidget* window = editor->window();
+    ASSERT_EQ(editor->inputsStrip()->chips().size(), 4);
+    for (const auto& chip : editor->inputsStrip()->chips()) {
+        ASSERT_TRUE(chip.chip->isVisible());
+        const QRect inWindow(chip.chip->mapTo(window, QPoint(0, 0)), chip.chip->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << chip.name->text().toStdString();
+    }
+    const auto buttons = window->findChildren<ChromeButton*>();
+    const auto close = std::ranges::find_if(buttons, [](ChromeButton* b) { return b->title() == u"Close"_qs; });
+    ASSERT_NE(close, buttons.end());
+    EXPECT_TRUE(window->rect().contains(QRect((*close)->mapTo(window, QPoint(0, 0)), (*close)->size())));
+}
+
+} // namespace
+} // namespace kv

@@ -573,3 +573,32 @@ TEST(DesignerWindowTest, TheConsoleDividerGivesTheCanvasRoomOnASmallScreen)
     QApplication::processEvents();
     EXPECT_EQ(f.window->bottomPanel()->height(), standard);
 }
+
+// At its lowest the console still holds its question row whole, also when a line more stands above
+// it (what the microphone said) or the fonts take more room than the least height allows for: the
+// console is as high as its header and question need, the log giving way.
+TEST(DesignerWindowTest, AtItsLowestTheConsoleKeepsTheQuestionRowWhole)
+{
+    Fixture f;
+    f.window->resize(1280, 720);
+    f.window->show();
+    QApplication::processEvents();
+    auto* mic = f.window->console()->findChild<QPushButton*>(u"microphone"_qs);
+    ASSERT_NE(mic, nullptr);
+    QTest::mouseClick(mic, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.window->console()->findChild<QLabel*>(u"problem"_qs)->isVisible());
+    ResizeHandle* handle = f.window->handle(2);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(0, 400);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(f.window->paneLayout().bottomHeight(), PaneLayout::bottomRange.lower);
+    QLineEdit* question = f.window->console()->questionField();
+    EXPECT_GE(question->height(), question->minimumSizeHint().height());
+    const QRect box(question->mapTo(f.window->bottomPanel(), QPoint()), question->size());
+    EXPECT_TRUE(f.window->bottomPanel()->rect().contains(box)) << "the question box stays whole";
+}

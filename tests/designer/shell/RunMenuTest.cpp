@@ -5,9 +5,12 @@
 #include "devices/LiveRun.h"
 #include "support/Eventually.h"
 #include "support/FakeDeviceTooling.h"
+#include "support/FocusMarks.h"
 #include "support/QStringPrinting.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QSemaphore>
@@ -216,4 +219,30 @@ TEST(RunMenuTest, TheLabelKeepsClearOfTheChevronAndTheMenuShowsItsSectionTitlesW
         EXPECT_LE(QFontMetrics(bold).horizontalAdvance(action->text()) + 16, menu.menu()->width())
                 << action->text().toStdString();
     }
+}
+
+// Run marks the keyboard with the accent ring every other button of the toolbar draws, not the
+// platform's thin dark box: Tab brings it, the ring goes with it.
+TEST(RunMenuTest, TheKeyboardsMarkIsTheAccentRing)
+{
+    MenuFixture f;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    RunMenu* menu = f.menu.release(); // the window holds it now
+    menu->setParent(&window);
+    menu->move(0, 40);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    const auto edge = [&] {
+        const QImage picture = menu->grab().toImage();
+        // The top edge of the button: the symbol and its title, accent too, stand well below it.
+        return test::accentPixels(picture, QRect(0, 0, picture.width(), 3));
+    };
+    EXPECT_EQ(edge(), 0);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(menu->hasFocus());
+    EXPECT_GT(edge(), menu->width() / 2);
 }
