@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,7 +338,8 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     for (int i = 0; i < 10 && navigator->keyRow() != u"project:Data"_qs; ++i) keyboardPress(Qt::Key_Down);
     ASSERT_EQ(navigator->keyRow(), u"project:Data"_qs);
     keyboardPress(Qt::Key_Return);
-    DataWindow* data = keyboardShownWindow<DataWindow>();
+    // Guarded: a window closed by its Escape may be deleted before the wait sees it hidden.
+    QPointer<DataWindow> data = keyboardShownWindow<DataWindow>();
     ASSERT_NE(data, nullptr);
     DataSheetView* sheet = data->sheet();
     ASSERT_NE(sheet, nullptr);
@@ -398,7 +400,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     ASSERT_NE(paste, nullptr);
     ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == paste; }));
     keyboardPress(Qt::Key_Return);
-    PasteCsvSheet* pasting = keyboardShownWindow<PasteCsvSheet>();
+    QPointer<PasteCsvSheet> pasting = keyboardShownWindow<PasteCsvSheet>();
     ASSERT_NE(pasting, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), pasting->editor());
     for (const QString& line : {u"bike;price;hours;parts;due;paid"_qs, u"Gazelle Orange;45.00;1.5;3;2026-03-04;yes"_qs,
@@ -409,7 +411,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == pasting->importButton(); }, 4));
     journeyShot(pasting, u"keyboard-data-2-paste"_qs);
     keyboardPress(Qt::Key_Return);
-    ASSERT_TRUE(journeyWaitFor([&] { return !pasting->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !pasting || !pasting->isVisible(); }));
     EXPECT_EQ(store.project()->schema.tables.first().sampleRows,
               (QList<QStringList>{{u"Gazelle Orange"_qs, u"45.00"_qs, u"1.50"_qs, u"3"_qs, u"2026-03-04"_qs, u"yes"_qs},
                                   {u"Batavus Fietsje"_qs, u"12.50"_qs, u"0.25"_qs, u"1"_qs, u"2026-03-05"_qs, u"no"_qs}}));
@@ -418,7 +420,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     JourneyApp::settle();
     journeyShot(data, u"keyboard-data-3-rows"_qs);
     keyboardPress(Qt::Key_Escape);
-    ASSERT_TRUE(journeyWaitFor([&] { return !data->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !data || !data->isVisible(); }));
 
     // --- A tax-rate setting on the app's settings page: the App row, the Settings tab, Add Setting.
     window->activateWindow();
@@ -428,7 +430,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardPress(Qt::Key_Home);
     ASSERT_EQ(navigator->keyRow(), u"project:App"_qs);
     keyboardPress(Qt::Key_Return);
-    QDialog* appSheet = keyboardShownWindow<QDialog>([](QDialog* dialog) { return dialog->windowTitle() == u"App Settings"_qs; });
+    QPointer<QDialog> appSheet = keyboardShownWindow<QDialog>([](QDialog* dialog) { return dialog->windowTitle() == u"App Settings"_qs; });
     ASSERT_NE(appSheet, nullptr);
     ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Settings"_qs); }));
     for (int i = 0; i < 8 && !appSheet->findChild<PreferencesEditor*>(); ++i) keyboardPress(Qt::Key_Right);
@@ -457,7 +459,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardPress(Qt::Key_Tab);
     journeyShot(appSheet, u"keyboard-data-4-setting"_qs);
     keyboardPress(Qt::Key_Escape);
-    ASSERT_TRUE(journeyWaitFor([&] { return !appSheet->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !appSheet || !appSheet->isVisible(); }));
 
     // --- A price field and a button from the palette (each selected as it is added); the field is
     // named in the inspector, and the button's Tapped flow opened from there.
