@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -530,10 +531,12 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardType(u"Price * (1 + TaxRate / 100)"_qs);
     keyboardPress(Qt::Key_Tab);
     EXPECT_EQ(step->stringValue, u"Price * (1 + TaxRate / 100)"_qs);
+    // The formula reads the field and the setting: its hint explains it, in the hint's own colour.
+    auto* hint = formula->findChild<QLabel*>(u"formulaHint"_qs);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->text().startsWith(u"Nothing on this screen is called"_qs)) << hint->text().toStdString();
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     journeyShot(wire, u"keyboard-data-5-formula"_qs);
-    // The journey ends at the formula's entry: that a formula reads a setting of the app's settings
-    // page (this one says "Nothing on this screen is called “TaxRate”" for now) is mended apart from
-    // the keyboard; once it is, the journey goes on to see the price with tax on the played phone.
 
     EXPECT_EQ(mouse.seen, 0) << "the journey used the mouse";
 }
