@@ -13,6 +13,7 @@
 #include "designer/sheets/PreferencesEditor.h"
 #include "store/ProjectStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -57,7 +58,10 @@ AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(paren
     titles->addWidget(Theme::label(u"project.json"_qs, Theme::Font::smallCode, Theme::Colour::inkTertiary, this));
     header->addLayout(titles);
     header->addStretch(1);
-    m_done = new ChromeButton(u"Done"_qs, u"checkmark"_qs, true, [this] { m_store.setShowsAppSheet(false); }, this);
+    m_done = new ChromeButton(u"Done"_qs, u"checkmark"_qs, true, [this] {
+        keepTyping();
+        m_store.setShowsAppSheet(false);
+    }, this);
     header->addWidget(m_done);
     column->addLayout(header);
     column->addWidget(new Hairline(this));
@@ -97,6 +101,20 @@ bool AppSheetView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void AppSheetView::keepTyping()
+{
+    // A text field keeps its text when its edit ends; taking the keyboard from it ends that edit
+    // before its tab or the sheet goes.
+    QWidget* typing = QApplication::focusWidget();
+    if (typing && isAncestorOf(typing)) typing->clearFocus();
+}
+
+void AppSheetView::hideEvent(QHideEvent* event)
+{
+    keepTyping();
+    QWidget::hideEvent(event);
+}
+
 void AppSheetView::fitBody()
 {
     QWidget* inner = m_scroll->widget();
@@ -113,6 +131,7 @@ void AppSheetView::showTab()
     m_strip->update();
     if (m_body && wanted == m_shown) return;
     if (m_body) {
+        keepTyping();
         m_body->hide();
         m_body->deleteLater();
     }
