@@ -172,12 +172,18 @@ TEST(RemoteListsTest, FitEntriesReportOneSize)
          {.size = DeviceSize::iPhone16Pro, .contentHeight = 700, .usableHeight = 700},
          R"j({"size": "iPhone 16 Pro", "fits": true, "overflow": 0, "content": 700, "usable": 700,
              "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro: everything fits"})j"},
-        {"below the fold, cut toward zero",
+        // What the answer says is in whole points, and its figures agree with one another and the
+        // verdict: a form a fraction of a point taller than the glass fits, as "0pt" says.
+        {"a fraction of a point taller than the glass",
+         {.size = DeviceSize::iPhone16, .contentHeight = 720.4, .usableHeight = 720},
+         R"j({"size": "iPhone 16", "fits": true, "overflow": 0, "content": 720, "usable": 720,
+             "belowTheFold": [], "tooWide": [], "line": "iPhone 16: everything fits"})j"},
+        {"below the fold, in whole points",
          {.size = DeviceSize::iPhoneSE1,
           .contentHeight = 700.9,
           .usableHeight = 548.5,
           .belowTheFold = {u"Notes"_qs, u"Save"_qs}},
-         R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 152, "content": 700, "usable": 548,
+         R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 152, "content": 701, "usable": 549,
              "belowTheFold": ["Notes", "Save"], "tooWide": [],
              "line": "iPhone SE (1st gen): 152pt below the fold — Notes, Save"})j"},
         {"too wide though short",
@@ -228,6 +234,23 @@ TEST(RemoteListsTest, SizesChecksAScreenOnEveryPhone)
                   "line": "iPhone SE (1st gen): 120pt below the fold — Below"})j"));
     EXPECT_EQ(sizes.last().toObject(),
               parse(R"j({"size": "iPhone 16 Pro Max", "fits": true, "overflow": 0, "content": 668,
+                  "usable": 868, "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro Max: everything fits"})j"));
+
+    // A form as tall as the glass of the tallest phone, to a fraction of a point, fits there.
+    auto exact = KScreen::make(u"ScreenExact"_qs, u"Exact"_qs);
+    exact->showNavigationBar = false;
+    auto spacer = std::make_shared<KSpacer>(u"Whole"_qs);
+    spacer->height = 868 - 36 + 0.4;
+    exact->scrollForm->append(spacer);
+    f.store->project()->screens.append(exact);
+    const QJsonArray exactSizes = f.send(R"j({"cmd": "sizes", "screen": "ScreenExact"})j")
+                                      .value(u"result"_qs)
+                                      .toObject()
+                                      .value(u"sizes"_qs)
+                                      .toArray();
+    ASSERT_EQ(exactSizes.size(), 13);
+    EXPECT_EQ(exactSizes.last().toObject(),
+              parse(R"j({"size": "iPhone 16 Pro Max", "fits": true, "overflow": 0, "content": 868,
                   "usable": 868, "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro Max: everything fits"})j"));
 
     // Without a screen name the current screen is checked.
