@@ -414,7 +414,7 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
         if (entry.startsGroup) menu->addSeparator();
         auto* action = menu->addAction(entry.title);
         MenuKeys::mark(*action, entry.item);
-        if (!entry.keys.isEmpty()) action->setShortcut(QKeySequence(entry.keys));
+        if (!entry.keys.isEmpty()) action->setShortcuts(entry.shortcuts());
         // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, menuCommand(entry.item, front, &window, editing));
@@ -545,7 +545,7 @@ void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
         }
         auto* action = new QAction(&window);
         MenuKeys::mark(*action, entry.item);
-        action->setShortcut(QKeySequence(entry.keys));
+        action->setShortcuts(entry.shortcuts());
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, &window, std::move(command));
         window.addAction(action);

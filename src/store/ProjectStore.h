@@ -294,7 +294,10 @@ private:
     void recordSnapshot();
     void resetHistory();
     // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
-    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
+    // `leaving`: the screens of the state left, on Undo and Redo; the window then shows a screen the
+    // step changed, so that the person sees what was taken back or made again.
+    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt,
+                         const QList<StoreSnapshot::Screen>* leaving = nullptr);
 
     // The first screen of a project that opens first: its start screen, else its first screen,
     // else a fresh id that names no screen.

@@ -14,6 +14,7 @@
 #include "designer/about/AboutWindow.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/canvas/PaletteView.h"
+#include "designer/canvas/PhoneCanvasView.h"
 #include "designer/classes/ClassSheetView.h"
 #include "designer/console/ConsoleView.h"
 #include "designer/data/DataSheetView.h"
@@ -618,6 +619,100 @@ TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
     remove->trigger();
     EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";
     EXPECT_EQ(store.project()->screens.size(), 1);
+}
+
+// Every key of Edit ▸ Delete deletes the control selected on the canvas: Backspace, and Delete,
+// which a Linux keyboard has beside it and a person presses as often.
+TEST(WindowKeysTest, EveryKeyOfDeleteDeletesTheControlSelectedOnTheCanvas)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto keys = MenuKeys::entry(MenuKeys::Item::deleteItem).shortcuts();
+    ASSERT_EQ(keys.size(), 2);
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    for (const QKeySequence& key : keys) {
+        SCOPED_TRACE(key.toString().toStdString());
+        const auto label = store.addObject(ObjectKind::label);
+        ASSERT_TRUE(label);
+        store.setSelectedObjectID(label->id);
+        test::AppWindowsFixture::settle();
+        canvas->setFocus(Qt::OtherFocusReason);
+        test::AppWindowsFixture::settle();
+        ASSERT_EQ(QApplication::focusWidget(), canvas);
+        press(project, Qt::Key(key[0].key()));
+        EXPECT_FALSE(store.project()->object(label->id)) << "the selected label is deleted";
+    }
+}
+
+// Undo and Redo show the screen whose controls they bring back or take away, whichever screen
+// the canvas showed and whichever screen the step before was made on: a deletion and a cut made
+// on Home, the person gone on to Detail.
+TEST(WindowKeysTest, UndoAndRedoShowTheScreenTheyChange)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto home = store.project()->screens.first();
+    const auto detail = store.addScreen();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } removals[] = {{"deleted", Qt::Key_Backspace, Qt::NoModifier}, {"cut", Qt::Key_X, Qt::ControlModifier}};
+    QList<KelvasterObjectPtr> labels;
+    store.setCurrentScreenID(home->id);
+    for (int i = 0; i < 2; ++i) labels.append(store.addObject(ObjectKind::label));
+    ASSERT_EQ(home->scrollForm->fields.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const auto& removal = removals[i];
+        SCOPED_TRACE(removal.what);
+        // The step before is made on Detail; the removal on Home, with no edit in between.
+        store.setCurrentScreenID(detail->id);
+        const auto other = store.addObject(ObjectKind::label);
+        ASSERT_TRUE(other);
+        w.f.seams.first()->clock->advance(2000);
+        store.setCurrentScreenID(home->id);
+        const auto label = labels[i];
+        ASSERT_TRUE(label);
+        store.setSelectedObjectID(label->id);
+        canvas->setFocus(Qt::OtherFocusReason);
+        test::AppWindowsFixture::settle();
+        press(project, removal.key, removal.modifiers);
+        ASSERT_FALSE(store.project()->object(label->id));
+        w.f.seams.first()->clock->advance(2000);
+        store.setCurrentScreenID(detail->id);
+        test::AppWindowsFixture::settle();
+
+        press(project, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(store.project()->object(label->id)) << "back";
+        EXPECT_EQ(store.currentScreenID(), home->id) << "the canvas shows Home, where it came back";
+        store.setCurrentScreenID(detail->id);
+        test::AppWindowsFixture::settle();
+        press(project, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(store.project()->object(label->id)) << "gone again";
+        EXPECT_EQ(store.currentScreenID(), home->id) << "the canvas shows Home, where it went";
+        w.f.seams.first()->clock->advance(2000);
+    }
+    // A step that changes no screen leaves the canvas where it is.
+    store.setCurrentScreenID(detail->id);
+    const QString version = store.project()->appSettings.version;
+    ASSERT_TRUE(store.setSettingsProperty(u"version", u"2.0"_qs));
+    w.f.seams.first()->clock->advance(2000);
+    store.setCurrentScreenID(home->id);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.project()->appSettings.version, version);
+    EXPECT_EQ(store.currentScreenID(), home->id);
 }
 
 TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
