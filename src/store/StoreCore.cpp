@@ -33,6 +33,7 @@ void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>
     m_store.setProject(std::move(project));
     m_store.resetHistory();
     m_store.setDocumentURL(folder);
+    m_store.d->importWork.dataFilesLetGo.clear();
     const QUuid screen = openingScreenID(*m_store.project());
     m_store.setCurrentScreenID(screen);
     m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);

@@ -18,6 +18,8 @@
 
 #include "store/ProjectStore.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <memory>
 
@@ -63,6 +65,9 @@ struct StoreImportWork
     std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
     QString readingFile;                           // the name of that file
     std::optional<QString> intoTable;              // the table the file is read for, if one was chosen
+    // The files of the project folder's "data" that a table read until an edit let go of them (the
+    // table deleted, given another file): a save takes away the ones no table reads then.
+    QSet<QString> dataFilesLetGo;
 };
 
 // A switch between design and preview under way. Overlapping switches: the latest one counts.

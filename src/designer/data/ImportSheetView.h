@@ -170,6 +170,7 @@ private:
     QString m_showing;
     QMap<QString, ColumnType> m_overrides;
     bool m_finished = false;
+    QString m_refusal; // why the store took nothing when Import was last pressed, until the choices change
     bool m_copying = false; // the copy this sheet started is under way
     bool m_stopped = false; // the sheet closed while it was
 

@@ -237,7 +237,8 @@ void TableListColumn::deleteSelected()
 {
     const auto table = m_sheet.selectedTable();
     if (!table) return;
-    m_sheet.store().deleteTable(*table);
+    // A table something uses goes only once the person agrees: its lists and steps lose it.
+    if (!m_sheet.store().deleteTableAsking(*table)) return;
     const auto& tables = m_sheet.store().project()->schema.tables;
     m_sheet.setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
 }

@@ -221,12 +221,19 @@ TEST(ImportSheetTest, ABigTableOfAnUnsavedProjectIsRefusedAndCancelLeavesTheProj
     auto* sheet = x.drop(x.file(u"big.csv"_qs, customersCSV(2001)));
     ASSERT_NE(sheet, nullptr);
     const QString candidate = sheet->pending().reading.candidates.first().name;
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
     DataFixture::type(sheet->nameField()->edit(), u"Bigger"_qs);
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as Bigger.csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as Bigger.csv"_qs);
     const auto revision = x.store->revision();
-    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
-    EXPECT_EQ(x.store->statusMessage(), u"Save the project first — "_qs + candidate + u" is too big to live inside it."_qs);
+    // Said in the sheet, where Import was pressed, every time it is pressed.
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+        EXPECT_EQ(x.store->statusMessage(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_EQ(sheet->footerLabel()->text(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_TRUE(sheet->footerLabel()->isVisible());
+        EXPECT_TRUE(sheet->importButton()->isEnabled());
+        x.store->setStatusMessage(std::nullopt);
+    }
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(x.store->pendingImport());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
