@@ -5,6 +5,9 @@
 #include "app/MenuSupport.h"
 
 #include "app/EditingCommands.h"
+#include "store/StoreCore.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "analysis/Finding.h"
 #include "support/Eventually.h"
 
 #include "ai/AIDesignSession.h"
@@ -713,6 +716,63 @@ TEST(WindowKeysTest, UndoAndRedoShowTheScreenTheyChange)
     press(project, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(store.project()->appSettings.version, version);
     EXPECT_EQ(store.currentScreenID(), home->id);
+}
+
+// A control copied with its flow and pasted on another screen: a step aimed at a control left behind
+// on the first screen would act on a screen that is not shown, so the paste lets go of that target
+// and says so, and the flow findings then mark the step as pointing at nothing. A Cut says "Cut".
+TEST(WindowKeysTest, APastedControlsStepAimedAtAControlLeftBehindPointsAtNothingAndThePasteSaysSo)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto contacts = store.project()->screens.first();
+    const auto dates = store.addScreen();
+    store.setCurrentScreenID(contacts->id);
+    const auto search = store.addObject(ObjectKind::textField);
+    const auto list = store.addObject(ObjectKind::listBox);
+    auto filter = ActionRule::make(ActionVerb::filterList);
+    filter->targetObjectID = list->id;
+    search->setHandler(EventHandler::make(ActionTrigger::textChanged, {filter}));
+    StoreCore::of(store).markChanged();
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    store.select(search);
+    canvas->setFocus(Qt::OtherFocusReason);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_C, Qt::ControlModifier);
+    store.setCurrentScreenID(dates->id);
+    store.select(dates);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dates->scrollForm->fields.size(), 1);
+    const auto pasted = dates->scrollForm->fields.first();
+    EXPECT_EQ(store.statusMessage(), u"Pasted "_qs + pasted->name + u". Its “"_qs + title(ActionVerb::filterList) +
+                                         u"” step no longer points at "_qs + list->name +
+                                         u", which stays on "_qs + contacts->name + u": choose its control on "_qs +
+                                         dates->name + u"."_qs);
+    const auto steps = flattenSteps(pasted->handlers.first()->steps);
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_FALSE(steps.first()->targetObjectID);
+    EXPECT_EQ(filter->targetObjectID, list->id) << "the copied control keeps its own";
+    const auto findings = Finding::findings(*dates, *store.project(), pasted.get());
+    EXPECT_TRUE(std::ranges::any_of(findings, [](const Finding& f) { return f.kind == Finding::Kind::missing; }))
+        << "the board marks the step";
+
+    // Pasted back on its own screen, the copy keeps its target.
+    store.setCurrentScreenID(contacts->id);
+    store.select(list);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_V, Qt::ControlModifier);
+    const auto again = contacts->scrollForm->fields.last();
+    EXPECT_EQ(flattenSteps(again->handlers.first()->steps).first()->targetObjectID, list->id);
+    EXPECT_EQ(store.statusMessage(), u"Pasted "_qs + again->name);
+
+    store.select(again);
+    press(project, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(store.statusMessage(), u"Cut "_qs + again->name);
 }
 
 TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
