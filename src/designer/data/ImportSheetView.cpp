@@ -155,6 +155,8 @@ QVariant ImportCandidateModel::data(const QModelIndex& index, int role) const
         if (!candidate.note.isEmpty()) line += u" · "_qs + candidate.note;
         return line;
     }
+    case Qt::ToolTipRole:
+        return candidate.note.isEmpty() ? QVariant() : QVariant(candidate.note);
     case TickedRole:
         return m_sheet.chosen().contains(candidate.name);
     case ShownRole: {
@@ -681,9 +683,10 @@ void ImportSheetView::refresh()
     if (const auto* candidate = shownCandidate()) {
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
-        // With one candidate there is no list to carry its note, and the note says what the
-        // import leaves out (formula cells without a result, binary data): the bar carries it.
-        const bool noted = candidates.size() < 2 && !candidate->note.isEmpty();
+        // The note says what the import leaves out or takes otherwise (a title above the header,
+        // formula cells without a result, binary data): the detail carries it whole, wrapped,
+        // also where the list's line beside it has room for its beginning alone.
+        const bool noted = !candidate->note.isEmpty();
         m_size->setText(sizeLine(*candidate));
         m_note->setText(noted ? candidate->note : QString());
         m_note->setVisible(noted);

@@ -184,7 +184,7 @@ private:
     QWidget* m_detail = nullptr;
     InspectorTextField* m_nameField = nullptr;
     QLabel* m_size = nullptr;
-    QLabel* m_note = nullptr; // the candidate's note, when no list beside it shows it
+    QLabel* m_note = nullptr; // the shown candidate's note, whole
     BandedTable* m_preview = nullptr;
     ImportPreviewModel* m_previewModel = nullptr;
     ImportHeadBand* m_heads = nullptr;

@@ -215,6 +215,28 @@ TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
     EXPECT_EQ(x.sheet->selectedTable()->name, names.first());
 }
 
+// A workbook whose first sheet has a title merged above its header: the sheet's columns are named
+// by the header, and what the import leaves out is said whole under the name, though the list has
+// two sheets whose lines have room for the note's beginning alone.
+TEST(ImportSheetTest, AWorkbooksTitleAboveTheHeaderIsLeftOutAndTheNoteSaysSoWhole)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/shipments-merged-title.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->pending().reading.candidates.size(), 2);
+    const QString note = u"the title “Shipments, December 2026” above the header is left out"_qs;
+    EXPECT_TRUE(sheet->noteLabel()->isVisible());
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_GE(sheet->noteLabel()->width(), sheet->noteLabel()->fontMetrics().horizontalAdvance(note) / 3)
+        << "a wrapped note, not one cut";
+    EXPECT_TRUE(sheet->noteLabel()->wordWrap());
+    EXPECT_EQ(sheet->candidateList()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), note);
+    QStringList names;
+    for (const auto& column : sheet->shownCandidate()->columns) names.append(column.name);
+    EXPECT_EQ(names.first(), u"Date"_qs);
+    EXPECT_EQ(sheet->shownCandidate()->preview.size(), 4);
+}
+
 TEST(ImportSheetTest, ABigTableOfAnUnsavedProjectIsRefusedAndCancelLeavesTheProjectAsItWas)
 {
     ImportFixture x;
