@@ -1,5 +1,7 @@
 #include "ai/DesignWindowTexts.h"
 
+#include "core/values/TextRules.h"
+
 #include <array>
 #include <utility>
 
@@ -181,7 +183,7 @@ QString exportCheckHelp()
 
 QString tableDetail(qsizetype columns, qsizetype rows)
 {
-    return QString::number(columns) + u" columns \u00b7 "_qs + QString::number(rows) + u" rows"_qs;
+    return countedNoun(columns, u"column", u"columns") + u" \u00b7 "_qs + countedNoun(rows, u"row", u"rows");
 }
 
 QString areaDetail(qsizetype tabs)

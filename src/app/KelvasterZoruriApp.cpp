@@ -448,7 +448,7 @@ void KelvasterZoruriApp::showSheet(ProjectStore::ActiveSheet sheet)
 void KelvasterZoruriApp::newEmptyWindow()
 {
     openProjectWindow(
-        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs}}));
+        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs, true}}));
 }
 
 void KelvasterZoruriApp::openProject()

@@ -281,6 +281,8 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
         return false;
     }
+    // The console tells of the project the window shows: what it said of the one before is gone.
+    self().log().clear();
     core().setProject(loaded->project);
     self().setTestResults(loaded->testResults);
     core().resetHistoryAsRead(folder);

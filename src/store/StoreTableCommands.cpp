@@ -231,7 +231,7 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     self().setCurrentScreenID(made.list->id);
     if (self().selectedObjectID() && !made.list->object(*self().selectedObjectID())) self().setSelectedObjectID(made.list->id);
     self().log().add(ActivityLog::Kind::success,
-               u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
+               u"Built %1 for %2"_qs.arg(countedNoun(made.screens.size(), u"screen", u"screens"), table.name));
     core().markChangedBesideScreens();
     return made.list;
 }
@@ -619,9 +619,10 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
             *existing = refreshed;
         } else {
             tables.append(table);
-            QString line = u"Imported %1 — %2 columns, %3 rows"_qs.arg(table.name)
-                               .arg(table.columns.size())
-                               .arg(rowText(table));
+            const QString rows = rowText(table);
+            QString line = u"Imported %1 — %2, %3 %4"_qs.arg(table.name,
+                                                            countedNoun(table.columns.size(), u"column", u"columns"),
+                                                            rows, rows == u"1"_qs ? u"row"_qs : u"rows"_qs);
             if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
             self().log().add(ActivityLog::Kind::info, line);
         }

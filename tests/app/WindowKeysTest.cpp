@@ -395,6 +395,7 @@ TEST(WindowKeysTest, TheAppSettingsLeaveTheirWindowFreeAndTheirFieldsUndoTheProj
     name->setFocus();
     name->end(false);
     type(sheet, u"s"_qs);
+    press(sheet, Qt::Key_Return);
     ASSERT_EQ(store.project()->name, u"Shops"_qs);
     const qint64 undos = store.undoCount();
     press(sheet, Qt::Key_Z, Qt::ControlModifier);

@@ -181,6 +181,7 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
             m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
     } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
         m_store->newProject(storeStarter(starter->starter), starter->name, true);
+        if (starter->untouchedIsSaved) m_store->markSaved();
     } else if (const auto* project = std::get_if<L::Project>(&value)) {
         project->takeInto(*m_store);
     } else if (std::holds_alternative<L::Example>(value)) {

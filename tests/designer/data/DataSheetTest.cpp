@@ -57,13 +57,13 @@ void clickListRow(const DataSheetView& sheet, int row)
 TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
 {
     DataFixture x(shopTables());
-    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 rows *"_qs,
-                                                   u"Orders | 1 columns · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 row *"_qs,
+                                                   u"Orders | 1 column · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Contacts"_qs);
     clickListRow(*x.sheet, 1);
     EXPECT_EQ(x.sheet->selectedTableID(), x.table(1).id);
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 column · 0 rows *"_qs);
     // Large counts, here and in the import sheet's list of what a file holds, are grouped.
     EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
 }
@@ -350,7 +350,7 @@ TEST(DataSheetTest, ColumnAndRowButtonsAddToTheTableAsOneChangeEach)
     EXPECT_EQ(x.store->revision(), revision + 2);
     // The grid and the list follow in place.
     EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 2);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 columns · 2 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 column · 2 rows *"_qs);
 }
 
 TEST(DataSheetTest, BuildScreensMakesTheTablesScreensAndClosesTheWindow)

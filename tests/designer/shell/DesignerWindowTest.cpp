@@ -1,5 +1,7 @@
 #include "designer/shell/DesignerWindow.h"
 
+#include "platform/AppDataFolders.h"
+
 #include "designer/DesignerFixtures.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScreen.h"
@@ -246,6 +248,21 @@ TEST(DesignerWindowTest, ToolbarFollowsTheStore)
     toolbar->button(u"save"_qs)->click();
     EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
     EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+}
+
+// The toolbar's marks speak of this machine: the remote control's folder where it is here, and the
+// key that saves here.
+TEST(DesignerWindowTest, TheToolbarsMarksNameThisMachinesFolderAndKeys)
+{
+    Fixture f;
+    auto* toolbar = f.window->toolbar();
+    QString remote = QDir::toNativeSeparators(AppDataFolders::path(AppDataFolders::Folder::remote));
+    if (remote.startsWith(QDir::homePath() + u'/')) remote = u"~"_qs + remote.mid(QDir::homePath().size());
+    EXPECT_EQ(toolbar->remoteMark()->toolTip(),
+              u"Kelvaster can be driven from a script: drop a JSON command into "_qs + remote +
+                  u"/in and read the answer from out. Nothing else uses it — it is how the app is tested."_qs);
+    EXPECT_FALSE(toolbar->remoteMark()->toolTip().contains(u"Application Support"_qs));
+    EXPECT_EQ(toolbar->unsavedMark()->toolTip(), u"This project has changes that are not on disk. Ctrl+S saves it."_qs);
 }
 
 TEST(DesignerWindowTest, AProjectOpenedFromItsFolderReadsSaveAtEverySizeOfTheWindow)
