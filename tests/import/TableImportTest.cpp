@@ -286,7 +286,10 @@ TEST(TableImport, ReadsJSON)
         QList<QStringList> preview;
     };
     const Case cases[] = {
-        {R"([{"b": 1, "a": 2}, {"c": 3}])", {"a", "b", "c"}, {{"2", "1", ""}, {"", "", "3"}}},
+        // The columns stand as the file first writes the keys, not sorted.
+        {R"([{"b": 1, "a": 2}, {"c": 3}])", {"b", "a", "c"}, {{"1", "2", ""}, {"", "", "3"}}},
+        {R"([{"zone": "A", "id": 7, "r\u00e4te": 9.5, "note": {"id": 1}}])", {"zone", "id", "r\u00e4te", "note"},
+         {{"A", "7", "9.5", "{\"id\":1}"}}},
         {R"({"meta": {"page": 1}, "items": [{"id": 7}]})", {"id"}, {{"7"}}},
         {R"({"data": {"deep": {"rows": [{"x": true}]}}})", {"x"}, {{"yes"}}},
         {"[1, 2, 3]", {"value"}, {{"1"}, {"2"}, {"3"}}},

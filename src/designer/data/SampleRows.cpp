@@ -146,11 +146,25 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
         case ColumnType::boolean:
             return QString();
         default:
+            // A row of the grid is one line high: a cell's lines stand side by side, each line's
+            // end marked, rather than its first line alone.
+            if (role == Qt::DisplayRole && text.contains(u'\n')) return linesInOne(text);
             return text;
         }
+    case Qt::ToolTipRole:
+        // The whole text, on its own lines, where the grid's line cannot show them as lines.
+        return text.contains(u'\n') ? QVariant(text) : QVariant();
     default:
         return {};
     }
+}
+
+QString SampleRowsModel::linesInOne(const QString& text)
+{
+    QString one = text;
+    one.replace(u"\r\n"_qs, u"\n"_qs);
+    one.replace(u'\n', u" \u23CE "_qs);
+    return one;
 }
 
 QString SampleRowsModel::storedForm(int column, const QString& typed) const

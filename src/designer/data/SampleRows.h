@@ -34,6 +34,8 @@ class SampleRowsModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A text of several lines as the grid's one line shows it: "A ⏎ B".
+    static QString linesInOne(const QString& text);
     enum Role { StoredRole = Qt::UserRole + 1, TypeRole };
 
     explicit SampleRowsModel(ProjectStore& store, QObject* parent = nullptr);

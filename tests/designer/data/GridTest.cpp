@@ -833,3 +833,27 @@ TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
         sheet.grab().save(shots + u"/data-window-trading-example.png"_qs);
     }
 }
+
+// A cell of several lines (an address read from a CSV with a line break in a quoted cell) shows
+// every line in the grid's one line, each end marked, and whole in its tooltip; Build Screens
+// gives its column a text area on the detail screen, where a one-line field would show the first.
+TEST(SampleRowsTest, ACellOfSeveralLinesShowsEveryLineAndItsDetailScreenATextArea)
+{
+    DataFixture x({dataTable(u"Customers"_qs, {dataColumn(u"Name"_qs), dataColumn(u"Address"_qs), dataColumn(u"City"_qs)},
+                             {{u"Meier AG"_qs, u"Hauptstrasse 1\nPostfach 12"_qs, u"Bern"_qs}})});
+    auto* model = x.sheet->grid()->view()->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::DisplayRole).toString(), u"Hauptstrasse 1 \u23CE Postfach 12"_qs);
+    EXPECT_EQ(model->index(0, 1).data(Qt::ToolTipRole).toString(), u"Hauptstrasse 1\nPostfach 12"_qs);
+    EXPECT_EQ(model->index(0, 1).data(Qt::EditRole).toString(), u"Hauptstrasse 1\nPostfach 12"_qs);
+    EXPECT_EQ(model->index(0, 2).data(Qt::DisplayRole).toString(), u"Bern"_qs);
+    EXPECT_FALSE(model->index(0, 2).data(Qt::ToolTipRole).isValid());
+
+    chromeButton(*x.sheet, u"Build Screens"_qs)->click();
+    KScreenPtr detail;
+    for (const auto& screen : x.store->project()->screens)
+        if (screen->name.endsWith(u"Detail"_qs)) detail = screen;
+    ASSERT_NE(detail, nullptr);
+    QList<ObjectKind> kinds;
+    for (const auto& field : detail->scrollForm->fields) kinds.append(field->kind());
+    EXPECT_EQ(kinds, (QList<ObjectKind>{ObjectKind::label, ObjectKind::textArea, ObjectKind::textField}));
+}
