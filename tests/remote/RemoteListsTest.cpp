@@ -277,7 +277,9 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
         step->moduleID = tally->id;
         return step;
     };
-    // Called twice by one handler, once by another module, and only from inside a branch elsewhere.
+    // Called twice by one handler, once by another module, and only from inside a branch elsewhere:
+    // every flow that calls it is a user, wherever in it the call stands, as the Modules window
+    // counts them and a removal names them; the app's own handlers too.
     const auto save = remote::objectNamed(u"ButtonSaveContact"_qs, store);
     save->handler(ActionTrigger::tapped)->steps.append({call(), call()});
     store.project()->modules.first()->steps.append(call());
@@ -285,10 +287,14 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
     branch->thenSteps = {call()};
     remote::objectNamed(u"ButtonFromContacts"_qs, store)
         ->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+    auto loop = ActionRule::make(ActionVerb::forEachRow);
+    loop->thenSteps = {call()};
+    store.project()->app->setHandler(EventHandler::make(ActionTrigger::cameBack, {loop}));
 
     EXPECT_EQ(remote::moduleEntry(*tally, store), parse(R"j({"name": "Tally", "summary": "Counts",
                   "inputs": [{"name": "Amount", "kind": "Text"}, {"name": "Done", "kind": "Boolean"}],
-                  "steps": 1, "usedBy": ["OpenContact", "ButtonSaveContact_Tapped"],
+                  "steps": 1, "usedBy": ["OpenContact", "ButtonFromContacts_Tapped", "ButtonSaveContact_Tapped",
+                                         "App_CameBack"],
                   "readout": ["Play a short haptic"]})j"));
 
     const auto gallery = remote::screenNamed(u"ScreenGallery"_qs, store);
