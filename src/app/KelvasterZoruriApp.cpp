@@ -303,6 +303,9 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The side window is one of its project's windows: its keyboard is no leaving of the project.
+    const auto target = kind == SideWindow::wire ? wireTarget(sessionID) : std::nullopt;
+    window->setProperty(ProjectWindow::projectSessionProperty, target ? target->sessionID : sessionID);
     lendMenuKeys(*window, m_sessions.stores().value(sessionID));
     m_side.insert({int(kind), key}, window);
     window->show();

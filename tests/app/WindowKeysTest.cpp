@@ -5,6 +5,8 @@
 #include "app/MenuSupport.h"
 
 #include "app/EditingCommands.h"
+#include "store/StorePreview.h"
+#include "preview/PreviewRuntime.h"
 #include "store/StoreCore.h"
 #include "core/models/behaviour/ActionRule.h"
 #include "analysis/Finding.h"
@@ -774,6 +776,63 @@ TEST(WindowKeysTest, APastedControlsStepAimedAtAControlLeftBehindPointsAtNothing
     store.select(again);
     press(project, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(store.statusMessage(), u"Cut "_qs + again->name);
+}
+
+// While the app plays, the project's own Data window taking the keyboard and giving it back is no
+// putting away of the app: neither Put Away nor Came Back runs. Leaving the project's windows for
+// another window of the program does put it away, and coming back runs Came Back.
+TEST(WindowKeysTest, TheProjectsOwnDataWindowPutsTheAppNeitherAwayNorBack)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const QUuid session = project->sessionID();
+    for (const ActionTrigger trigger : {ActionTrigger::putAway, ActionTrigger::cameBack}) {
+        auto remember = ActionRule::make(ActionVerb::setVariable);
+        remember->stringValue = rawText(trigger);
+        store.project()->app->setHandler(EventHandler::make(trigger, {remember}));
+    }
+    StoreCore::of(store).markChanged();
+    ASSERT_TRUE(bringToFront(project));
+    bool playing = false;
+    auto switching = store.switchMode(DesignerMode::preview).then([&] { playing = true; });
+    ASSERT_TRUE(test::eventually([&] { return playing; }));
+    const auto runtime = store.playRuntime();
+    ASSERT_NE(runtime, nullptr);
+    const auto appEvents = [&] {
+        QStringList events;
+        for (const StepTrace& entry : runtime->trace())
+            if (entry.owner == store.project()->app->name) events.append(entry.text);
+        return events;
+    };
+    test::AppWindowsFixture::settle();
+    const QStringList before = appEvents();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(w.f.app->openSideWindow(Shell::SideWindow::data, session));
+        test::AppWindowsFixture::settle();
+        QWidget* data = w.f.app->sideWindow(Shell::SideWindow::data, session);
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(bringToFront(data));
+        test::AppWindowsFixture::settle();
+        data->close();
+        ASSERT_TRUE(bringToFront(project));
+        test::AppWindowsFixture::settle();
+    }
+    EXPECT_EQ(appEvents(), before) << "the project's own window is no leaving";
+
+    // Another window of the program takes the keyboard: the app is put away, and comes back.
+    w.f.app->openWindow(u"about"_qs);
+    test::AppWindowsFixture::settle();
+    QWidget* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<AboutWindow*>(window) && window->isVisible()) about = window;
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(bringToFront(about));
+    ASSERT_TRUE(test::eventually([&] { return appEvents().size() == before.size() + 1; }));
+    ASSERT_TRUE(bringToFront(project));
+    ASSERT_TRUE(test::eventually([&] { return appEvents().size() == before.size() + 2; }));
 }
 
 TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)
