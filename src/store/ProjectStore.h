@@ -190,6 +190,9 @@ public:
 
     // Trying and walking a flow
     std::optional<qint64> walkPosition() const; void setWalkPosition(std::optional<qint64> position);
+    // Whether the last walk step found the flow ended before the steps it was allowed (a call
+    // skipped, a branch not taken): the walk stands at the flow's end, at its position.
+    bool walkReachedTheEnd() const;
     const std::optional<QUuid>& walkingStepID() const; void setWalkingStepID(std::optional<QUuid> id);
     const ActionRulePtr& walkingInsideModule() const; void setWalkingInsideModule(ActionRulePtr step);
     const std::optional<FlowTarget>& walkTarget() const; void setWalkTarget(std::optional<FlowTarget> target);

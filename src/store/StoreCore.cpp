@@ -212,6 +212,8 @@ ExportChecks& StoreCore::exportChecks() { return m_store.d->exportChecks; }
 const StoreImportWork& StoreCore::importWork() const { return m_store.d->importWork; }
 StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
 quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }
+bool& StoreCore::walkReachedTheEnd() { return m_store.d->walk.reachedTheEnd; }
+std::optional<DesignerMode>& StoreCore::walkModeBefore() { return m_store.d->walk.modeBefore; }
 std::optional<StepOwner>& StoreCore::placing() { return m_store.d->history.placing; }
 quint64& StoreCore::testRunsStarted() { return m_store.d->testRuns.started; }
 quint64& StoreCore::testRunStops() { return m_store.d->testRuns.stops; }

@@ -201,6 +201,9 @@ public:
     StoreModeSwitch& modeSwitch();
     // Counts the walk steps through a flow: a step that finds a later count drops its results.
     quint64& walkGeneration();
+    // Whether the last walk step found the flow ended; the mode the window had when the walk began.
+    bool& walkReachedTheEnd();
+    std::optional<DesignerMode>& walkModeBefore();
     // Whose steps a drag on the wiring board has moved since it began; marked once when it ends.
     std::optional<StepOwner>& placing();
     // The full runs of the tests started and the Stops asked for.

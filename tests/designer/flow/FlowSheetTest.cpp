@@ -201,6 +201,38 @@ TEST(FlowSheet, AnObjectThatIsGoneShowsSoAndBuildsNothing)
     EXPECT_EQ(f.store->selectedTrigger(), std::nullopt);
 }
 
+// A call whose "Only if" is false is skipped with every step of its module: the walk counts it as
+// the one step it is and then stands at the flow's end, rather than walking through five steps that
+// never come.
+TEST(FlowSheet, TheWalkStepsOverASkippedCallAndItsModuleAtOnce)
+{
+    SheetFixture f;
+    auto module = KelvaModule::make(u"Tally"_qs);
+    for (int i = 0; i < 4; ++i) module->steps.append(flowStep(ActionVerb::playHaptic));
+    f.project->modules.append(module);
+    auto call = flowStep(ActionVerb::callModule);
+    call->moduleID = module->id;
+    call->condition = std::make_shared<ActionCondition>(f.name->id, ActionCondition::Test::isNotEmpty, QString());
+    f.save->setHandler(EventHandler::make(ActionTrigger::tapped, {call}));
+    f.settle();
+    ASSERT_EQ(f.sheet->walkLength(), 5);
+
+    QTest::mouseClick(f.sheet->walkButton(), Qt::LeftButton);
+    ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkPosition() == 0; }));
+    f.settle();
+    EXPECT_EQ(f.sheet->walkCounter()->text(), u"0 of 5"_qs);
+    QTest::mouseClick(f.sheet->stepOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkReachedTheEnd(); }));
+    f.settle();
+    EXPECT_EQ(f.store->walkPosition(), 1);
+    EXPECT_TRUE(flowSpinUntil([&] { return f.sheet->walkCounter()->text() == u"1 of 1"_qs; }))
+        << f.sheet->walkCounter()->text().toStdString();
+    EXPECT_EQ(f.store->tryOutcomes().value(call->id), StepTrace::Outcome::skipped);
+    for (const auto& inside : module->steps) EXPECT_FALSE(f.store->tryOutcomes().contains(inside->id));
+    QTest::mouseClick(f.sheet->stopButton(), Qt::LeftButton);
+    f.settle();
+}
+
 TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
 {
     SheetFixture f;
@@ -247,18 +279,24 @@ TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
     EXPECT_FALSE(f.store->tryOutcomes().contains(yes->id));
     EXPECT_EQ(f.sheet->walkCounter()->text(), u"2 of 5"_qs);
 
-    // At the end, Step replays the last position.
-    for (const qint64 position : {3, 4, 5})
+    // The flow ends after 4 steps, the no way never taken: the walk stands at the end there, and
+    // Step replays the last position.
+    for (const qint64 position : {3, 4})
         stepOnTo(position);
     const qint64 revision = f.store->revision();
     QTest::mouseClick(f.sheet->stepOnButton(), Qt::LeftButton);
     ASSERT_TRUE(flowSpinUntil([&] { return f.store->revision() > revision; }));
-    EXPECT_EQ(f.store->walkPosition(), 5);
+    EXPECT_EQ(f.store->walkPosition(), 4);
+    EXPECT_TRUE(flowSpinUntil([&] { return f.sheet->walkCounter()->text() == u"4 of 4"_qs; }))
+        << f.sheet->walkCounter()->text().toStdString();
 
+    // Stop leaves the preview the walk took the window into.
+    ASSERT_EQ(f.store->mode(), DesignerMode::preview);
     QTest::mouseClick(f.sheet->stopButton(), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
     EXPECT_TRUE(f.sheet->commandGroup()->isVisible());
+    EXPECT_TRUE(flowSpinUntil([&] { return f.store->mode() == DesignerMode::design; }));
 
     // Closing the sheet during a walk ends it.
     QTest::mouseClick(f.sheet->walkButton(), Qt::LeftButton);
