@@ -324,6 +324,19 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
     if (!screen) return;
     auto& form = *screen->scrollForm;
     if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
+        // A bar goes where the screen keeps its bars, wherever over the form it was let go: a tab
+        // bar (or its next tab, where the screen has one), a button of the navigation bar.
+        if (kind->kind == ObjectKind::tabBar) {
+            if (screen->tabBar)
+                self().addTabItem();
+            else
+                self().addTabBar();
+            return;
+        }
+        if (kind->kind == ObjectKind::navigationBar || kind->kind == ObjectKind::barButton) {
+            self().addBarButton(true);
+            return;
+        }
         if (!isControl(kind->kind)) return;
         auto object = KelvasterObjectFactory::makeNew(kind->kind, self().project()->newObjectName(kind->kind));
         form.insert(object, position);

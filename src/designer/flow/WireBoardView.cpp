@@ -742,14 +742,28 @@ QString WireBoardView::stepSummary(const ActionRulePtr& shared) const
     KScreenPtr screen = m_scope.screen;
     if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
     QString text;
+    std::optional<QString> condition;
     if (screen) {
         const auto narrated = Narration::stepsOf({shared}, project, *screen);
-        if (!narrated.isEmpty()) text = narrated.first().text;
+        if (!narrated.isEmpty()) {
+            text = narrated.first().text;
+            condition = narrated.first().condition;
+        }
     }
     if (text.isEmpty()) text = title(step.verb);
     if (step.verb == ActionVerb::branch) {
         const qsizetype colon = text.indexOf(u": "_qs);
         if (colon >= 0) return text.left(colon) + u"?"_qs;
+    }
+    // What holds the step back stands first, where the card's lines always show it: its "Only if"
+    // and its "Ask first" change whether it runs at all.
+    QStringList guards;
+    if (step.confirms) guards.append(u"Asks first"_qs);
+    if (step.condition) guards.append(condition.value_or(u"only if its condition holds"_qs));
+    if (!guards.isEmpty()) {
+        QString said = guards.join(u", "_qs);
+        said[0] = said[0].toUpper();
+        text = said + u" \u2014 "_qs + text;
     }
     return text;
 }

@@ -87,6 +87,34 @@ TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemoves
     EXPECT_EQ(screen->scrollForm->fields.size(), 3);
 }
 
+// The bars' rows of the palette are dragged onto the phone as the controls are: a tab bar let go
+// over the form gives the screen its tab bar, then its next tab; a bar button goes on the
+// navigation bar. Each is one undo step.
+TEST(CanvasDesign, TheBarsDraggedFromThePaletteLandOnTheScreen)
+{
+    Canvas c;
+    c.f.add(ObjectKind::button);
+    StoreCore::of(*c.f.store).resetHistory();
+    c.f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    c.show();
+    PaletteView palette(*c.f.store);
+    PaletteRow* tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    ASSERT_FALSE(tabBar->dragText().isEmpty()) << "the row can be dragged";
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar != nullptr; }));
+    const qsizetype tabs = c.f.screen->tabBar->items.size();
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar->items.size() == tabs + 1; }));
+    PaletteRow* barButton = palette.row(rawText(ObjectKind::navigationBar));
+    ASSERT_TRUE(barButton);
+    EXPECT_TRUE(c.stage().dropText(barButton->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->navigationBar->rightButtons.size() == 1; }));
+    EXPECT_EQ(c.f.screen->scrollForm->fields.size(), 1) << "no control was added to the form";
+    c.f.store->undo();
+    EXPECT_TRUE(c.f.store->currentScreen()->navigationBar->rightButtons.isEmpty());
+}
+
 TEST(CanvasDesign, AKindLetGoAnywhereOverThePhoneIsAddedAtTheNearestPlace)
 {
     Canvas c;

@@ -5,6 +5,7 @@
 
 #include "core/models/behaviour/WirePosition.h"
 #include "designer/flow/FlowSheet.h"
+#include "designer/flow/WireBoardView.h"
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/SentenceArea.h"
 #include "designer/kit/ChromeButton.h"
@@ -204,6 +205,20 @@ TEST(FlowSheet, AnObjectThatIsGoneShowsSoAndBuildsNothing)
 // A call whose "Only if" is false is skipped with every step of its module: the walk counts it as
 // the one step it is and then stands at the flow's end, rather than walking through five steps that
 // never come.
+// What holds a step back shows on its card: "Only if" with its condition, and "Asks first".
+TEST(FlowSheet, AStepsCardSaysItsOnlyIfAndItsAskFirst)
+{
+    SheetFixture f;
+    const QString plain = f.sheet->board()->stepSummary(f.first);
+    f.first->condition = std::make_shared<ActionCondition>(f.name->id, ActionCondition::Test::isNotEmpty, QString());
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first), u"Only if TextFieldName is not empty \u2014 "_qs + plain);
+    f.first->confirms = true;
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first),
+              u"Asks first, only if TextFieldName is not empty \u2014 "_qs + plain);
+    f.first->condition.reset();
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first), u"Asks first \u2014 "_qs + plain);
+}
+
 TEST(FlowSheet, TheWalkStepsOverASkippedCallAndItsModuleAtOnce)
 {
     SheetFixture f;
