@@ -39,7 +39,12 @@ AppSheetView::Tab AppSheetView::tabNamed(const QString& name)
 AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(u"appSheet"_qs);
-    setFixedSize(sheetSize);
+    // As tall as it is meant to be where the screen has the room; on a lower screen it gives up
+    // height (its tabs scroll) rather than standing past the screen's edge with its frame.
+    setFixedWidth(sheetSize.width());
+    setMinimumHeight(leastHeight);
+    setMaximumHeight(sheetSize.height());
+    resize(sheetSize);
     Theme::paintAsWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/navigator/NavigatorView.h"
 #include "designer/settings/SettingsSheet.h"
+#include "designer/sheets/AppSheetView.h"
 #include "designer/shell/CanvasArea.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/RunMenu.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -210,6 +212,23 @@ TEST(DesignerWindowTest, EscapeInGoToObjectPutsThePanelAway)
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(f.store->isFinding());
     EXPECT_EQ(f.window->findPanel(), nullptr);
+}
+
+// The App Settings sheet stands inside the screen with room for its frame: on a screen lower than
+// the sheet's 760 points with a title bar (a laptop's 768), it gives up height, and its tabs scroll.
+TEST(DesignerWindowTest, TheAppSettingsSheetFitsTheScreensHeightWithItsFrame)
+{
+    Fixture f;
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::app);
+    QDialog* sheet = f.window->sheet();
+    ASSERT_NE(sheet, nullptr);
+    const QRect available = f.window->screen()->availableGeometry();
+    EXPECT_LE(sheet->height(), available.bottom() - f.window->mapToGlobal(QPoint(0, 0)).y() - 48);
+    EXPECT_LE(sheet->height(), AppSheetView::sheetSize.height());
+    auto* view = sheet->findChild<AppSheetView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(view->minimumHeight(), view->maximumHeight()) << "the sheet can give up height";
+    EXPECT_EQ(view->width(), AppSheetView::sheetSize.width());
 }
 
 TEST(DesignerWindowTest, TheSettingsSheetActsOnThisWindowsLayout)
