@@ -48,6 +48,7 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
       m_sessions(sessions)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty(projectSessionProperty, m_sessionID);
     m_store = new ProjectStore(makeServices ? makeServices(this) : ProjectStore::Services{}, this);
     m_shell.installMenus(*this);
     if (!m_context.openProjectWindow)

@@ -7,6 +7,7 @@
 
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/shell/DesignerWindow.h"
+#include "designer/kit/DesktopServices.h"
 #include "designer/shell/Shell.h"
 
 #include <QMainWindow>
@@ -59,7 +60,7 @@ public:
     // Whether the window that has the keyboard shows this project: this window, a dialog over it or
     // one of its side windows (which carry the session's id as their "projectSession").
     bool projectHoldsTheKeyboard() const;
-    static constexpr const char* projectSessionProperty = "projectSession";
+    static constexpr const char* projectSessionProperty = kv::projectSessionProperty;
 
 protected:
     void showEvent(QShowEvent* event) override;
