@@ -261,8 +261,10 @@ void DesignerWindow::refreshSheet()
         // Below the menus of its window and inside the screen with its frame: a sheet as tall as
         // a laptop's screen would stand past its edge.
         if (const QScreen* shown = screen()) {
-            // What a window manager's title bar and borders take, at most.
-            constexpr int frameAllowance = 48;
+            // What the window manager's title bar and borders take: as much as they take on this
+            // window (nothing where no window manager draws frames).
+            const QWidget* top = window();
+            const int frameAllowance = std::max(0, top->frameGeometry().height() - top->geometry().height());
             const QRect available = shown->availableGeometry();
             const int below = std::clamp(mapToGlobal(QPoint(0, 0)).y(), available.top(), available.bottom());
             const int room = std::max(available.bottom() - below, available.height() / 2) - frameAllowance;

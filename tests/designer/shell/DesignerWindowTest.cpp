@@ -219,12 +219,16 @@ TEST(DesignerWindowTest, EscapeInGoToObjectPutsThePanelAway)
 TEST(DesignerWindowTest, TheAppSettingsSheetFitsTheScreensHeightWithItsFrame)
 {
     Fixture f;
+    // The window stands low on the screen, leaving less than the sheet's height below its menus.
+    const QRect available = f.window->screen()->availableGeometry();
+    f.window->window()->move(available.left(), available.top() + available.height() / 2);
+    ASSERT_TRUE(test::eventually([&] { return f.window->mapToGlobal(QPoint(0, 0)).y() >= available.height() / 2; }));
     f.store->setActiveSheet(ProjectStore::ActiveSheet::app);
     QDialog* sheet = f.window->sheet();
     ASSERT_NE(sheet, nullptr);
-    const QRect available = f.window->screen()->availableGeometry();
-    EXPECT_LE(sheet->height(), available.bottom() - f.window->mapToGlobal(QPoint(0, 0)).y() - 48);
-    EXPECT_LE(sheet->height(), AppSheetView::sheetSize.height());
+    const int below = available.bottom() - f.window->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LE(sheet->height(), std::max(below, available.height() / 2));
+    EXPECT_LT(sheet->height(), AppSheetView::sheetSize.height());
     auto* view = sheet->findChild<AppSheetView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_LT(view->minimumHeight(), view->maximumHeight()) << "the sheet can give up height";
