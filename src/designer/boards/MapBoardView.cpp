@@ -717,18 +717,18 @@ void MapBoardView::paintBoard(QPainter& painter, const QRectF& box)
     paintMarkers(painter, visible, perPixel, origin);
     // Pins that name an address this computer cannot place are said, rather than left out unseen.
     if (const QString notice = unplacedNotice(); !notice.isEmpty()) {
-            QFont font = painter.font();
-            font.setPixelSize(11);
-            painter.setFont(font);
-            const QRectF room = box.adjusted(10, 10, -10, 0);
-            QRectF text = painter.boundingRect(room.adjusted(8, 6, -8, 0), Qt::TextWordWrap, notice);
-            const QRectF banner(room.left(), room.top(), room.width(), text.height() + 12);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 230));
-            painter.drawRoundedRect(banner, 8, 8);
-            painter.setPen(QColor(0xFF, 0x95, 0x00).darker(130));
-            painter.drawText(banner.adjusted(8, 6, -8, -6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, notice);
-        }
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        const QRectF room = box.adjusted(10, 10, -10, 0);
+        QRectF text = painter.boundingRect(room.adjusted(8, 6, -8, 0), Qt::TextWordWrap, notice);
+        const QRectF banner(room.left(), room.top(), room.width(), text.height() + 12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawRoundedRect(banner, 8, 8);
+        painter.setPen(QColor(0xFF, 0x95, 0x00).darker(130));
+        painter.drawText(banner.adjusted(8, 6, -8, -6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, notice);
+    }
     if (!m_in.showsRealUser && m_in.userLocation) {
         const QPointF at = toBoard(*m_in.userLocation);
         painter.setPen(Qt::NoPen);

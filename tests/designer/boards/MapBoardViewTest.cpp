@@ -635,12 +635,12 @@ TEST(MapBoardView, PinsWhoseAddressCannotBePlacedAreSaid)
     EXPECT_EQ(f.board.unplacedNotice(), u"2 pins name an address this computer cannot look up, so it is not shown here; "
                                         u"a phone finds it. A pin with a latitude and a longitude shows here too."_qs);
     // The picture says it: the board's top holds the banner's white, which the map's own ground has not.
-    const QImage picture = f.board.grab().toImage();
-    EXPECT_EQ(picture.pixelColor(40, 16).red(), 255) << "a banner over the map";
+    const auto whitish = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() >= 250; };
+    EXPECT_TRUE(whitish(f.board.grab().toImage().pixelColor(40, 16))) << "a banner over the map";
 
     MapBoardFixture placed;
     placed.board.setInputs(placed.inputs({mapTestPin(0, std::nullopt, u"Marienplatz 1, München"_qs)}));
     for (auto& answer : placed.backend->waiting) answer(munich);
-    placed.board.setInputs(placed.inputs({mapTestPin(0, std::nullopt, u"Marienplatz 1, München"_qs)}));
-    EXPECT_EQ(placed.board.unplacedNotice(), QString());
+    EXPECT_TRUE(test::eventuallyEq([&] { return placed.board.unplacedNotice(); }, QString()));
+    EXPECT_FALSE(whitish(placed.board.grab().toImage().pixelColor(40, 16))) << "no banner once every pin is placed";
 }

@@ -104,6 +104,10 @@ TEST(CanvasDesign, TheBarsDraggedFromThePaletteLandOnTheScreen)
     EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
     ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar != nullptr; }));
     const qsizetype tabs = c.f.screen->tabBar->items.size();
+    // The palette makes its rows again as the screen changes; the tab bar's row now adds a tab.
+    tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    EXPECT_EQ(tabBar->item().subtitle, u"Add tab"_qs);
     EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
     ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar->items.size() == tabs + 1; }));
     PaletteRow* barButton = palette.row(rawText(ObjectKind::navigationBar));
@@ -408,7 +412,7 @@ TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
     };
     const Case cases[] = {
         {u"Screen"_qs, QString(), u"New"_qs},
-        {u"TabBar"_qs, QString(), u"Add bar"_qs},
+        {u"TabBar"_qs, u"kelvaster.kind:TabBar"_qs, u"Add bar"_qs},
         {u"TextField"_qs, u"kelvaster.kind:TextField"_qs, std::nullopt},
         {u"Timer"_qs, QString(), u"Clock"_qs},
         {u"Areas"_qs, u"kelvaster.kind:Areas"_qs, u"App"_qs},
