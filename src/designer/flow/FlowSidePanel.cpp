@@ -425,6 +425,10 @@ QString WireInspectorView::flowText() const
             return module.summary.isEmpty() ? joined + u"."_qs : module.summary + u" \u2014 "_qs + joined + u"."_qs;
         return module.summary.isEmpty() ? u"Nothing yet."_qs : module.summary;
     }
+    // The event picked on the board is told first, the object's other flows a line each below it:
+    // the panel is headed by that event.
+    if (m_flow.object && m_flow.screen && m_flow.trigger)
+        return Narration::objectSummary(*m_flow.object, *m_flow.screen, project, *m_flow.trigger);
     if (m_flow.object && m_flow.screen) return Narration::objectSummary(*m_flow.object, *m_flow.screen, project);
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/Finding.h"
 #include "core/authoring/Narration.h"
+#include "core/authoring/TriggerPhrase.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/project/ModuleParameter.h"
 #include "designer/flow/FlowSidePanel.h"
@@ -567,4 +568,28 @@ TEST(WireInspectorView, TheEditRowMovesWithinItsListDuplicatesAndRemoves)
     f.settle();
     EXPECT_EQ(f.name->handler(ActionTrigger::textChanged), nullptr);
     EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+}
+
+// The panel headed by the event picked on the board tells that event's flow first, and the
+// object's other flows a line each below it, not the object's first flow under another's name
+// (Came Back's panel opening on what Put Away does).
+TEST(WireInspectorView, TheNarrationTellsThePickedEventsFlowFirst)
+{
+    InspectorFixture f;
+    f.name->setHandler(EventHandler::make(ActionTrigger::textChanged, {flowStep(ActionVerb::playHaptic)}));
+    f.name->setHandler(EventHandler::make(ActionTrigger::editingEnded, {flowStep(ActionVerb::showAlert, u"Done"_qs)}));
+    const QString changed = Narration::objectSummary(*f.name, *f.main, *f.project).section(u". "_qs, 0, 0) + u"."_qs;
+    ASSERT_TRUE(changed.startsWith(u"When TextFieldName "_qs + phrase(ActionTrigger::textChanged, ObjectKind::textField)))
+        << changed.toStdString();
+    for (const ActionTrigger picked : {ActionTrigger::textChanged, ActionTrigger::editingEnded}) {
+        SCOPED_TRACE(rawText(picked).toStdString());
+        f.view->setFlow({f.name, f.main, StepOwner::handler(f.name->id, picked), picked, nullptr});
+        f.settle();
+        EXPECT_EQ(f.view->bandSubtitle(), u"When TextFieldName "_qs + phrase(picked, ObjectKind::textField));
+        const QStringList lines = f.view->flowText().split(u'\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(f.view->bandSubtitle() + u": "_qs)) << lines[0].toStdString();
+        EXPECT_FALSE(lines[1].startsWith(f.view->bandSubtitle())) << lines[1].toStdString();
+        EXPECT_TRUE(f.view->panelTexts().contains(f.view->flowText()));
+    }
 }
