@@ -593,3 +593,53 @@ TEST(WireInspectorView, TheNarrationTellsThePickedEventsFlowFirst)
         EXPECT_TRUE(f.view->panelTexts().contains(f.view->flowText()));
     }
 }
+
+// Setting a step's value (a message typed, a wire or formula set) leaves its form where it stood:
+// the sentence above it growing a line, or shrinking back, no longer moves the rows under the
+// pointer, which took the next click onto another control.
+TEST(WireInspectorView, SettingAStepsValueLeavesTheFormWhereItStands)
+{
+    InspectorFixture f;
+    auto step = flowStep(ActionVerb::showAlert, u"Hi"_qs);
+    f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+    f.store->selectStep(step->id, false);
+    f.settle();
+    ASSERT_EQ(f.view->panel(), WireInspectorView::Panel::step);
+    const auto formTop = [&] { return f.view->gapsView()->mapTo(f.view.get(), QPoint(0, 0)).y(); };
+    const int before = formTop();
+    const QString longer = u"Thank you, the appointment is booked and a reminder will come the day before"_qs;
+    const auto say = [&](const QString& message) {
+        EXPECT_TRUE(f.view->gapsView()->write(u"stringValue"_qs, PropertyValue(message)));
+        f.settle();
+        EXPECT_TRUE(f.view->panelTexts().join(u'\n').contains(message)) << message.toStdString();
+        return formTop();
+    };
+    EXPECT_EQ(say(longer), before) << "a sentence of three lines has its room";
+    EXPECT_EQ(say(u"Hi"_qs), before) << "and keeps it when it shrinks";
+    // Wired to a control and cut again: the rows under the value stay where they stood.
+    const QList<GapRow*> rows = f.view->gapsView()->rows();
+    ASSERT_GE(rows.size(), 1);
+    const auto belowValue = [&] {
+        return rows.first()->mapTo(f.view.get(), QPoint(0, rows.first()->height())).y();
+    };
+    const int under = belowValue();
+    ValueRef ref;
+    ref.objectID = f.name->id;
+    f.view->gapsView()->wire(ref);
+    f.settle();
+    ASSERT_TRUE(f.view->panelTexts().join(u'\n').contains(u"TextFieldName"_qs));
+    EXPECT_EQ(formTop(), before);
+    EXPECT_EQ(belowValue(), under);
+    f.view->gapsView()->cutWire();
+    f.settle();
+    EXPECT_EQ(belowValue(), under);
+    // A sentence longer than that moves the form down once, and it stays there.
+    const int lower = say(longer + u" "_qs + longer);
+    EXPECT_GT(lower, before);
+    EXPECT_EQ(say(u"Hi"_qs), lower);
+
+    // Another step's panel begins afresh.
+    f.store->selectStep(f.alert->id, false);
+    f.settle();
+    EXPECT_EQ(formTop(), before) << f.view->panelTexts().join(u" | "_qs).toStdString();
+}
