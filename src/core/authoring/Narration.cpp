@@ -137,6 +137,9 @@ QString Narration::objectSummary(const KelvasterObject& object, const KScreen& s
     for (const auto& [trigger, sentence] : handlerSentences(object, screen, project))
         (trigger == pickedFirst ? picked : others).append(sentence);
     if (picked.isEmpty() && others.isEmpty()) return object.name + u" does nothing yet."_qs;
+    // An event with no steps yet says so before the object's other flows are told.
+    if (picked.isEmpty())
+        picked.append(u"When "_qs + object.name + u' ' + phrase(pickedFirst, object.kind()) + u": nothing yet."_qs);
     return (picked + others).join(u'\n');
 }
 

@@ -634,7 +634,25 @@ std::optional<QPointF> WireBoardView::startSpot() const
     if (!port) return std::nullopt;
     const auto anchor = layout().ports.anchor(*port);
     if (!anchor) return std::nullopt;
-    return QPointF(anchor->x() + 60 + 104, anchor->y());
+    return clearOfNodes(QPointF(anchor->x() + 60 + 104, anchor->y()));
+}
+
+QPointF WireBoardView::clearOfNodes(QPointF centre) const
+{
+    // The card stands beside its port unless a node of another flow stands there: then below it,
+    // so the card never covers a step (an empty event's card over the flow of the event above).
+    constexpr double gap = 12;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRectF card = WireCanvas::startCardRect(centre).adjusted(0, -gap, 0, gap);
+        for (const WireNode& node : layout().nodes)
+            if (node.frame.intersects(card)) {
+                centre.setY(node.frame.bottom() + gap + WireCanvas::startCardRect(centre).height() / 2);
+                moved = true;
+                break;
+            }
+    }
+    return centre;
 }
 
 std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
@@ -645,7 +663,7 @@ std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
     if (endsFlow(last->verb)) return std::nullopt;
     const auto anchor = layout().ports.anchor(WirePort::of(WireNode::stepID(last->id), Slot::flowOut));
     if (!anchor) return std::nullopt;
-    return NextSpot{QPointF(anchor->x() + 60 + 104, anchor->y()), last, m_scope.owner};
+    return NextSpot{clearOfNodes(QPointF(anchor->x() + 60 + 104, anchor->y())), last, m_scope.owner};
 }
 
 std::optional<StepOffer> WireBoardView::nextOffer() const

@@ -8,6 +8,8 @@
 #include "designer/flow/WireBoardView.h"
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/SentenceArea.h"
+#include "designer/flow/WireCanvas.h"
+#include "core/models/objects/KApp.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/SegmentedPicker.h"
 
@@ -318,4 +320,41 @@ TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
     ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkPosition() == 0; }));
     f.sheet->hide();
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
+}
+
+// Picking an event with no steps yet, above events that have flows (the app's Launched over its
+// Put Away and Came Back): its "What happens?" card stands clear of every node rather than over
+// the flow beside it, and the panel says that event does nothing yet before telling the others.
+TEST(FlowSheet, AnEmptyEventsStartCardCoversNoOtherFlow)
+{
+    SheetFixture f;
+    const auto app = f.project->app;
+    app->setHandler(EventHandler::make(ActionTrigger::putAway, {flowStep(ActionVerb::showAlert, u"Away"_qs)}));
+    app->setHandler(EventHandler::make(ActionTrigger::cameBack, {flowStep(ActionVerb::showAlert, u"Back"_qs)}));
+    WireSheetView sheet(*f.store, StoreFlowTarget{{}, app->id, ActionTrigger::cameBack});
+    sheet.resize(1240, 820);
+    sheet.show();
+    flowSettle();
+    WireBoardView& board = *sheet.board();
+    const auto appNode = [&]() -> std::optional<WireNode> {
+        for (const WireNode& node : board.layout().nodes)
+            if (node.kind == WireNode::Kind::object) return node;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(appNode());
+    const qsizetype launched = appNode()->triggers.indexOf(ActionTrigger::launched);
+    ASSERT_GE(launched, 0);
+    const QPoint at = board.canvasPoint(WireCanvas::eventRowRect(*appNode(), launched).center());
+    QTest::mouseClick(board.canvas(), Qt::LeftButton, {}, at);
+    flowSettle();
+    sheet.refresh();
+    flowSettle();
+    ASSERT_EQ(f.store->selectedTrigger(), ActionTrigger::launched);
+    const auto spot = sheet.board()->startSpot();
+    ASSERT_TRUE(spot);
+    const QRectF card = WireCanvas::startCardRect(*spot);
+    for (const WireNode& node : sheet.board()->layout().nodes)
+        EXPECT_FALSE(node.frame.intersects(card)) << node.id.toStdString();
+    EXPECT_EQ(sheet.inspector()->flowText().section(u'\n', 0, 0), u"When App starts: nothing yet."_qs);
+    EXPECT_TRUE(sheet.inspector()->flowText().contains(u"When App is put away: "_qs));
 }
