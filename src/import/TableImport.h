@@ -109,6 +109,9 @@ struct Candidate
     // The cells of the preview that hold a formula and no result, as (column, row) (workbooks
     // only): such a cell comes in empty.
     QSet<QPoint> formulaCells;
+    // The rows above the header that hold a title alone (one filled cell, a merged title row), left
+    // out (workbooks only); reading the rows again skips them too.
+    qint64 titleRows = 0;
 
     bool operator==(const Candidate&) const = default;
 
@@ -157,6 +160,9 @@ struct HeaderNames
     bool isHeader = false;
 };
 HeaderNames headerNames(const QStringList& firstRow);
+// How many rows at the top of a sheet are a title above its header: rows of one filled cell (a
+// merged title row) over a row that reads as a header of two columns or more; 0 when there are none.
+qsizetype titleRowsAbove(const QList<QStringList>& rows);
 
 // Trimmed, never empty, unique regardless of letter case ("Name", "name" → "Name", "name 2").
 QStringList cleanNames(const QStringList& cells);

@@ -1,5 +1,6 @@
 #include "preview/TestSentenceParser.h"
 
+#include "core/values/TextRules.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -144,7 +145,7 @@ QString appSentence(const KelvasterProject& project)
             break;
         }
     }
-    return out + u"; it has "_qs + QString::number(project.screens.size()) + u" screens."_qs;
+    return out + u"; it has "_qs + countedNoun(project.screens.size(), u"screen", u"screens") + u'.';
 }
 
 namespace TestSentenceParser {

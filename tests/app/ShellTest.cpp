@@ -281,6 +281,12 @@ TEST(ShellTest, NewProjectWithoutAWindowOpensOneShowingTheSheet)
     ShellFixture::settle();
     EXPECT_NE(f.app->lastOpened(), window);
     EXPECT_EQ(f.app->lastOpened()->store().project()->name, u"My App"_qs);
+    // Nothing in it is anyone's work yet: it is not marked unsaved, and its first edit marks it.
+    ProjectStore& empty = f.app->lastOpened()->store();
+    EXPECT_FALSE(empty.hasUnsavedChanges());
+    EXPECT_FALSE(empty.isPlaceholder());
+    empty.addScreen();
+    EXPECT_TRUE(empty.hasUnsavedChanges());
 }
 
 TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)

@@ -92,14 +92,14 @@ TEST(RemotePlayTest, WalkingMovesWithinTheFlow)
     RemoteFixture f(std::nullopt, true, true);
     const QJsonObject first =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
+    // The refused step ends the flow there: the walk stands at its end, one step long.
     EXPECT_TRUE(
-        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 2, "outcome": "refused",
+        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 1, "outcome": "refused",
         "step": "Clear every field on this screen", "screen": "ScreenNewContact"}})")))
         << compact(first);
-    f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     const QJsonObject last =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
-    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 2, "of": 2}})"))) << compact(last);
+    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 1, "of": 1}})"))) << compact(last);
     EXPECT_EQ(f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "stop": true})"),
               parse(R"({"ok": true, "result": {"walking": false}})"));
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);

@@ -350,14 +350,25 @@ TEST(DocumentCommandsTest, ABuiltProjectIsAdoptedWithASummary)
         parts.screens.append(KScreen::make(u"S%1"_qs.arg(i), QString()));
     parts.startScreenID = parts.screens[2]->id;
     parts.schema.tables = {makeTable("A", {"x"}), makeTable("B", {"x"}), makeTable("C", {"x"})};
+    f.store->log().add(ActivityLog::Kind::info, u"A line about the project before"_qs);
     f.store->openBuiltProject(KelvasterProject::make("Book", "com.example.book", parts),
                               f.path("Book.kelvaster"), u"Address Book"_qs);
-    EXPECT_EQ(logMessages(*f.store).first(), "Opened Address Book — 4 screens, 3 tables, 0 areas");
+    // The console tells of the project the window now shows, a count of one in the singular.
+    EXPECT_EQ(logMessages(*f.store), QStringList{"Opened Address Book — 4 screens, 3 tables, 0 areas"});
     EXPECT_EQ(f.store->currentScreenID(), parts.screens[2]->id);
     // As its folder holds it: nothing unsaved, nothing to undo.
     EXPECT_FALSE(f.store->hasUnsavedChanges());
     EXPECT_EQ(f.store->undoCount(), 0);
     EXPECT_TRUE(f.preview->starts.isEmpty());
+
+    // Another project taken in after it: the console starts afresh again.
+    KelvasterProject::Parts small;
+    small.screens = {KScreen::make(u"S"_qs, QString())};
+    small.startScreenID = small.screens[0]->id;
+    small.schema.tables = {makeTable("A", {"x"})};
+    f.store->openBuiltProject(KelvasterProject::make("Small", "com.example.small", small), f.path("Small.kelvaster"),
+                              u"Small"_qs);
+    EXPECT_EQ(logMessages(*f.store), QStringList{"Opened Small — 1 screen, 1 table, 0 areas"});
 }
 
 TEST(DocumentCommandsTest, ShownTriggerAndFlow)

@@ -1,6 +1,7 @@
 #include "designer/data/ImportSheetView.h"
 
 #include "preview/WorkProgress.h"
+#include "storage/KeychainItem.h"
 
 #include "import/TableImportJob.h"
 
@@ -574,8 +575,8 @@ ColumnType ImportSheetView::effectiveType(const TableImport::Candidate& candidat
 
 QString ImportSheetView::sizeLine(const TableImport::Candidate& candidate) const
 {
-    if (candidate.total <= TableImport::keptWhole) return QString::number(candidate.total) + u" rows — kept in the project"_qs;
-    return QString::number(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
+    if (candidate.total <= TableImport::keptWhole) return groupedCount(candidate.total) + u" rows — kept in the project"_qs;
+    return groupedCount(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
            u".csv"_qs;
 }
 
@@ -589,6 +590,7 @@ QString ImportSheetView::footerText() const
 
 void ImportSheetView::showCandidate(const QString& candidate)
 {
+    m_refusal.clear();
     m_showing = candidate;
     refresh();
 }
@@ -604,6 +606,7 @@ void ImportSheetView::tick(const QString& candidate)
 
 void ImportSheetView::tickAllOrNone()
 {
+    m_refusal.clear();
     const auto& candidates = m_pending.reading.candidates;
     if (m_chosen.size() == candidates.size()) {
         m_chosen.clear();
@@ -648,6 +651,12 @@ void ImportSheetView::startImport()
     if (m_chosen.isEmpty() || m_store.work() || m_pending.reading.candidates.isEmpty()) return;
     QPointer<ImportSheetView> self(this);
     auto returned = std::make_shared<bool>(false);
+    // A refusal before any work is said by the store in the project window's status line, behind
+    // this sheet: the footer says it too, where Import was pressed.
+    std::optional<QString> refused;
+    const auto listening = connect(&m_store, &ProjectStore::statusMessageChanged, this, [this, &refused] {
+        if (m_store.statusKind() == ProjectStore::StatusKind::warning) refused = m_store.statusMessage();
+    });
     m_store.importChosenTables(decided(), [self, returned](QStringList names) {
         // The store answers at once, before any work, only when it refused to start: the sheet stays.
         if (!*returned && names.isEmpty()) return;
@@ -659,7 +668,9 @@ void ImportSheetView::startImport()
     });
     *returned = true;
     if (self) {
+        disconnect(listening);
         m_copying = !m_finished && m_store.work().has_value();
+        m_refusal = !m_finished && !m_copying ? refused.value_or(QString()) : QString();
         refreshFooter();
     }
 }
@@ -695,8 +706,9 @@ void ImportSheetView::refresh()
     if (const auto* candidate = shownCandidate()) {
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
-        // The note says what the import leaves out (formula cells without a result, binary
-        // data): the bar carries it whole, with one candidate or several (the list's line is cut).
+        // The note says what the import leaves out or takes otherwise (a title above the header,
+        // formula cells without a result, binary data): the detail carries it whole, wrapped,
+        // also where the list's line beside it has room for its beginning alone.
         const bool noted = !candidate->note.isEmpty();
         m_size->setText(sizeLine(*candidate));
         m_note->setText(noted ? candidate->note : QString());
@@ -718,8 +730,10 @@ void ImportSheetView::refreshFooter()
         m_progress->setValue(int(fraction * 1000));
         m_footer->setText(work->caption + u" — "_qs + WorkProgress::countText(work->done, work->total));
     } else {
-        m_footer->setText(footerText());
+        m_footer->setText(m_refusal.isEmpty() ? footerText() : m_refusal);
     }
+    Theme::setInk(m_footer, work || m_refusal.isEmpty() ? Theme::colour(Theme::Colour::inkSecondary, this)
+                                                        : Theme::failure());
     m_import->setEnabled(!m_chosen.isEmpty() && !work && !m_pending.reading.candidates.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "designer/data/TableListColumn.h"
 
+#include "core/values/TextRules.h"
 #include "core/values/TableRowTotal.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
@@ -95,8 +96,8 @@ int TableListModel::rowCount(const QModelIndex& parent) const
 
 QString TableListModel::countsText(qsizetype columns, std::optional<qint64> rows)
 {
-    return groupedCount(columns) + (columns == 1 ? u" column · "_qs : u" columns · "_qs) +
-           (rows ? groupedCount(*rows) + (*rows == 1 ? u" row"_qs : u" rows"_qs) : u"rows not counted"_qs);
+    return countedNoun(columns, u"column", u"columns") + u" · "_qs +
+           (rows ? countedNoun(*rows, u"row", u"rows") : u"rows not counted"_qs);
 }
 
 QFont TableListModel::countsFont()
@@ -276,7 +277,8 @@ void TableListColumn::deleteSelected()
 {
     const auto table = m_sheet.selectedTable();
     if (!table) return;
-    m_sheet.store().deleteTable(*table);
+    // A table something uses goes only once the person agrees: its lists and steps lose it.
+    if (!m_sheet.store().deleteTableAsking(*table)) return;
     const auto& tables = m_sheet.store().project()->schema.tables;
     m_sheet.setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
 }

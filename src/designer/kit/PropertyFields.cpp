@@ -42,22 +42,42 @@ BoundRow PropertyFields::row(const QString& key) const
     return *found;
 }
 
-InspectorTextField* PropertyFields::text(const QString& key, bool monospaced)
+InspectorTextField* PropertyFields::text(const QString& key, bool monospaced, TextWrites writes)
 {
     m_keys.append(key);
     const BoundRow bound = row(key);
     auto* field = new InspectorTextField(bound.hint(), monospaced, m_owner);
-    QObject::connect(field, &InspectorTextField::textEdited, m_owner,
-                     [write = m_write, key](const QString& typed) { write(key, typed); });
+    field->setProperty("propertyKey", key);
+    // Whether the field holds a text typed since it last showed the value.
+    const auto drafting = std::make_shared<bool>(false);
     // The placeholder follows the row's where that changes with the thing; one a window gave the
     // field stays while the row's does not change.
-    m_shows.append([field, value = bound.value, hint = bound.hint, shown = std::make_shared<QString>(bound.hint())] {
-        field->setText(valueAs(value(), QString()));
+    const auto show = [field, drafting, value = bound.value, hint = bound.hint,
+                       shown = std::make_shared<QString>(bound.hint())] {
+        if (!*drafting || !field->edit()->hasFocus()) {
+            *drafting = false;
+            field->setText(valueAs(value(), QString()));
+        }
         if (QString now = hint(); now != *shown) {
             field->edit()->setPlaceholderText(now);
             *shown = std::move(now);
         }
-    });
+    };
+    if (writes == TextWrites::asTyped) {
+        QObject::connect(field, &InspectorTextField::textEdited, m_owner,
+                         [write = m_write, key](const QString& typed) { write(key, typed); });
+    } else {
+        QObject::connect(field, &InspectorTextField::textEdited, m_owner, [drafting] { *drafting = true; });
+        QObject::connect(field->edit(), &QLineEdit::editingFinished, m_owner,
+                         [field, drafting, show, write = m_write, key, value = bound.value] {
+                             if (!*drafting) return;
+                             *drafting = false;
+                             if (const QString typed = field->text(); typed != valueAs(value(), QString()))
+                                 write(key, typed);
+                             show();
+                         });
+    }
+    m_shows.append(show);
     return field;
 }
 

@@ -1,6 +1,7 @@
 #include "designer/sheets/ModuleSheetView.h"
 
 #include "analysis/UsageSite.h"
+#include "core/values/TextRules.h"
 #include "core/authoring/ModuleProperties.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -118,6 +119,14 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     outer->addStretch(1);
     scroll->setWidget(listOuter);
     listStack->addWidget(scroll, 1);
+    // What a removal left behind (the flows whose steps now call nothing) is said here, where the
+    // module was removed, as well as in the project window's status line this window covers.
+    m_removalNote = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, listColumn);
+    m_removalNote->setObjectName(u"removalNote"_qs);
+    m_removalNote->setWordWrap(true);
+    m_removalNote->setContentsMargins(10, 6, 10, 6);
+    m_removalNote->hide();
+    listStack->addWidget(m_removalNote);
     auto* footer = new QWidget(listColumn);
     footer->setFixedHeight(32);
     auto* footerRow = new QHBoxLayout(footer);
@@ -191,7 +200,7 @@ qint64 ModuleSheetView::useCount(const QUuid& moduleID, const ProjectStore& stor
 
 QString ModuleSheetView::subtitle(const KelvaModule& module, const ProjectStore& store)
 {
-    return QString::number(module.steps.size()) + u" steps · "_qs + QString::number(module.parameters.size()) +
+    return countedNoun(module.steps.size(), u"step", u"steps") + u" · "_qs + QString::number(module.parameters.size()) +
            u" in · used "_qs + QString::number(useCount(module.id, store)) + u"×"_qs;
 }
 
@@ -227,13 +236,22 @@ void ModuleSheetView::close()
 
 void ModuleSheetView::addModule()
 {
+    m_removalNote->hide();
     m_store.addModule();
 }
 
 void ModuleSheetView::removeShownModule()
 {
     // The flows that call it keep their steps, which then call nothing; the store says which.
-    if (const auto module = currentModule()) m_store.deleteModule(module);
+    const auto module = currentModule();
+    if (!module) return;
+    std::optional<QString> told;
+    const auto listening = connect(&m_store, &ProjectStore::statusMessageChanged, this,
+                                   [this, &told] { told = m_store.statusMessage(); });
+    m_store.deleteModule(module);
+    disconnect(listening);
+    m_removalNote->setText(told.value_or(QString()));
+    m_removalNote->setVisible(told && !told->isEmpty());
 }
 
 void ModuleSheetView::refresh()

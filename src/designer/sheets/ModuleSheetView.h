@@ -57,6 +57,8 @@ public:
     QList<QWidget*> moduleRows() const { return m_rows; }
     ChromeButton* addButton() const { return m_add; }
     ChromeButton* removeButton() const { return m_remove; }
+    // What the last removal left behind, said under the list; hidden until a removal says something.
+    QLabel* removalNote() const { return m_removalNote; }
     QWidget* emptyState() const { return m_empty; }
     QWidget* detail() const { return m_detail; }
     SymbolField* iconField() const { return m_icon; }
@@ -87,6 +89,7 @@ private:
     ProjectStore& m_store;
     double m_zoom = 1.0;
     QLabel* m_zoomLabel = nullptr;
+    QLabel* m_removalNote = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
     QWidget* m_listBox = nullptr;
     QList<QWidget*> m_rows;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include "designer/kit/FocusRing.h"
 
+#include "core/values/TextRules.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "devices/DeviceRunner.h"
@@ -168,8 +169,18 @@ void RunMenu::rebuild()
     }
 
     m_menu->addSeparator();
-    connect(m_menu->addAction(u"Refresh Devices"_qs), &QAction::triggered, this,
-            [this] { m_store.devices().refreshDevices(); });
+    connect(m_menu->addAction(u"Refresh Devices"_qs), &QAction::triggered, this, [this] {
+        // Asked for, the look says what it found, in the status line: the menu is closed by now.
+        const qsizetype found = m_store.devices().refreshDevices().size();
+        if (found == 0)
+            m_store.setStatusMessage(u"No phones or simulators found: running on a phone needs a Mac with Xcode. "
+                                     u"Export takes the project there."_qs,
+                                     ProjectStore::StatusKind::warning);
+        else
+            m_store.setStatusMessage(u"Found "_qs + countedNoun(found, u"phone or simulator", u"phones and simulators") +
+                                         u'.',
+                                     ProjectStore::StatusKind::success);
+    });
 }
 
 void RunMenu::showEvent(QShowEvent* event)

@@ -154,6 +154,8 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     row->addWidget(wire);
     row->addWidget(wired, 1);
     row->addWidget(scissors);
+    // Wired or typed, the row is as tall: the rows below it stay where the pointer left them.
+    box->setMinimumHeight(text->sizeHint().height());
     // Filled as it opens, from the project as it is then.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&view, menu] {
         fillWireMenu(menu,

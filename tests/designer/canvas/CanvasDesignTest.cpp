@@ -87,6 +87,38 @@ TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemoves
     EXPECT_EQ(screen->scrollForm->fields.size(), 3);
 }
 
+// The bars' rows of the palette are dragged onto the phone as the controls are: a tab bar let go
+// over the form gives the screen its tab bar, then its next tab; a bar button goes on the
+// navigation bar. Each is one undo step.
+TEST(CanvasDesign, TheBarsDraggedFromThePaletteLandOnTheScreen)
+{
+    Canvas c;
+    c.f.add(ObjectKind::button);
+    StoreCore::of(*c.f.store).resetHistory();
+    c.f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    c.show();
+    PaletteView palette(*c.f.store);
+    PaletteRow* tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    ASSERT_FALSE(tabBar->dragText().isEmpty()) << "the row can be dragged";
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar != nullptr; }));
+    const qsizetype tabs = c.f.screen->tabBar->items.size();
+    // The palette makes its rows again as the screen changes; the tab bar's row now adds a tab.
+    tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    EXPECT_EQ(tabBar->item().subtitle, u"Add tab"_qs);
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar->items.size() == tabs + 1; }));
+    PaletteRow* barButton = palette.row(rawText(ObjectKind::navigationBar));
+    ASSERT_TRUE(barButton);
+    EXPECT_TRUE(c.stage().dropText(barButton->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->navigationBar->rightButtons.size() == 1; }));
+    EXPECT_EQ(c.f.screen->scrollForm->fields.size(), 1) << "no control was added to the form";
+    c.f.store->undo();
+    EXPECT_TRUE(c.f.store->currentScreen()->navigationBar->rightButtons.isEmpty());
+}
+
 TEST(CanvasDesign, AKindLetGoAnywhereOverThePhoneIsAddedAtTheNearestPlace)
 {
     Canvas c;
@@ -409,7 +441,7 @@ TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
     };
     const Case cases[] = {
         {u"Screen"_qs, QString(), u"New"_qs},
-        {u"TabBar"_qs, QString(), u"Add bar"_qs},
+        {u"TabBar"_qs, u"kelvaster.kind:TabBar"_qs, u"Add bar"_qs},
         {u"TextField"_qs, u"kelvaster.kind:TextField"_qs, std::nullopt},
         {u"Timer"_qs, QString(), u"Clock"_qs},
         {u"Areas"_qs, u"kelvaster.kind:Areas"_qs, u"App"_qs},

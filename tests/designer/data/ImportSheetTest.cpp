@@ -222,18 +222,49 @@ TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
     EXPECT_EQ(x.sheet->selectedTable()->name, names.first());
 }
 
+// A workbook whose first sheet has a title merged above its header: the sheet's columns are named
+// by the header, and what the import leaves out is said whole under the name, though the list has
+// two sheets whose lines have room for the note's beginning alone.
+TEST(ImportSheetTest, AWorkbooksTitleAboveTheHeaderIsLeftOutAndTheNoteSaysSoWhole)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/shipments-merged-title.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->pending().reading.candidates.size(), 2);
+    const QString note = u"the title “Shipments, December 2026” above the header is left out"_qs;
+    EXPECT_TRUE(sheet->noteLabel()->isVisible());
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_GE(sheet->noteLabel()->width(), sheet->noteLabel()->fontMetrics().horizontalAdvance(note) / 3)
+        << "a wrapped note, not one cut";
+    EXPECT_TRUE(sheet->noteLabel()->wordWrap());
+    // The list's line, cut to the list's width, is whole in its tooltip.
+    EXPECT_EQ(sheet->candidateList()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              u"6 columns · 4 rows · "_qs + note);
+    QStringList names;
+    for (const auto& column : sheet->shownCandidate()->columns) names.append(column.name);
+    EXPECT_EQ(names.first(), u"Date"_qs);
+    EXPECT_EQ(sheet->shownCandidate()->preview.size(), 4);
+}
+
 TEST(ImportSheetTest, ABigTableOfAnUnsavedProjectIsRefusedAndCancelLeavesTheProjectAsItWas)
 {
     ImportFixture x;
     auto* sheet = x.drop(x.file(u"big.csv"_qs, customersCSV(2001)));
     ASSERT_NE(sheet, nullptr);
     const QString candidate = sheet->pending().reading.candidates.first().name;
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
     DataFixture::type(sheet->nameField()->edit(), u"Bigger"_qs);
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as Bigger.csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as Bigger.csv"_qs);
     const auto revision = x.store->revision();
-    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
-    EXPECT_EQ(x.store->statusMessage(), u"Save the project first — "_qs + candidate + u" is too big to live inside it."_qs);
+    // Said in the sheet, where Import was pressed, every time it is pressed.
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+        EXPECT_EQ(x.store->statusMessage(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_EQ(sheet->footerLabel()->text(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_TRUE(sheet->footerLabel()->isVisible());
+        EXPECT_TRUE(sheet->importButton()->isEnabled());
+        x.store->setStatusMessage(std::nullopt);
+    }
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(x.store->pendingImport());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);

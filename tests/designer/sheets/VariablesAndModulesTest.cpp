@@ -238,8 +238,8 @@ TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
     button->handlers = {EventHandler::make(ActionTrigger::tapped, {call, again})};
     module->steps = {ActionRule::make(ActionVerb::showAlert)};
     kv::test::markChanged(*f.store);
-    EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 steps · 0 in · used 1×"_qs);
-    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 steps · 0 in · used 1×"_qs);
+    EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 step · 0 in · used 1×"_qs);
+    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 step · 0 in · used 1×"_qs);
 
     test::click(editor->moduleRows()[0]);
     EXPECT_EQ(f.store->editingModuleID(), module->id);
@@ -361,7 +361,7 @@ TEST(ModuleSheetViewTest, AModuleCalledAnywhereInAFlowCountsAndIsNamedWhereTheEx
     ASSERT_EQ(goneAt(), QStringList());
 
     auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
-    const QString used = u"1 steps · 0 in · used "_qs + QString::number(callers.size()) + u"×"_qs;
+    const QString used = u"1 step · 0 in · used "_qs + QString::number(callers.size()) + u"×"_qs;
     EXPECT_EQ(ModuleSheetView::subtitle(*fee, *f.store), used);
     EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), used);
 
@@ -369,8 +369,11 @@ TEST(ModuleSheetViewTest, AModuleCalledAnywhereInAFlowCountsAndIsNamedWhereTheEx
     ASSERT_EQ(editor->currentModule(), fee);
     test::click(editor->removeButton());
     ASSERT_EQ(app.modules.size(), 1);
-    EXPECT_EQ(f.store->statusMessage().value_or(QString()),
-              u"Fee was called from "_qs + callers.join(u", "_qs) + u" — those steps now call nothing."_qs);
+    const QString sentence = u"Fee was called from "_qs + callers.join(u", "_qs) + u" — those steps now call nothing."_qs;
+    EXPECT_EQ(f.store->statusMessage().value_or(QString()), sentence);
+    // Said in the window where the module was removed, too.
+    EXPECT_TRUE(editor->removalNote()->isVisible());
+    EXPECT_EQ(editor->removalNote()->text(), sentence);
     // The flows the sentence names are the flows the export checks find calling nothing, one call
     // each, and no step calls the module any more.
     const QStringList found = goneAt();

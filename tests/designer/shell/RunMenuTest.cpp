@@ -110,6 +110,22 @@ TEST(RunMenuTest, WithoutDevicesTheMenuSaysSoAndRefreshesOnceWhenFirstShown)
     EXPECT_FALSE(menu.dotColour());
 }
 
+// Refresh Devices, asked for, says what it found: on Linux no phone and no simulator, and why.
+TEST(RunMenuTest, RefreshDevicesSaysWhatItFound)
+{
+    {
+        MenuFixture f;
+        entries(*f.menu);
+        entry(*f.menu, u"Refresh Devices"_qs)->trigger();
+        EXPECT_EQ(f.store->statusMessage(), u"No phones or simulators found: running on a phone needs a Mac with "
+                                            u"Xcode. Export takes the project there."_qs);
+    }
+    MenuFixture f({simulator(u"iPhone 16"_qs, u"iOS 18.1"_qs, true)}, {phone(u"Ada's iPhone"_qs, false)});
+    entries(*f.menu);
+    entry(*f.menu, u"Refresh Devices"_qs)->trigger();
+    EXPECT_EQ(f.store->statusMessage(), u"Found 2 phones and simulators."_qs);
+}
+
 TEST(RunMenuTest, DevicesAreListedByGroupWithTheirSymbolsAndTheCanvasSizeMarked)
 {
     MenuFixture f({simulator(u"iPhone 16"_qs, u"iOS 18.2"_qs, false),
