@@ -37,6 +37,7 @@
 #include "support/NeedlePdf.h"
 #include "support/PipeRelease.h"
 #include "support/TestFiles.h"
+#include "support/Wheel.h"
 
 #include <gtest/gtest.h>
 
@@ -1012,11 +1013,7 @@ TEST(DocumentBoardView, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
     QPdfView* view = board.pdfView();
     QWidget* pages = view->viewport();
     const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
-        const QPointF at = QRectF(pages->rect()).center();
-        QWheelEvent event(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(pages, &event);
-        QApplication::processEvents();
+        test::turnWheelNotches(*pages, notches, modifiers);
     };
     ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
     const double fitted = PdfWheelZoom::shownFactor(*view);

@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 #include "support/NeedlePdf.h"
+#include "support/Wheel.h"
 
 #include <gtest/gtest.h>
 
@@ -108,9 +109,7 @@ struct TableBoardsCanvas : LiveBoardCanvas
     }
     void wheel(QPoint at, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWheelEvent event(at, stage().mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&stage(), &event);
+        test::turnWheel(stage(), at, angle, modifiers);
     }
     QList<CanvasShape> shapes() const { return f.runtime->canvasShapes(*canvas); }
 };

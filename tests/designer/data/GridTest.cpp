@@ -25,6 +25,16 @@ using namespace kv::test;
 
 namespace {
 
+// Orders read from Orders.csv in the project's data folder, with the rows it keeps until the file is read.
+DatabaseTable ordersFromFile(ColumnType amount, const QList<QStringList>& kept = {})
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, amount)}, kept);
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    return orders;
+}
+
 ColumnCell* columnCell(const DataFixture& x, int index)
 {
     return x.sheet->grid()->band()->cells().at(index);
@@ -348,11 +358,7 @@ TEST(PasteCsvTest, CancelKeepsTheTextUntilTheSheetOpensAgainEmpty)
 // after a jump to the end, only a few pages held while scrolling through; the rows are read-only.
 TEST(DataFileRowsTest, TheGridPagesThroughTheRowsOfADataFile)
 {
-    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::decimal)},
-                            {{u"sample"_qs, u"1.00"_qs}});
-    orders.source.kind = TableSource::Kind::file;
-    orders.source.fileName = u"Orders.csv"_qs;
-    orders.source.delimiter = u","_qs;
+    const auto orders = ordersFromFile(ColumnType::decimal, {{u"sample"_qs, u"1.00"_qs}});
     DataFixture x({orders});
     const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     QByteArray csv = "Customer,Amount\n";
@@ -406,10 +412,7 @@ TEST(DataFileRowsTest, TheGridPagesThroughTheRowsOfADataFile)
 // read drops the oldest one kept, and each row on screen reads as the file holds it.
 TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
 {
-    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::integer)});
-    orders.source.kind = TableSource::Kind::file;
-    orders.source.fileName = u"Orders.csv"_qs;
-    orders.source.delimiter = u","_qs;
+    const auto orders = ordersFromFile(ColumnType::integer);
     DataFixture x({orders});
     const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     constexpr int rows = 150000;
@@ -454,10 +457,7 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
 // there" at the cell, change nothing, and typing jumps to no other row.
 TEST(DataFileRowsTest, TryingToEditADataFilesCellSaysTheRowsChangeInTheFile)
 {
-    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::decimal)});
-    orders.source.kind = TableSource::Kind::file;
-    orders.source.fileName = u"Orders.csv"_qs;
-    orders.source.delimiter = u","_qs;
+    const auto orders = ordersFromFile(ColumnType::decimal);
     DataFixture x({orders});
     const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     QByteArray csv = "Customer,Amount\n";
@@ -509,10 +509,7 @@ TEST(DataFileRowsTest, TryingToEditADataFilesCellSaysTheRowsChangeInTheFile)
 // any column, one after the other, read from the file on a worker.
 TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
 {
-    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::integer)});
-    orders.source.kind = TableSource::Kind::file;
-    orders.source.fileName = u"Orders.csv"_qs;
-    orders.source.delimiter = u","_qs;
+    const auto orders = ordersFromFile(ColumnType::integer);
     DataFixture x({orders});
     const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     constexpr int rows = 20000;

@@ -19,6 +19,7 @@
 #include "designer/papers/PaperWindow.h"
 #include "designer/sessions/ProjectSessions.h"
 #include "support/StoreMarks.h"
+#include "support/Wheel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -133,11 +134,7 @@ TEST(PaperControls, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
     QApplication::processEvents();
     QWidget* pages = view->viewport();
     const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
-        const QPointF at = QRectF(pages->rect()).center();
-        QWheelEvent event(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(pages, &event);
-        QApplication::processEvents();
+        test::turnWheelNotches(*pages, notches, modifiers);
     };
     // Fitted to the width, the page needs no sideways scrolling.
     ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
