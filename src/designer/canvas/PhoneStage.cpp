@@ -3,10 +3,7 @@
 #include "designer/canvas/RichBoardControls.h"
 
 #include "core/models/objects/KScrollForm.h"
-#include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
-#include "designer/canvas/AreaViews.h"
-#include "designer/canvas/DeviceFrame.h"
 #include "designer/canvas/DragChip.h"
 #include "designer/canvas/PhoneGeometry.h"
 #include "designer/canvas/PhoneRenderer.h"
@@ -18,7 +15,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -29,8 +25,6 @@
 #include <QResizeEvent>
 #include <QToolTip>
 
-#include <numbers>
-
 namespace kv {
 
 namespace {
@@ -38,37 +32,6 @@ namespace {
 using Hit = CanvasHit::Action;
 
 std::optional<bool> animationSwitch;
-
-// The area dive's spring: a response of 0.44 s at a damping fraction of 0.82, as the share of the
-// way covered at a share of its 0.65 s (by then it rests within a thousandth of its end).
-constexpr int diveDuration = 650;
-qreal areaSpring(qreal progress)
-{
-    if (progress >= 1) return 1;
-    const double damping = 0.82;
-    const double omega = 2 * std::numbers::pi / 0.44;
-    const double decay = damping * omega;
-    const double ringing = omega * std::sqrt(1 - damping * damping);
-    const double t = progress * diveDuration / 1000.0;
-    return 1 - std::exp(-decay * t) * (std::cos(ringing * t) + decay / ringing * std::sin(ringing * t));
-}
-
-QVariantAnimation* motion(QObject* owner, int duration, const QEasingCurve& curve)
-{
-    auto* animation = new QVariantAnimation(owner);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(duration);
-    animation->setEasingCurve(curve);
-    return animation;
-}
-
-QRectF between(const QRectF& from, const QRectF& to, double share)
-{
-    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
-    return QRectF(QPointF(mix(from.left(), to.left()), mix(from.top(), to.top())),
-                  QPointF(mix(from.right(), to.right()), mix(from.bottom(), to.bottom())));
-}
 
 } // namespace
 
@@ -91,26 +54,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(m_editors.get(), &FieldEditors::opened, this,
             [this](const CanvasHit& hit) { m_input->mark(hit); });
     connect(m_viewState.boards.get(), &LiveBoards::changed, this, qOverload<>(&QWidget::update));
-    // The content's fade and the modal's rise take 0.2 s, eased in and out.
-    m_fade = motion(this, 200, QEasingCurve::InOutQuad);
-    m_modalSlide = motion(this, 200, QEasingCurve::InOutQuad);
-    QEasingCurve spring;
-    spring.setCustomType(areaSpring);
-    m_dive = motion(this, diveDuration, spring);
-    for (auto* animation : {m_fade, m_modalSlide, m_dive})
-        connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    connect(m_fade, &QVariantAnimation::finished, this, [this] {
-        m_leaving = QImage();
-        update();
-    });
-    connect(m_modalSlide, &QVariantAnimation::finished, this, [this] {
-        if (!m_modalUp) m_slidingModal.reset();
-        update();
-    });
-    connect(m_dive, &QVariantAnimation::finished, this, [this] {
-        if (!m_entering) m_diveArea.reset();
-        update();
-    });
+    m_motion = std::make_unique<StageMotion>(*this);
     setAcceptDrops(true);
     setMouseTracking(false);
     const auto repaint = [this] {
@@ -136,7 +80,7 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     if (const auto runtime = runtimeOf(store))
         connect(runtime.get(), &PreviewRuntime::changed, this, [this](PreviewRuntime::Field field) {
             if (!m_editors->follow(int(field))) return;
-            followRuntime(int(field));
+            m_motion->follow(int(field));
             update();
         });
 }
@@ -202,9 +146,8 @@ ScreenRenderer::Options PhoneStage::options() const
     KScreenPtr modal;
     double rise = 1;
     if (m_store.mode() == DesignerMode::preview) {
-        if (m_modalSlide->state() == QAbstractAnimation::Running && m_slidingModal) {
-            modal = m_slidingModal;
-            rise = m_modalSlide->currentValue().toDouble();
+        if (const auto sliding = m_motion->slidingModal()) {
+            std::tie(modal, rise) = *sliding;
         } else if (const auto runtime = runtimeOf(m_store); runtime && runtime->showsModal()) {
             modal = m_store.project()->screen(runtime->modalScreenID());
         }
@@ -226,62 +169,12 @@ QString PhoneStage::identity() const
 
 bool PhoneStage::isAnimating() const
 {
-    return m_fade->state() == QAbstractAnimation::Running ||
-           m_modalSlide->state() == QAbstractAnimation::Running ||
-           m_dive->state() == QAbstractAnimation::Running;
+    return m_motion->isRunning();
 }
 
 void PhoneStage::finishAnimations()
 {
-    for (auto* animation : {m_fade, m_modalSlide, m_dive})
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->duration());
-            if (animation->state() == QAbstractAnimation::Running) {
-                animation->stop();
-                emit animation->finished();
-            }
-        }
-    update();
-}
-
-void PhoneStage::followRuntime(int field)
-{
-    const auto runtime = runtimeOf(m_store);
-    if (!runtime) return;
-    if (field == int(PreviewRuntime::Field::modalScreenID) && runtime->showsModal() != m_modalUp) {
-        m_modalUp = runtime->showsModal();
-        const double from = m_modalSlide->state() == QAbstractAnimation::Running
-                                ? m_modalSlide->currentValue().toDouble()
-                                : (m_modalUp ? 0.0 : 1.0);
-        if (m_modalUp) m_slidingModal = m_store.project()->screen(runtime->modalScreenID());
-        m_modalSlide->stop();
-        if (!animates() || !m_slidingModal) {
-            if (!m_modalUp) m_slidingModal.reset();
-            return;
-        }
-        m_modalSlide->setStartValue(from);
-        m_modalSlide->setEndValue(m_modalUp ? 1.0 : 0.0);
-        m_modalSlide->start();
-    }
-    if (field == int(PreviewRuntime::Field::areaTransition) &&
-        runtime->areaTransition() != m_areaTransition) {
-        m_areaTransition = runtime->areaTransition();
-        const CanvasContext context{&m_store, m_shown, m_store.revision()};
-        const auto area = AreaViews::currentArea(context);
-        m_entering = area != nullptr;
-        if (area) {
-            m_diveArea = area;
-            // The card it was entered from, as the hub showed it a moment ago.
-            m_diveCard = QRectF();
-            const QRectF frame = frameRect();
-            for (const CanvasHit& hit : m_hits)
-                if (hit.action == Hit::areaCard && runtime->divingFromIndex() == hit.index)
-                    m_diveCard =
-                        QRectF((hit.rect.topLeft() - frame.topLeft()) / m_scale, hit.rect.size() / m_scale);
-        }
-        m_dive->stop();
-        if (animates() && m_diveArea && !m_diveCard.isNull()) m_dive->start();
-    }
+    m_motion->finish();
 }
 
 void PhoneStage::render(QPainter& painter)
@@ -294,67 +187,15 @@ void PhoneStage::render(QPainter& painter)
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     QImage frame((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
-    if (!m_identity.isEmpty() && identity != m_identity && m_frame.size() == frame.size()) {
-        m_leaving = m_frame;
-        m_fade->stop();
-        m_fade->start();
-    }
+    if (!m_identity.isEmpty() && identity != m_identity && m_frame.size() == frame.size())
+        m_motion->fadeFrom(m_frame);
     m_identity = identity;
     {
         QPainter framePainter(&frame);
         paintPhone(framePainter);
     }
-    compose(painter, frame);
+    m_motion->compose(painter, frame, m_glass);
     m_frame = std::move(frame);
-}
-
-void PhoneStage::compose(QPainter& painter, const QImage& frame)
-{
-    painter.drawImage(QPointF(0, 0), frame);
-    if (m_fade->state() != QAbstractAnimation::Running || m_leaving.size() != frame.size()) return;
-    // The old content fades out growing to 1.03, the new one fades in shrinking from 1.03; the
-    // cover of an area being entered or left grows or shrinks between them.
-    const double t = m_fade->currentValue().toDouble();
-    const QRectF device = frameRect();
-    const QRectF glass(device.topLeft() + m_glass.topLeft() * m_scale, m_glass.size() * m_scale);
-    const double radius = PhoneGeometry::screenCornerRadius(m_store.deviceSize()) * m_scale;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath shape;
-    shape.addRoundedRect(glass, radius, radius);
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(glass, phone::white());
-    const auto layer = [&](const QImage& image, double scale, double opacity) {
-        painter.save();
-        painter.setOpacity(opacity);
-        painter.translate(glass.center());
-        painter.scale(scale, scale);
-        painter.translate(-glass.center());
-        painter.drawImage(QPointF(0, 0), image);
-        painter.restore();
-    };
-    layer(m_leaving, 1 + 0.03 * t, 1 - t);
-    if (m_dive->state() == QAbstractAnimation::Running && m_diveArea) {
-        const double share = m_dive->currentValue().toDouble();
-        const QRectF cover =
-            m_entering ? between(m_diveCard, m_glass, share) : between(m_glass, m_diveCard, share);
-        painter.save();
-        painter.translate(device.topLeft());
-        painter.scale(m_scale, m_scale);
-        PhonePainter p(painter, {&m_store, m_shown, m_store.revision()});
-        AreaViews::paintCover(p, *m_diveArea, cover);
-        painter.restore();
-    }
-    layer(frame, 1.03 - 0.03 * t, t);
-    painter.restore();
-    // The frame's own parts over the glass stay still.
-    painter.save();
-    painter.translate(device.topLeft());
-    painter.scale(m_scale, m_scale);
-    DeviceFrame::paintOverlay(painter, m_store.deviceSize(),
-                              QRectF(QPointF(0, 0), PhoneGeometry::frameSize(m_store.deviceSize())));
-    painter.restore();
 }
 
 void PhoneStage::paintPhone(QPainter& painter)

@@ -1,10 +1,11 @@
 #pragma once
 
-// The phone drawn at its scale inside the canvas well, with its motion (the fade between screens,
-// a modal's rise, the dive into an area), and what a person does to it while designing: clicks
-// select, form rows are dragged and controls dropped into the form, the wheel scrolls and the live
-// boards take the pointer. In preview the stage hands the pointer and the keys to the played
-// phone's input (`PlayedInput`), which opens the in-place editors (`FieldEditors`) over it.
+// The phone drawn at its scale inside the canvas well, and what a person does to it while
+// designing: clicks select, form rows are dragged and controls dropped into the form, the wheel
+// scrolls and the live boards take the pointer. What moves over the picture (the fade between
+// screens, a modal's rise, the dive into an area) is its `StageMotion`; in preview the stage hands
+// the pointer and the keys to the played phone's input (`PlayedInput`), which opens the in-place
+// editors (`FieldEditors`) over it.
 
 #include "core/models/objects/KScreen.h"
 #include "designer/canvas/CanvasContext.h"
@@ -12,16 +13,15 @@
 #include "designer/canvas/FieldEditors.h"
 #include "designer/canvas/PlayedInput.h"
 #include "designer/canvas/ScreenRenderer.h"
+#include "designer/canvas/StageMotion.h"
 #include "designer/canvas/StageSnapshot.h"
 
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <memory>
 
 namespace kv {
 
-class AppArea;
 class ProjectStore;
 
 class PhoneStage final : public QWidget, public PaintedTexts
@@ -102,11 +102,9 @@ public:
     // watches, only when switched on.
     static bool animates();
     static void setAnimates(std::optional<bool> on);
-    // The fade of the phone's content when another screen or the other mode is shown, the rise of
-    // a modal screen and the dive into an area.
-    QVariantAnimation* fade() const { return m_fade; }
-    QVariantAnimation* modalSlide() const { return m_modalSlide; }
-    QVariantAnimation* dive() const { return m_dive; }
+    // What moves over the phone: the fade of its content when another screen or the other mode is
+    // shown, the rise of a modal screen and the dive into an area.
+    StageMotion& motion() const { return *m_motion; }
     bool isAnimating() const;
     // Brings every running animation to its end at once.
     void finishAnimations();
@@ -142,11 +140,8 @@ private:
     void renderPart(QPainter& painter, const QRect& part);
     // The whole phone as the store and the runtime have it now, without motion.
     void paintPhone(QPainter& painter);
-    // The picture of the phone with what is moving laid over it.
-    void compose(QPainter& painter, const QImage& frame);
     // "Design" or "Preview", a hyphen and the shown screen's id: a new text is a new content.
     QString identity() const;
-    void followRuntime(int field);
     ScreenRenderer::Options options() const;
 
     ProjectStore& m_store;
@@ -168,19 +163,10 @@ private:
     QRectF m_boardRect;
     std::optional<StageSnapshot> m_snapshot;
     std::optional<QRect> m_pendingPart;
-    // The phone as last drawn, while changes move, and the content fading out.
+    // The phone as last drawn, while changes move.
     QImage m_frame;
-    QImage m_leaving;
     QString m_identity;
-    QVariantAnimation* m_fade = nullptr;
-    QVariantAnimation* m_modalSlide = nullptr;
-    KScreenPtr m_slidingModal;
-    bool m_modalUp = false;
-    QVariantAnimation* m_dive = nullptr;
-    std::shared_ptr<AppArea> m_diveArea;
-    QRectF m_diveCard; // the card the area grows out of, in the phone's points
-    bool m_entering = true;
-    qint64 m_areaTransition = 0;
+    std::unique_ptr<StageMotion> m_motion;
 };
 
 } // namespace kv

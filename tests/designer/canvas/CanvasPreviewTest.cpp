@@ -1,6 +1,5 @@
-// What the played phone draws: the app's tab bar on every tab, lit at the tab on show; a modal's
-// rise and an area's dive, ending on the still picture; a chart's bars read as the exported app
-// reads them.
+// What the played phone draws: the app's tab bar on every tab, lit at the tab on show, and a
+// chart's bars read as the exported app reads them.
 
 #include "designer/canvas/CanvasSupport.h"
 
@@ -8,7 +7,6 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KTabBar.h"
 #include "core/models/objects/KTabItem.h"
-#include "core/models/project/AppArea.h"
 #include "designer/canvas/ControlValues.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
@@ -86,39 +84,6 @@ TEST(CanvasPreview, ComingBackByAnotherScreensBarLightsTheTabOnShow)
     ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentScreenID() == p.f.screen->id; }));
     EXPECT_EQ(p.f.runtime->shownTab(*p.f.screen->tabBar), 0) << "Members is lit";
     EXPECT_EQ(p.f.runtime->tabSelection().value(p.f.screen->tabBar->id), 0);
-}
-
-TEST(CanvasPreview, AModalRisesAndSinksAndAnAreaGrowsOutOfItsCardEndingOnTheStillPicture)
-{
-    Played p;
-    auto sheet = KScreen::make(u"Sheet"_qs, u"Sheet"_qs);
-    auto invoices = KScreen::make(u"Invoices"_qs, u"Invoices"_qs);
-    p.f.project->screens.append(sheet);
-    p.f.project->screens.append(invoices);
-    AreaTab tab = AreaTab::fresh();
-    tab.screenID = invoices->id;
-    auto area = std::make_shared<AppArea>(QUuid::createUuid(), u"Sales"_qs, QString(), u"cart"_qs,
-                                          u"FF9500"_qs, QList<AreaTab>{tab}, QString());
-    p.f.project->areas = {area};
-    auto grid = p.f.add(ObjectKind::areaGrid);
-    p.start();
-    Moving moving;
-    StartedAnimations started({p.stage().modalSlide(), p.stage().dive()});
-    p.stage().refresh();
-
-    p.f.runtime->setModalScreenID(sheet->id);
-    p.f.runtime->setModalScreenID(std::nullopt);
-    EXPECT_EQ(started.started, (QList<QAbstractAnimation*>{p.stage().modalSlide(), p.stage().modalSlide()}));
-    p.stage().finishAnimations();
-    EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
-
-    started.started.clear();
-    p.tap(CanvasHit::Action::areaCard, grid, 0);
-    ASSERT_TRUE(runUntil([&] { return p.f.runtime->currentAreaID() == area->id; }));
-    EXPECT_EQ(started.started, QList<QAbstractAnimation*>{p.stage().dive()});
-    p.stage().finishAnimations();
-    EXPECT_FALSE(p.stage().isAnimating());
-    EXPECT_TRUE(wholePicture(p.stage()) == wholePicture(p.stage(), true));
 }
 
 // A chart's bars are read by the one rule the exported app's bars take: digits and points, a
