@@ -11,19 +11,6 @@ namespace kv::SentenceParser {
 
 using Test = ActionCondition::Test;
 
-namespace {
-
-// The first quoted text of the condition, taken whole as the step sentences take it.
-std::optional<QString> quotedValue(const QString& condition)
-{
-    const SentenceText::Masked masked = SentenceText::mask(condition);
-    if (const auto first = SentenceText::firstMark(masked.text); first && *first < masked.quotes.size())
-        return masked.quotes.at(*first);
-    return std::nullopt;
-}
-
-} // namespace
-
 ActionConditionPtr readCondition(const QString& condition, const KScreenPtr& screen,
                                  const KelvasterProject& project)
 {
@@ -69,7 +56,7 @@ ActionConditionPtr readCondition(const QString& condition, const KScreenPtr& scr
         value = numberIn();
     } else if (containsAnyWord(selectedWords, t)) {
         test = negated ? Test::hasNoSelection : Test::hasSelection;
-    } else if (const auto quoted = quotedValue(condition)) {
+    } else if (const auto quoted = SentenceText::firstQuote(condition)) {
         test = negated ? Test::notEquals : Test::equals;
         value = *quoted;
     } else {

@@ -19,23 +19,6 @@ namespace {
 constexpr auto caselessUnicode =
     QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
 
-const QRegularExpression& leadingTrigger()
-{
-    static const QRegularExpression pattern(u"^\\s*(?:wenn|when|bei|on|beim)\\b[^:]*:\\s*"_qs, caselessUnicode);
-    return pattern;
-}
-
-// Where a sentence is cut into pieces: commas (not before "that"), semicolons, full stops and the
-// words that join steps. Quoted texts are masked, so nothing inside one cuts.
-const QRegularExpression& pieceCut()
-{
-    static const QRegularExpression pattern(
-        u"\\s*(?:,(?!\\s*(?:dass|that|weil|because)\\b)|;|\\.\\s|\\bund dann\\b|\\bund danach\\b|\\bund\\b|"
-        u"\\bdann\\b|\\bdanach\\b|\\bthen\\b|\\band then\\b|\\band\\b|\\bafterwards\\b|\\bafter that\\b)\\s*"_qs,
-        caselessUnicode);
-    return pattern;
-}
-
 const QRegularExpression& askingLead()
 {
     static const QRegularExpression pattern(
@@ -79,16 +62,6 @@ const QRegularExpression& branchWords()
     return pattern;
 }
 
-const QSet<QString>& particles()
-{
-    static const QSet<QString> words{
-        u"wieder"_qs, u"zu"_qs,  u"ab"_qs,     u"an"_qs,     u"auf"_qs,  u"ein"_qs,   u"aus"_qs,
-        u"weg"_qs,    u"los"_qs, u"zurück"_qs, u"danach"_qs, u"dann"_qs, u"again"_qs, u"back"_qs,
-        u"then"_qs,   u"off"_qs, u"on"_qs,     u"up"_qs,     u"down"_qs, u"away"_qs,  u"it"_qs,
-        u"es"_qs,     u"ihn"_qs, u"sie"_qs,    u"das"_qs,    u"the"_qs};
-    return words;
-}
-
 // The earliest of the separators in the text, ignoring case; on a tie the one listed first.
 std::optional<std::pair<qsizetype, qsizetype>> earliestSeparator(const QString& text,
                                                                  const QStringList& separators)
@@ -109,12 +82,6 @@ QSet<ActionVerb> toldVerbs(ObjectKind kind)
     return allowed;
 }
 
-struct Piece
-{
-    qsizetype from = 0;
-    qsizetype to = 0;
-};
-
 // Everything one reading of a sentence works with.
 struct Reader
 {
@@ -125,54 +92,31 @@ struct Reader
     const KScreenPtr& screen;
     const KelvasterProject& project;
 
-    QStringView text(Piece piece) const
+    QStringView text(const SentenceText::Clause& clause) const
     {
-        return QStringView(masked.text).sliced(piece.from, piece.to - piece.from);
+        return QStringView(masked.text).sliced(clause.start(), clause.end() - clause.start());
     }
-    QString written(Piece piece) const { return SentenceText::unmask(text(piece), masked.quotes).trimmed(); }
+    QString written(const SentenceText::Clause& clause) const
+    {
+        return SentenceText::unmask(text(clause), masked.quotes).trimmed();
+    }
 
-    QList<Piece> pieces() const;
-    ActionRulePtr typed(Piece piece) const;
+    QList<SentenceText::Clause> pieces() const;
+    ActionRulePtr typed(const SentenceText::Clause& piece) const;
     Reading readPieces() const;
 };
 
-QList<Piece> Reader::pieces() const
+QList<SentenceText::Clause> Reader::pieces() const
 {
-    QList<Piece> cut;
-    qsizetype from = 0;
-    for (auto it = pieceCut().globalMatch(masked.text); it.hasNext();) {
-        const auto match = it.next();
-        cut.append({from, match.capturedStart()});
-        from = match.capturedEnd();
-    }
-    cut.append({from, masked.text.size()});
-    cut.removeIf([&](const Piece& piece) { return text(piece).trimmed().isEmpty(); });
-
-    QList<Piece> kept;
-    for (const Piece& piece : cut) {
-        if (kept.isEmpty()) {
-            kept.append(piece);
-            continue;
-        }
-        const QString words = text(piece).trimmed().toString();
-        const QStringList parts = words.toLower().split(u' ', Qt::SkipEmptyParts);
-        const bool onlyParticles = parts.size() < 3 && std::ranges::all_of(parts, [](const QString& word) {
-                                       return particles().contains(word);
-                                   });
-        // "…, only if …" and "ask …, if yes …" belong to the step beside them.
-        const bool condition = conditionLead().match(words).hasMatch();
-        const bool confirming = confirmingLead().match(words).hasMatch() &&
-                                lonelyAsking().match(text(kept.last()).trimmed()).hasMatch();
-        if (onlyParticles || condition || confirming)
-            kept.last().to = piece.to;
-        else
-            kept.append(piece);
-    }
-    return kept;
+    // "…, only if …" and "ask …, if yes …" belong to the step beside them.
+    return SentenceText::clauses(masked.text, [](QStringView piece, QStringView before) {
+        return conditionLead().match(piece).hasMatch() ||
+               (confirmingLead().match(piece).hasMatch() && lonelyAsking().match(before).hasMatch());
+    });
 }
 
 // One piece read by the word rules, with what it asks first and when it runs.
-ActionRulePtr Reader::typed(Piece piece) const
+ActionRulePtr Reader::typed(const SentenceText::Clause& piece) const
 {
     QString words = text(piece).trimmed().toString();
     std::optional<QString> question;
@@ -233,7 +177,7 @@ ActionRulePtr Reader::typed(Piece piece) const
 // pieces with the fewest steps.
 Reading Reader::readPieces() const
 {
-    const QList<Piece> cut = pieces();
+    const QList<SentenceText::Clause> cut = pieces();
     struct Best
     {
         qsizetype understood = -1;
@@ -260,7 +204,7 @@ Reading Reader::readPieces() const
     for (qsizetype i = 0; i < cut.size(); ++i) {
         if (best[i].understood < 0) continue;
         for (qsizetype j = cut.size() - 1; j > i; --j)
-            if (const ActionRulePtr whole = told.element(cut[i].from, cut[j].to))
+            if (const ActionRulePtr whole = told.element(cut[i].start(), cut[j].end()))
                 offer(j + 1, best[i], j - i + 1, whole, QString());
         const ActionRulePtr one = typed(cut[i]);
         offer(i + 1, best[i], one ? 1 : 0, one, written(cut[i]));
@@ -287,14 +231,14 @@ Reading Reader::readPieces() const
 // branch, not an event, and keeps its words.
 QString withoutTrigger(const QString& sentence, const KScreen& screen, const KelvasterProject& project)
 {
-    const auto lead = leadingTrigger().match(sentence);
-    if (!lead.hasMatch()) return sentence;
-    QString asked = lead.captured(0).trimmed();
+    const qsizetype lead = SentenceText::triggerLength(sentence);
+    if (lead == 0) return sentence;
+    QString asked = sentence.left(lead).trimmed();
     asked.chop(1);
     asked = asked.mid(asked.indexOf(u' ') + 1);
     const SentenceText::Masked masked = SentenceText::mask(asked);
     if (StepSentenceReader(project, screen, {}, masked).condition(0, masked.text.size())) return sentence;
-    return sentence.mid(lead.capturedLength());
+    return sentence.mid(lead);
 }
 
 } // namespace

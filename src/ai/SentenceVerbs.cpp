@@ -72,14 +72,6 @@ QString unquotedWords(const QString& clause)
     return text.replace(mark, u" "_qs);
 }
 
-std::optional<QString> firstQuoted(const QString& clause)
-{
-    const SentenceText::Masked masked = SentenceText::mask(clause);
-    if (const auto first = SentenceText::firstMark(masked.text); first && *first < masked.quotes.size())
-        return masked.quotes.at(*first);
-    return std::nullopt;
-}
-
 // Everything the rules look at in one clause.
 struct Context
 {
@@ -148,6 +140,14 @@ struct Context
     // "the value of SizeSlider"; the first that is not the one object the step works on ("set the
     // text of InfoLabel to the text of NameField"); none when it names none.
     std::optional<ValueRef> spokenValue(const KelvasterObjectPtr& besides = nullptr) const;
+    // The step takes the value the clause names, else the text it quotes: one of them is there.
+    void giveValue(ActionRule& step, const std::optional<ValueRef>& ref) const
+    {
+        if (ref)
+            step.valueRef = ref;
+        else
+            step.stringValue = *quoted;
+    }
 };
 
 std::optional<ValueRef> Context::spokenValue(const KelvasterObjectPtr& besides) const
@@ -349,10 +349,7 @@ std::optional<ActionRulePtr> callAndRememberRules(const Context& c)
                 if (!c.quoted && !ref) return nullptr;
                 return c.make(V::setVariable, [&](ActionRule& s) {
                     s.columnName = variable.name;
-                    if (ref)
-                        s.valueRef = ref;
-                    else
-                        s.stringValue = *c.quoted;
+                    c.giveValue(s, ref);
                 });
             }
     return std::nullopt;
@@ -527,10 +524,7 @@ std::optional<ActionRulePtr> setValueRules(const Context& c)
                 if (!c.quoted && !ref) return nullptr;
                 return c.make(V::setValue, [&](ActionRule& s) {
                     s.targetObjectID = control->id;
-                    if (ref)
-                        s.valueRef = ref;
-                    else
-                        s.stringValue = *c.quoted;
+                    c.giveValue(s, ref);
                 });
             }
             }
@@ -563,10 +557,7 @@ std::optional<ActionRulePtr> outsideRules(const Context& c)
         return c.make(V::lookUpPlace, [&](ActionRule& s) {
             s.targetObjectID = into->id;
             s.option = part;
-            if (ref)
-                s.valueRef = ref;
-            else
-                s.stringValue = *c.quoted;
+            c.giveValue(s, ref);
         });
     }
     // "open the web page https://…": an address opens outside the app
@@ -1043,7 +1034,7 @@ ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
               ruleText(clause, project),
               u' ' + unquoted.toLower() + u' ',
               SentenceText::words(unquoted),
-              firstQuoted(clause),
+              SentenceText::firstQuote(clause),
               allowed,
               object,
               context,

@@ -2,6 +2,7 @@
 #include "ai/TestSentenceClauses.h"
 
 #include "ai/SentenceParser.h"
+#include "core/authoring/SentenceText.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/project/AppArea.h"
 #include "core/values/TextRules.h"
@@ -223,7 +224,7 @@ Clause readClause(const QString& written, const KelvasterProject& project)
     clause.quoted = quotedValue(written);
     // The rules' words count only where the person wrote them: not inside a quoted text, nor inside
     // a name or text of the design ("LabelOpenTicketsCaption" opens nothing).
-    const QString plain = u' ' + withoutQuoted(written).toLower() + u' ';
+    const QString plain = u' ' + SentenceText::withoutQuotes(written).toLower() + u' ';
     const QString masked = withoutDesignTexts(plain, project, ruleWords());
     clause.head = masked;
     clause.plainHead = plain;
@@ -389,7 +390,7 @@ std::optional<QList<TestStep>> check(const Clause& clause, const KScreenPtr& scr
     if (clause.valueAt && !clause.writtenHead().trimmed().isEmpty())
         subject = findSubject(clause.writtenHead(), screen, project);
     const bool verbFirst = !subject && clause.valueAt;
-    if (!subject && clause.quoted) subject = findSubject(withoutQuoted(clause.written), screen, project);
+    if (!subject && clause.quoted) subject = findSubject(SentenceText::withoutQuotes(clause.written), screen, project);
     if (!subject) subject = findSubject(clause.written, screen, project);
     if (!subject) return std::nullopt;
     // With the verb first ("dann zeigt LabelState Back again") the subject stands at the head of
@@ -591,7 +592,7 @@ std::optional<QList<TestStep>> parseClause(const QString& written, KScreenPtr& s
             }
 
         // A quoted text is what is picked, typed or looked for; the control is named beside it.
-        const QString naming = clause.quoted ? withoutQuoted(written) : written;
+        const QString naming = clause.quoted ? SentenceText::withoutQuotes(written) : written;
         if (containsAny(h, toggleWords) && !containsAny(h, toggleIsWords)) {
             const auto found = findControl(naming, screen, project, false, Preference::switchPreferred);
             if (found && found->object->kind() == ObjectKind::switchControl)
@@ -619,7 +620,7 @@ std::optional<QList<TestStep>> parseClause(const QString& written, KScreenPtr& s
         }
 
         // A quoted text is the app's own words (an alert's, a row's), never a screen the person names.
-        const QString unquoted = withoutQuoted(written);
+        const QString unquoted = SentenceText::withoutQuotes(written);
         if (containsAny(h, openWords) && !containsAny(h, shownWords))
             if (auto named = findScreen(unquoted, project)) {
                 screen = named;
@@ -646,7 +647,7 @@ std::optional<QList<TestStep>> parseClause(const QString& written, KScreenPtr& s
 
     const bool showing = clause.valueAt && !clause.afterIs;
     if (containsAny(h, screenWords) && !showing)
-        if (auto named = findScreen(withoutQuoted(written), project); named && !containsAny(clause.plain, contentWords)) {
+        if (auto named = findScreen(SentenceText::withoutQuotes(written), project); named && !containsAny(clause.plain, contentWords)) {
             screen = named;
             return QList<TestStep>{makeStep(K::expectScreen, named->name)};
         }

@@ -43,15 +43,9 @@ struct ClausePiece
 // "and", "then" and their German words) but never inside a quoted text or inside a name or text of
 // the design that holds such a separator ("Rates and ceilings for 2026", "Save, then close").
 QList<ClausePiece> clausePieces(const QString& sentence, const KelvasterProject& project);
-// Where the quoted texts of the text stand: from the opening quote to past the closing one. Double
-// quotes (straight, „…“ or “…”) hold quotes of their kind nested inside ("Say "hello" to Rex"); a
-// quote opens before a word and closes after one, so an apostrophe (Rock'n'Roll) never closes a
-// text, single-quoted or not.
-QList<std::pair<qsizetype, qsizetype>> quotedSpans(const QString& text);
-// The first quoted text of the clause, everything inside its outer quotes kept; none without one.
+// The first quoted text of the clause (quotes as `SentenceText::quotedSpans` reads them), everything
+// inside its outer quotes kept; an empty one ("") is none.
 std::optional<QString> quotedValue(const QString& clause);
-// The clause with every quoted text blanked out, each character a space: positions stay.
-QString withoutQuoted(const QString& clause);
 
 // A sentence read whole. A clause that expects a text it does not quote takes the clauses after it
 // that read as nothing of their own back into that text, with the separators between them, so

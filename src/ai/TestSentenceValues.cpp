@@ -1,6 +1,7 @@
 // The small operations that take a test clause apart: words, values, numbers and fields.
 #include "ai/TestSentenceClauses.h"
 
+#include "core/authoring/SentenceText.h"
 #include "core/values/TextRules.h"
 
 #include <QRegularExpression>
@@ -173,7 +174,7 @@ std::optional<TypeTarget> typeTarget(const QString& clause, const std::optional<
     constexpr QStringView ends = u" .\"\u201e\u201c\u201d";
 
     // The field is named outside the quoted text: "Type "Tap it in here" into Notes".
-    const auto match = field.match(withoutQuoted(clause));
+    const auto match = field.match(SentenceText::withoutQuotes(clause));
     if (!match.hasMatch()) return std::nullopt;
     const QString fieldWords = trimChars(clause.mid(match.capturedStart(1), match.capturedLength(1)), ends);
     if (quoted) return TypeTarget{*quoted, fieldWords};

@@ -17,6 +17,7 @@
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 #include "platform/WindowPlacement.h"
+#include "preview/PostTask.h"
 #include "storage/DesignerSettings.h"
 
 #include <QAction>
@@ -270,6 +271,9 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The side window is one of its project's windows: its keyboard is no leaving of the project.
+    const auto target = kind == SideWindow::wire ? wireTarget(sessionID) : std::nullopt;
+    window->setProperty(ProjectWindow::projectSessionProperty, target ? target->sessionID : sessionID);
     lendMenuKeys(*window, m_sessions.stores().value(sessionID));
     m_side.insert({int(kind), key}, window);
     window->show();
@@ -313,6 +317,12 @@ std::function<void()> KelvasterZoruriApp::menuCommand(MenuKeys::Item item,
         return [this, store] { duplicateScreen(store()); };
     case Item::newModule:
         return [this, store] { newModule(store()); };
+    case Item::exportProject:
+        // As the toolbar's Export: started and left to run, its checks and progress in the window.
+        return [store] {
+            if (auto* project = store())
+                postTask(project, [project] { QCoro::Task<> exported = project->exportProject(); });
+        };
     case Item::appTests:
         return [this, store] { openTests(store()); };
     case Item::close:
@@ -381,7 +391,7 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
         if (entry.startsGroup) menu->addSeparator();
         auto* action = menu->addAction(entry.title);
         MenuKeys::mark(*action, entry.item);
-        if (!entry.keys.isEmpty()) action->setShortcut(QKeySequence(entry.keys));
+        if (!entry.keys.isEmpty()) action->setShortcuts(entry.shortcuts());
         // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, menuCommand(entry.item, front, &window, editing));
@@ -415,7 +425,7 @@ void KelvasterZoruriApp::showSheet(ProjectStore::ActiveSheet sheet)
 void KelvasterZoruriApp::newEmptyWindow()
 {
     openProjectWindow(
-        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs}}));
+        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs, true}}));
 }
 
 void KelvasterZoruriApp::openProject()
@@ -512,7 +522,7 @@ void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
         }
         auto* action = new QAction(&window);
         MenuKeys::mark(*action, entry.item);
-        action->setShortcut(QKeySequence(entry.keys));
+        action->setShortcuts(entry.shortcuts());
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, &window, std::move(command));
         window.addAction(action);

@@ -99,7 +99,13 @@ Result<void> forEachSheetRow(const QString& path, const Candidate& candidate,
             std::ranges::find_if(sheets, [&](const auto& s) { return tableName(s.name) == candidate.name; });
     if (sheet == sheets.end()) sheet = sheets.begin();
     bool header = candidate.hasHeader;
+    qint64 titles = candidate.titleRows;
     auto done = XlsxReader::forEachRow(sheet->path, *workbook, [&](const QStringList& row) {
+        // The title rows above the header are no rows of the table.
+        if (titles > 0) {
+            --titles;
+            return true;
+        }
         const bool isHeader = header;
         header = false;
         return each(row, isHeader);

@@ -1,7 +1,9 @@
 #include "preview/TestSentenceParser.h"
 
+#include "core/values/TextRules.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextField.h"
@@ -143,7 +145,7 @@ QString appSentence(const KelvasterProject& project)
             break;
         }
     }
-    return out + u"; it has "_qs + QString::number(project.screens.size()) + u" screens."_qs;
+    return out + u"; it has "_qs + countedNoun(project.screens.size(), u"screen", u"screens") + u'.';
 }
 
 namespace TestSentenceParser {
@@ -168,30 +170,37 @@ HeldDesignTexts::~HeldDesignTexts()
     heldTexts = m_outer;
 }
 
+void eachDesignText(const KelvasterProject& project, bool pickerOptions, const std::function<void(const QString&)>& take)
+{
+    for (const auto& screen : project.screens) {
+        take(screen->name);
+        take(screen->title);
+        for (const auto& object : screen->allObjects()) {
+            take(object->name);
+            take(AppTestRunner::visibleLabel(*object));
+            if (isTextEntry(object->kind())) take(static_cast<const KTextField&>(*object).placeholder);
+            if (pickerOptions && object->kind() == ObjectKind::picker)
+                for (const QString& option : static_cast<const KPicker&>(*object).options)
+                    take(option);
+        }
+    }
+    for (const auto& area : project.areas)
+        take(area->name);
+    for (const auto& table : project.schema.tables) {
+        take(table.name);
+        for (const QString& column : table.columnNames())
+            take(column);
+    }
+}
+
 QStringList designTexts(const KelvasterProject& project)
 {
     for (const HeldDesignTexts* held = heldTexts; held; held = held->m_outer)
         if (held->m_project == &project) return held->m_texts;
     QStringList texts;
-    const auto add = [&](const QString& text) {
+    eachDesignText(project, false, [&](const QString& text) {
         if (text.size() >= 2) texts.append(text.trimmed().toLower());
-    };
-    for (const auto& screen : project.screens) {
-        add(screen->name);
-        add(screen->title);
-        for (const auto& object : screen->allObjects()) {
-            add(object->name);
-            add(AppTestRunner::visibleLabel(*object));
-            if (isTextEntry(object->kind())) add(static_cast<const KTextField&>(*object).placeholder);
-        }
-    }
-    for (const auto& area : project.areas)
-        add(area->name);
-    for (const auto& table : project.schema.tables) {
-        add(table.name);
-        for (const QString& column : table.columnNames())
-            add(column);
-    }
+    });
     // The longest first, each once: gathered by length, which a sort of thousands of texts at
     // every sentence would cost more than the reading itself.
     QSet<QString> seen;

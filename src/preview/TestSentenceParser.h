@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,9 +61,11 @@ struct Subject
 
 bool containsAny(const QString& text, const QStringList& words);
 
-// The names and texts of the design a sentence may hold (the names, captions, placeholders and
-// texts of the controls, the screens' names and titles, the areas', tables' and columns' names),
-// lowercased, the longest first.
+// Each name and text of the design a sentence may hold, as it stands: the screens' names and titles,
+// the names, captions and placeholders of the controls (and with `pickerOptions` the options of the
+// pickers), the areas', tables' and columns' names.
+void eachDesignText(const KelvasterProject& project, bool pickerOptions, const std::function<void(const QString&)>& take);
+// Those texts but the pickers' options, trimmed and lowercased, each once, the longest first.
 QStringList designTexts(const KelvasterProject& project);
 // While one is held, designTexts of that project answers from what it gathered when it was made:
 // a sentence is read against one state of the design, and its clauses ask many times.

@@ -140,6 +140,7 @@ const std::optional<QUuid>& ProjectStore::selectedStepID() const { return d->sel
 const QSet<QUuid>& ProjectStore::selectedStepIDs() const { return d->selection.selectedStepIDs; }
 const std::optional<QString>& ProjectStore::selectedCableID() const { return d->selection.selectedCableID; }
 std::optional<qint64> ProjectStore::walkPosition() const { return d->walk.walkPosition; }
+bool ProjectStore::walkReachedTheEnd() const { return d->walk.reachedTheEnd; }
 const std::optional<QUuid>& ProjectStore::walkingStepID() const { return d->walk.walkingStepID; }
 const ActionRulePtr& ProjectStore::walkingInsideModule() const { return d->walk.walkingInsideModule; }
 const std::optional<ProjectStore::FlowTarget>& ProjectStore::walkTarget() const { return d->walk.walkTarget; }

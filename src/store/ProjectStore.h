@@ -190,6 +190,9 @@ public:
 
     // Trying and walking a flow
     std::optional<qint64> walkPosition() const; void setWalkPosition(std::optional<qint64> position);
+    // Whether the last walk step found the flow ended before the steps it was allowed (a call
+    // skipped, a branch not taken): the walk stands at the flow's end, at its position.
+    bool walkReachedTheEnd() const;
     const std::optional<QUuid>& walkingStepID() const; void setWalkingStepID(std::optional<QUuid> id);
     const ActionRulePtr& walkingInsideModule() const; void setWalkingInsideModule(ActionRulePtr step);
     const std::optional<FlowTarget>& walkTarget() const; void setWalkTarget(std::optional<FlowTarget> target);
@@ -309,7 +312,10 @@ private:
     void recordSnapshot();
     void resetHistory();
     // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
-    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
+    // `leaving`: the screens of the state left, on Undo and Redo; the window then shows a screen the
+    // step changed, so that the person sees what was taken back or made again.
+    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt,
+                         const QList<StoreSnapshot::Screen>* leaving = nullptr);
 
     // The first screen of a project that opens first: its start screen, else its first screen,
     // else a fresh id that names no screen.

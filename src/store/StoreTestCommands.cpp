@@ -31,6 +31,22 @@ public:
     }
 };
 
+// The reader the store was given, else the rules.
+std::shared_ptr<TestSentenceReader> readerOf(const StoreCore& core)
+{
+    return core.services().testReader ? core.services().testReader : std::make_shared<SpokenTestReader>();
+}
+
+// Runs the test, which has just been read, once the edit has been told, while the store lives.
+void runSoon(const QPointer<ProjectStore>& alive, const AppTest& test)
+{
+    postTask(alive.data(), [alive, test] {
+        if (!alive) return;
+        QCoro::Task<TestResult> run = alive->runTest(test);
+        Q_UNUSED(run);
+    });
+}
+
 } // namespace
 
 std::optional<QString> StoreTestCommands::sentenceRefusal(const QString& sentence)
@@ -43,8 +59,7 @@ std::optional<QString> StoreTestCommands::sentenceRefusal(const QString& sentenc
 QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString sentence, bool spoken)
 {
     if (auto refused = sentenceRefusal(sentence)) co_return std::unexpected(*refused);
-    const std::shared_ptr<TestSentenceReader> reader =
-        core().services().testReader ? core().services().testReader : std::make_shared<SpokenTestReader>();
+    const std::shared_ptr<TestSentenceReader> reader = readerOf(core());
     QPointer<ProjectStore> alive(&self());
     const auto project = self().project();
     auto read = co_await reader->read(sentence, project);
@@ -61,11 +76,7 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
     // Only the tests changed: the undo step writes the new test alone, and the views that show
     // nothing of the tests (the navigator, the phone) stay as they are.
     core().markEdited(StoreEdit::ofTests());
-    postTask(&self(), [alive, test] {
-        if (!alive) return;
-        QCoro::Task<TestResult> run = alive->runTest(test);
-        Q_UNUSED(run);
-    });
+    runSoon(alive, test);
     co_return test;
 }
 
@@ -82,8 +93,7 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::readTestAgain(QU
     const auto held = std::ranges::find(tests, id, &AppTest::id);
     if (held == tests.end()) co_return std::unexpected(u"That test is no longer in the project."_qs);
     const AppTest before = *held;
-    const std::shared_ptr<TestSentenceReader> reader =
-        core().services().testReader ? core().services().testReader : std::make_shared<SpokenTestReader>();
+    const std::shared_ptr<TestSentenceReader> reader = readerOf(core());
     QPointer<ProjectStore> alive(&self());
     const auto project = self().project();
     auto read = co_await reader->read(before.sentence, project);
@@ -98,11 +108,7 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::readTestAgain(QU
     // The steps are the test's own now: its old verdict was of other steps.
     self().removeTestResult(id);
     core().markEdited(StoreEdit::ofTests());
-    postTask(&self(), [alive, test] {
-        if (!alive) return;
-        QCoro::Task<TestResult> run = alive->runTest(test);
-        Q_UNUSED(run);
-    });
+    runSoon(alive, test);
     co_return test;
 }
 

@@ -136,6 +136,11 @@ TEST(SpokenTestPlanTest, TheContextDescribesTheApp)
                   u"- When Speichern is tapped:"_qs,
               }));
 
+    auto one = KelvasterProject::make(u"One"_qs, u"com.example.one"_qs);
+    one->screens = {KScreen::make(u"Home"_qs, u"Home"_qs)};
+    EXPECT_TRUE(SpokenTestPlan::contextText(*one).startsWith(u"The app is \"One\"; it has 1 screen.\n"_qs))
+        << qPrintable(SpokenTestPlan::contextText(*one));
+
     auto empty = KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs);
     empty->screens.clear();
     empty->startScreenID.reset();

@@ -10,58 +10,82 @@
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/project/AppArea.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <span>
 
 using namespace kv;
 using namespace kv::test;
 namespace P = kv::TestSentenceParser;
 
-TEST(SentenceClausesTest, SplitsAtSeparatorsButNotInsideQuotesOrWords)
+namespace {
+
+// A sentence, the steps it reads as (as `described` tells them) and the clauses left unclear.
+struct Read
 {
+    QString sentence;
+    QStringList steps;
+    QStringList unclear = {};
+};
+
+void expectReads(std::span<const Read> cases, const KelvasterProject& project)
+{
+    for (const Read& k : cases) {
+        const P::Reading reading = P::parse(k.sentence, project);
+        EXPECT_EQ(described(reading.steps), k.steps) << k.sentence.toStdString();
+        EXPECT_EQ(reading.unclear, k.unclear) << k.sentence.toStdString();
+    }
+}
+
+} // namespace
+
+// A test sentence is cut where a step sentence is cut; its quoted texts stay as written, and what
+// stood between two clauses comes with the second.
+TEST(TestSentenceClausesTest, CutsAtSeparatorsButNotInsideQuotesOrWords)
+{
+    const auto project = KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs);
     struct Case
     {
         QString sentence;
-        QStringList clauses;
+        QList<P::ClausePiece> pieces;
     };
     const Case cases[] = {
         {u""_qs, {}},
         {u" , und ; "_qs, {}},
-        {u"When tapped: show a message"_qs, {u"show a message"_qs}},
-        {u"Show the time: now"_qs, {u"Show the time: now"_qs}},
+        {u"When tapped: show a message"_qs, {{u"show a message"_qs, {}}}},
+        {u"Show the time: now"_qs, {{u"Show the time: now"_qs, {}}}},
         {u"Zeige „Gespeichert, danke“ und schließe das Blatt"_qs,
-         {u"Zeige \"Gespeichert, danke\""_qs, u"schließe das Blatt"_qs}},
-        {u"Type “a, b” and 'x' into \"c; d\""_qs, {u"Type \"a, b\""_qs, u"'x' into \"c; d\""_qs}},
-        {u"Berechne die Summe, dass alles stimmt"_qs, {u"Berechne die Summe, dass alles stimmt"_qs}},
-        {u"Save the record. Then go back."_qs, {u"Save the record"_qs, u"go back."_qs}},
-        {u"Undo Anderson"_qs, {u"Undo Anderson"_qs}},
-        {u"Turn it on and off"_qs, {u"Turn it on off"_qs}},
-        {u"Schalte das Licht an und wieder aus"_qs, {u"Schalte das Licht an wieder aus"_qs}},
-        {u"on and save"_qs, {u"on"_qs, u"save"_qs}},
-        {u"speichern und dann zurück, danach weiter"_qs, {u"speichern zurück"_qs, u"weiter"_qs}},
+         {{u"Zeige „Gespeichert, danke“"_qs, {}}, {u"schließe das Blatt"_qs, u" und "_qs}}},
+        {u"Type “a, b” and 'x' into \"c; d\""_qs,
+         {{u"Type “a, b”"_qs, {}}, {u"'x' into \"c; d\""_qs, u" and "_qs}}},
+        {u"Berechne die Summe, dass alles stimmt"_qs, {{u"Berechne die Summe, dass alles stimmt"_qs, {}}}},
+        {u"Save the record. Then go back."_qs, {{u"Save the record"_qs, {}}, {u"go back."_qs, u". Then "_qs}}},
+        {u"Undo Anderson"_qs, {{u"Undo Anderson"_qs, {}}}},
+        {u"Turn it on and off"_qs, {{u"Turn it on off"_qs, {}}}},
+        {u"Schalte das Licht an und wieder aus"_qs, {{u"Schalte das Licht an wieder aus"_qs, {}}}},
+        {u"on and save"_qs, {{u"on"_qs, {}}, {u"save"_qs, u" and "_qs}}},
+        {u"speichern und dann zurück, danach weiter"_qs, {{u"speichern zurück"_qs, {}}, {u"weiter"_qs, u", danach "_qs}}},
+        {u"tap Save, , then go back"_qs, {{u"tap Save"_qs, {}}, {u"go back"_qs, u", , then "_qs}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SentenceParser::clauses(c.sentence), c.clauses) << c.sentence.toStdString();
+        EXPECT_EQ(P::clausePieces(c.sentence, *project), c.pieces) << c.sentence.toStdString();
 }
 
-TEST(SentenceClausesTest, QuotedTextIsTheFirstPassageAsWritten)
+TEST(TestSentenceClausesTest, QuotedValueIsTheFirstPassageAsWritten)
 {
-    EXPECT_EQ(SentenceParser::quotedText(u"Zeige „Hallo“ und „Welt“"_qs), u"Hallo"_qs);
-    EXPECT_EQ(SentenceParser::quotedText(u"say 'Hi There'"_qs), u"Hi There"_qs);
-    EXPECT_EQ(SentenceParser::quotedText(u"no quotes here"_qs), std::nullopt);
-    EXPECT_EQ(SentenceParser::quotedText(u"empty \"\" quote"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"Zeige „Hallo“ und „Welt“"_qs), u"Hallo"_qs);
+    EXPECT_EQ(P::quotedValue(u"say 'Hi There'"_qs), u"Hi There"_qs);
+    EXPECT_EQ(P::quotedValue(u"no quotes here"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"empty \"\" quote"_qs), std::nullopt);
+    EXPECT_EQ(P::quotedValue(u"empty \"\" then \"Anna\""_qs), u"Anna"_qs);
 }
 
 TEST(TestSentenceParserTest, ReadsActionsAndExpectations)
 {
     Contacts c;
-    struct Case
-    {
-        QString sentence;
-        QStringList steps;
-        QStringList unclear = {};
-    };
-    const Case cases[] = {
+    const Read cases[] = {
         {u""_qs, {}},
         {u"Go back"_qs, {u"back||"_qs}},
         {u"Tippe auf Zurücksetzen"_qs, {u"tap|Zurücksetzen|"_qs}},
@@ -124,11 +148,7 @@ TEST(TestSentenceParserTest, ReadsActionsAndExpectations)
          {u"tap|ButtonNeu|"_qs, u"type|Name|Anna"_qs},
          {u"das Wetter ist schön"_qs}},
     };
-    for (const Case& k : cases) {
-        const P::Reading reading = P::parse(k.sentence, *c.project);
-        EXPECT_EQ(described(reading.steps), k.steps) << k.sentence.toStdString();
-        EXPECT_EQ(reading.unclear, k.unclear) << k.sentence.toStdString();
-    }
+    expectReads(cases, *c.project);
 }
 
 TEST(TestSentenceParserTest, ReadsOneClause)
@@ -274,13 +294,7 @@ struct GuestHouse
         for (const KelvasterObjectPtr& field : QList<KelvasterObjectPtr>{list, guest, room, breakfast, total, save})
             bookings->scrollForm->append(field);
         services->scrollForm->append(book);
-        for (const auto& [name, screen] : {std::pair{u"Bookings"_qs, bookings}, std::pair{u"Services"_qs, services}}) {
-            auto area = AppArea::fresh(name, {});
-            AreaTab tab = AreaTab::fresh();
-            tab.screenID = screen->id;
-            area->tabs = {tab};
-            project->areas.append(area);
-        }
+        project->areas = {areaShowing(u"Bookings"_qs, bookings), areaShowing(u"Services"_qs, services)};
         project->screens = {hub, bookings, services};
         project->startScreenID = hub->id;
     }
@@ -294,12 +308,7 @@ struct GuestHouse
 TEST(TestSentenceParserTest, ExpectedTextsKeepEveryWord)
 {
     GuestHouse g;
-    struct Case
-    {
-        QString sentence;
-        QStringList steps;
-    };
-    const Case cases[] = {
+    const Read cases[] = {
         {u"LabelTotal shows The clock"_qs, {u"expectWholeText|LabelTotal|The clock"_qs}},
         {u"LabelTotal zeigt Die Uhr"_qs, {u"expectWholeText|LabelTotal|Die Uhr"_qs}},
         {u"LabelTotal shows Rates and ceilings for 2026"_qs, {u"expectWholeText|LabelTotal|Rates and ceilings for 2026"_qs}},
@@ -337,11 +346,7 @@ TEST(TestSentenceParserTest, ExpectedTextsKeepEveryWord)
         {u"LabelTotal shows 12 and the list shows Anna"_qs,
          {u"expectWholeText|LabelTotal|12"_qs, u"expectRowContains|ListBoxBookings|Anna"_qs}},
     };
-    for (const Case& k : cases) {
-        const P::Reading reading = P::parse(k.sentence, *g.project);
-        EXPECT_EQ(described(reading.steps), k.steps) << k.sentence.toStdString();
-        EXPECT_EQ(reading.unclear, QStringList()) << k.sentence.toStdString();
-    }
+    expectReads(cases, *g.project);
 }
 
 // A name holds the rules' words only as part of itself: a label called LabelOpenRooms opens no
@@ -354,23 +359,14 @@ TEST(TestSentenceParserTest, WordsInsideNamesAreNoRulesWords)
     auto saveAndClose = std::make_shared<KButton>(u"ButtonSaveClose"_qs, u"Save and close"_qs);
     for (const KelvasterObjectPtr& field : QList<KelvasterObjectPtr>{opens, note, saveAndClose})
         g.bookings->scrollForm->append(field);
-    struct Case
-    {
-        QString sentence;
-        QStringList steps;
-    };
-    const Case cases[] = {
+    const Read cases[] = {
         {u"LabelOpenRooms shows 4 free"_qs, {u"expectWholeText|LabelOpenRooms|4 free"_qs}},
         {u"LabelListBoxNote shows Paid"_qs, {u"expectWholeText|LabelListBoxNote|Paid"_qs}},
         {u"tap Save and close"_qs, {u"tap|ButtonSaveClose|"_qs}},
         {u"Tippe auf Save and close, dann zeigt die Liste Anna"_qs,
          {u"tap|ButtonSaveClose|"_qs, u"expectRowContains|ListBoxBookings|Anna"_qs}},
     };
-    for (const Case& k : cases) {
-        const P::Reading reading = P::parse(k.sentence, *g.project);
-        EXPECT_EQ(described(reading.steps), k.steps) << k.sentence.toStdString();
-        EXPECT_EQ(reading.unclear, QStringList()) << k.sentence.toStdString();
-    }
+    expectReads(cases, *g.project);
 }
 
 // What a person reaches beyond a control: an area's tile on the hub (which had been read as a tap
@@ -379,12 +375,7 @@ TEST(TestSentenceParserTest, WordsInsideNamesAreNoRulesWords)
 TEST(TestSentenceParserTest, ReadsTilesTheAppItselfNoticesAndTheScreensTexts)
 {
     GuestHouse g;
-    struct Case
-    {
-        QString sentence;
-        QStringList steps;
-    };
-    const Case cases[] = {
+    const Read cases[] = {
         {u"tap \"Bookings\""_qs, {u"tapArea|AreaGrid1|Bookings"_qs}},
         {u"Tippe auf die Kachel Services"_qs, {u"tapArea|AreaGrid1|Services"_qs}},
         {u"tap Bookings, then tap row 2 of ListBoxBookings"_qs,
@@ -401,11 +392,7 @@ TEST(TestSentenceParserTest, ReadsTilesTheAppItselfNoticesAndTheScreensTexts)
         {u"ich sehe „Willkommen“"_qs, {u"expectScreenText||Willkommen"_qs}},
         {u"the screen ScreenServices shows Book"_qs, {u"expectScreenText|ScreenServices|Book"_qs}},
     };
-    for (const Case& k : cases) {
-        const P::Reading reading = P::parse(k.sentence, *g.project);
-        EXPECT_EQ(described(reading.steps), k.steps) << k.sentence.toStdString();
-        EXPECT_EQ(reading.unclear, QStringList()) << k.sentence.toStdString();
-    }
+    expectReads(cases, *g.project);
     KScreenPtr screen = g.hub;
     ASSERT_TRUE(P::parseClause(u"tap Bookings"_qs, screen, *g.project));
     EXPECT_EQ(screen, g.bookings) << "a tile's tap stands the test in its area";

@@ -50,6 +50,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,7 +339,8 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     for (int i = 0; i < 10 && navigator->keyRow() != u"project:Data"_qs; ++i) keyboardPress(Qt::Key_Down);
     ASSERT_EQ(navigator->keyRow(), u"project:Data"_qs);
     keyboardPress(Qt::Key_Return);
-    DataWindow* data = keyboardShownWindow<DataWindow>();
+    // Guarded: a window closed by its Escape may be deleted before the wait sees it hidden.
+    QPointer<DataWindow> data = keyboardShownWindow<DataWindow>();
     ASSERT_NE(data, nullptr);
     DataSheetView* sheet = data->sheet();
     ASSERT_NE(sheet, nullptr);
@@ -398,7 +401,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     ASSERT_NE(paste, nullptr);
     ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == paste; }));
     keyboardPress(Qt::Key_Return);
-    PasteCsvSheet* pasting = keyboardShownWindow<PasteCsvSheet>();
+    QPointer<PasteCsvSheet> pasting = keyboardShownWindow<PasteCsvSheet>();
     ASSERT_NE(pasting, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), pasting->editor());
     for (const QString& line : {u"bike;price;hours;parts;due;paid"_qs, u"Gazelle Orange;45.00;1.5;3;2026-03-04;yes"_qs,
@@ -409,7 +412,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == pasting->importButton(); }, 4));
     journeyShot(pasting, u"keyboard-data-2-paste"_qs);
     keyboardPress(Qt::Key_Return);
-    ASSERT_TRUE(journeyWaitFor([&] { return !pasting->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !pasting || !pasting->isVisible(); }));
     EXPECT_EQ(store.project()->schema.tables.first().sampleRows,
               (QList<QStringList>{{u"Gazelle Orange"_qs, u"45.00"_qs, u"1.50"_qs, u"3"_qs, u"2026-03-04"_qs, u"yes"_qs},
                                   {u"Batavus Fietsje"_qs, u"12.50"_qs, u"0.25"_qs, u"1"_qs, u"2026-03-05"_qs, u"no"_qs}}));
@@ -418,7 +421,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     JourneyApp::settle();
     journeyShot(data, u"keyboard-data-3-rows"_qs);
     keyboardPress(Qt::Key_Escape);
-    ASSERT_TRUE(journeyWaitFor([&] { return !data->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !data || !data->isVisible(); }));
 
     // --- A tax-rate setting on the app's settings page: the App row, the Settings tab, Add Setting.
     window->activateWindow();
@@ -428,7 +431,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardPress(Qt::Key_Home);
     ASSERT_EQ(navigator->keyRow(), u"project:App"_qs);
     keyboardPress(Qt::Key_Return);
-    QDialog* appSheet = keyboardShownWindow<QDialog>([](QDialog* dialog) { return dialog->windowTitle() == u"App Settings"_qs; });
+    QPointer<QDialog> appSheet = keyboardShownWindow<QDialog>([](QDialog* dialog) { return dialog->windowTitle() == u"App Settings"_qs; });
     ASSERT_NE(appSheet, nullptr);
     ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Settings"_qs); }));
     for (int i = 0; i < 8 && !appSheet->findChild<PreferencesEditor*>(); ++i) keyboardPress(Qt::Key_Right);
@@ -457,7 +460,7 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardPress(Qt::Key_Tab);
     journeyShot(appSheet, u"keyboard-data-4-setting"_qs);
     keyboardPress(Qt::Key_Escape);
-    ASSERT_TRUE(journeyWaitFor([&] { return !appSheet->isVisible(); }));
+    ASSERT_TRUE(journeyWaitFor([&] { return !appSheet || !appSheet->isVisible(); }));
 
     // --- A price field and a button from the palette (each selected as it is added); the field is
     // named in the inspector, and the button's Tapped flow opened from there.
@@ -528,10 +531,12 @@ TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysA
     keyboardType(u"Price * (1 + TaxRate / 100)"_qs);
     keyboardPress(Qt::Key_Tab);
     EXPECT_EQ(step->stringValue, u"Price * (1 + TaxRate / 100)"_qs);
+    // The formula reads the field and the setting: its hint explains it, in the hint's own colour.
+    auto* hint = formula->findChild<QLabel*>(u"formulaHint"_qs);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->text().startsWith(u"Nothing on this screen is called"_qs)) << hint->text().toStdString();
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
     journeyShot(wire, u"keyboard-data-5-formula"_qs);
-    // The journey ends at the formula's entry: that a formula reads a setting of the app's settings
-    // page (this one says "Nothing on this screen is called “TaxRate”" for now) is mended apart from
-    // the keyboard; once it is, the journey goes on to see the price with tax on the played phone.
 
     EXPECT_EQ(mouse.seen, 0) << "the journey used the mouse";
 }

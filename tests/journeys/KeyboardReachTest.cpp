@@ -11,6 +11,7 @@
 #include "support/TabWalk.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,13 +56,14 @@ TEST(KeyboardReach, TheNavigatorKeepsItsRowWhileTheDataWindowItOpenedComesAndGoe
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         pressKey(Qt::Key_Return);
-        QWidget* data = j.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+        // Guarded: the window closed by its Escape may be deleted before the wait sees it hidden.
+        QPointer<QWidget> data = j.app->sideWindow(Shell::SideWindow::data, window->sessionID());
         ASSERT_NE(data, nullptr);
         ASSERT_TRUE(journeyWaitFor([&] { return data->isVisible(); }));
         data->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(data));
         pressKey(Qt::Key_Escape);
-        ASSERT_TRUE(journeyWaitFor([&] { return !data->isVisible(); }));
+        ASSERT_TRUE(journeyWaitFor([&] { return !data || !data->isVisible(); }));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         JourneyApp::settle();

@@ -1,14 +1,12 @@
 #include "PreviewSupport.h"
 
 #include "core/models/behaviour/EventHandler.h"
-#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
-#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
-#include "core/models/project/AppArea.h"
 #include "preview/AppTestRunner.h"
+#include "support/GuestHouseHub.h"
 
 #include <gtest/gtest.h>
 
@@ -228,42 +226,11 @@ TEST(AppTestRunner, AFailedRunNamesTheAlertsItMet)
 
 namespace {
 
-// A guest house with a hub: Screen1 holds the tiles of the areas Bookings and Services. The
-// bookings screen adds an appointment to the phone's staged calendar, and the app writes on its
-// state label when it is put away and when it comes back.
+// The guest house with a hub (support/GuestHouseHub.h), run.
 struct GuestHouse
 {
-    std::shared_ptr<KelvasterProject> project = KelvasterProject::make(u"Guests"_qs, u"com.example.guests"_qs);
-    std::shared_ptr<KScreen> hub = KScreen::make(u"Screen1"_qs, u"Welcome"_qs);
-    std::shared_ptr<KScreen> bookings = KScreen::make(u"ScreenBookings"_qs, u"Bookings"_qs);
-    std::shared_ptr<KScreen> services = KScreen::make(u"ScreenServices"_qs, u"Services"_qs);
-    std::shared_ptr<KAreaGrid> grid = std::make_shared<KAreaGrid>(u"AreaGrid1"_qs);
-    std::shared_ptr<KButton> add = std::make_shared<KButton>(u"ButtonAdd"_qs, u"Add to calendar"_qs);
-    std::shared_ptr<KLabel> state = std::make_shared<KLabel>(u"LabelState"_qs, u"Rock'n'Roll Club"_qs);
+    KelvasterProjectPtr project = guestHouseWithHub();
 
-    GuestHouse()
-    {
-        hub->scrollForm->append(grid);
-        bookings->scrollForm->append(add);
-        bookings->scrollForm->append(state);
-        add->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::addToCalendar)}));
-        for (const auto& [trigger, text] : {std::pair{ActionTrigger::putAway, u"Away"_qs},
-                                            std::pair{ActionTrigger::cameBack, u"Back again"_qs}}) {
-            auto write = ActionRule::make(ActionVerb::setText);
-            write->targetObjectID = state->id;
-            write->stringValue = text;
-            project->app->setHandler(EventHandler::make(trigger, {write}));
-        }
-        for (const auto& [name, screen] : {std::pair{u"Bookings"_qs, bookings}, std::pair{u"Services"_qs, services}}) {
-            auto area = AppArea::fresh(name, {});
-            AreaTab tab = AreaTab::fresh();
-            tab.screenID = screen->id;
-            area->tabs = {tab};
-            project->areas.append(area);
-        }
-        project->screens = {hub, bookings, services};
-        project->startScreenID = hub->id;
-    }
     TestResult run(QList<TestStep> steps)
     {
         return finish(AppTestRunner().run(appTest(std::move(steps)), project, std::nullopt));

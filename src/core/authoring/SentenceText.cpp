@@ -1,5 +1,6 @@
 #include "core/authoring/SentenceText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -15,23 +16,25 @@ constexpr QChar curlyClose = u'\u201D';
 constexpr QChar lowOpen = u'\u201E';
 constexpr QChar guillemetOpen = u'\u00AB';
 constexpr QChar guillemetClose = u'\u00BB';
+constexpr QChar singleOpen = u'\u2018';
+constexpr QChar singleClose = u'\u2019';
 constexpr QChar straight = u'"';
 constexpr QChar single = u'\'';
 
 bool isQuoteSign(QChar c)
 {
     return c == curlyOpen || c == curlyClose || c == lowOpen || c == guillemetOpen || c == guillemetClose ||
-           c == straight || c == single;
+           c == singleOpen || c == straight || c == single;
 }
 
-QChar charAt(const QString& text, qsizetype at)
+QChar charAt(QStringView text, qsizetype at)
 {
     return at >= 0 && at < text.size() ? text.at(at) : QChar();
 }
 
 // A straight double quote opens a text where nothing, a blank, a bracket or another quote stands
 // before it and something stands after it.
-bool opensStraight(const QString& text, qsizetype at)
+bool opensStraight(QStringView text, qsizetype at)
 {
     const QChar before = charAt(text, at - 1);
     const QChar after = charAt(text, at + 1);
@@ -41,7 +44,7 @@ bool opensStraight(const QString& text, qsizetype at)
 }
 
 // ... and closes one where something stands before it and a blank, a sign or the end after it.
-bool closesStraight(const QString& text, qsizetype at)
+bool closesStraight(QStringView text, qsizetype at)
 {
     const QChar before = charAt(text, at - 1);
     const QChar after = charAt(text, at + 1);
@@ -50,50 +53,50 @@ bool closesStraight(const QString& text, qsizetype at)
 }
 
 // A single quote opens only before a word, and closes only after one where no letter follows, so
-// that an apostrophe inside a word (Rock'n'Roll, Ann's) is part of the text.
-bool opensSingle(const QString& text, qsizetype at)
+// that an apostrophe inside a word (Rock'n'Roll, Ann's, Ann’s) is part of the text.
+bool opensSingle(QStringView text, qsizetype at)
 {
     const QChar before = charAt(text, at - 1);
     const QChar after = charAt(text, at + 1);
     return (at == 0 || before.isSpace() || before == u'(') && after.isLetterOrNumber();
 }
 
-bool closesSingle(const QString& text, qsizetype at)
+bool closesSingle(QStringView text, qsizetype at)
 {
     const QChar before = charAt(text, at - 1);
     const QChar after = charAt(text, at + 1);
     return !before.isNull() && !before.isSpace() && !after.isLetterOrNumber();
 }
 
-// Whether the sign can close a text opened by the opener, as the last resort of an unbalanced one.
-bool canClose(QChar opener, QChar sign)
+// Whether the sign at `at` closes a text opened by the opener.
+bool closes(QChar opener, QStringView text, qsizetype at)
 {
+    const QChar sign = text.at(at);
     if (opener == curlyOpen) return sign == curlyClose;
     if (opener == lowOpen) return sign == curlyOpen || sign == curlyClose;
     if (opener == guillemetOpen) return sign == guillemetClose;
-    return sign == opener;
+    if (opener == straight) return sign == straight && closesStraight(text, at);
+    return (sign == single || sign == singleClose) && closesSingle(text, at);
 }
 
-// Where the text opened at `start` closes: quotes inside it nest, and a text whose quotes do not
-// balance runs to the last sign that can close it. None when nothing closes it.
-std::optional<qsizetype> closingOf(const QString& text, qsizetype start)
+// Whether the sign at `at` can close the opener's text where its quotes do not balance: a
+// straight double quote then closes wherever it stands, and closes a typographic one it does not
+// pair with too (“Hallo"); a single one still only after a word.
+bool closesUnbalanced(QChar opener, QStringView text, qsizetype at)
+{
+    if (opener == straight) return text.at(at) == straight;
+    if ((opener == curlyOpen || opener == lowOpen) && text.at(at) == straight) return closesStraight(text, at);
+    return closes(opener, text, at);
+}
+
+// Where the text opened at `start` closes: double quotes inside it nest, and a text whose quotes
+// do not balance runs to the last sign that can close it. None when nothing closes it.
+std::optional<qsizetype> closingOf(QStringView text, qsizetype start)
 {
     QList<QChar> open{text.at(start)};
     for (qsizetype at = start + 1; at < text.size(); ++at) {
         const QChar c = text.at(at);
-        const QChar top = open.last();
-        bool closes = false;
-        if (top == curlyOpen)
-            closes = c == curlyClose;
-        else if (top == lowOpen)
-            closes = c == curlyOpen || c == curlyClose;
-        else if (top == guillemetOpen)
-            closes = c == guillemetClose;
-        else if (top == straight)
-            closes = c == straight && closesStraight(text, at);
-        else if (top == single)
-            closes = c == single && closesSingle(text, at);
-        if (closes) {
+        if (closes(open.last(), text, at)) {
             open.removeLast();
             if (open.isEmpty()) return at;
             continue;
@@ -102,19 +105,77 @@ std::optional<qsizetype> closingOf(const QString& text, qsizetype start)
             open.append(c);
     }
     for (qsizetype at = text.size() - 1; at > start; --at)
-        if (canClose(text.at(start), text.at(at)) &&
-            (text.at(start) != single || closesSingle(text, at)))
-            return at;
+        if (closesUnbalanced(text.at(start), text, at)) return at;
     return std::nullopt;
 }
 
-bool opensText(const QString& text, qsizetype at)
+bool opensText(QStringView text, qsizetype at)
 {
     const QChar c = text.at(at);
     if (c == curlyOpen || c == lowOpen || c == guillemetOpen) return true;
+    if (c == singleOpen) return !charAt(text, at + 1).isNull() && !charAt(text, at + 1).isSpace();
     if (c == straight) return opensStraight(text, at);
     if (c == single) return opensSingle(text, at);
     return false;
+}
+
+// Each mark of the text put back as `back` says for its number; a mark it has no text for stays.
+QString replacedMarks(QStringView text, const std::function<std::optional<QString>(qsizetype)>& back)
+{
+    QString out;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at) == markChar) {
+            const qsizetype end = text.indexOf(markChar, at + 1);
+            bool ok = false;
+            const qsizetype number = end > at ? text.sliced(at + 1, end - at - 1).toLongLong(&ok) : -1;
+            if (const auto put = ok ? back(number) : std::nullopt) {
+                out += *put;
+                at = end + 1;
+                continue;
+            }
+        }
+        out += text.at(at);
+        ++at;
+    }
+    return out;
+}
+
+constexpr auto caselessUnicode =
+    QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
+
+const QRegularExpression& leadingTrigger()
+{
+    static const QRegularExpression pattern(u"^\\s*(?:wenn|when|bei|on|beim)\\b[^:]*:\\s*"_qs, caselessUnicode);
+    return pattern;
+}
+
+// Where a sentence is cut into clauses: commas (not before "that"), semicolons, full stops and the
+// words that join steps, with the blanks around them.
+const QRegularExpression& separator()
+{
+    static const QRegularExpression pattern(
+        u"\\s*(?:,(?!\\s*(?:dass|that|weil|because)\\b)|;|\\.\\s|\\bund dann\\b|\\bund danach\\b|\\bund\\b|"
+        u"\\bdann\\b|\\bdanach\\b|\\bthen\\b|\\band then\\b|\\band\\b|\\bafterwards\\b|\\bafter that\\b)\\s*"_qs,
+        caselessUnicode);
+    return pattern;
+}
+
+// Words that only finish the clause before them ("turn it on and off", "an und wieder aus").
+const QSet<QString>& particles()
+{
+    static const QSet<QString> words{
+        u"wieder"_qs, u"zu"_qs,  u"ab"_qs,     u"an"_qs,     u"auf"_qs,  u"ein"_qs,   u"aus"_qs,
+        u"weg"_qs,    u"los"_qs, u"zurück"_qs, u"danach"_qs, u"dann"_qs, u"again"_qs, u"back"_qs,
+        u"then"_qs,   u"off"_qs, u"on"_qs,     u"up"_qs,     u"down"_qs, u"away"_qs,  u"it"_qs,
+        u"es"_qs,     u"ihn"_qs, u"sie"_qs,    u"das"_qs,    u"the"_qs};
+    return words;
+}
+
+bool onlyParticles(QStringView piece)
+{
+    const QStringList words = piece.toString().toLower().split(u' ', Qt::SkipEmptyParts);
+    return words.size() < 3 && std::ranges::all_of(words, [](const QString& word) { return particles().contains(word); });
 }
 
 const QSet<QString>& articles()
@@ -145,26 +206,77 @@ bool wordNames(const QString& written, const QString& nameWord, bool last)
 
 } // namespace
 
+QList<Span> quotedSpans(QStringView text)
+{
+    QList<Span> spans;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!opensText(text, at)) continue;
+        if (const auto end = closingOf(text, at)) {
+            spans.append(Span{at, *end + 1});
+            at = *end;
+        }
+    }
+    return spans;
+}
+
+std::optional<QString> firstQuote(QStringView text)
+{
+    const QList<Span> spans = quotedSpans(text);
+    if (spans.isEmpty()) return std::nullopt;
+    return text.sliced(spans.first().start + 1, spans.first().end - spans.first().start - 2).toString();
+}
+
+QString withoutQuotes(QStringView text)
+{
+    QString rest = text.toString();
+    for (const Span& span : quotedSpans(text))
+        rest.replace(span.start, span.end - span.start, QString(span.end - span.start, u' '));
+    return rest;
+}
+
+QString marked(QStringView text, const QList<Span>& spans, QStringList& written)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const Span& span : spans) {
+        out += text.sliced(from, span.start - from);
+        out += markChar + QString::number(written.size()) + markChar;
+        written.append(text.sliced(span.start, span.end - span.start).toString());
+        from = span.end;
+    }
+    return out + text.sliced(from).toString();
+}
+
+QString unmarked(QStringView text, const QStringList& texts)
+{
+    return replacedMarks(text, [&](qsizetype number) -> std::optional<QString> {
+        if (number < 0 || number >= texts.size()) return std::nullopt;
+        return texts.at(number);
+    });
+}
+
 Masked mask(const QString& sentence)
 {
     Masked masked;
-    qsizetype at = 0;
-    while (at < sentence.size()) {
-        if (opensText(sentence, at))
-            if (const auto end = closingOf(sentence, at)) {
-                masked.text += markChar + QString::number(masked.quotes.size()) + markChar;
-                masked.quotes.append(sentence.mid(at + 1, *end - at - 1));
-                at = *end + 1;
-                continue;
+    // Outside the quotes the text is tidied as it is taken over.
+    const auto take = [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at < to; ++at) {
+            const QChar c = sentence.at(at);
+            if (c.isSpace()) {
+                if (!masked.text.isEmpty() && !masked.text.endsWith(u' ')) masked.text += u' ';
+            } else {
+                masked.text += c == singleClose ? single : c;
             }
-        const QChar c = sentence.at(at);
-        if (c.isSpace()) {
-            if (!masked.text.isEmpty() && !masked.text.endsWith(u' ')) masked.text += u' ';
-        } else {
-            masked.text += c == u'\u2019' ? single : c;
         }
-        ++at;
+    };
+    qsizetype at = 0;
+    for (const Span& span : quotedSpans(sentence)) {
+        take(at, span.start);
+        masked.text += markChar + QString::number(masked.quotes.size()) + markChar;
+        masked.quotes.append(sentence.mid(span.start + 1, span.end - span.start - 2));
+        at = span.end;
     }
+    take(at, sentence.size());
     while (masked.text.endsWith(u' ') || masked.text.endsWith(u'.'))
         masked.text.chop(1);
     return masked;
@@ -172,23 +284,10 @@ Masked mask(const QString& sentence)
 
 QString unmask(QStringView text, const QStringList& quotes)
 {
-    QString out;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        if (text.at(at) == markChar) {
-            const qsizetype end = text.indexOf(markChar, at + 1);
-            bool ok = false;
-            const qsizetype number = end > at ? text.sliced(at + 1, end - at - 1).toLongLong(&ok) : -1;
-            if (ok && number >= 0 && number < quotes.size()) {
-                out += u'"' + quotes.at(number) + u'"';
-                at = end + 1;
-                continue;
-            }
-        }
-        out += text.at(at);
-        ++at;
-    }
-    return out;
+    return replacedMarks(text, [&](qsizetype number) -> std::optional<QString> {
+        if (number < 0 || number >= quotes.size()) return std::nullopt;
+        return u'"' + quotes.at(number) + u'"';
+    });
 }
 
 std::optional<QString> onlyQuote(QStringView span, const QStringList& quotes)
@@ -201,15 +300,43 @@ std::optional<QString> onlyQuote(QStringView span, const QStringList& quotes)
     return quotes.at(number);
 }
 
-std::optional<qsizetype> firstMark(QStringView text)
+qsizetype triggerLength(QStringView sentence)
 {
-    const qsizetype start = text.indexOf(markChar);
-    if (start < 0) return std::nullopt;
-    const qsizetype end = text.indexOf(markChar, start + 1);
-    bool ok = false;
-    const qsizetype number = end > start ? text.sliced(start + 1, end - start - 1).toLongLong(&ok) : -1;
-    if (!ok) return std::nullopt;
-    return number;
+    const auto lead = leadingTrigger().match(sentence);
+    return lead.hasMatch() ? lead.capturedLength() : 0;
+}
+
+bool holdsSeparator(const QString& text)
+{
+    return separator().match(text).hasMatch();
+}
+
+QList<Clause> clauses(QStringView text, const JoinsBefore& joinsBefore)
+{
+    QList<Span> pieces;
+    qsizetype from = 0;
+    for (auto it = separator().globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        pieces.append(Span{from, match.capturedStart()});
+        from = match.capturedEnd();
+    }
+    pieces.append(Span{from, text.size()});
+
+    QList<Clause> cut;
+    for (const Span& piece : pieces) {
+        const QStringView words = text.sliced(piece.start, piece.end - piece.start).trimmed();
+        if (words.isEmpty()) continue;
+        if (!cut.isEmpty()) {
+            Clause& last = cut.last();
+            const QStringView clause = text.sliced(last.start(), last.end() - last.start()).trimmed();
+            if (onlyParticles(words) || (joinsBefore && joinsBefore(words, clause))) {
+                last.pieces.append(piece);
+                continue;
+            }
+        }
+        cut.append(Clause{{piece}});
+    }
+    return cut;
 }
 
 QString comparable(QStringView text)

@@ -1,5 +1,7 @@
 #include "core/values/TextRules.h"
 
+#include <QLocale>
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -183,6 +185,11 @@ QString nameKey(const QString& name)
 bool oneName(const QString& a, const QString& b)
 {
     return a == b || nameKey(a) == nameKey(b);
+}
+
+QString countedNoun(qint64 count, QStringView one, QStringView many)
+{
+    return QLocale().toString(count) + u' ' + (count == 1 ? one : many).toString();
 }
 
 } // namespace kv

@@ -64,4 +64,8 @@ bool endsWithCamelWord(const QString& name, const QString& ending);
 QString nameKey(const QString& name);
 bool oneName(const QString& a, const QString& b);
 
+// The count and its noun, the noun as one or as many goes with the count: "1 screen", "2 screens",
+// "1,000 rows"; the count written as this system's locale writes numbers.
+QString countedNoun(qint64 count, QStringView one, QStringView many);
+
 } // namespace kv

@@ -274,7 +274,8 @@ void PaletteView::rebuild()
                                 std::function<void()> action) {
         PaletteRow::Item item{rawText(kind), symbolOf(kind), std::move(subtitle), QString(),
                               std::nullopt,  true,           std::move(action)};
-        if (isFormKind(kind)) {
+        // The bars are let go anywhere over the phone as the controls are: the screen gets them.
+        if (isFormKind(kind) || kind == ObjectKind::tabBar || kind == ObjectKind::navigationBar) {
             item.dragText = ProjectStore::DragPayload{ProjectStore::DragPayload::Kind{kind}}.text();
             item.chipKind = kind;
         }

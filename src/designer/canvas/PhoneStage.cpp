@@ -71,7 +71,12 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(&store, &ProjectStore::modeChanged, this, &PhoneStage::followMode);
     followMode();
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
-    connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] {
+        // A control selected out of sight (added at the end of a full form, found by name) is
+        // scrolled into sight at the next picture, which is drawn whole for it.
+        m_revealSelected = true;
+        update();
+    });
     connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
     connect(&store, &ProjectStore::deviceSizeChanged, this, [this] {
         m_editors->place();
@@ -216,6 +221,7 @@ void PhoneStage::paintPhone(QPainter& painter)
     m_shown = result.screen;
     m_form = result.form;
     m_glass = result.glass;
+    if (std::exchange(m_revealSelected, false)) revealSelected();
     // The first picture is what the first revision is measured against.
     if (!m_snapshot) m_snapshot = takeSnapshot();
     m_input->followAnswers();
@@ -227,6 +233,26 @@ StageSnapshot PhoneStage::takeSnapshot() const
     const auto options = this->options();
     return StageSnapshot::take(m_store, PhoneRenderer::shownScreen(m_store), QRectF(QPointF(0, 0), natural),
                                options.scrollOffset, options.dropIndex, Theme::isDark(this));
+}
+
+void PhoneStage::revealSelected()
+{
+    const auto selected = m_store.selectedObjectID();
+    if (!selected || !m_shown || !m_shown->scrollForm || m_store.mode() != DesignerMode::design) return;
+    const auto& fields = m_shown->scrollForm->fields;
+    for (qsizetype i = 0; i < fields.size() && i < m_form.fields.size(); ++i) {
+        if (fields[i]->id != *selected) continue;
+        const QRectF field = m_form.fields[i];
+        const QRectF room = m_form.viewport;
+        const double most = std::max(0.0, m_form.contentHeight - room.height());
+        double& offset = m_scrollOffsets[m_shown->id];
+        const double before = offset;
+        if (field.bottom() > room.bottom()) offset += std::min(field.bottom() - room.bottom() + 12, field.top() - room.top());
+        else if (field.top() < room.top()) offset -= room.top() - field.top() + 12;
+        offset = std::clamp(offset, 0.0, most);
+        if (offset != before) update();
+        return;
+    }
 }
 
 void PhoneStage::noteRevision()
@@ -252,7 +278,7 @@ void PhoneStage::render(QPainter& painter, const QRect& exposed)
     const auto part = std::exchange(m_pendingPart, std::nullopt);
     const auto shown = PhoneRenderer::shownScreen(m_store);
     const bool asDrawn = shown && shown == m_shown && m_store.mode() == DesignerMode::design &&
-                         m_form.fieldHits.size() == shown->scrollForm->fields.size();
+                         m_form.fieldHits.size() == shown->scrollForm->fields.size() && !m_revealSelected;
     if (part && part->contains(exposed) && asDrawn && !isAnimating()) {
         if (!animates() || m_frame.isNull()) return renderPart(painter, *part);
         // The kept picture takes the part too, so a fade that starts later begins from it.

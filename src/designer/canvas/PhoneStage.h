@@ -151,6 +151,9 @@ private:
     QRectF m_glass;
     KScreenPtr m_shown;
     QHash<QUuid, double> m_scrollOffsets;
+    // Set when the selection changed: the next picture scrolls the selected control into sight.
+    bool m_revealSelected = false;
+    void revealSelected();
     std::optional<qint64> m_dropIndex;
     std::optional<QPointF> m_pressPoint;
     std::optional<CanvasHit> m_pressHit;

@@ -21,15 +21,6 @@
 
 namespace kv {
 
-namespace {
-
-QString plural(qsizetype count, const QString& word)
-{
-    return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
-}
-
-} // namespace
-
 QList<ObjectKind> ClassSheetView::listedKinds(const QString& query)
 {
     const QString wanted = trimBlanks(query).toString().toLower();
@@ -50,13 +41,13 @@ QList<ObjectKind> ClassSheetView::listedKinds(const QString& query)
 
 QString ClassSheetView::countLine(ObjectKind kind)
 {
-    return plural(offeredTriggers(kind).size(), u"event"_qs) + u" · "_qs +
+    return countedNoun(offeredTriggers(kind).size(), u"event", u"events") + u" · "_qs +
            QString::number(suitedVerbs(kind).size()) + u" of its own"_qs;
 }
 
 QString ClassSheetView::headerLine(ObjectKind kind)
 {
-    return u"K"_qs + rawText(kind) + u" · "_qs + plural(otherVerbs(kind).size(), u"step"_qs) +
+    return u"K"_qs + rawText(kind) + u" · "_qs + countedNoun(otherVerbs(kind).size(), u"step", u"steps") +
            u" offered here"_qs;
 }
 

@@ -36,6 +36,8 @@ class SampleRowsModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A text of several lines as the grid's one line shows it: "A ⏎ B".
+    static QString linesInOne(const QString& text);
     enum Role { StoredRole = Qt::UserRole + 1, TypeRole };
 
     explicit SampleRowsModel(ProjectStore& store, QObject* parent = nullptr);
@@ -106,6 +108,8 @@ public:
     // are left out.
     QList<qint64> rowsAt(const std::vector<BulkRows::Hits::Place>& places) const;
     const DatabaseTable& table() const { return m_table; }
+    // What the grid says where a person tries to edit one of the file's rows.
+    static QString readOnlySentence(const DatabaseTable& table);
 
 signals:
     // Every row of the file is indexed.
@@ -187,7 +191,16 @@ public:
     // button that removes the last column, then the rows.
     QList<QWidget*> tabStops() const;
 
+    // The note a data file's grid shows at a cell the person tries to edit (a double click, F2,
+    // Return, typing), that its rows are read from the file; hidden until then.
+    QLabel* readOnlyNote() const { return m_readOnly; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Says at the cell that the file's rows are edited in the file, not here.
+    void sayReadOnly(const QModelIndex& at);
     ProjectStore& m_store;
     BandedTable* m_view = nullptr;
     SampleRowsModel* m_model = nullptr;
@@ -200,6 +213,7 @@ private:
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_readOnly = nullptr;
     void showCount();
     // The rows holding the last text found, and the one gone to.
     QString m_foundText;

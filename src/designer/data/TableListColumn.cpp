@@ -1,5 +1,6 @@
 #include "designer/data/TableListColumn.h"
 
+#include "core/values/TextRules.h"
 #include "core/values/TableRowTotal.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
@@ -95,8 +96,8 @@ int TableListModel::rowCount(const QModelIndex& parent) const
 
 QString TableListModel::countsText(qsizetype columns, std::optional<qint64> rows)
 {
-    return groupedCount(columns) + u" columns · "_qs +
-           (rows ? groupedCount(*rows) + u" rows"_qs : u"rows not counted"_qs);
+    return countedNoun(columns, u"column", u"columns") + u" · "_qs +
+           (rows ? countedNoun(*rows, u"row", u"rows") : u"rows not counted"_qs);
 }
 
 QFont TableListModel::countsFont()
@@ -114,6 +115,7 @@ QString TableListModel::fittedCounts(const QString& counts, const QFontMetrics& 
     if (metrics.horizontalAdvance(counts) <= room) return counts;
     QString shorter = counts;
     shorter.replace(u" columns · "_qs, u" cols · "_qs);
+    shorter.replace(u" column · "_qs, u" col · "_qs);
     if (metrics.horizontalAdvance(shorter) <= room) return shorter;
     static const QRegularExpression rows(u"· ([0-9][0-9.,\u00a0\u202f ]*) rows$"_qs);
     if (const auto found = rows.match(shorter); found.hasMatch()) {
@@ -275,7 +277,8 @@ void TableListColumn::deleteSelected()
 {
     const auto table = m_sheet.selectedTable();
     if (!table) return;
-    m_sheet.store().deleteTable(*table);
+    // A table something uses goes only once the person agrees: its lists and steps lose it.
+    if (!m_sheet.store().deleteTableAsking(*table)) return;
     const auto& tables = m_sheet.store().project()->schema.tables;
     m_sheet.setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
 }

@@ -12,17 +12,19 @@ namespace kv {
 
 namespace {
 
-// Lies over the scroll area's viewport, takes no pointer, and draws the ring while the area has
-// the keyboard; the viewport scrolls beneath it.
+// Lies over a widget, takes no pointer, and draws the ring while the widget has the keyboard. Over
+// a scroll area it covers the viewport, which scrolls beneath it; over any other widget (one that
+// draws no mark of its own) its whole face.
 class FocusOverlay final : public QWidget
 {
 public:
-    explicit FocusOverlay(QAbstractScrollArea& area) : QWidget(&area), m_area(area)
+    explicit FocusOverlay(QWidget& widget, QAbstractScrollArea* area)
+        : QWidget(&widget), m_widget(widget), m_area(area)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        area.installEventFilter(this);
+        widget.installEventFilter(this);
         follow();
     }
 
@@ -51,60 +53,14 @@ protected:
 private:
     void follow()
     {
-        setGeometry(m_area.viewport()->geometry());
-        setVisible(m_area.hasFocus());
-        raise();
-        update();
-    }
-
-    QAbstractScrollArea& m_area;
-};
-
-// Lies over a widget that draws no mark of its own, takes no pointer, and draws the ring while the
-// widget has the keyboard.
-class WidgetMark final : public QWidget
-{
-public:
-    explicit WidgetMark(QWidget& widget) : QWidget(&widget), m_widget(widget)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        widget.installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            follow();
-            break;
-        default:
-            break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        FocusRing::paint(painter, rect(), 4);
-    }
-
-private:
-    void follow()
-    {
-        setGeometry(m_widget.rect());
+        setGeometry(m_area ? m_area->viewport()->geometry() : m_widget.rect());
         setVisible(m_widget.hasFocus());
         raise();
         update();
     }
 
     QWidget& m_widget;
+    QAbstractScrollArea* m_area;
 };
 
 class ReturnPresses final : public QObject
@@ -165,12 +121,12 @@ bool FocusRing::clickOnPress(QAbstractButton& button, QKeyEvent& event)
 
 void FocusRing::ringWhileFocused(QAbstractScrollArea& area)
 {
-    new FocusOverlay(area);
+    new FocusOverlay(area, &area);
 }
 
 void FocusRing::ringWhileFocused(QWidget& widget)
 {
-    new WidgetMark(widget);
+    new FocusOverlay(widget, nullptr);
 }
 
 void FocusRing::pressOnReturn(QAbstractButton& button)

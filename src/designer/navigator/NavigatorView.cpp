@@ -711,6 +711,12 @@ void NavigatorView::toggleCollapsed(const QString& group)
 
 void NavigatorView::showScreen(const KScreenPtr& screen)
 {
+    // The screen on show is shown already: its row is clicked to select the screen itself, whose
+    // inspector a control of it held.
+    if (m_store.currentScreenID() == screen->id) {
+        if (m_store.selectedObjectID() != screen->id) m_store.select(screen);
+        return;
+    }
     m_store.setCurrentScreenID(screen->id);
     const auto selected = m_store.selectedObjectID();
     if (!selected) return;

@@ -1,20 +1,18 @@
 #include "designer/apptests/TestsView.h"
 
 #include "core/models/behaviour/EventHandler.h"
-#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KButton.h"
-#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTextField.h"
-#include "core/models/project/AppArea.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
 #include "storage/ProjectIO.h"
 #include "store/ProjectStore.h"
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
+#include "support/GuestHouseHub.h"
 #include "support/ProjectFixtures.h"
 
 #include <QApplication>
@@ -662,51 +660,12 @@ TEST(TestsViewTest, RunAllCountsTheVerdictsAndAChangeOrAnUndoMarksThemAsBefore)
     EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
 }
 
-namespace {
-
-// A guest house with a hub: Screen1 holds the tiles of the areas Bookings and Services; the
-// bookings screen adds an appointment to the phone's staged calendar, and the app writes on its
-// state label when it is put away and when it comes back.
-KelvasterProjectPtr guestHouse()
-{
-    auto hub = KScreen::make(u"Screen1"_qs, u"Welcome"_qs);
-    auto bookings = KScreen::make(u"ScreenBookings"_qs, u"Bookings"_qs);
-    auto services = KScreen::make(u"ScreenServices"_qs, u"Services"_qs);
-    hub->scrollForm->append(std::make_shared<KAreaGrid>(u"AreaGrid1"_qs));
-    auto add = std::make_shared<KButton>(u"ButtonAdd"_qs, u"Add to calendar"_qs);
-    add->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::addToCalendar)}));
-    auto state = std::make_shared<KLabel>(u"LabelState"_qs, u"Rock'n'Roll Club"_qs);
-    bookings->scrollForm->append(add);
-    bookings->scrollForm->append(state);
-    KelvasterProject::Parts parts;
-    parts.screens = {hub, bookings, services};
-    parts.startScreenID = hub->id;
-    auto project = KelvasterProject::make(u"Guests"_qs, u"com.example.guests"_qs, parts);
-    for (const auto& [trigger, text] :
-         {std::pair{ActionTrigger::putAway, u"Away"_qs}, std::pair{ActionTrigger::cameBack, u"Back again"_qs}}) {
-        auto write = ActionRule::make(ActionVerb::setText);
-        write->targetObjectID = state->id;
-        write->stringValue = text;
-        project->app->setHandler(EventHandler::make(trigger, {write}));
-    }
-    for (const auto& [name, screen] : {std::pair{u"Bookings"_qs, bookings}, std::pair{u"Services"_qs, services}}) {
-        auto area = AppArea::fresh(name, {});
-        AreaTab tab = AreaTab::fresh();
-        tab.screenID = screen->id;
-        area->tabs = {tab};
-        project->areas.append(area);
-    }
-    return project;
-}
-
-} // namespace
-
 // What a person reaches beyond a control is said in the tab and runs: a tile of the hub (which had
 // become a tap on a row of a list), the staged calendar's notice, the app put away and brought
 // back; a text the screen does not show fails rather than proving nothing.
 TEST(TestsViewTest, TilesNoticesTheAppPutAwayAndTheScreensTextsAreSaidAndRun)
 {
-    RulesTab t(guestHouse());
+    RulesTab t(test::guestHouseWithHub());
     const struct
     {
         QString sentence;
