@@ -118,6 +118,7 @@ private:
     QCoro::Task<bool> navigation(Runtime runtime, StepRequest request, KelvasterObjectPtr target);
     bool controls(PreviewRuntime& runtime, const StepRequest& request, const KelvasterObjectPtr& target);
     bool records(const Runtime& runtime, const StepRequest& request, const KelvasterObjectPtr& target);
+    void updateRecord(const Runtime& runtime, const StepRequest& request);
     QCoro::Task<bool> lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target);
     bool fillFormFromRow(PreviewRuntime& runtime, const StepRequest& request,
                          const KelvasterObjectPtr& target);

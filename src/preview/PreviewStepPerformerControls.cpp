@@ -42,6 +42,106 @@ template <class Map, class Value> void putEntry(Map map, const QUuid& id, Value 
     setter(std::move(map));
 }
 
+// Set Value: a switch takes the step's flag, a slider its number, a picker the option its text
+// names, a date picker the date its text tells.
+void setControlValue(PreviewRuntime& rt, const StepRequest& request, const KelvasterObject& target, const auto& text)
+{
+    const ActionRule& step = *request.step;
+    switch (target.kind()) {
+    case ObjectKind::switchControl:
+        putEntry(rt.boolValues(), target.id, step.boolValue, [&](auto m) { rt.setBoolValues(m); });
+        break;
+    case ObjectKind::slider:
+        putEntry(rt.numberValues(), target.id,
+                 PreviewStepPerformer::stepNumber(rt, step, *request.project, request.facts, step.numberValue),
+                 [&](auto m) { rt.setNumberValues(m); });
+        break;
+    case ObjectKind::picker: {
+        const QString wanted = text();
+        const QStringList options = rt.pickerOptions(static_cast<const KPicker&>(target));
+        for (qsizetype i = 0; i < options.size(); ++i)
+            if (options.at(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+                rt.setIndexValue(i, target);
+                break;
+            }
+        break;
+    }
+    case ObjectKind::datePicker:
+        if (const auto date = dateFromStepText(text(), rt.clock()->now(), rt.clock()->timeZone()))
+            rt.setDateValue(*date, static_cast<const KDatePicker&>(target));
+        break;
+    default:
+        break;
+    }
+}
+
+// Clear Form: every field of the screen's form back to what it was designed with (a text empty,
+// the first option, the designed date, switch, slider and picture), and the record it was editing
+// let go.
+void clearFormFields(PreviewRuntime& rt, const KScreen& screen)
+{
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields) {
+            const QUuid id = field->id;
+            switch (field->kind()) {
+            case ObjectKind::textField:
+            case ObjectKind::textArea:
+                putEntry(rt.textValues(), id, QString(), [&](auto m) { rt.setTextValues(m); });
+                break;
+            case ObjectKind::datePicker:
+                putEntry(rt.pickerText(), id, QString(), [&](auto m) { rt.setPickerText(m); });
+                putEntry(rt.dateValues(), id, static_cast<const KDatePicker&>(*field).date,
+                         [&](auto m) { rt.setDateValues(m); });
+                break;
+            case ObjectKind::picker:
+                putEntry(rt.indexValues(), id, qint64(0), [&](auto m) { rt.setIndexValues(m); });
+                break;
+            case ObjectKind::switchControl:
+                putEntry(rt.boolValues(), id, static_cast<const KSwitch&>(*field).value,
+                         [&](auto m) { rt.setBoolValues(m); });
+                break;
+            case ObjectKind::slider:
+                putEntry(rt.numberValues(), id, static_cast<const KSlider&>(*field).value,
+                         [&](auto m) { rt.setNumberValues(m); });
+                break;
+            case ObjectKind::imageView: {
+                putEntry(rt.imageNames(), id, static_cast<const KImageView&>(*field).imageName,
+                         [&](auto m) { rt.setImageNames(m); });
+                auto picked = rt.pickedImages();
+                if (picked.remove(id)) rt.setPickedImages(std::move(picked));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    auto editing = rt.editingRecord();
+    if (editing.remove(screen.id)) rt.setEditingRecord(std::move(editing));
+}
+
+// Copy Value: a text field, text area or label takes the source's text, a switch reads it as a
+// flag, a slider as a whole number.
+void copyValueInto(PreviewRuntime& rt, const KelvasterObject& target, const QString& value)
+{
+    switch (target.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::textArea:
+    case ObjectKind::label:
+        putEntry(rt.textValues(), target.id, value, [&](auto m) { rt.setTextValues(m); });
+        break;
+    case ObjectKind::switchControl:
+        putEntry(rt.boolValues(), target.id, RichCells::platformBool(value), [&](auto m) { rt.setBoolValues(m); });
+        break;
+    case ObjectKind::slider:
+        putEntry(rt.numberValues(), target.id,
+                 RichCells::wholeNumber(value).value_or(static_cast<const KSlider&>(target).clampedValue()),
+                 [&](auto m) { rt.setNumberValues(m); });
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 QCoro::Task<bool> PreviewStepPerformer::navigation(Runtime runtime, StepRequest request, KelvasterObjectPtr)
@@ -146,36 +246,9 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
     case ActionVerb::setText:
         if (target) putValue(rt, text(), *target);
         return true;
-    case ActionVerb::setValue: {
-        if (!target) return true;
-        switch (target->kind()) {
-        case ObjectKind::switchControl:
-            putEntry(rt.boolValues(), target->id, step.boolValue, [&](auto m) { rt.setBoolValues(m); });
-            break;
-        case ObjectKind::slider:
-            putEntry(rt.numberValues(), target->id,
-                     stepNumber(rt, step, project, request.facts, step.numberValue),
-                     [&](auto m) { rt.setNumberValues(m); });
-            break;
-        case ObjectKind::picker: {
-            const QString wanted = text();
-            const QStringList options = rt.pickerOptions(static_cast<const KPicker&>(*target));
-            for (qsizetype i = 0; i < options.size(); ++i)
-                if (options.at(i).compare(wanted, Qt::CaseInsensitive) == 0) {
-                    rt.setIndexValue(i, *target);
-                    break;
-                }
-            break;
-        }
-        case ObjectKind::datePicker:
-            if (const auto date = dateFromStepText(text(), rt.clock()->now(), rt.clock()->timeZone()))
-                rt.setDateValue(*date, static_cast<const KDatePicker&>(*target));
-            break;
-        default:
-            break;
-        }
+    case ActionVerb::setValue:
+        if (target) setControlValue(rt, request, *target, text);
         return true;
-    }
     case ActionVerb::clearText:
         if (!target) return true;
         if (isTextField(*target))
@@ -188,73 +261,17 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
                      [&](auto m) { rt.setDateValues(m); });
         }
         return true;
-    case ActionVerb::clearForm: {
-        const KScreen& screen = *request.screen;
-        if (screen.scrollForm)
-            for (const auto& field : screen.scrollForm->fields) {
-                const QUuid id = field->id;
-                switch (field->kind()) {
-                case ObjectKind::textField:
-                case ObjectKind::textArea:
-                    putEntry(rt.textValues(), id, QString(), [&](auto m) { rt.setTextValues(m); });
-                    break;
-                case ObjectKind::datePicker:
-                    putEntry(rt.pickerText(), id, QString(), [&](auto m) { rt.setPickerText(m); });
-                    putEntry(rt.dateValues(), id, static_cast<const KDatePicker&>(*field).date,
-                             [&](auto m) { rt.setDateValues(m); });
-                    break;
-                case ObjectKind::picker:
-                    putEntry(rt.indexValues(), id, qint64(0), [&](auto m) { rt.setIndexValues(m); });
-                    break;
-                case ObjectKind::switchControl:
-                    putEntry(rt.boolValues(), id, static_cast<const KSwitch&>(*field).value,
-                             [&](auto m) { rt.setBoolValues(m); });
-                    break;
-                case ObjectKind::slider:
-                    putEntry(rt.numberValues(), id, static_cast<const KSlider&>(*field).value,
-                             [&](auto m) { rt.setNumberValues(m); });
-                    break;
-                case ObjectKind::imageView: {
-                    putEntry(rt.imageNames(), id, static_cast<const KImageView&>(*field).imageName,
-                             [&](auto m) { rt.setImageNames(m); });
-                    auto picked = rt.pickedImages();
-                    if (picked.remove(id)) rt.setPickedImages(std::move(picked));
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
-        auto editing = rt.editingRecord();
-        if (editing.remove(screen.id)) rt.setEditingRecord(std::move(editing));
+    case ActionVerb::clearForm:
+        clearFormFields(rt, *request.screen);
         return true;
-    }
     case ActionVerb::toggleValue:
         if (target && target->kind() == ObjectKind::switchControl)
             rt.setBoolValue(!rt.boolValue(static_cast<const KSwitch&>(*target)), *target);
         return true;
     case ActionVerb::copyValue: {
         if (!target || !step.sourceObjectID) return true;
-        const auto source = project.object(*step.sourceObjectID);
-        if (!source) return true;
-        const QString value = rt.currentValueText(*source);
-        switch (target->kind()) {
-        case ObjectKind::textField:
-        case ObjectKind::textArea:
-        case ObjectKind::label:
-            putEntry(rt.textValues(), target->id, value, [&](auto m) { rt.setTextValues(m); });
-            break;
-        case ObjectKind::switchControl:
-            putEntry(rt.boolValues(), target->id, RichCells::platformBool(value), [&](auto m) { rt.setBoolValues(m); });
-            break;
-        case ObjectKind::slider:
-            putEntry(rt.numberValues(), target->id,
-                     RichCells::wholeNumber(value).value_or(static_cast<const KSlider&>(*target).clampedValue()),
-                     [&](auto m) { rt.setNumberValues(m); });
-            break;
-        default:
-            break;
-        }
+        if (const auto source = project.object(*step.sourceObjectID))
+            copyValueInto(rt, *target, rt.currentValueText(*source));
         return true;
     }
     case ActionVerb::copyToClipboard: {

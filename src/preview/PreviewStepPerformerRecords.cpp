@@ -356,58 +356,9 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
         if (schemaTable) writeBack(runtime, RowChange::insert, record, *schemaTable, before);
         return true;
     }
-    case ActionVerb::updateRecord: {
-        if (!step.targetTable) return true;
-        const Record form = formRecord(rt, screen, columns);
-        const QList<Record> before = rt.database().value(tableName);
-        QList<Record> rows = before;
-        // The stored row keeps the columns no field of the screen shows (a name shown by a label,
-        // coordinates); only the columns the form has are written over.
-        Record record = form;
-        std::optional<Record> replacedRow;
-        const auto replace = [&](qsizetype at) {
-            replacedRow = rows.at(at);
-            record = rows.at(at);
-            for (auto it = form.begin(); it != form.end(); ++it)
-                record.insert(it.key(), it.value());
-            rows[at] = record;
-        };
-        const auto editing = rt.editingRecord();
-        const auto edited = editing.constFind(screen.id);
-        if (edited != editing.constEnd() && edited->table == tableName && !rows.isEmpty()) {
-            Record values;
-            for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
-                values.insert(it.key(), it.value());
-            if (const auto at = indexOfShownRecord(rows, values)) replace(*at);
-        }
-        const QString key = columns && !columns->isEmpty() ? columns->first() : QString();
-        if (!replacedRow && schemaTable && !rows.isEmpty() && !key.isEmpty() && form.contains(key)) {
-            if (const auto at = indexOfRecordWithCell(rows, key, form.value(key))) replace(*at);
-        }
-        if (!replacedRow && (key.isEmpty() || form.value(key).isEmpty())) {
-            // Nothing on the screen says which record is meant: no record was filled in and no key
-            // was typed. A nameless record is not added in its place.
-            rt.setMessageField(PreviewRuntime::MessageField::alert,
-                               u"Nothing was updated: this screen shows no record of "_qs + tableName + u"."_qs);
-            return true;
-        }
-        if (!replacedRow) rows.append(record);
-        setRows(std::move(rows));
-        if (replacedRow) showUpdatedRecord(rt, project, *replacedRow, record, tableName, schemaTable);
-        rt.refreshLists(tableName);
-        // A record that was not there before is new: it is reported and written back as one, since
-        // an update of a row the far side has never seen cannot succeed.
-        if (replacedRow) {
-            rt.setMessageField(PreviewRuntime::MessageField::alert,
-                               u"Updated 1 record in "_qs + tableName + u"."_qs);
-            if (schemaTable) writeBack(runtime, RowChange::update, record, *schemaTable, before);
-        } else {
-            rt.setMessageField(PreviewRuntime::MessageField::alert,
-                               u"Saved 1 record to "_qs + tableName + u"."_qs);
-            if (schemaTable) writeBack(runtime, RowChange::insert, record, *schemaTable, before);
-        }
+    case ActionVerb::updateRecord:
+        if (step.targetTable) updateRecord(runtime, request);
         return true;
-    }
     case ActionVerb::deleteRecord: {
         if (!step.targetTable) return true;
         auto editing = rt.editingRecord();
@@ -602,6 +553,70 @@ void PreviewStepPerformer::writeBack(const std::shared_ptr<PreviewRuntime>& runt
             if (!object.contains(remote)) return;
             storeReturnedKey(*runtime, jsonText(object.value(remote)), row, writtenAt, table);
         });
+}
+
+// Update Record: the record the screen edits (else the one whose first column holds what the
+// form's does) takes the form's columns and keeps its others; a form naming no stored record is
+// saved as a new one, and one that names none at all updates nothing.
+void PreviewStepPerformer::updateRecord(const Runtime& runtime, const StepRequest& request)
+{
+    PreviewRuntime& rt = *runtime;
+    const ActionRule& step = *request.step;
+    const KelvasterProject& project = *request.project;
+    const KScreen& screen = *request.screen;
+    const QString tableName = *step.targetTable;
+    const auto schemaTable = project.schema.table(tableName);
+    const auto columns = schemaTable ? std::optional(schemaTable->columnNames()) : std::nullopt;
+    const Record form = formRecord(rt, screen, columns);
+    const QList<Record> before = rt.database().value(tableName);
+    QList<Record> rows = before;
+    // The stored row keeps the columns no field of the screen shows (a name shown by a label,
+    // coordinates); only the columns the form has are written over.
+    Record record = form;
+    std::optional<Record> replacedRow;
+    const auto replace = [&](qsizetype at) {
+        replacedRow = rows.at(at);
+        record = rows.at(at);
+        for (auto it = form.begin(); it != form.end(); ++it)
+            record.insert(it.key(), it.value());
+        rows[at] = record;
+    };
+    const auto editing = rt.editingRecord();
+    const auto edited = editing.constFind(screen.id);
+    if (edited != editing.constEnd() && edited->table == tableName && !rows.isEmpty()) {
+        Record values;
+        for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
+            values.insert(it.key(), it.value());
+        if (const auto at = indexOfShownRecord(rows, values)) replace(*at);
+    }
+    const QString key = columns && !columns->isEmpty() ? columns->first() : QString();
+    if (!replacedRow && schemaTable && !rows.isEmpty() && !key.isEmpty() && form.contains(key)) {
+        if (const auto at = indexOfRecordWithCell(rows, key, form.value(key))) replace(*at);
+    }
+    if (!replacedRow && (key.isEmpty() || form.value(key).isEmpty())) {
+        // Nothing on the screen says which record is meant: no record was filled in and no key
+        // was typed. A nameless record is not added in its place.
+        rt.setMessageField(PreviewRuntime::MessageField::alert,
+                           u"Nothing was updated: this screen shows no record of "_qs + tableName + u"."_qs);
+        return;
+    }
+    if (!replacedRow) rows.append(record);
+    auto database = rt.database();
+    database.insert(tableName, std::move(rows));
+    rt.setDatabase(std::move(database));
+    if (replacedRow) showUpdatedRecord(rt, project, *replacedRow, record, tableName, schemaTable);
+    rt.refreshLists(tableName);
+    // A record that was not there before is new: it is reported and written back as one, since
+    // an update of a row the far side has never seen cannot succeed.
+    if (replacedRow) {
+        rt.setMessageField(PreviewRuntime::MessageField::alert,
+                           u"Updated 1 record in "_qs + tableName + u"."_qs);
+        if (schemaTable) writeBack(runtime, RowChange::update, record, *schemaTable, before);
+    } else {
+        rt.setMessageField(PreviewRuntime::MessageField::alert,
+                           u"Saved 1 record to "_qs + tableName + u"."_qs);
+        if (schemaTable) writeBack(runtime, RowChange::insert, record, *schemaTable, before);
+    }
 }
 
 } // namespace kv

@@ -27,7 +27,7 @@ constexpr char16_t answerInstructions[] =
 
 constexpr qsizetype tracedFacts = 20;
 
-QString rowCount(qsizetype count)
+QString factsRowCount(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? u" row"_qs : u" rows"_qs);
 }
@@ -35,7 +35,7 @@ QString rowCount(qsizetype count)
 void addListLine(const KelvasterObject& field, const QList<QStringList>& rows, const RunningApp& app,
                  QStringList& lines)
 {
-    QString line = field.name + u" shows "_qs + rowCount(rows.size());
+    QString line = field.name + u" shows "_qs + factsRowCount(rows.size());
     if (const auto table = boundTable(field)) {
         const auto held = app.runtime->database().constFind(*table);
         const auto designed = app.project->schema.table(*table);
@@ -44,7 +44,7 @@ void addListLine(const KelvasterObject& field, const QList<QStringList>& rows, c
             count = held->size();
         else if (designed)
             count = designed->sampleRows.size();
-        line += u"; its table "_qs + *table + u" holds "_qs + rowCount(count);
+        line += u"; its table "_qs + *table + u" holds "_qs + factsRowCount(count);
         if (designed && designed->source.kind != TableSource::Kind::local)
             line += u" and comes from "_qs +
                     (designed->source.kind == TableSource::Kind::file ? u"a file"_qs : u"the web"_qs);

@@ -6,21 +6,15 @@
 
 #include <QLocale>
 
-#include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
-#include "core/models/objects/KNavigationBar.h"
 #include "core/models/objects/KPicker.h"
-#include "core/models/objects/KScreen.h"
-#include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KSlider.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/objects/KSwitch.h"
-#include "core/models/objects/KTabBar.h"
-#include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvasterProject.h"
@@ -35,28 +29,10 @@ namespace kv {
 
 namespace {
 
-// The row of a property a script sets, as the remote control also knows it: by further names, and
-// what a value that does not read as the field's kind does.
-ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnreadable unreadable,
-                             PropertyValue unreadableValue = {})
-{
-    row.remote = PropertyRemote::set;
-    row.remoteNames = std::move(names);
-    row.unreadable = unreadable;
-    row.unreadableValue = std::move(unreadableValue);
-    return row;
-}
-
-// A row the remote control sets by its own name and that no editor's sheet shows.
-ObjectProperty remoteOnly(ObjectProperty row)
-{
-    row.offeredAlone = [](const KelvasterObject&) { return false; };
-    row.remote = PropertyRemote::set;
-    return row;
-}
-
 using prow::checkedOnItsScreen;
 using prow::readByScripts;
+using prow::remoteOnly;
+using prow::remoteReading;
 using prow::setByScripts;
 
 const QList<ObjectProperty>& commonProperties()
@@ -69,169 +45,6 @@ const QList<ObjectProperty>& commonProperties()
                                                                         &KelvasterObject::isEnabled)),
                       {u"enabled"_qs}, PropertyUnreadable::refuses),
     };
-    return rows;
-}
-
-// The form a screen's controls stand in; the screen's sheet shows its spacing.
-ObjectProperty formSpacingRow()
-{
-    return setByScripts(checkedOnItsScreen(
-        prow::numberRow<KScrollForm>(u"spacing"_qs, u"Spacing"_qs, &KScrollForm::spacing, prow::NumberRule::size)));
-}
-
-const QList<ObjectProperty>& scrollFormProperties()
-{
-    static const QList<ObjectProperty> rows{formSpacingRow()};
-    return rows;
-}
-
-const QList<ObjectProperty>& screenProperties()
-{
-    static const QList<ObjectProperty> rows = [] {
-        ObjectProperty title = prow::textRow<KScreen>(u"title"_qs, u"Title"_qs, &KScreen::title);
-        // The navigation bar carries the screen's title on the phone.
-        title.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
-            const auto text = prow::propertyText(value);
-            if (!text) return std::unexpected(text.error());
-            auto& screen = prow::propertyObject<KScreen>(o);
-            screen.title = *text;
-            if (screen.navigationBar) screen.navigationBar->title = *text;
-            return {};
-        };
-        title.unreadable = PropertyUnreadable::refuses;
-        title.remote = PropertyRemote::set;
-        ObjectProperty tabBar =
-            prow::flagRow<KScreen>(u"showTabBar"_qs, u"Tab Bar"_qs, u"Show tab bar"_qs, &KScreen::showTabBar);
-        tabBar.unreadable = PropertyUnreadable::writes;
-        tabBar.unreadableValue = false;
-        tabBar.remote = PropertyRemote::set;
-        tabBar.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
-            const auto flag = prow::propertyFlag(value);
-            if (!flag) return std::unexpected(flag.error());
-            prow::propertyObject<KScreen>(o).showTabBar = *flag;
-            return {};
-        };
-        // A screen that shows a tab bar and has none wants one made.
-        tabBar.followUp = [](const KelvasterObject& o) {
-            const auto& screen = prow::propertyObject<KScreen>(o);
-            return screen.showTabBar && !screen.tabBar ? PropertyFollowUp::addTabBar : PropertyFollowUp::none;
-        };
-        // The screen's row writes its form's through the form's own row.
-        ObjectProperty spacing = formSpacingRow();
-        spacing.key = u"scrollForm.spacing"_qs;
-        spacing.read = [](const KelvasterObject& o) -> PropertyValue {
-            const auto& screen = prow::propertyObject<KScreen>(o);
-            return screen.scrollForm ? screen.scrollForm->spacing : 0.0;
-        };
-        spacing.write = [form = formSpacingRow()](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
-            const auto number = prow::propertyNumber(value);
-            if (!number) return std::unexpected(number.error());
-            auto& screen = prow::propertyObject<KScreen>(o);
-            if (!screen.scrollForm) return {};
-            return form.write(project, *screen.scrollForm, value);
-        };
-        spacing.writeAsGiven = nullptr;
-        spacing.remote = PropertyRemote::none;
-        spacing.readOnItsScreenAlone = false;
-        return QList<ObjectProperty>{
-            title,
-            remoteReading(prow::flagRow<KScreen>(u"showNavigationBar"_qs, u"Nav Bar"_qs, u"Show navigation bar"_qs,
-                                                 &KScreen::showNavigationBar),
-                          {}, PropertyUnreadable::writes, true),
-            tabBar,
-            spacing,
-        };
-    }();
-    return rows;
-}
-
-const QList<ObjectProperty>& navigationBarProperties()
-{
-    static const QList<ObjectProperty> rows{
-        setByScripts(checkedOnItsScreen(prow::textRow<KNavigationBar>(u"title"_qs, u"Title"_qs, &KNavigationBar::title))),
-        checkedOnItsScreen(prow::withExtra(prow::flagRow<KNavigationBar>(u"showsBackButton"_qs, u"Back button"_qs,
-                                                                         QString(), &KNavigationBar::showsBackButton),
-                                           PropertyExtra::backButtonCaption)),
-        setByScripts(checkedOnItsScreen(
-            prow::colourRow<KNavigationBar>(u"tintColor"_qs, u"Tint"_qs, &KNavigationBar::tintColor))),
-    };
-    return rows;
-}
-
-const QList<ObjectProperty>& barButtonProperties()
-{
-    static const QList<ObjectProperty> rows{
-        setByScripts(checkedOnItsScreen(prow::textRow<KBarButton>(u"caption"_qs, u"Caption"_qs, &KBarButton::caption))),
-        remoteReading(checkedOnItsScreen(prow::optionalSymbolRow<KBarButton>(u"icon"_qs, u"Icon"_qs, &KBarButton::icon)),
-                      {}, PropertyUnreadable::writes, QString()),
-        setByScripts(checkedOnItsScreen(prow::choiceRow<KBarButton>(u"style"_qs, u"Style"_qs, &KBarButton::style,
-                                                                    prow::enumChoices<BarButtonStyle>()))),
-    };
-    return rows;
-}
-
-const QList<ObjectProperty>& tabBarProperties()
-{
-    static const QList<ObjectProperty> rows{
-        remoteReading(checkedOnItsScreen(
-                          prow::wholeNumberRow<KTabBar>(u"selectedIndex"_qs, u"Selected"_qs, &KTabBar::selectedIndex)),
-                      {}, PropertyUnreadable::writes, 0.0),
-    };
-    return rows;
-}
-
-const QList<ObjectProperty>& tabItemProperties()
-{
-    static const QList<ObjectProperty> rows = [] {
-        ObjectProperty screen{u"linkedScreenID"_qs, u"Screen"_qs, PropertyField::choice};
-        screen.placeholder = u"None"_qs;
-        screen.choicesIn = [](const KelvasterProject& project, const KelvasterObject&) {
-            QList<PropertyChoice> choices;
-            for (const auto& s : project.screens)
-                choices.append({s->id.toString(QUuid::WithoutBraces).toUpper(), s->name, QString()});
-            return choices;
-        };
-        screen.read = [](const KelvasterObject& o) -> PropertyValue {
-            const auto& item = prow::propertyObject<KTabItem>(o);
-            return item.linkedScreenID ? item.linkedScreenID->toString(QUuid::WithoutBraces).toUpper()
-                                       : QString();
-        };
-        screen.write = [](KelvasterProject&, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
-            const auto text = prow::propertyText(value);
-            if (!text) return std::unexpected(text.error());
-            const QUuid id = QUuid::fromString(*text);
-            if (!text->isEmpty() && id.isNull()) return std::unexpected(u"That names no screen."_qs);
-            prow::propertyObject<KTabItem>(o).linkedScreenID =
-                id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-            return {};
-        };
-        // The remote control names the screen: the first of that exact name, none without one.
-        ObjectProperty byName = screen;
-        byName.key = u"linkedScreen"_qs;
-        byName.field = PropertyField::text;
-        byName.write = [](KelvasterProject& project, KelvasterObject& o, const PropertyValue& value) -> prow::Written {
-            const auto* name = std::get_if<QString>(&value);
-            const auto found = std::find_if(project.screens.begin(), project.screens.end(),
-                                            [&](const KScreenPtr& s) { return name && s->name == *name; });
-            prow::propertyObject<KTabItem>(o).linkedScreenID =
-                found == project.screens.end() ? std::nullopt : std::optional<QUuid>((*found)->id);
-            return {};
-        };
-        // It reads the name of the screen linked, or the empty text for none.
-        byName.readIn = [](const KelvasterProject& project, const KelvasterObject& o) -> PropertyValue {
-            const auto& linked = prow::propertyObject<KTabItem>(o).linkedScreenID;
-            const auto found = linked ? project.screen(*linked) : nullptr;
-            return found ? found->name : QString();
-        };
-        byName.unreadable = PropertyUnreadable::writes;
-        byName.unreadableValue = QString();
-        return QList<ObjectProperty>{
-            setByScripts(checkedOnItsScreen(prow::textRow<KTabItem>(u"caption"_qs, u"Caption"_qs, &KTabItem::caption))),
-            setByScripts(checkedOnItsScreen(prow::symbolRow<KTabItem>(u"icon"_qs, u"Icon"_qs, &KTabItem::icon))),
-            screen,
-            remoteOnly(byName),
-        };
-    }();
     return rows;
 }
 
@@ -607,15 +420,15 @@ ObjectPropertiesClass propertiesClassOf(const KelvasterObject& object)
 {
     switch (object.kind()) {
     case ObjectKind::screen:
-        return {u"Screen"_qs, &screenProperties()};
+        return {u"Screen"_qs, &prow::screenProperties()};
     case ObjectKind::navigationBar:
-        return {u"Navigation Bar"_qs, &navigationBarProperties()};
+        return {u"Navigation Bar"_qs, &prow::navigationBarProperties()};
     case ObjectKind::barButton:
-        return {u"Bar Button"_qs, &barButtonProperties()};
+        return {u"Bar Button"_qs, &prow::barButtonProperties()};
     case ObjectKind::tabBar:
-        return {u"Tab Bar"_qs, &tabBarProperties()};
+        return {u"Tab Bar"_qs, &prow::tabBarProperties()};
     case ObjectKind::tabItem:
-        return {u"Tab Item"_qs, &tabItemProperties()};
+        return {u"Tab Item"_qs, &prow::tabItemProperties()};
     case ObjectKind::label:
         return {u"Label"_qs, &labelProperties()};
     case ObjectKind::timer:
@@ -645,7 +458,7 @@ ObjectPropertiesClass propertiesClassOf(const KelvasterObject& object)
     case ObjectKind::listBox:
         return {u"List Box"_qs, &listBoxProperties()};
     case ObjectKind::scrollForm:
-        return {QString(), &scrollFormProperties()};
+        return {QString(), &prow::scrollFormProperties()};
     case ObjectKind::calendar:
         return {u"Calendar"_qs, &prow::calendarProperties(), prow::calendarFooter()};
     case ObjectKind::chart:

@@ -153,6 +153,26 @@ inline ObjectProperty readByScripts(ObjectProperty row)
     return row;
 }
 
+// The row of a property a script sets, as the remote control also knows it: by further names, and
+// what a value that does not read as the field's kind does.
+inline ObjectProperty remoteReading(ObjectProperty row, QStringList names, PropertyUnreadable unreadable,
+                                    PropertyValue unreadableValue = {})
+{
+    row.remote = PropertyRemote::set;
+    row.remoteNames = std::move(names);
+    row.unreadable = unreadable;
+    row.unreadableValue = std::move(unreadableValue);
+    return row;
+}
+
+// A row the remote control sets by its own name and that no editor's sheet shows.
+inline ObjectProperty remoteOnly(ObjectProperty row)
+{
+    row.offeredAlone = [](const KelvasterObject&) { return false; };
+    row.remote = PropertyRemote::set;
+    return row;
+}
+
 // The row of a property only its own screen's export checks read: a control's words, looks or
 // starting value.
 inline ObjectProperty checkedOnItsScreen(ObjectProperty row)
@@ -217,6 +237,13 @@ template <class C> ObjectProperty heightRow(double C::*member)
     return row;
 }
 
+// The tables of a screen, of its form and of its bars (ScreenProperties.cpp).
+const QList<ObjectProperty>& screenProperties();
+const QList<ObjectProperty>& scrollFormProperties();
+const QList<ObjectProperty>& navigationBarProperties();
+const QList<ObjectProperty>& barButtonProperties();
+const QList<ObjectProperty>& tabBarProperties();
+const QList<ObjectProperty>& tabItemProperties();
 // The tables of the classes that have their own file; each with its help footer.
 const QList<ObjectProperty>& calendarProperties();
 const QList<ObjectProperty>& chartProperties();

@@ -96,6 +96,18 @@ QList<Clause> clauses(QStringView text, const JoinsBefore& joinsBefore = {});
 // apostrophe as ', runs of blanks as one space, without blanks or a full stop at the ends.
 QString comparable(QStringView text);
 
+// Whether two texts say the same words, compared as `comparable` compares them.
+inline bool sameWords(QStringView a, QStringView b)
+{
+    return comparable(a) == comparable(b);
+}
+
+// Whether the text starts with the words, letter case ignored.
+inline bool startsWithWords(QStringView text, QStringView words)
+{
+    return text.startsWith(words, Qt::CaseInsensitive);
+}
+
 // The words of a text: runs of letters, digits and underscores, lower-cased.
 QStringList words(QStringView text);
 

@@ -53,6 +53,10 @@ private:
                                                  bool arms) const;
 
     bool readHole(StepPhrases::Hole hole, Span span, Tongue tongue, ActionRule& step) const;
+    // The holes that name one of the project's things (an object, a table or column, a variable, a
+    // setting, an area, a module, a paper, a screen's title, a sound), and those of a place.
+    bool readName(StepPhrases::Hole hole, Span span, Tongue tongue, ActionRule& step) const;
+    bool readPlace(StepPhrases::Hole hole, Span span, Tongue tongue, ActionRule& step) const;
     bool holeSays(StepPhrases::Hole hole, const StepPhrases::Part& part, Span span, Tongue tongue,
                   const ActionRule& step) const;
     std::optional<QUuid> objectNamed(QStringView name, ActionVerb verb, StepField field) const;

@@ -327,25 +327,21 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
     drawTimeline(tasks, lanes, worked, start, dayCount, today, selected, w, size, preview, painter);
 }
 
-void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
-                             const QDateTime& start,
-                             qint64 dayCount, const std::optional<QDateTime>& today, std::optional<qint64> selected,
-                             double w, const QSizeF& size, const std::optional<GanttPreview>& preview,
-                             QPainter& painter, double shownFrom)
+namespace {
+
+// The day columns in sight, their day numbers (or week numbers when a day is too narrow for one),
+// and the month labels of the date header.
+void ganttPaintDays(QPainter& painter, const QDateTime& start, qint64 dayCount, const std::optional<QDateTime>& today,
+               double w, double H, const QRectF& visible, double shownFrom)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double W = size.width(), H = size.height();
-    const QRectF visible = painter.clipBoundingRect().isEmpty() ? QRectF(0, 0, W, H) : painter.clipBoundingRect();
     const QDate todayDate = today ? today->date() : QDate();
-    // 1. Day columns; only the days in sight are painted.
     const qint64 firstShown = std::max<qint64>(0, qint64(std::floor(visible.left() / w)) - 7);
     const qint64 lastShown = std::min<qint64>(dayCount - 1, qint64(std::ceil(visible.right() / w)) + 1);
     for (qint64 offset = firstShown; offset <= lastShown; ++offset) {
-        const QDate date = day(start, offset).date();
+        const QDate date = GanttGrid::day(start, offset).date();
         const double x = offset * w;
         const int weekday = date.dayOfWeek();
-        if (weekday >= 6) fillColumn(painter, QRectF(x, 40, w, H - 40), ganttGray(0.07));
+        if (weekday >= 6) GanttGrid::fillColumn(painter, QRectF(x, 40, w, H - 40), ganttGray(0.07));
         ganttColumnLine(painter, x, 34, H, ganttGray(weekday == 1 ? 0.3 : 0.12), 1);
         const bool isToday = today && date == todayDate;
         if (w >= 20) {
@@ -365,46 +361,98 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
     }
     // The month labels in sight (a label's text may reach far to the right of its day).
     const bool headerInSight = visible.top() <= 4 + 13 && visible.bottom() >= 4;
-    const auto months =
-        headerInSight ? monthLabels(start, dayCount, w, visible.left(), visible.right(), shownFrom)
-                      : QList<MonthLabel>();
+    const auto months = headerInSight
+                            ? GanttGrid::monthLabels(start, dayCount, w, visible.left(), visible.right(), shownFrom)
+                            : QList<GanttGrid::MonthLabel>();
     if (!months.isEmpty()) {
         painter.setFont(ganttFont(10, QFont::DemiBold));
         painter.setPen(CanvasPainter::primary());
-        for (const MonthLabel& label : months)
+        for (const GanttGrid::MonthLabel& label : months)
             painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
     }
-    // 2. Lanes.
-    for (const Lane& lane : lanes) {
-        if (lane.y > visible.bottom() || lane.y + rowHeight < visible.top()) continue;
-        if (lane.kind == Lane::Kind::header)
-            painter.fillRect(QRectF(0, lane.y, W, groupHeight), ganttGray(0.18));
+}
+
+// The group headers' grounds and the lines between task rows, in sight.
+void ganttPaintLanes(QPainter& painter, const QList<GanttGrid::Lane>& lanes, double W, const QRectF& visible)
+{
+    for (const GanttGrid::Lane& lane : lanes) {
+        if (lane.y > visible.bottom() || lane.y + GanttGrid::rowHeight < visible.top()) continue;
+        if (lane.kind == GanttGrid::Lane::Kind::header)
+            painter.fillRect(QRectF(0, lane.y, W, GanttGrid::groupHeight), ganttGray(0.18));
         else // (a smoothed line is handed over pixel by pixel: the row is filled as a rectangle)
-            painter.fillRect(QRectF(0, lane.y + rowHeight - 0.5, W, 1), ganttGray(0.14));
+            painter.fillRect(QRectF(0, lane.y + GanttGrid::rowHeight - 0.5, W, 1), ganttGray(0.14));
     }
-    // 3, 4. Colours and the tasks as shown: only a dragged task differs from its row.
-    const QStringList& groups = chart.groups;
-    const LaneTops& tops = chart.tops;
-    const bool placed = chart.barsDayWidth == w && chart.bars.size() == tasks.size() && chart.barsStart == start &&
-                        chart.barsStart.timeSpec() == start.timeSpec();
-    const auto isPreviewed = [&](qsizetype at) { return preview && tasks[at].index == preview->index; };
-    const auto shownAt = [&](qsizetype at, GanttTask& scratch) -> const GanttTask& {
+}
+
+// The tasks as the timeline shows them: only a dragged task differs from its row, standing at its
+// new days; each with its bar, and whether it overlaps another of its group.
+struct GanttShownTasks
+{
+    const QList<GanttTask>& tasks;
+    const GanttGrid::Chart& chart;
+    const QDateTime& start;
+    double w;
+    const std::optional<GanttPreview>& preview;
+    // Whether the chart's bars were placed for this axis and day width.
+    bool placed;
+    // The dragged task's new days, on whole days held as numbers.
+    std::optional<GanttGrid::Chart::DaySpan> previewSpan;
+
+    GanttShownTasks(const QList<GanttTask>& tasks, const GanttGrid::Chart& chart, const QDateTime& start, double w,
+               const std::optional<GanttPreview>& preview)
+        : tasks(tasks), chart(chart), start(start), w(w), preview(preview),
+          placed(chart.barsDayWidth == w && chart.bars.size() == tasks.size() && chart.barsStart == start &&
+                 chart.barsStart.timeSpec() == start.timeSpec())
+    {
+        if (preview) {
+            const QDate first = preview->start.date();
+            const QDate last = preview->end.date() > first ? preview->end.date() : first;
+            previewSpan = GanttGrid::Chart::DaySpan{preview->index, first.toJulianDay(), last.toJulianDay()};
+        }
+    }
+
+    bool isPreviewed(qsizetype at) const { return preview && tasks[at].index == preview->index; }
+
+    const GanttTask& shownAt(qsizetype at, GanttTask& scratch) const
+    {
         if (!isPreviewed(at)) return tasks[at];
         scratch = GanttPreview::apply(preview, tasks[at]);
         return scratch;
-    };
-    const auto barAt = [&](qsizetype at, const GanttTask& shown) -> std::optional<QRectF> {
+    }
+
+    std::optional<QRectF> barAt(qsizetype at, const GanttTask& shown) const
+    {
         if (placed && !isPreviewed(at)) return chart.bars[at];
-        return bar(shown, tops, start, w);
-    };
-    // 5. Dependency arrows.
-    for (qsizetype at : chart.followers) {
-        const qsizetype beforeAt = chart.predecessors[at];
+        return GanttGrid::bar(shown, chart.tops, start, w);
+    }
+
+    // Overlaps within a group, on whole days; a dragged task at its new days.
+    bool overlapsInGroup(const GanttTask& task) const
+    {
+        if (!task.start) return false;
+        const QDate startDate = task.start->date();
+        const QDate end = task.end && task.end->date() > startDate ? task.end->date() : startDate;
+        const qint64 first = startDate.toJulianDay(), last = end.toJulianDay();
+        const auto group = chart.spans.constFind(task.group);
+        if (group == chart.spans.constEnd()) return false;
+        for (GanttGrid::Chart::DaySpan other : *group) {
+            if (previewSpan && other.index == previewSpan->index) other = *previewSpan;
+            if (other.index != task.index && other.first <= last && first <= other.last) return true;
+        }
+        return false;
+    }
+};
+
+// An arrow from each task's predecessor to it, red where it starts before the predecessor ends.
+void ganttPaintArrows(QPainter& painter, const GanttShownTasks& shown, const QRectF& visible)
+{
+    for (qsizetype at : shown.chart.followers) {
+        const qsizetype beforeAt = shown.chart.predecessors[at];
         GanttTask taskScratch, beforeScratch;
-        const GanttTask& task = shownAt(at, taskScratch);
-        const GanttTask& before = shownAt(beforeAt, beforeScratch);
-        const auto a = barAt(beforeAt, before);
-        const auto b = barAt(at, task);
+        const GanttTask& task = shown.shownAt(at, taskScratch);
+        const GanttTask& before = shown.shownAt(beforeAt, beforeScratch);
+        const auto a = shown.barAt(beforeAt, before);
+        const auto b = shown.barAt(at, task);
         if (!a || !b) continue;
         if (!a->united(*b).adjusted(-12, -12, 12, 12).intersects(visible)) continue;
         const auto beforeLast = before.lastDay();
@@ -418,121 +466,144 @@ void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& l
         head.closeSubpath();
         painter.fillPath(head, colour);
     }
-    // Overlaps within a group, on whole days held as numbers; a dragged task at its new days.
-    std::optional<Chart::DaySpan> previewSpan;
-    if (preview) {
-        const QDate first = preview->start.date();
-        const QDate last = preview->end.date() > first ? preview->end.date() : first;
-        previewSpan = Chart::DaySpan{preview->index, first.toJulianDay(), last.toJulianDay()};
+}
+
+// A milestone's diamond, its title beside it.
+void ganttPaintMilestone(QPainter& painter, const GanttTask& task, const QRectF& rect, const QColor& colour, double w)
+{
+    const QPointF centre(rect.left() + w / 2, rect.center().y());
+    QPainterPath diamond(centre + QPointF(0, -10));
+    diamond.lineTo(centre + QPointF(10, 0));
+    diamond.lineTo(centre + QPointF(0, 10));
+    diamond.lineTo(centre + QPointF(-10, 0));
+    diamond.closeSubpath();
+    painter.fillPath(diamond, colour);
+    if (task.start && task.end && *task.end < *task.start) painter.strokePath(diamond, QPen(ganttRed(), 2));
+    GanttGrid::drawLabelBeside(task.title, QRectF(centre.x() + 10, rect.top(), 0, rect.height()), painter);
+}
+
+// A task's bar: pale, filled as far as its progress, striped where it overlaps another of its group,
+// ringed when overdue or dragged, with its lock or grip and its title inside or beside it.
+void ganttPaintTaskBar(QPainter& painter, const GanttTask& task, const QRectF& rect, const QColor& colour,
+                  bool overdue, bool overlaps, bool dragged)
+{
+    const QPainterPath shape = ganttRounded(rect, 7);
+    QColor pale = colour;
+    pale.setAlphaF(0.35f);
+    painter.fillPath(shape, pale);
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    if (task.progress > 0)
+        painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() * std::min(task.progress, 100.0) / 100,
+                                rect.height()),
+                         colour);
+    if (overlaps) {
+        // Stripes rising to the right every 8 points from the bar's bottom left corner.
+        QBrush stripes(ganttStripes());
+        stripes.setTransform(QTransform::fromTranslate(rect.left(), rect.bottom()));
+        painter.fillRect(rect, stripes);
     }
-    const auto overlapsInGroup = [&](const GanttTask& task) {
-        if (!task.start) return false;
-        const QDate startDate = task.start->date();
-        const QDate end = task.end && task.end->date() > startDate ? task.end->date() : startDate;
-        const qint64 first = startDate.toJulianDay(), last = end.toJulianDay();
-        const auto group = chart.spans.constFind(task.group);
-        if (group == chart.spans.constEnd()) return false;
-        for (Chart::DaySpan other : *group) {
-            if (previewSpan && other.index == previewSpan->index) other = *previewSpan;
-            if (other.index != task.index && other.first <= last && first <= other.last) return true;
-        }
-        return false;
-    };
-    // 6. Bars.
-    const QDateTime todayStart = today ? startOfDay(*today) : QDateTime();
+    painter.restore();
+    if (overdue)
+        painter.strokePath(shape, QPen(ganttRed(), 2));
+    else if (dragged)
+        painter.strokePath(shape, QPen(CanvasPainter::accent(), 2));
+    if (task.locked) {
+        const QString glyph = Symbol::phoneGlyph(u"lock.fill"_qs);
+        painter.setFont(ganttFont(10, QFont::Normal));
+        painter.setPen(CanvasPainter::primary());
+        painter.drawText(QRectF(rect.right() - 16, rect.center().y() - 5, 10, 10), Qt::AlignCenter,
+                         glyph.isEmpty() ? u"🔒"_qs : glyph);
+    } else if (rect.width() > 30) {
+        QColor grip(Qt::white);
+        grip.setAlphaF(0.8f);
+        ganttLine(painter, {rect.right() - 6, rect.top() + 6}, {rect.right() - 6, rect.bottom() - 6}, grip, 2);
+    }
+    const QFont font = ganttFont(11, QFont::Medium);
+    const QSizeF measured = ganttMeasured(font, task.title, QSizeF(1000, rect.height()));
+    if (rect.width() - 24 >= measured.width()) {
+        painter.setFont(font);
+        painter.setPen(task.progress > 45 ? QColor(Qt::white) : CanvasPainter::primary());
+        painter.drawText(
+            QRectF(rect.left() + 8, rect.center().y() - measured.height() / 2, measured.width(), measured.height()),
+            Qt::AlignLeft | Qt::AlignTop, task.title);
+    } else {
+        GanttGrid::drawLabelBeside(task.title, rect, painter);
+    }
+}
+
+// The bars and milestones in sight, the selected one ringed.
+void ganttPaintBars(QPainter& painter, const GanttShownTasks& shown, const std::optional<QDateTime>& today,
+               std::optional<qint64> selected, const QRectF& visible)
+{
+    const QDateTime todayStart = today ? GanttGrid::startOfDay(*today) : QDateTime();
+    const auto& tasks = shown.tasks;
     for (qsizetype at = 0; at < tasks.size(); ++at) {
-        const auto top = tops.constFind(tasks[at].index);
-        if (top == tops.constEnd() || *top > visible.bottom() || *top + rowHeight < visible.top()) continue;
+        const auto top = shown.chart.tops.constFind(tasks[at].index);
+        if (top == shown.chart.tops.constEnd() || *top > visible.bottom() || *top + GanttGrid::rowHeight < visible.top())
+            continue;
         GanttTask scratch;
-        const GanttTask& task = shownAt(at, scratch);
-        const auto rect = barAt(at, task);
+        const GanttTask& task = shown.shownAt(at, scratch);
+        const auto rect = shown.barAt(at, task);
         if (!rect) continue;
         if (!rect->adjusted(-12, -12, 400, 12).intersects(visible)) continue;
-        const QColor colour = barColor(task, groups);
+        const QColor colour = GanttGrid::barColor(task, shown.chart.groups);
         const auto last = task.lastDay();
         const bool overdue = today && last && *last < todayStart && task.progress < 100;
-        const bool isSelected = selected && *selected == task.index;
-        if (task.isMilestone()) {
-            const QPointF centre(rect->left() + w / 2, rect->center().y());
-            QPainterPath diamond(centre + QPointF(0, -10));
-            diamond.lineTo(centre + QPointF(10, 0));
-            diamond.lineTo(centre + QPointF(0, 10));
-            diamond.lineTo(centre + QPointF(-10, 0));
-            diamond.closeSubpath();
-            painter.fillPath(diamond, colour);
-            if (task.start && task.end && *task.end < *task.start) painter.strokePath(diamond, QPen(ganttRed(), 2));
-            drawLabelBeside(task.title, QRectF(centre.x() + 10, rect->top(), 0, rect->height()), painter);
-        } else {
-            const QPainterPath shape = ganttRounded(*rect, 7);
-            QColor pale = colour;
-            pale.setAlphaF(0.35f);
-            painter.fillPath(shape, pale);
-            painter.save();
-            painter.setClipPath(shape, Qt::IntersectClip);
-            if (task.progress > 0)
-                painter.fillRect(QRectF(rect->left(), rect->top(), rect->width() * std::min(task.progress, 100.0) / 100,
-                                        rect->height()),
-                                 colour);
-            if (overlapsInGroup(task)) {
-                // Stripes rising to the right every 8 points from the bar's bottom left corner.
-                QBrush stripes(ganttStripes());
-                stripes.setTransform(QTransform::fromTranslate(rect->left(), rect->bottom()));
-                painter.fillRect(*rect, stripes);
-            }
-            painter.restore();
-            if (overdue)
-                painter.strokePath(shape, QPen(ganttRed(), 2));
-            else if (preview && preview->index == task.index)
-                painter.strokePath(shape, QPen(CanvasPainter::accent(), 2));
-            if (task.locked) {
-                const QString glyph = Symbol::phoneGlyph(u"lock.fill"_qs);
-                painter.setFont(ganttFont(10, QFont::Normal));
-                painter.setPen(CanvasPainter::primary());
-                painter.drawText(QRectF(rect->right() - 16, rect->center().y() - 5, 10, 10), Qt::AlignCenter,
-                                 glyph.isEmpty() ? u"🔒"_qs : glyph);
-            } else if (rect->width() > 30) {
-                QColor grip(Qt::white);
-                grip.setAlphaF(0.8f);
-                ganttLine(painter, {rect->right() - 6, rect->top() + 6}, {rect->right() - 6, rect->bottom() - 6}, grip,
-                          2);
-            }
-            const QFont font = ganttFont(11, QFont::Medium);
-            const QSizeF measured = ganttMeasured(font, task.title, QSizeF(1000, rect->height()));
-            if (rect->width() - 24 >= measured.width()) {
-                painter.setFont(font);
-                painter.setPen(task.progress > 45 ? QColor(Qt::white) : CanvasPainter::primary());
-                painter.drawText(QRectF(rect->left() + 8, rect->center().y() - measured.height() / 2, measured.width(),
-                                        measured.height()),
-                                 Qt::AlignLeft | Qt::AlignTop, task.title);
-            } else {
-                drawLabelBeside(task.title, *rect, painter);
-            }
-        }
-        if (isSelected) painter.strokePath(ganttRounded(rect->adjusted(-3, -3, 3, 3), 9), QPen(CanvasPainter::accent(), 2));
+        if (task.isMilestone())
+            ganttPaintMilestone(painter, task, *rect, colour, shown.w);
+        else
+            ganttPaintTaskBar(painter, task, *rect, colour, overdue, shown.overlapsInGroup(task),
+                         shown.preview && shown.preview->index == task.index);
+        if (selected && *selected == task.index)
+            painter.strokePath(ganttRounded(rect->adjusted(-3, -3, 3, 3), 9), QPen(CanvasPainter::accent(), 2));
     }
-    // 7. Today line.
-    if (today) {
-        const double x = double(days(start, todayStart)) * w + w / 2;
-        if (x >= 0 && x <= W) {
-            QPen pen(ganttRed(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setDashPattern({4 / 1.5, 3 / 1.5});
-            painter.setPen(pen);
-            // Only the dashes in sight (the chart may be thousands of rows tall), from a whole dash
-            // period so that they fall where the whole line puts them, and a few periods at a time
-            // (see ganttBandRows).
-            const double period = 7;
-            const QTransform device = painter.deviceTransform();
-            const double top = 36 + std::max(0.0, std::floor((visible.top() - 1 - 36) / period)) * period;
-            const double bottom = std::min(H, visible.bottom() + 1 + period);
-            const bool banded = device.type() <= QTransform::TxTranslate && device.dy() == std::floor(device.dy()) &&
-                                (bottom - top) / (2 * period) <= 256;
-            if (!banded)
-                painter.drawLine(QPointF(x, top), QPointF(x, bottom));
-            else
-                for (double a = top; a < bottom; a += 2 * period)
-                    painter.drawLine(QPointF(x, a), QPointF(x, std::min(bottom, a + 2 * period)));
-        }
-    }
+}
+
+// The dashed red line down the middle of today's column, only its dashes in sight.
+void ganttPaintToday(QPainter& painter, const QDateTime& start, const QDateTime& today, double w, double W, double H,
+                const QRectF& visible)
+{
+    const double x = double(GanttGrid::days(start, GanttGrid::startOfDay(today))) * w + w / 2;
+    if (x < 0 || x > W) return;
+    QPen pen(ganttRed(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({4 / 1.5, 3 / 1.5});
+    painter.setPen(pen);
+    // Only the dashes in sight (the chart may be thousands of rows tall), from a whole dash
+    // period so that they fall where the whole line puts them, and a few periods at a time
+    // (see ganttBandRows).
+    const double period = 7;
+    const QTransform device = painter.deviceTransform();
+    const double top = 36 + std::max(0.0, std::floor((visible.top() - 1 - 36) / period)) * period;
+    const double bottom = std::min(H, visible.bottom() + 1 + period);
+    const bool banded = device.type() <= QTransform::TxTranslate && device.dy() == std::floor(device.dy()) &&
+                        (bottom - top) / (2 * period) <= 256;
+    if (!banded)
+        painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    else
+        for (double a = top; a < bottom; a += 2 * period)
+            painter.drawLine(QPointF(x, a), QPointF(x, std::min(bottom, a + 2 * period)));
+}
+
+} // namespace
+
+void GanttGrid::drawTimeline(const QList<GanttTask>& tasks, const QList<Lane>& lanes, const Chart& chart,
+                             const QDateTime& start,
+                             qint64 dayCount, const std::optional<QDateTime>& today, std::optional<qint64> selected,
+                             double w, const QSizeF& size, const std::optional<GanttPreview>& preview,
+                             QPainter& painter, double shownFrom)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double W = size.width(), H = size.height();
+    const QRectF visible = painter.clipBoundingRect().isEmpty() ? QRectF(0, 0, W, H) : painter.clipBoundingRect();
+    // Back to front: the days and their header, the lanes, the arrows, the bars, today's line.
+    ganttPaintDays(painter, start, dayCount, today, w, H, visible, shownFrom);
+    ganttPaintLanes(painter, lanes, W, visible);
+    const GanttShownTasks shown(tasks, chart, start, w, preview);
+    ganttPaintArrows(painter, shown, visible);
+    ganttPaintBars(painter, shown, today, selected, visible);
+    if (today) ganttPaintToday(painter, start, *today, w, W, H, visible);
     painter.restore();
 }
 

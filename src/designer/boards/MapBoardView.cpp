@@ -1,4 +1,5 @@
 #include "designer/boards/MapBoardView.h"
+#include "designer/boards/MapMarkerView.h"
 
 #include "preview/Geocoder.h"
 
@@ -41,86 +42,7 @@ QColor mapBoardPinColour(const MapPin& pin)
     return QColor::fromRgb(QRgb(0xFF000000u | value));
 }
 
-QPainterPath mapBoardDrop(const QRectF& frame)
-{
-    // A drop with its point down: a round head over a tip at the bottom middle.
-    const double r = frame.width() / 2;
-    const QPointF head(frame.center().x(), frame.top() + r);
-    QPainterPath path;
-    path.moveTo(frame.center().x(), frame.bottom());
-    // The sides touch the head where the angle from straight down is acos(r / d).
-    const double beta = std::acos(std::min(r / (frame.bottom() - head.y()), 1.0)) * 180 / std::numbers::pi;
-    path.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), -90 + beta, 360 - 2 * beta);
-    path.closeSubpath();
-    return path;
-}
-// How much a pin's number is narrowed to stay inside the marker's round head: 1 when it fits.
-double mapBoardNumberNarrowing(double textWidth, double room)
-{
-    return textWidth > room && textWidth > 0 ? room / textWidth : 1.0;
-}
-
 } // namespace
-
-QSizeF MapMarkerView::size(bool isSelected)
-{
-    return isSelected ? QSizeF(38, 46) : QSizeF(30, 36);
-}
-
-QRectF MapMarkerView::frame(QPointF anchor, bool isSelected)
-{
-    const QSizeF s = size(isSelected);
-    return QRectF(anchor.x() - s.width() / 2, anchor.y() - s.height(), s.width(), s.height());
-}
-
-void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color, bool isSelected, qint64 number)
-{
-    paint(painter, anchor, color, isSelected ? 1.0 : 0.0, number);
-}
-
-void MapMarkerView::paint(QPainter& painter, QPointF anchor, const QColor& color, double selected, qint64 number)
-{
-    const QSizeF plain = size(false), large = size(true);
-    const QSizeF s = plain + (large - plain) * selected;
-    const QRectF box(anchor.x() - s.width() / 2, anchor.y() - s.height(), s.width(), s.height());
-    const QPainterPath drop = mapBoardDrop(box.adjusted(2, 1, -2, 0));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 64));
-    painter.drawPath(drop.translated(0, 1));
-    painter.setBrush(color);
-    painter.drawPath(drop);
-    // The number grows from 11 to 13 points and rises from 4 to 5 points above the middle.
-    const double textSize = 11 + 2 * selected;
-    const QRectF textBox(box.left(), box.center().y() - (4 + selected) - 10, box.width(), 20);
-    QFont font = painter.font();
-    font.setPixelSize(selected > 0.5 ? 13 : 11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    const double stretch = textSize / font.pixelSize();
-    const QString digits = QString::number(number);
-    // A number wider than the round head is narrowed to fit inside it.
-    const double narrow =
-        mapBoardNumberNarrowing(QFontMetricsF(font).horizontalAdvance(digits) * stretch, box.width() - 8);
-    if (std::abs(stretch - 1) > 1e-6 || narrow < 1) {
-        painter.translate(textBox.center());
-        painter.scale(stretch * narrow, stretch);
-        painter.translate(-textBox.center());
-    }
-    painter.drawText(textBox, Qt::AlignCenter, digits);
-    painter.restore();
-    if (selected > 0) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(painter.opacity() * std::min(selected, 1.0));
-        painter.setPen(QPen(color, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(anchor.x(), box.bottom() + 6 - 5), 5, 5);
-        painter.restore();
-    }
-}
 
 MapBoardView::MapBoardView(QWidget* parent) : QWidget(parent)
 {
@@ -512,7 +434,7 @@ const QImage& MapBoardView::dropImage(const QColor& colour, double scale)
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath drop = mapBoardDrop(QRectF(2, 1, 26, 35));
+        const QPainterPath drop = MapMarkerView::drop(QRectF(2, 1, 26, 35));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 64));
         p.drawPath(drop.translated(0, 1));
@@ -580,7 +502,7 @@ void MapBoardView::drawMarkerLayer(const std::vector<MarkerAt>& markers, const Q
         }
         const QSizeF extent = text->size();
         const QPointF at(m.anchor.x() - extent.width() / 2, m.anchor.y() - 32 + (20 - extent.height()) / 2);
-        const double narrow = mapBoardNumberNarrowing(extent.width(), 22);
+        const double narrow = MapMarkerView::numberNarrowing(extent.width(), 22);
         if (narrow < 1) {
             layer.save();
             layer.translate(m.anchor.x(), 0);

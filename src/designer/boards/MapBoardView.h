@@ -67,18 +67,6 @@ struct MapCameraPosition
     }
 };
 
-// One pin drawn as a numbered drop: larger and ringed when selected.
-class MapMarkerView
-{
-public:
-    static QSizeF size(bool isSelected);
-    // The marker standing with its point on `anchor`.
-    static void paint(QPainter& painter, QPointF anchor, const QColor& color, bool isSelected, qint64 number);
-    // The marker part of the way from plain (0) to selected (1), as the selection spring has it.
-    static void paint(QPainter& painter, QPointF anchor, const QColor& color, double selected, qint64 number);
-    static QRectF frame(QPointF anchor, bool isSelected);
-};
-
 class MapBoardView final : public QWidget
 {
     Q_OBJECT

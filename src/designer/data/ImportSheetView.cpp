@@ -413,7 +413,35 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Header.
+    column->addWidget(makeHeader());
+    column->addWidget(new Hairline(this));
+
+    auto* body = new QWidget(this);
+    auto* bodyRow = new QHBoxLayout(body);
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+    m_empty = Theme::label(u"Nothing in this file could be read as a table."_qs, Theme::Font::body,
+                           Theme::Colour::inkSecondary, body);
+    m_empty->setAlignment(Qt::AlignCenter);
+    bodyRow->addWidget(m_empty, 1);
+    bodyRow->addWidget(makeTableList(body));
+    bodyRow->addWidget(makeDetail(body), 1);
+    column->addWidget(body, 1);
+
+    column->addWidget(new Hairline(this));
+    column->addWidget(makeFooter());
+
+    const bool none = candidates.isEmpty();
+    m_empty->setVisible(none);
+    m_listColumn->setVisible(candidates.size() >= 2);
+    m_detail->setVisible(!none);
+    connect(&m_store, &ProjectStore::workChanged, this, [this] { refreshFooter(); });
+    refresh();
+}
+
+// The header: the file's kind, its name and what was read of it.
+QWidget* ImportSheetView::makeHeader()
+{
     auto* header = new QWidget(this);
     header->setFixedHeight(52);
     importSheetFill(header, Theme::Colour::panel);
@@ -431,19 +459,12 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     titles->addWidget(m_fileTitle);
     titles->addWidget(m_kindNote);
     headerRow->addLayout(titles, 1);
-    column->addWidget(header);
-    column->addWidget(new Hairline(this));
+    return header;
+}
 
-    // Body.
-    auto* body = new QWidget(this);
-    auto* bodyRow = new QHBoxLayout(body);
-    bodyRow->setContentsMargins(0, 0, 0, 0);
-    bodyRow->setSpacing(0);
-    m_empty = Theme::label(u"Nothing in this file could be read as a table."_qs, Theme::Font::body,
-                           Theme::Colour::inkSecondary, body);
-    m_empty->setAlignment(Qt::AlignCenter);
-    bodyRow->addWidget(m_empty, 1);
-
+// The list of the file's tables, each ticked to be taken, with Take all or none above it.
+QWidget* ImportSheetView::makeTableList(QWidget* body)
+{
     m_listColumn = new QWidget(body);
     m_listColumn->setFixedWidth(210);
     importSheetFill(m_listColumn, Theme::Colour::panel);
@@ -476,8 +497,12 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     importSheetFill(m_list, Theme::Colour::panel);
     list->addWidget(m_list, 1);
-    bodyRow->addWidget(m_listColumn);
+    return m_listColumn;
+}
 
+// The table shown: its name to import it as, its size, its note and a preview of its rows.
+QWidget* ImportSheetView::makeDetail(QWidget* body)
+{
     m_detail = new QWidget(body);
     auto* detail = new QVBoxLayout(m_detail);
     detail->setContentsMargins(0, 0, 0, 0);
@@ -514,11 +539,12 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_heads = new ImportHeadBand(*this);
     m_preview->setBand(m_heads);
     detail->addWidget(m_preview, 1);
-    bodyRow->addWidget(m_detail, 1);
-    column->addWidget(body, 1);
+    return m_detail;
+}
 
-    // Footer.
-    column->addWidget(new Hairline(this));
+// The footer: the copy's progress and what it says, Cancel and Import.
+QWidget* ImportSheetView::makeFooter()
+{
     auto* footer = new QWidget(this);
     footer->setFixedHeight(44);
     importSheetFill(footer, Theme::Colour::panel);
@@ -537,14 +563,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_import = new ChromeButton(u"Import"_qs, u"square.and.arrow.down"_qs, true, [this] { startImport(); });
     footerRow->addWidget(m_cancel);
     footerRow->addWidget(m_import);
-    column->addWidget(footer);
-
-    const bool none = candidates.isEmpty();
-    m_empty->setVisible(none);
-    m_listColumn->setVisible(candidates.size() >= 2);
-    m_detail->setVisible(!none);
-    connect(&m_store, &ProjectStore::workChanged, this, [this] { refreshFooter(); });
-    refresh();
+    return footer;
 }
 
 QString ImportSheetView::overrideKey(const QString& candidate, qint64 column)

@@ -159,6 +159,11 @@ protected:
     void done(int result) override;
 
 private:
+    // The sheet's parts, made once: the header, the list of tables, the table shown, the footer.
+    QWidget* makeHeader();
+    QWidget* makeTableList(QWidget* body);
+    QWidget* makeDetail(QWidget* body);
+    QWidget* makeFooter();
     void refresh();
     void refreshFooter();
 

@@ -98,7 +98,30 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
                      20);
     QWidget* body = frame.body();
 
-    // Designing with AI.
+    frame.addSection(u"Designing with AI"_qs,
+                     u"Your own Anthropic key, kept in the desktop's keyring — not in the project and "
+                     u"not in a preferences file. What it costs is billed to you, which is why "
+                     u"designing stays free."_qs,
+                     {makeAICard(body)});
+
+    frame.addSection(u"Running on a phone"_qs,
+                     u"A run can hand the phone the project's own name, icon and bundle identifier, "
+                     u"so several designs sit side by side instead of replacing one another."_qs,
+                     {makePhoneCard(body)});
+
+    frame.addSection(u"Files"_qs, u"Where the designer keeps what does not belong in a project."_qs,
+                     {makeFilesCard(body)});
+    frame.finish();
+
+    // The key on file is shown (and so stored again); a refused read leaves the field empty.
+    const auto stored = m_settings.keychain().read(KeychainAccount::aiKey());
+    if (stored && *stored && !(*stored)->isEmpty()) setKey(**stored);
+    refresh();
+}
+
+// The AI card: the key, masked or shown, stored or removed, and its verdict; the workspace; the model.
+QWidget* SettingsSheet::makeAICard(QWidget* body)
+{
     auto* aiCard = new Card(body);
     auto* ai = new QVBoxLayout(aiCard);
     ai->setContentsMargins(12, 12, 12, 12);
@@ -196,13 +219,12 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     m_modelDescription->setObjectName(u"modelDescription"_qs);
     m_modelDescription->setWordWrap(true);
     ai->addWidget(m_modelDescription);
-    frame.addSection(u"Designing with AI"_qs,
-                     u"Your own Anthropic key, kept in the desktop's keyring — not in the project and "
-                     u"not in a preferences file. What it costs is billed to you, which is why "
-                     u"designing stays free."_qs,
-                     {aiCard});
+    return aiCard;
+}
 
-    // Running on a phone.
+// The phone card: whether a run installs under the project's own identity.
+QWidget* SettingsSheet::makePhoneCard(QWidget* body)
+{
     auto* phoneCard = new Card(body);
     auto* phone = new QVBoxLayout(phoneCard);
     phone->setContentsMargins(12, 12, 12, 12);
@@ -212,12 +234,12 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     brands->setChecked(m_settings.brandsThePlayer());
     connect(brands, &QCheckBox::toggled, this, [this](bool on) { m_settings.setBrandsThePlayer(on); });
     phone->addWidget(brands);
-    frame.addSection(u"Running on a phone"_qs,
-                     u"A run can hand the phone the project's own name, icon and bundle identifier, "
-                     u"so several designs sit side by side instead of replacing one another."_qs,
-                     {phoneCard});
+    return phoneCard;
+}
 
-    // Files.
+// The files card: the reports folder, the example project, the window layout reset.
+QWidget* SettingsSheet::makeFilesCard(QWidget* body)
+{
     auto* filesCard = new Card(body);
     auto* files = new QHBoxLayout(filesCard);
     files->setContentsMargins(12, 12, 12, 12);
@@ -240,14 +262,7 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
             u"Reset window layout"_qs, u"arrow.counterclockwise"_qs, false, [this] { resetWindowLayout(); },
             filesCard));
     files->addStretch(1);
-    frame.addSection(u"Files"_qs, u"Where the designer keeps what does not belong in a project."_qs,
-                     {filesCard});
-    frame.finish();
-
-    // The key on file is shown (and so stored again); a refused read leaves the field empty.
-    const auto stored = m_settings.keychain().read(KeychainAccount::aiKey());
-    if (stored && *stored && !(*stored)->isEmpty()) setKey(**stored);
-    refresh();
+    return filesCard;
 }
 
 void SettingsSheet::setKey(const QString& key)

@@ -75,6 +75,10 @@ public:
     ChromeButton* button(const QString& title) const;
 
 private:
+    // The cards of the sheet's sections: designing with AI, running on a phone, files.
+    QWidget* makeAICard(QWidget* body);
+    QWidget* makePhoneCard(QWidget* body);
+    QWidget* makeFilesCard(QWidget* body);
     void storeAndShow();
     void refresh();
 

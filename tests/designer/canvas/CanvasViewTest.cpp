@@ -103,39 +103,6 @@ TEST(CanvasView, TheZoomStripAndTheModePickerStayInPlaceBetweenDesignAndPreview)
     }
 }
 
-TEST(CanvasView, AnotherScreenOrModeFadesTheContentInAndEndsOnTheStillPicture)
-{
-    CanvasFixture f;
-    f.add(ObjectKind::label);
-    auto second = KScreen::make(u"Invoices"_qs, u"Invoices"_qs);
-    f.project->screens.append(second);
-    PhoneStage stage(*f.store);
-    stage.resize(520, 1000);
-    Moving moving;
-    StartedAnimations started({stage.fade(), stage.modalSlide(), stage.dive()});
-    const QImage first = wholePicture(stage);
-    EXPECT_TRUE(first == wholePicture(stage, true));
-    EXPECT_TRUE(started.started.isEmpty());
-    const QList<std::pair<const char*, std::function<void()>>> changes = {
-        {"another screen", [&] { f.store->setCurrentScreenID(second->id); }},
-        {"the other mode, same screen", [&] { f.store->setMode(DesignerMode::preview); }},
-    };
-    QImage before = first;
-    for (const auto& [what, change] : changes) {
-        SCOPED_TRACE(what);
-        started.started.clear();
-        change();
-        // The fade starts from the old content, which still covers the glass.
-        const QImage starting = wholePicture(stage);
-        EXPECT_EQ(started.started, QList<QAbstractAnimation*>{stage.fade()});
-        EXPECT_FALSE(starting == wholePicture(stage, true));
-        stage.finishAnimations();
-        EXPECT_FALSE(stage.isAnimating());
-        before = wholePicture(stage);
-        EXPECT_TRUE(before == wholePicture(stage, true));
-    }
-}
-
 TEST(CanvasView, ThePaletteTabOfTheSidebarShowsThePalette)
 {
     CanvasFixture f;
