@@ -46,8 +46,8 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     palette.setColor(QPalette::Base, Theme::colour(Theme::Colour::field, this));
     m_editor->setPalette(palette);
     m_editor->setPlainText(m_sheet.csvText());
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        m_sheet.setCsvText(m_editor->toPlainText());
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this, box] {
+        m_sheet.setCsvText(box->plainText());
         m_refusal->hide();
     });
     column->addWidget(m_editor);
