@@ -124,6 +124,13 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
 
 bool StoreTableCommands::updateTable(const DatabaseTable& table)
 {
+    // A cell typed, pasted, read or sent by the remote control is kept as whole text.
+    return updateTable(WholeTextTable(table));
+}
+
+bool StoreTableCommands::updateTable(const WholeTextTable& whole)
+{
+    const DatabaseTable& table = whole.table();
     if (auto refused = storedNamesRefusal(table)) {
         self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
         return false;
@@ -131,8 +138,6 @@ bool StoreTableCommands::updateTable(const DatabaseTable& table)
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
             t = table;
-            // A cell typed, pasted, read or sent by the remote control is kept as whole text.
-            t.replaceLoneSurrogates();
             core().markChangedBesideScreens();
             return true;
         }

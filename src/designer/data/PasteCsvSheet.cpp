@@ -103,7 +103,9 @@ void PasteCsvSheet::importText()
                              m_table.name + u"…"_qs);
     m_progress->show();
     m_progressLabel->show();
-    auto* watcher = new QFutureWatcher<DatabaseTable>(this);
+    // Its cells are made whole text there too: the window's thread would take longer than a frame
+    // to look through a hundred thousand rows.
+    auto* watcher = new QFutureWatcher<WholeTextTable>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (!m_pasting) return; // the sheet was closed meanwhile
@@ -113,7 +115,7 @@ void PasteCsvSheet::importText()
     });
     watcher->setFuture(QtConcurrent::run(longWork(), [table = m_table, text]() mutable {
         table.pasteRows(text);
-        return table;
+        return WholeTextTable(std::move(table));
     }));
 }
 
