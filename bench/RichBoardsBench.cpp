@@ -1,6 +1,8 @@
 // The live boards of the rich controls at size: a 3D model of 200 parts and 200,000 triangles
-// turning (one frame per iteration, drawn by Mesa's software rasteriser where there is no GPU),
-// and a map of 5,000 pins drawn again. A map of 1,000 pins panned and zoomed shows another part of
+// turning (one frame per iteration, drawn by Mesa's software rasteriser where there is no GPU, on
+// the board's drawing thread: the time is the picture's, the processor time the window thread's,
+// which waits here only because the benchmark asks for each picture at once), and a map of 5,000
+// pins drawn again. A map of 1,000 pins panned and zoomed shows another part of
 // the map at every frame, so its markers are drawn anew each time: each frame is timed against the
 // 8 ms a frame may take.
 // And the window while a USDZ part of 1.5 million triangles (the board's whole budget) is read,
