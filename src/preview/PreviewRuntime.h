@@ -366,6 +366,9 @@ public:
     // Stores the budget and puts `stepsSpent` back to 0.
     void setStepBudget(std::optional<qint64> value);
     qint64 stepsSpent() const { return m_stepsSpent; }
+    // Whether the budget held a step back since it was set: false once a flow ran to its end
+    // within it (a walk's flow that has ended).
+    bool budgetHeldBack() const { return m_budgetHeldBack; }
     void setStepsSpent(qint64 value);
     const std::optional<QUuid>& runningStep() const { return m_runningStep; }
     void setRunningStep(std::optional<QUuid> value);
@@ -800,6 +803,7 @@ private:
     QHash<QUuid, QString> m_stepResults;
     std::optional<qint64> m_stepBudget;
     qint64 m_stepsSpent = 0;
+    bool m_budgetHeldBack = false;
     std::optional<QUuid> m_runningStep;
     QList<StepTrace> m_trace;
     qint64 m_traceCounter = 0;

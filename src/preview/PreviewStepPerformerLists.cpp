@@ -104,7 +104,8 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
     co_return co_await resultInALaterTurn(std::move(finding));
 }
 
-// A name in a formula: a control of the screen's form, else a variable in sight.
+// A name in a formula: a module's input, a control of the screen's form, a variable in sight or
+// one of the app's settings.
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
                      const KelvasterProject& project, const EventFacts& facts)
 {
@@ -115,10 +116,11 @@ double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScree
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
     const Formula::NameMeaning meaning =
-        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables);
+        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables, project.preferences);
     if (meaning.input) return Formula::readNumber(facts.value(*meaning.input));
     if (meaning.control) return Formula::readNumber(rt.currentValueText(*meaning.control));
     if (meaning.variable) return Formula::readNumber(rt.variableValues().value(meaning.variable->name));
+    if (meaning.setting) return Formula::readNumber(rt.preferenceValues().value(meaning.setting->name));
     return 0;
 }
 
@@ -158,20 +160,22 @@ QList<Record> recordsOf(const QStringList& columns, const QList<QStringList>& ro
     return records;
 }
 
+// The rows read into the table, and into what the target lists (none: the table alone).
 void storeRecords(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows,
-                  QList<Record> records, qint64 total, const KelvasterObject& target)
+                  QList<Record> records, qint64 total, const KelvasterObject* target)
 {
     const QStringList columns = table.columnNames();
     // What the play saved since the table was read last is shown with the rows read again.
     const QList<Record> held = rt.takeSourceRows(table.name, records);
-    if (listsRows(target)) showListRows(rt, target, held == records ? rows : recordCellRows(held, columns));
+    if (target && listsRows(*target))
+        showListRows(rt, *target, held == records ? rows : recordCellRows(held, columns));
     auto totals = rt.rowTotals();
     totals.insert(table.name, total);
     rt.setRowTotals(std::move(totals));
 }
 
 void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
-               const KelvasterObject& target)
+               const KelvasterObject* target)
 {
     storeRecords(rt, table, rows, recordsOf(table.columnNames(), rows), total, target);
 }
@@ -235,7 +239,7 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name + u": "_qs + page.error().description());
         } else {
-            storeRows(rt, table, page->rows, page->total, *target);
+            storeRows(rt, table, page->rows, page->total, target.get());
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name +
                                    u": staged iCloud \u2014 the canvas and the player have no container."_qs);
@@ -276,10 +280,21 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
     // window's thread would take longer than a frame over.
     QList<Record> records = co_await resultInALaterTurn(
         QtConcurrent::run(longWork(), recordsOf, table.columnNames(), answer->rows));
-    storeRecords(rt, table, answer->rows, std::move(records), answer->total, *target);
+    storeRecords(rt, table, answer->rows, std::move(records), answer->total, target.get());
+    // The notice stays up as the person goes on to other screens: it names its table, so that over
+    // a form it does not read as the form's.
     if (answer->rows.size() < answer->total)
         rt.setMessageField(PreviewRuntime::MessageField::notice,
-                           pageNotice(answer->rows.size(), answer->total));
+                           table.name + u": "_qs + pageNotice(answer->rows.size(), answer->total));
+}
+
+QCoro::Task<> PreviewStepPerformer::readTable(std::shared_ptr<PreviewRuntime> runtime, QString table)
+{
+    const auto played = runtime->project();
+    const auto found = played ? played->schema.table(table) : std::nullopt;
+    if (!found || found->source.kind == TableSource::Kind::local) co_return;
+    auto reading = fetch(std::move(runtime), *found, nullptr, false);
+    co_await reading;
 }
 
 QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target)

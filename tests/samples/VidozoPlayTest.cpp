@@ -267,20 +267,27 @@ TEST(VidozoPlay, ANewCustomerIsKeptThroughTheReloadAndFound)
     EXPECT_TRUE(numbers(play.rows(*list, u"ListBoxCustomers"_qs)).contains(u"K-90001"_qs));
 }
 
-// A stamp is saved with the employee picked, and today's list shows it at once.
+// On a launch that goes straight to the clock (no list of the people opened, no nightly tally run),
+// the picker offers every employee's number, as the list of the people shows them; a stamp is saved
+// with the employee picked, and today's list shows it at once.
 TEST(VidozoPlay, AStampCarriesThePickedEmployeeIntoTodaysList)
 {
     Opened opened;
     ASSERT_TRUE(opened.project);
     Playing play(opened);
-    // The people are read as the list of them opens (nothing on the clock's screen reads them).
-    play.open(u"ScreenEmployees"_qs);
     const auto stamp = play.open(u"ScreenStamp"_qs);
     ASSERT_TRUE(stamp);
     const auto picker = std::dynamic_pointer_cast<KPicker>(stamp->object(u"PickerStampEmployee"_qs));
     ASSERT_TRUE(picker);
     const QStringList people = play.runtime->pickerOptions(*picker);
     ASSERT_GE(people.size(), 2);
+    Playing listed(opened);
+    const auto everybody = listed.open(u"ScreenEmployees"_qs);
+    ASSERT_TRUE(everybody);
+    QStringList numbers;
+    for (const QStringList& row : listed.rows(*everybody, u"ListBoxEmployees"_qs))
+        numbers << row.value(listed.column(u"Employees"_qs, u"Number"_qs));
+    EXPECT_EQ(people, KPicker::distinctNonEmptyTexts(numbers));
     play.runtime->setIndexValues({{picker->id, 1}});
     play.fire(ActionTrigger::tapped, stamp, u"ButtonStampIn"_qs);
 

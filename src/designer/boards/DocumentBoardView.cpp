@@ -508,6 +508,8 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_pdfView = new DocumentPdfView(m_search, m_stack);
     m_pdfView->setDocument(m_pdf);
     PdfPages::fitToWidth(*m_pdfView);
+    // Ctrl and the wheel zoom the pages, as they do a paper's Try.
+    PdfWheelZoom::install(m_pdfView);
     // The places found are drawn over the pages as they come and go.
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_search, signal, m_pdfView->viewport(), qOverload<>(&QWidget::update));

@@ -145,6 +145,8 @@ public:
     Model3DMaterial material(const ModelPart& part) const;
     static std::optional<QColor> colour(QStringView text);
     static std::shared_ptr<const Model3DMeshResource> resource(const std::vector<float>& positions);
+    // A mesh with its corners already joined, as files read off the window's thread are made.
+    static std::shared_ptr<const Model3DMeshResource> preparedResource(const std::vector<float>& positions);
     static void giveAHitBox(Model3DEntity& entity);
     static std::optional<qint64> row(const Model3DEntity* entity);
 
@@ -154,6 +156,7 @@ public:
     // triangle count when it holds more than the board could still admit.
     struct ReadFile
     {
+        // The mesh ready to draw (its corners joined); none when it was not read.
         std::shared_ptr<const Model3DMeshResource> resource;
         Vec3f extent{0, 0, 0};
         qint64 triangles = 0;

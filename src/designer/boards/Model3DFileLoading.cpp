@@ -31,7 +31,7 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
         auto mesh = STLReader::readFile(it.value(), allowance);
         if (mesh) {
             const qint64 triangles = qint64(mesh->positions.size() / 9);
-            read.insert(it.key(), ReadFile{resource(mesh->positions), mesh->extent, triangles});
+            read.insert(it.key(), ReadFile{preparedResource(mesh->positions), mesh->extent, triangles});
         } else if (mesh.error().reason == STLReader::Failure::Reason::overBudget) {
             // More than the board has room for: the count alone is enough to refuse it.
             read.insert(it.key(), ReadFile{{}, {0, 0, 0}, mesh.error().triangles});
@@ -44,6 +44,15 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
     return read;
 }
 
+std::shared_ptr<const Model3DMeshResource> ModelBoardView::preparedResource(const std::vector<float>& positions)
+{
+    // Joining the corners of a big mesh takes seconds: done here, off the window's thread, it is
+    // never done at the first drawing.
+    auto made = resource(positions);
+    made->joined();
+    return made;
+}
+
 std::expected<ModelBoardView::ReadScene, USDZReader::Failure>
 ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZReader::Setup& setup)
 {
@@ -51,7 +60,7 @@ ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZR
     if (!scene) return std::unexpected(scene.error());
     ReadScene read{{}, scene->triangles};
     for (const USDZReader::Piece& piece : scene->pieces)
-        read.pieces.emplace_back(piece.colour, resource(piece.positions));
+        read.pieces.emplace_back(piece.colour, preparedResource(piece.positions));
     return read;
 }
 

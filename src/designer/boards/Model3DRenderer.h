@@ -56,6 +56,8 @@ public:
     };
     // Safe from any thread: the drawing thread joins the meshes it is sent.
     const Joined& joined() const;
+    // Whether the joined corners are made already (a mesh read from a file comes so).
+    bool isJoined() const { return m_joined != nullptr; }
 
 private:
     void join(Joined& joined) const;

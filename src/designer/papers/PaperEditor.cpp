@@ -124,7 +124,15 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) { m_lastEdit = edit; });
     connect(&store, &ProjectStore::revisionChanged, this,
             [this] { refreshAfter(std::exchange(m_lastEdit, StoreEdit::everything())); });
-    connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] { refresh(); });
+    connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] {
+        // The trial shown is of the sheet it was made of: another sheet chosen puts it away, rather
+        // than showing one sheet's pages beside another's blocks.
+        if (m_pdfView && m_store.currentPaperID() != m_triedPaper) {
+            m_pdf->close();
+            m_pdfView->hide();
+        }
+        refresh();
+    });
     refresh();
 }
 
@@ -149,6 +157,7 @@ void PaperEditor::showPdf(const QString& file)
         m_splitter->setSizes({room - page, page});
     }
     m_pdf->load(file);
+    m_triedPaper = m_store.currentPaperID();
     m_pdfView->show();
 }
 

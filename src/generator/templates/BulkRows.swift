@@ -144,11 +144,11 @@ enum BulkRows {
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line: String = String(data: bytes, encoding: .utf8),
+                if let line: String = text(bytes),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if index < cells.count, case .orderedSame = cells[index].caseInsensitiveCompare(value) {
                 rows.append(cells)
@@ -170,11 +170,11 @@ enum BulkRows {
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line: String = String(data: bytes, encoding: .utf8),
+                if let line: String = text(bytes),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if index < cells.count, cells[index].localizedCaseInsensitiveContains(needle) {
                 rows.append(cells)
@@ -351,6 +351,21 @@ enum BulkRows {
         return fields
     }
 
+    /// The line's text, every character kept: Foundation's decoding drops a
+    /// U+FEFF at the start of the bytes, which here is a cell's own (the
+    /// file's byte-order mark is gone already).
+    private static func text(_ bytes: Data) -> String? {
+        guard let line: String = String(data: bytes, encoding: .utf8) else { return nil }
+        var marks = 0
+        var at: Int = bytes.startIndex
+        while bytes.endIndex - at >= 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBB && bytes[at + 2] == 0xBF {
+            marks += 1
+            at += 3
+        }
+        let kept: Int = line.unicodeScalars.prefix(while: { $0.value == 0xFEFF }).count
+        return kept >= marks ? line : String(repeating: "\u{FEFF}", count: marks - kept) + line
+    }
+
     private static func isHeader(_ cells: [String], _ columns: [String]) -> Bool {
         guard cells.count == columns.count else { return false }
         return zip(cells, columns).allSatisfy { (pair: (String, String)) -> Bool in
@@ -364,7 +379,7 @@ enum BulkRows {
         var first = true
         var position = 0
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if first {
                 first = false

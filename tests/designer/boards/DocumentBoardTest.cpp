@@ -1,5 +1,10 @@
 #include "designer/boards/DocumentBoardView.h"
 #include "designer/boards/DocumentPage.h"
+#include "designer/kit/PdfWheelZoom.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QDir>
 #include <QFile>
@@ -991,4 +996,36 @@ TEST(DocumentBoardView, ALinkToAPageBesideItOpensItAndBackLeadsBack)
 }
 
 } // namespace
+// Ctrl and the wheel zoom a board's PDF as they zoom a paper's, from the scale its pages show at;
+// the wheel alone scrolls.
+TEST(DocumentBoardView, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeDocumentFixture(folder.path(), 3), KDocument::Kind::pdf);
+    inputs.isLive = true;
+    board.setInputs(inputs);
+    board.resize(300, 400);
+    board.show();
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
+    QPdfView* view = board.pdfView();
+    QWidget* pages = view->viewport();
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = QRectF(pages->rect()).center();
+        QWheelEvent event(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pages, &event);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    const double fitted = PdfWheelZoom::shownFactor(*view);
+    wheel(-1, Qt::NoModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth) << "the wheel alone scrolls";
+    wheel(2, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_NEAR(view->zoomFactor(), fitted * 1.2 * 1.2, 0.01);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "zoomed in, the page is wider than the board";
+}
+
 } // namespace kv::test
