@@ -11,6 +11,7 @@
 // with a control it fits), as a person writes them about that app. The goal is a window that never
 // waits longer than a frame (16.7 ms) of its thread's processor time.
 
+#include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
@@ -165,11 +166,29 @@ KelvasterProjectPtr withTestsOfEveryKind(KelvasterProjectPtr project, qsizetype 
             step.target = list->name;
             step.text = kind == K::expectRowContains ? u"a"_qs : u"No such row anywhere"_qs;
             return step;
+        case K::expectWholeText:
         case K::expectText:
-        case K::expectTextContains:
             if (!label || words.isEmpty()) return std::nullopt;
             step.target = label->name;
-            step.text = kind == K::expectText ? words : words.left(4);
+            step.text = kind == K::expectWholeText ? words : words.left(4);
+            return step;
+        case K::expectScreenText:
+            if (words.isEmpty()) return std::nullopt;
+            step.target = screen.name;
+            step.text = words.left(4);
+            return step;
+        case K::tapArea: {
+            const auto grid = std::dynamic_pointer_cast<KAreaGrid>(firstOf(screen, ObjectKind::areaGrid));
+            if (!grid) return std::nullopt;
+            const auto tiles = grid->shownAreas(project->areas);
+            if (tiles.isEmpty()) return std::nullopt;
+            step.target = grid->name;
+            step.text = tiles.first()->name;
+            return step;
+        }
+        case K::putAway:
+        case K::bringBack:
+        case K::expectNotice:
             return step;
         case K::expectVisible:
         case K::expectHidden:
