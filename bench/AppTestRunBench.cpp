@@ -11,6 +11,8 @@
 // with a control it fits), as a person writes them about that app. The goal is a window that never
 // waits longer than a frame (16.7 ms) of its thread's processor time.
 
+#include "core/models/behaviour/ActionRule.h"
+#include "core/models/behaviour/EventHandler.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
@@ -33,7 +35,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace kv;
@@ -106,6 +110,22 @@ KelvasterProjectPtr withTestsOfEveryKind(KelvasterProjectPtr project, qsizetype 
             if (object->kind() == kind) return object;
         return nullptr;
     };
+    // A button whose tap goes through every row of a list (the letters, one paper for each of
+    // thousands of customers) keeps a worker busy for many minutes without holding the window:
+    // the tests tap the screen's other buttons.
+    const auto goesThroughEveryRow = [](const KelvasterObject& object) {
+        const std::function<bool(const QList<ActionRulePtr>&)> any = [&](const QList<ActionRulePtr>& steps) {
+            return std::ranges::any_of(steps, [&](const ActionRulePtr& step) {
+                return step && (step->verb == ActionVerb::forEachRow || any(step->thenSteps) || any(step->elseSteps));
+            });
+        };
+        return std::ranges::any_of(object.handlers, [&](const EventHandlerPtr& handler) { return handler && any(handler->steps); });
+    };
+    const auto firstButtonOf = [&](const KScreen& screen) -> KelvasterObjectPtr {
+        for (const auto& object : screen.allObjects())
+            if (object->kind() == ObjectKind::button && !goesThroughEveryRow(*object)) return object;
+        return nullptr;
+    };
     const DatabaseTable* table = nullptr;
     for (const auto& t : project->schema.tables)
         if (!t.columns.isEmpty()) {
@@ -117,7 +137,7 @@ KelvasterProjectPtr withTestsOfEveryKind(KelvasterProjectPtr project, qsizetype 
         const auto label = firstOf(screen, ObjectKind::label);
         const auto list = firstOf(screen, ObjectKind::listBox);
         const auto field = firstOf(screen, ObjectKind::textField);
-        const auto button = firstOf(screen, ObjectKind::button);
+        const auto button = firstButtonOf(screen);
         const auto picker = std::dynamic_pointer_cast<KPicker>(firstOf(screen, ObjectKind::picker));
         const auto toggle = firstOf(screen, ObjectKind::switchControl);
         const auto any = label ? label : list ? list : button;
