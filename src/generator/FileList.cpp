@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -189,8 +190,9 @@ std::vector<QString> screenFiles(const SwiftGenerator& analysis, const ScreenOpt
         for (qsizetype i = next++; i < screens.size(); i = next++)
             texts[std::size_t(i)] = screenFile(analysis, *screens.at(i), options);
     };
-    // A thread for each sixteen screens beyond the first sixteen, eight at most, as the machine has.
-    const qsizetype wanted = std::min<qsizetype>({screens.size() / 16, 8, qsizetype(std::thread::hardware_concurrency())});
+    // A thread for each sixteen screens beyond the first sixteen, eight at most, as many as the
+    // processors this process may run on (a process held to one core gains nothing by more).
+    const qsizetype wanted = std::min<qsizetype>({screens.size() / 16, 8, qsizetype(QThread::idealThreadCount())});
     {
         std::vector<std::jthread> helpers;
         for (qsizetype t = 1; t < wanted; ++t) helpers.emplace_back(work);

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -146,7 +147,10 @@ Written writeAll(const Staging& sources, const QList<GeneratedFile>& files)
                 stopped = true;
             }
     };
-    const qsizetype helpers = std::clamp<qsizetype>(files.size() / 32, 0, 3);
+    // A helper for each 32 files, three at most, and none beyond the processors this process may
+    // run on.
+    const qsizetype helpers =
+        std::clamp<qsizetype>(files.size() / 32, 0, std::clamp(QThread::idealThreadCount() - 1, 0, 3));
     {
         std::vector<std::jthread> threads;
         for (qsizetype t = 0; t < helpers; ++t) threads.emplace_back(run);
