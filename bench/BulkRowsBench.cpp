@@ -212,8 +212,9 @@ int main(int argc, char** argv)
             }
         const RaceResult wholeWall{median(wall[0]), median(wall[1])};
         const RaceResult wholeCpu{median(cpu[0]), median(cpu[1])};
+        // The processor time decides, with margin: a busy machine stretches the wall time.
         printRow("count as a process vs wc -l, wall", wholeWall, "<= 1.5", wholeWall.ratio() <= 1.5);
-        printRow("count as a process vs wc -l, processor", wholeCpu, "<= 1.5", wholeCpu.ratio() <= 1.5);
+        printRow("count as a process vs wc -l, processor", wholeCpu, "<= 1.4", wholeCpu.ratio() <= 1.4);
     }
 
     const auto rare = race(

@@ -156,7 +156,9 @@ void BrowseAMillionRowDataFile(benchmark::State& state)
         std::snprintf(goalText, sizeof goalText, "< %.0f ms", goal * 1000);
         bench::printRow(what, result, goalText, ours < goal);
     };
-    row("open the sheet, first page shown", bench::median(open), bench::median(toolOpen), 0.100);
+    // With margin under the 100 ms a person takes for at once, so that a noisy machine does not
+    // decide the verdict.
+    row("open the sheet, first page shown", bench::median(open), bench::median(toolOpen), 0.080);
     row("jump to row 900,000", bench::median(jump), bench::median(toolJump), 0.050);
     row("scroll a page", bench::median(page), bench::median(toolPage), 0.050);
     std::printf("whole file indexed after %.1f ms; memory growth %.1f MiB scrolling through %lld rows "

@@ -17,6 +17,10 @@
 // --toggle-collect='*DesignerToolbar::checkProblems*'. The toggles act on the thread that enters the
 // function, so the threads that read the screens' files beside the designer's are counted by
 // toggling their entry too: --toggle-collect='std::thread::_State_impl*ProjectIO::load*_M_run*'.
+//
+// `b_ExampleOpenBench --instructions` does exactly that in one run: it starts itself twice under
+// callgrind (one round each, the designer's side with the toggles above, the peer's alone) and
+// prints the two counts, their ratio and the goal.
 
 #include "designer/shell/DesignerWindow.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -32,9 +36,15 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <optional>
+#include <string_view>
 
 using namespace kv;
 
@@ -124,10 +134,61 @@ struct OpenedExample
     QCoreApplication::processEvents();
 }
 
+// The instructions one side of one round costs, counted by callgrind over this very program; none
+// without valgrind or when the run failed.
+std::optional<double> instructionsOf(const QString& valgrind, const QString& side, const QStringList& toggles,
+                                     const QTemporaryDir& dir)
+{
+    const QString out = dir.filePath(side + u".callgrind"_qs);
+    QStringList arguments{u"-q"_qs, u"--tool=callgrind"_qs, u"--callgrind-out-file="_qs + out};
+    for (const QString& toggle : toggles) arguments.append(u"--toggle-collect="_qs + toggle);
+    arguments << QCoreApplication::applicationFilePath() << u"1"_qs;
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(valgrind, arguments);
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return std::nullopt;
+    QFile counts(out);
+    if (!counts.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Callgrind ends its file with the instructions collected: "totals: N" (or "summary: N").
+    const auto found = QRegularExpression(u"^(?:totals|summary): (\\d+)"_qs, QRegularExpression::MultilineOption)
+                           .match(QString::fromLatin1(counts.readAll()));
+    if (!found.hasMatch()) return std::nullopt;
+    return found.captured(1).toDouble();
+}
+
+int countInstructions()
+{
+    const QString valgrind = QStandardPaths::findExecutable(u"valgrind"_qs);
+    if (valgrind.isEmpty()) {
+        std::fprintf(stderr, "valgrind is not installed\n");
+        return 1;
+    }
+    const QTemporaryDir dir;
+    const auto ours = instructionsOf(valgrind, u"ours"_qs,
+                                     {u"*openAsTheDesignerDoes*"_qs, u"*DevicePicker::refreshNow*"_qs,
+                                      u"*StoreCore::writeHistoryBase*"_qs, u"*DesignerToolbar::checkProblems*"_qs,
+                                      u"std::thread::_State_impl*ProjectIO::load*_M_run*"_qs},
+                                     dir);
+    const auto peer = instructionsOf(valgrind, u"peer"_qs, {u"*openAsABareWindowDoes*"_qs}, dir);
+    if (!ours || !peer) {
+        std::fprintf(stderr, "a count under callgrind failed\n");
+        return 1;
+    }
+    const double ratio = *ours / *peer;
+    std::printf("\n%-44s %9s %9s %7s  %s\n", "operation", "ours (M)", "tool (M)", "ratio", "goal");
+    std::printf("%-44s %9.1f %9.1f %7.2f  <= 1.8x %s\n", "open the example, instructions (callgrind)", *ours / 1e6,
+                *peer / 1e6, ratio, ratio <= 1.8 ? "met" : "NOT MET");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "--instructions") {
+        QCoreApplication app(argc, argv);
+        return countInstructions();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -100,8 +100,9 @@ int main(int argc, char** argv)
                 {{u"sqlite3"_qs, {database, u".import --csv %1 orders"_qs.arg(g_typedSource)}}});
         });
     printHeader();
-    printRow("CSV import vs sqlite3 .import", result, "<= 0.5", result.ratio() <= 0.5);
-    printRow("CSV import, 8 typed columns vs sqlite3", typed, "<= 0.5", typed.ratio() <= 0.5);
+    // With margin, so that a noisy machine does not decide the verdict.
+    printRow("CSV import vs sqlite3 .import", result, "<= 0.35", result.ratio() <= 0.35);
+    printRow("CSV import, 8 typed columns vs sqlite3", typed, "<= 0.35", typed.ratio() <= 0.35);
     std::printf("memory growth of one import: %ld KiB; data file %lld bytes\n", growth,
                 static_cast<long long>(QFileInfo(g_destination).size()));
     return 0;

@@ -424,8 +424,15 @@ std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
 
 QStringList SwiftGenerator::linesOnce(const QString& key, const std::function<QStringList()>& make) const
 {
-    if (const auto found = madeLines.constFind(key); found != madeLines.cend()) return *found;
+    {
+        const std::lock_guard held(making.lock);
+        if (const auto found = madeLines.constFind(key); found != madeLines.cend()) return *found;
+    }
+    // Made outside the lock, which the making may ask for again; two threads making the same lines
+    // make them alike, and the first kept stays.
     QStringList lines = make();
+    const std::lock_guard held(making.lock);
+    if (const auto found = madeLines.constFind(key); found != madeLines.cend()) return *found;
     madeLines.insert(key, lines);
     return lines;
 }
@@ -494,6 +501,7 @@ bool hasNumberValue(ObjectKind kind)
 
 const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
 {
+    const std::lock_guard held(making.lock);
     if (!index) {
         auto made = std::make_shared<StepIndex>();
         walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr&, const EventHandlerPtr& handler) {

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <mutex>
 
 namespace kv {
 
@@ -301,6 +302,16 @@ public:
     QStringList linesOnce(const QString& key, const std::function<QStringList()>& make) const;
 
 private:
+    // The two are made while the screens' files are made, on several threads at once (FileList):
+    // the lock keeps them whole. It is not the analysis's to copy.
+    struct MadeLock
+    {
+        std::mutex lock;
+        MadeLock() = default;
+        MadeLock(const MadeLock&) {}
+        MadeLock& operator=(const MadeLock&) { return *this; }
+    };
+    mutable MadeLock making;
     mutable QHash<QString, QStringList> madeLines;
     mutable std::shared_ptr<const StepIndex> index;
     // formFillSource of every screen some step fills, by screen id: found in one walk of the steps,

@@ -32,18 +32,29 @@ bool keptInComment(QChar c)
            category != QChar::Separator_Paragraph;
 }
 
-bool isCommentLine(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    return text.mid(i).startsWith(u"//");
-}
-
+// Every line of every file passes here, often more than once as the lines of one emitter go into
+// another's: a line that is no comment is told at its first characters, and is kept as it is.
 QString codeLine(const QString& text)
 {
-    if (!isCommentLine(text) || std::ranges::all_of(text, keptInComment)) return text;
-    return Code::commentText(text);
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && units[i] == u' ')
+        ++i;
+    if (i + 1 >= size || units[i] != u'/' || units[i + 1] != u'/') return text;
+    for (qsizetype k = i + 2; k < size; ++k)
+        if (!keptInComment(units[k])) return Code::commentText(text);
+    return text;
+}
+
+// The indentation and the line, in one piece of memory.
+QString indented(const QString& indentation, const QString& text)
+{
+    QString line;
+    line.reserve(indentation.size() + text.size());
+    line += indentation;
+    line += text;
+    return line;
 }
 
 } // namespace
@@ -70,7 +81,7 @@ void Code::line(const QString& text)
     if (text.isEmpty())
         lines.append(QString());
     else
-        lines.append(depth > 0 ? spaces(depth) + codeLine(text) : codeLine(text));
+        lines.append(depth > 0 ? indented(spaces(depth), codeLine(text)) : codeLine(text));
 }
 
 void Code::open(const QString& text)
@@ -99,7 +110,7 @@ void Code::addLines(const QStringList& texts)
         if (text.isEmpty())
             lines.append(QString());
         else
-            lines.append(depth > 0 ? indentation + codeLine(text) : codeLine(text));
+            lines.append(depth > 0 ? indented(indentation, codeLine(text)) : codeLine(text));
     }
 }
 

@@ -41,7 +41,7 @@ QString quoted(const QString& property)
     return u'"' + property + u'"';
 }
 
-// The assignment of a table's starting rows, each made from its cells by property name.
+// The assignment of a table's starting rows, each made from its cells in the order of the columns.
 void startingLines(Code& code, const SwiftGenerator& analysis, const DatabaseTable& table)
 {
     const QString property = analysis.tableProperty(table.name);
@@ -51,7 +51,7 @@ void startingLines(Code& code, const SwiftGenerator& analysis, const DatabaseTab
         code.line(rows + u" { _ in "_qs + rowType + u"() }"_qs);
         return;
     }
-    code.line(rows + u'(' + rowType + u".init(cells:))"_qs);
+    code.line(rows + u'(' + rowType + u".init(values:))"_qs);
 }
 
 // The row type's initialisers that make a row out of what a table reads (the values of a line of
@@ -85,14 +85,6 @@ void rowInitializerLines(Code& code, const SwiftGenerator& analysis, const Datab
         code.line(u"func cell() -> String { rest.next() ?? \"\" }"_qs);
         for (const QString& property : properties)
             code.line(u"self."_qs + property + u" = cell()"_qs);
-        code.close(u"}"_qs);
-    }
-    if (hasStartingRows(table) && !columns.isEmpty()) {
-        code.line(u"/// A row out of its starting cells, by property name."_qs);
-        code.open(u"init(cells: [String: String]) {"_qs);
-        code.line(u"func cell(_ key: String) -> String { cells[key] ?? \"\" }"_qs);
-        for (qsizetype i = 0; i < properties.size(); ++i)
-            code.line(u"self."_qs + properties.at(i) + u" = cell("_qs + keys.at(i) + u')');
         code.close(u"}"_qs);
     }
     code.open(u"init(from decoder: Decoder) throws {"_qs);
@@ -146,52 +138,206 @@ QStringList rowCodingLines()
 
 } // namespace
 
+// The reading of the starting rows: the file as it is written, an object of tables whose rows are
+// arrays of texts, is read a byte at a time (twenty thousand rows of eight columns in a few tens of
+// milliseconds, where the decoder of keyed rows took most of a second); any other JSON is read the
+// general way. Either way each value is read on its own.
 QStringList startingRowsLines()
 {
-    Code code;
     const QString file = startingRowsPath();
-    code.line(u"/// The rows each table came with, by table, out of "_qs + startingRowsPath() +
-              u" in the app."_qs);
-    code.line(u"/// Each value is read on its own: one the decoder refuses leaves its cell"_qs);
-    code.line(u"/// empty, and says so, and every other cell and table comes as it was."_qs);
-    code.open(u"private static func startingRows() -> [String: [[String: String]]] {"_qs);
-    code.line(u"guard let url = Bundle.main.url(forResource: \""_qs + startingRowsName.toString() +
-              u"\", withExtension: \""_qs + startingRowsExtension.toString() + u"\"),"_qs);
-    code.line(u"      let data = try? Data(contentsOf: url) else { return [:] }"_qs);
-    code.open(u"do {"_qs);
-    code.line(u"let tables = try JSONDecoder().decode([String: [StartingRow]].self, from: data)"_qs);
-    code.line(u"var rows: [String: [[String: String]]] = [:]"_qs);
-    code.open(u"for (table, read) in tables {"_qs);
-    code.line(u"rows[table] = read.map { $0.cells }"_qs);
-    code.line(u"let unread = read.reduce(0) { $0 + $1.unread }"_qs);
-    code.line(u"if unread > 0 { print(\""_qs + file +
-              u": \\(unread) of the values of \\(table) could not be read; they start empty.\") }"_qs);
-    code.close(u"}"_qs);
-    code.line(u"return rows"_qs);
-    code.close(u"} catch {"_qs);
-    code.indent();
-    code.line(u"print(\""_qs + file + u" could not be read, so every table starts empty: \\(error)\")"_qs);
-    code.line(u"return [:]"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"/// One row of "_qs + startingRowsPath() + u", read a value at a time."_qs);
-    code.open(u"private struct StartingRow: Decodable {"_qs);
-    code.line(u"var cells: [String: String] = [:]"_qs);
-    code.line(u"var unread = 0"_qs);
-    code.open(u"init(from decoder: Decoder) throws {"_qs);
-    code.line(u"let fields = try decoder.container(keyedBy: RowCoding.Key.self)"_qs);
-    code.open(u"for key in fields.allKeys {"_qs);
-    code.open(u"if let value = try? fields.decode(String.self, forKey: key) {"_qs);
-    code.line(u"cells[key.stringValue] = value"_qs);
-    code.close(u"} else {"_qs);
-    code.indent();
-    code.line(u"unread += 1"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    return code.lines;
+    QString text = uR"swift(/// The rows each table came with, by table, out of {{file}} in the app: each row
+/// its cells in the order of the table's columns. Each value is read on its own: one that cannot be
+/// read leaves its cell empty, and says so, and every other cell and table comes as it was.
+private static func startingRows() -> [String: [[String]]] {
+    guard let url = Bundle.main.url(forResource: "{{name}}", withExtension: "{{extension}}"),
+          let data = try? Data(contentsOf: url) else { return [:] }
+    let read: [String: StartingTable]
+    if let quick = data.withUnsafeBytes({ StartingRowsReader.tables(in: $0) }) {
+        read = quick
+    } else {
+        do {
+            read = try StartingRowsReader.tables(parsing: data)
+        } catch {
+            print("{{file}} could not be read, so every table starts empty: \(error)")
+            return [:]
+        }
+    }
+    var rows: [String: [[String]]] = [:]
+    for (table, held) in read {
+        rows[table] = held.rows
+        if held.unread > 0 { print("{{file}}: \(held.unread) of the values of \(table) could not be read; they start empty.") }
+    }
+    return rows
+}
+
+/// A table's rows out of {{file}}, and how many of its values could not be read.
+private struct StartingTable {
+    var rows: [[String]] = []
+    var unread = 0
+}
+
+/// Reads {{file}}: as it is written, an object of tables, each an array of rows, each an array
+/// of texts, a byte at a time; any other JSON the general way.
+private struct StartingRowsReader {
+    let bytes: UnsafeBufferPointer<UInt8>
+    var at = 0
+    /// Whether the text read last could not be read: an escaped half of a character without its other half.
+    var broken = false
+
+    /// The tables of a file of the shape it is written in; nil for any other.
+    static func tables(in raw: UnsafeRawBufferPointer) -> [String: StartingTable]? {
+        var reader = StartingRowsReader(bytes: raw.bindMemory(to: UInt8.self))
+        return reader.object()
+    }
+
+    /// The tables of any JSON object of arrays of rows; a value that is not a text is not read.
+    static func tables(parsing data: Data) throws -> [String: StartingTable] {
+        guard let object = try JSONSerialization.jsonObject(with: data) as? [String: Any] else {
+            throw CocoaError(.coderReadCorrupt)
+        }
+        var tables: [String: StartingTable] = [:]
+        for (name, value) in object {
+            var table = StartingTable()
+            for row in value as? [Any] ?? [] {
+                var cells: [String] = []
+                for cell in row as? [Any] ?? [] {
+                    if let text = cell as? String {
+                        cells.append(text)
+                    } else {
+                        cells.append("")
+                        table.unread += 1
+                    }
+                }
+                table.rows.append(cells)
+            }
+            tables[name] = table
+        }
+        return tables
+    }
+
+    private mutating func blanks() {
+        while at < bytes.count, bytes[at] == 0x20 || bytes[at] == 0x0A || bytes[at] == 0x0D || bytes[at] == 0x09 { at += 1 }
+    }
+
+    private mutating func take(_ byte: UInt8) -> Bool {
+        blanks()
+        guard at < bytes.count, bytes[at] == byte else { return false }
+        at += 1
+        return true
+    }
+
+    private mutating func object() -> [String: StartingTable]? {
+        var tables: [String: StartingTable] = [:]
+        guard take(0x7B) else { return nil }
+        if !take(0x7D) {
+            repeat {
+                var table = StartingTable()
+                guard let name = text(), !broken, take(0x3A), rows(into: &table) else { return nil }
+                tables[name] = table
+            } while take(0x2C)
+            guard take(0x7D) else { return nil }
+        }
+        blanks()
+        return at == bytes.count ? tables : nil
+    }
+
+    private mutating func rows(into table: inout StartingTable) -> Bool {
+        guard take(0x5B) else { return false }
+        if take(0x5D) { return true }
+        repeat {
+            guard take(0x5B) else { return false }
+            var cells: [String] = []
+            if !take(0x5D) {
+                repeat {
+                    guard let cell = text() else { return false }
+                    if broken {
+                        broken = false
+                        table.unread += 1
+                    }
+                    cells.append(cell)
+                } while take(0x2C)
+                guard take(0x5D) else { return false }
+            }
+            table.rows.append(cells)
+        } while take(0x2C)
+        return take(0x5D)
+    }
+
+    /// A JSON text; nil where there is none. Empty, and broken, for an escaped half of a character alone.
+    private mutating func text() -> String? {
+        guard take(0x22) else { return nil }
+        let start = at
+        while at < bytes.count, bytes[at] != 0x22, bytes[at] != 0x5C { at += 1 }
+        guard at < bytes.count else { return nil }
+        if bytes[at] == 0x22 {
+            at += 1
+            return String(decoding: UnsafeBufferPointer(rebasing: bytes[start ..< at - 1]), as: UTF8.self)
+        }
+        var units = Array(bytes[start ..< at])
+        while at < bytes.count {
+            let byte = bytes[at]
+            at += 1
+            if byte == 0x22 { return broken ? "" : String(decoding: units, as: UTF8.self) }
+            if byte != 0x5C {
+                units.append(byte)
+                continue
+            }
+            guard at < bytes.count else { return nil }
+            let escaped = bytes[at]
+            at += 1
+            switch escaped {
+            case 0x22, 0x5C, 0x2F: units.append(escaped)
+            case 0x62: units.append(0x08)
+            case 0x66: units.append(0x0C)
+            case 0x6E: units.append(0x0A)
+            case 0x72: units.append(0x0D)
+            case 0x74: units.append(0x09)
+            case 0x75:
+                guard let unit = hex() else { return nil }
+                var value = unit
+                if unit >= 0xD800, unit < 0xDC00, at + 1 < bytes.count, bytes[at] == 0x5C, bytes[at + 1] == 0x75 {
+                    let back = at
+                    at += 2
+                    if let low = hex(), low >= 0xDC00, low < 0xE000 {
+                        value = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)
+                    } else {
+                        at = back
+                    }
+                }
+                if let scalar = Unicode.Scalar(value) {
+                    units.append(contentsOf: String(scalar).utf8)
+                } else {
+                    broken = true
+                }
+            default: return nil
+            }
+        }
+        return nil
+    }
+
+    private mutating func hex() -> UInt32? {
+        guard at + 4 <= bytes.count else { return nil }
+        var value: UInt32 = 0
+        for _ in 0 ..< 4 {
+            let byte = bytes[at]
+            at += 1
+            switch byte {
+            case 0x30 ... 0x39: value = value << 4 | UInt32(byte - 0x30)
+            case 0x41 ... 0x46: value = value << 4 | UInt32(byte - 0x37)
+            case 0x61 ... 0x66: value = value << 4 | UInt32(byte - 0x57)
+            default: return nil
+            }
+        }
+        return value
+    }
+}
+)swift"_qs;
+    text.replace(u"{{file}}"_qs, file);
+    text.replace(u"{{name}}"_qs, startingRowsName.toString());
+    text.replace(u"{{extension}}"_qs, startingRowsExtension.toString());
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
 }
 
 QStringList documentsStoreLines()
@@ -353,7 +499,7 @@ QString databaseFile(const SwiftGenerator& analysis)
         // With holders, the tables of each holder are filled by a method of the extension of their
         // own, out of the class the observation macro reads.
         const QStringList& fillers = analysis.tableHolders.fillers;
-        const QString takes = starts ? u"_ starting: [String: [[String: String]]]"_qs : QString();
+        const QString takes = starts ? u"_ starting: [String: [[String]]]"_qs : QString();
         Code filling;
         if (held) {
             code.open(u"init() {"_qs);

@@ -14,6 +14,12 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace kv::swiftgen {
 
@@ -170,6 +176,33 @@ ScreenOptions compiledSteps(const SwiftGenerator& analysis)
     return options;
 }
 
+namespace {
+
+// The screens' files, in the screens' order. Each is made apart from the others and the analysis
+// is only read meanwhile (what it makes once is made under its lock), so a project of many screens
+// shares them out among a few threads; the files are the same whichever thread made them.
+std::vector<QString> screenFiles(const SwiftGenerator& analysis, const ScreenOptions& options)
+{
+    const QList<KScreenPtr>& screens = analysis.project.screens;
+    std::vector<QString> texts(std::size_t(screens.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < screens.size(); i = next++)
+            texts[std::size_t(i)] = screenFile(analysis, *screens.at(i), options);
+    };
+    // A thread for each sixteen screens beyond the first sixteen, eight at most, as many as the
+    // processors this process may run on (a process held to one core gains nothing by more).
+    const qsizetype wanted = std::min<qsizetype>({screens.size() / 16, 8, qsizetype(QThread::idealThreadCount())});
+    {
+        std::vector<std::jthread> helpers;
+        for (qsizetype t = 1; t < wanted; ++t) helpers.emplace_back(work);
+        work();
+    }
+    return texts;
+}
+
+} // namespace
+
 FileList fileList(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
@@ -208,9 +241,10 @@ FileList fileList(const SwiftGenerator& analysis)
     add(u"Database.swift"_qs, databaseFile(analysis));
     if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);
-    for (const auto& screen : project.screens)
-        add(u"Screens/"_qs + analysis.screenBaseOf(*screen) + u"Screen.swift"_qs,
-            screenFile(analysis, *screen, screens));
+    const std::vector<QString> screenTexts = screenFiles(analysis, screens);
+    for (qsizetype i = 0; i < project.screens.size(); ++i)
+        add(u"Screens/"_qs + analysis.screenBaseOf(*project.screens.at(i)) + u"Screen.swift"_qs,
+            screenTexts.at(std::size_t(i)));
     if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
@@ -226,7 +227,7 @@ class RecordBatches
 public:
     RecordBatches(const Candidate& candidate, int delimiterByte)
         : m_candidate(candidate), m_delimiterByte(delimiterByte),
-          m_slots(std::size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3)) + 1)
+          m_slots(std::size_t(std::clamp(QThread::idealThreadCount() - 1, 1, 3)) + 1)
     {
         for (Slot& slot : m_slots)
             slot.seen.resize(std::size_t(candidate.columns.size()));

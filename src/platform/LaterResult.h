@@ -34,7 +34,9 @@ public:
         });
         watcher->setFuture(m_future);
     }
-    T await_resume() { return m_future.result(); }
+    // Taken out of the future, so that what it holds is freed where the caller lets go of it, not
+    // with the watcher (a page of many thousand records on the window's thread).
+    T await_resume() { return m_future.takeResult(); }
 
 private:
     QFuture<T> m_future;

@@ -31,6 +31,11 @@ QThreadPool* longWork()
     return pool;
 }
 
+void startLongWork(std::function<void()> work)
+{
+    longWork()->start(std::move(work));
+}
+
 LongWorkWait::LongWorkWait() : m_lent(longWork()->contains(QThread::currentThread()))
 {
     // Giving back a thread that was never reserved raises the pool's limit by one until it is

@@ -10,11 +10,25 @@
 // Nothing waits for these threads when the program ends: a piece of work still running then is
 // left where it is.
 
+#include <functional>
+#include <utility>
+
 class QThreadPool;
 
 namespace kv {
 
 QThreadPool* longWork();
+
+// Runs the work on one of longWork()'s threads.
+void startLongWork(std::function<void()> work);
+
+// Lets go of a value on one of those threads: a table's page of many thousand records takes the
+// window's thread longer than a frame to free. The value's parts may be shared with what the
+// caller keeps (Qt's shared data counts its holders atomically).
+template <typename T> void releaseAsLongWork(T value)
+{
+    startLongWork([held = std::move(value)] { (void)held; });
+}
 
 // Held by a piece of long work while it waits on something outside the program that may never
 // answer (a descriptor, another program, a device): meanwhile its thread is not counted against the

@@ -82,16 +82,21 @@ bool staysInside(const QString& folder, const QString& path)
     return target == base || target.startsWith(base + u'/');
 }
 
+bool isPlainRelative(QStringView name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0))) return false;
+    const auto pieces = name.split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return false;
+    for (QStringView piece : pieces)
+        if (!isSingleComponent(piece)) return false;
+    return true;
+}
+
 std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name, const QString& what)
 {
     const Failure refused{Failure::Kind::outside, what};
     if (name.isEmpty()) return std::unexpected(Failure{Failure::Kind::noFileName, what});
-    if (name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
-        return std::unexpected(refused);
-    const auto pieces = QStringView(name).split(u'/', Qt::SkipEmptyParts);
-    if (pieces.isEmpty()) return std::unexpected(refused);
-    for (QStringView piece : pieces)
-        if (!isSingleComponent(piece)) return std::unexpected(refused);
+    if (!isPlainRelative(name)) return std::unexpected(refused);
     const QString path = QDir(folder).absoluteFilePath(name);
     if (!staysInside(folder, path)) return std::unexpected(refused);
     return QDir::cleanPath(path);

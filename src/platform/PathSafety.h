@@ -54,6 +54,11 @@ std::optional<QString> storedNameRefusal(const QString& name, QStringView suffix
 std::expected<QString, Failure> resolveInside(const QString& folder, const QString& name,
                                               const QString& what);
 
+// Whether `name` is a relative path of single components separated by "/": what `resolveInside`
+// asks of a name before it follows the links on the way. A name of that form stays inside a folder
+// that holds no symbolic link, such as one just made and written only by its maker.
+bool isPlainRelative(QStringView name);
+
 // Whether `path` (canonicalised where it exists) lies inside `folder`.
 bool staysInside(const QString& folder, const QString& path);
 

@@ -24,6 +24,10 @@
 #include "preview/PreviewStepPerformer.h"
 #include "preview/TestSentenceParser.h"
 #include "core/models/project/ProjectWalk.h"
+#include "platform/LaterResult.h"
+#include "platform/LongWork.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
@@ -423,7 +427,7 @@ Outcome expectOfApp(const Play& play)
     }
 }
 
-Outcome expectOfTable(const Play& play)
+QCoro::Task<Outcome> expectOfTable(Play play)
 {
     const TestStep& step = play.step;
     std::optional<DatabaseTable> table;
@@ -438,24 +442,27 @@ Outcome expectOfTable(const Play& play)
                 table = each;
                 break;
             }
-    if (!table) return u"There is no table called "_qs + step.target + u"."_qs;
-    const QStringList columns = table->columnNames();
-    QList<QStringList> rows;
-    for (const Record& record : play.rt().database().value(table->name)) {
-        QStringList cells;
-        for (const QString& column : columns)
-            cells.append(record.value(column));
-        rows.append(cells);
-    }
+    if (!table) co_return u"There is no table called "_qs + step.target + u"."_qs;
+    const QList<Record> records = play.rt().database().value(table->name);
     if (step.kind == Kind::expectTableCount) {
         const qint64 expected = step.count.value_or(0);
-        if (rows.size() == expected) return std::nullopt;
-        return u"The table "_qs + table->name + u" holds "_qs + rowsWord(rows.size()) + u", not "_qs +
-               QString::number(expected) + u"."_qs;
+        if (records.size() == expected) co_return std::nullopt;
+        co_return u"The table "_qs + table->name + u" holds "_qs + rowsWord(records.size()) + u", not "_qs +
+            QString::number(expected) + u"."_qs;
     }
-    if (std::ranges::any_of(rows, [&](const QStringList& row) { return AppTestRunner::rowHolds(row, step.text); }))
-        return std::nullopt;
-    return u"No row of the table "_qs + table->name + u" holds "_qs + quoted(step.text) + u"."_qs;
+    // A table read from its data file holds up to 20,000 records: they are looked through on a
+    // worker, which the window's thread would take longer than a frame over.
+    const auto anyHolds = [](const QList<Record>& all, const QStringList& columns, const QString& text) {
+        return std::ranges::any_of(all, [&](const Record& record) {
+            return std::ranges::any_of(columns, [&](const QString& column) { return holds(record.value(column), text); });
+        });
+    };
+    const bool found =
+        records.size() >= PreviewRuntime::bigRows
+            ? co_await resultInALaterTurn(QtConcurrent::run(longWork(), anyHolds, records, table->columnNames(), step.text))
+            : anyHolds(records, table->columnNames(), step.text);
+    if (found) co_return std::nullopt;
+    co_return u"No row of the table "_qs + table->name + u" holds "_qs + quoted(step.text) + u"."_qs;
 }
 
 QCoro::Task<Outcome> tap(Play play, AppTestRunner::Reached reached)
@@ -649,8 +656,10 @@ QCoro::Task<std::optional<QString>> AppTestRunner::playStep(TestStep step,
     }
     case Phase::appExpectation:
         co_return expectOfApp(play);
-    case Phase::table:
-        co_return expectOfTable(play);
+    case Phase::table: {
+        auto checking = expectOfTable(play);
+        co_return co_await checking;
+    }
     case Phase::controlAction: {
         auto acting = actOn(play);
         co_return co_await acting;

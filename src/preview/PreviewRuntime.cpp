@@ -2,6 +2,7 @@
 
 #include "core/models/project/KelvasterProject.h"
 #include "platform/Clock.h"
+#include "platform/LongWork.h"
 #include "preview/Geocoder.h"
 #include "preview/Intelligence.h"
 #include "preview/PlaceSearch.h"
@@ -9,6 +10,8 @@
 #include "preview/StagedCloudStore.h"
 #include "preview/StepPerformer.h"
 #include "preview/SystemAccess.h"
+
+#include <tuple>
 
 namespace kv {
 
@@ -27,7 +30,18 @@ PreviewRuntime::PreviewRuntime(Services services)
                   {u"Battery"_qs, u"100"_qs}};
 }
 
-PreviewRuntime::~PreviewRuntime() = default;
+PreviewRuntime::~PreviewRuntime()
+{
+    // A play of big tables holds pages of up to 20,000 records each: freeing them one by one would
+    // hold the window's thread longer than a frame (an app test's play ends with every test).
+    qsizetype held = 0;
+    for (const auto& rows : std::as_const(m_database)) held += rows.size();
+    for (const auto& rows : std::as_const(m_sourceRows)) held += rows.size();
+    for (const auto& rows : std::as_const(m_listRows)) held += rows.size();
+    if (held < bigRows) return;
+    releaseAsLongWork(std::tuple{std::exchange(m_database, {}), std::exchange(m_sourceRows, {}),
+                                 std::exchange(m_removedUnread, {}), std::exchange(m_listRows, {})});
+}
 
 void PreviewRuntime::setNavigationStack(QList<QUuid> value)
 {

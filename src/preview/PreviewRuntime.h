@@ -30,6 +30,7 @@
 #include "core/models/rich/ModelViewRequest.h"
 #include "core/values/ListOrder.h"
 #include "platform/GeocoderBackend.h"
+#include "platform/LongWork.h"
 #include "preview/CloudStoring.h"
 #include "preview/PaperMakerPart.h"
 #include "preview/PendingConfirmation.h"
@@ -542,6 +543,15 @@ public:
     // on them again, so a record saved, changed or deleted stays so; any other source's rows are
     // taken as they come. Answers the rows the play holds now.
     QList<Record> takeSourceRows(const QString& table, QList<Record> rows);
+    // From this many rows on, rows the play lets go of are freed on a worker (`releaseAsLongWork`).
+    static constexpr qsizetype bigRows = 2000;
+    // Puts the rows at the key; the rows they replace are freed on a worker when they are many.
+    template <typename Hash, typename Key, typename Rows> static void replaceRows(Hash& hash, const Key& key, Rows rows)
+    {
+        Rows before = hash.take(key);
+        hash.insert(key, std::move(rows));
+        if (before.size() >= bigRows) releaseAsLongWork(std::move(before));
+    }
     QString cellValue(const KelvasterObject& object, const QString& column) const;
 
     // ---- Sorting ------------------------------------------------------------------------------
@@ -707,6 +717,8 @@ private:
     struct SortedRows
     {
         QList<QStringList> rows;
+        // The same rows as records of the table's columns, made on the worker too.
+        QList<Record> records;
         qint64 total = 0;
         std::optional<QString> failure;
     };

@@ -186,7 +186,7 @@ qint64 PreviewRuntime::rowsLeftInSource(const QString& table) const
 
 void PreviewRuntime::setTableRows(const QString& table, QList<Record> rows)
 {
-    m_database.insert(table, std::move(rows));
+    replaceRows(m_database, table, std::move(rows));
     announce(Field::database);
 }
 
@@ -204,6 +204,11 @@ PreviewRuntime::PlayChanges PreviewRuntime::playChanges(const QString& table) co
     const QList<Record> none;
     const QList<Record>& given = source == m_sourceRows.constEnd() ? none : *source;
     const QList<Record>& now = held == m_database.constEnd() ? none : *held;
+    // Rows held as the source gave them, not even copied since: nothing was done to them.
+    if (given.size() == now.size() && given.constData() == now.constData()) {
+        out.removed = m_removedUnread.value(table);
+        return out;
+    }
     // The source's rows by hash, each matched at most once.
     QMultiHash<size_t, qsizetype> unmatched;
     unmatched.reserve(given.size());
@@ -252,7 +257,7 @@ QList<Record> PreviewRuntime::takeSourceRows(const QString& table, QList<Record>
     if (found && found->source.keepsChangesApart())
         held = withChanges(std::move(held), playChanges(table), {}, &unread);
     m_removedUnread.insert(table, std::move(unread));
-    m_sourceRows.insert(table, std::move(rows));
+    replaceRows(m_sourceRows, table, std::move(rows));
     setTableRows(table, held);
     return held;
 }

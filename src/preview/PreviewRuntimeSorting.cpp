@@ -6,6 +6,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/records/FormColumns.h"
 #include "platform/LongWork.h"
 #include "platform/PathSafety.h"
 #include "storage/BulkRows.h"
@@ -90,6 +91,13 @@ void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool as
                 if (page) {
                     sorted.rows = page->rows;
                     sorted.total = page->total;
+                    sorted.records.reserve(sorted.rows.size());
+                    for (const QStringList& row : std::as_const(sorted.rows)) {
+                        Record record;
+                        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+                            record.insert(columns.at(i), row.at(i));
+                        sorted.records.append(std::move(record));
+                    }
                 } else {
                     sorted.failure = page.error().description();
                 }
@@ -100,6 +108,8 @@ void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool as
                         if (const auto self = runtime.lock())
                             self->finishBigTableSort(control, sortedTable.name, columnName, column, ascending,
                                                      total, columns, std::move(sorted));
+                        else // the play has ended: its many rows are freed on a worker
+                            releaseAsLongWork(std::move(sorted));
                     },
                     Qt::QueuedConnection);
             });
@@ -107,7 +117,7 @@ void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool as
     }
 
     QList<QStringList> sorted = KListBox::sortedRows(rowsForControl(*control), column, ascending, type);
-    m_listRows.insert(control->id, std::move(sorted));
+    replaceRows(m_listRows, control->id, std::move(sorted));
     announce(Field::listRows);
     noteRowsInHand(*control, u"Sorted"_qs);
 }
@@ -134,14 +144,7 @@ void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString tabl
 
     m_rowTotals.insert(table, std::max(sorted.total, totalBefore));
     announce(Field::rowTotals);
-    QList<Record> records;
-    records.reserve(sorted.rows.size());
-    for (const QStringList& row : sorted.rows) {
-        Record record;
-        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
-            record.insert(columns.at(i), row.at(i));
-        records.append(std::move(record));
-    }
+    QList<Record> records = std::move(sorted.records);
 
     // The file knows nothing of what the play saved: rows added or changed since the source gave
     // its rows stay in hand, and rows deleted since stay away.
@@ -149,7 +152,7 @@ void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString tabl
     QList<Record> unread;
     const QList<Record> kept = withChanges(records, changes, {}, &unread);
     m_removedUnread.insert(table, std::move(unread));
-    m_sourceRows.insert(table, std::move(records));
+    replaceRows(m_sourceRows, table, std::move(records));
     setTableRows(table, kept);
 
     QList<QStringList> shown;
@@ -171,14 +174,7 @@ void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString tabl
                                     : ColumnType::text;
         shown = KListBox::sortedRows(shown, columnIndex, ascending, type);
     }
-    if (control->kind() == ObjectKind::listBox) {
-        const qsizetype width =
-            std::max<qsizetype>(static_cast<const KListBox&>(*control).columnHeadings.size(), 1);
-        for (QStringList& row : shown)
-            while (row.size() < width)
-                row.append(QString());
-    }
-    m_listRows.insert(control->id, std::move(shown));
+    replaceRows(m_listRows, control->id, paddedListRows(std::move(shown), *control));
     announce(Field::listRows);
     setMessageField(MessageField::notice, u"Sorted all "_qs + count(sorted.total) + u" rows by "_qs + column +
                                               u" \u2014 "_qs + u"the first "_qs + count(sorted.rows.size()) +

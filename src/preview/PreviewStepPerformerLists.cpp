@@ -57,14 +57,29 @@ QStringList recordCells(const Record& record, const QStringList& columns)
     return cells;
 }
 
-QList<QStringList> recordRows(const QList<Record>& records, const QStringList& columns,
-                              const KelvasterObject& control)
+QList<QStringList> recordCellRows(const QList<Record>& records, const QStringList& columns)
 {
     QList<QStringList> rows;
     rows.reserve(records.size());
     for (const Record& record : records)
         rows.append(recordCells(record, columns));
-    return paddedListRows(std::move(rows), control);
+    return rows;
+}
+
+QList<QStringList> recordRows(const QList<Record>& records, const QStringList& columns,
+                              const KelvasterObject& control)
+{
+    return paddedListRows(recordCellRows(records, columns), control);
+}
+
+// Shows the rows in the control; the rows it showed before are freed on a worker when they are many.
+void showListRows(PreviewRuntime& rt, const KelvasterObject& control, QList<QStringList> rows)
+{
+    auto shown = rt.listRows();
+    QList<QStringList> before = shown.take(control.id);
+    shown.insert(control.id, paddedListRows(std::move(rows), control));
+    rt.setListRows(std::move(shown));
+    if (before.size() >= PreviewRuntime::bigRows) releaseAsLongWork(std::move(before));
 }
 
 // The rows of a big table found in its data file; none when the table is not kept on disk, the
@@ -131,11 +146,9 @@ std::optional<double> formulaListSum(const PreviewRuntime& rt, const QString& li
     return total;
 }
 
-// The rows read into the table, and into what the target lists (none: the table alone).
-void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
-               const KelvasterObject* target)
+// The rows as records of the table's columns.
+QList<Record> recordsOf(const QStringList& columns, const QList<QStringList>& rows)
 {
-    const QStringList columns = table.columnNames();
     QList<Record> records;
     records.reserve(rows.size());
     for (const QStringList& row : rows) {
@@ -144,17 +157,27 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
             record.insert(columns.at(i), row.at(i));
         records.append(std::move(record));
     }
+    return records;
+}
+
+// The rows read into the table, and into what the target lists (none: the table alone).
+void storeRecords(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows,
+                  QList<Record> records, qint64 total, const KelvasterObject* target)
+{
+    const QStringList columns = table.columnNames();
     // What the play saved since the table was read last is shown with the rows read again.
     const QList<Record> held = rt.takeSourceRows(table.name, records);
-    if (target && listsRows(*target)) {
-        auto shown = rt.listRows();
-        shown.insert(target->id,
-                     held == records ? paddedListRows(rows, *target) : recordRows(held, columns, *target));
-        rt.setListRows(std::move(shown));
-    }
+    if (target && listsRows(*target))
+        showListRows(rt, *target, held == records ? rows : recordCellRows(held, columns));
     auto totals = rt.rowTotals();
     totals.insert(table.name, total);
     rt.setRowTotals(std::move(totals));
+}
+
+void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
+               const KelvasterObject* target)
+{
+    storeRecords(rt, table, rows, recordsOf(table.columnNames(), rows), total, target);
 }
 
 void setLoading(PreviewRuntime& rt, const QString& table, bool loading)
@@ -253,7 +276,11 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
                            table.name + u": "_qs + answer.error().description());
         co_return;
     }
-    storeRows(rt, table, answer->rows, answer->total, target.get());
+    // A page of a data file is up to 20,000 rows: they become records on a worker, which the
+    // window's thread would take longer than a frame over.
+    QList<Record> records = co_await resultInALaterTurn(
+        QtConcurrent::run(longWork(), recordsOf, table.columnNames(), answer->rows));
+    storeRecords(rt, table, answer->rows, std::move(records), answer->total, target.get());
     // The notice stays up as the person goes on to other screens: it names its table, so that over
     // a form it does not read as the form's.
     if (answer->rows.size() < answer->total)
@@ -277,11 +304,10 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
     const KelvasterProject& project = *request.project;
     const QString tableName = step.targetTable.value_or(QString());
     const auto table = step.targetTable ? project.schema.table(tableName) : std::nullopt;
-    const QList<Record> held = rt.database().value(tableName);
+    QList<Record> heldRows = rt.database().value(tableName);
+    const QList<Record>& held = heldRows;
     const auto showRows = [&](QList<QStringList> rows) {
-        auto shown = rt.listRows();
-        shown.insert(target->id, paddedListRows(std::move(rows), *target));
-        rt.setListRows(std::move(shown));
+        showListRows(rt, *target, std::move(rows));
         auto selected = rt.selectedRows();
         if (selected.remove(target->id)) rt.setSelectedRows(std::move(selected));
     };
@@ -294,10 +320,18 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
     case ActionVerb::loadRecords: {
         if (!target || !isBound(*target) || !step.targetTable) co_return true;
         if (listsRows(*target)) {
-            auto shown = rt.listRows();
-            shown.insert(target->id, recordRows(held, table ? table->columnNames() : QStringList(), *target));
-            rt.setListRows(std::move(shown));
+            const QStringList columns = table ? table->columnNames() : QStringList();
+            // What the play holds is shown while the source is read again; a page of a data file
+            // (up to 20,000 records) is made into rows on a worker.
+            if (held.size() >= PreviewRuntime::bigRows)
+                showListRows(rt, *target,
+                             co_await resultInALaterTurn(QtConcurrent::run(longWork(), recordCellRows, held, columns)));
+            else
+                showListRows(rt, *target, recordCellRows(held, columns));
         }
+        // The rows read again replace these: were this step the last to hold them, they would be
+        // freed on the window's thread.
+        if (held.size() >= PreviewRuntime::bigRows) releaseAsLongWork(std::exchange(heldRows, {}));
         if (table && table->source.kind != TableSource::Kind::local) {
             auto fetching = fetch(runtime, *table, target, false);
             co_await fetching;

@@ -154,6 +154,13 @@ bool StoreTableCommands::renameTable(const QString& oldName, const QString& newN
 
 bool StoreTableCommands::updateTable(const DatabaseTable& table)
 {
+    // A cell typed, pasted, read or sent by the remote control is kept as whole text.
+    return updateTable(WholeTextTable(table));
+}
+
+bool StoreTableCommands::updateTable(const WholeTextTable& whole)
+{
+    const DatabaseTable& table = whole.table();
     if (auto refused = storedNamesRefusal(table)) {
         self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
         return false;
@@ -164,8 +171,6 @@ bool StoreTableCommands::updateTable(const DatabaseTable& table)
                 (table.source.kind != TableSource::Kind::file || table.source.fileName != t.source.fileName))
                 core().importWork().dataFilesLetGo.insert(t.source.fileName);
             t = table;
-            // A cell typed, pasted, read or sent by the remote control is kept as whole text.
-            t.replaceLoneSurrogates();
             core().markChangedBesideScreens();
             return true;
         }

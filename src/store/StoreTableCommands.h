@@ -12,6 +12,8 @@
 
 namespace kv {
 
+class WholeTextTable; // core/values/DatabaseTable.h
+
 namespace TableImport { // import/TableImport.h
 struct Failure;
 struct Reading;
@@ -31,6 +33,8 @@ public:
     // Replaces the table of the same id with this one; false, with the reason on the status line,
     // for a table or column name a project file cannot keep (storedNamesRefusal), or no such table.
     bool updateTable(const DatabaseTable& table);
+    // The same for a table whose cells are already whole text, which is not looked through again.
+    bool updateTable(const WholeTextTable& table);
     static std::optional<QString> storedNamesRefusal(const DatabaseTable& table);
     // Sets a property of the table, or of one of its columns, through its row (TableProperties.h):
     // one command, one undo step. False, with the reason on the status line, for a table or column

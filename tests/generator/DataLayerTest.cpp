@@ -68,8 +68,8 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
     const auto shop = shopWith({customers, table(u"Notes"_qs, {}), tags, feed,
                                 table(u"Later"_qs, {u"Title"_qs}, TableSource::Kind::cloud)});
     const QStringList lines = databaseLines(*shop);
-    // Each row type makes its rows out of values in column order and out of its starting cells by
-    // property name, and codes itself by its properties' names, the id first.
+    // Each row type makes its rows out of values in column order, its starting rows among them, and
+    // codes itself by its properties' names, the id first.
     EXPECT_TRUE(holdsRun(
         lines, {u"/// One row of Customers."_qs,
                 u"struct Customer: Identifiable, Hashable, Codable {"_qs,
@@ -87,13 +87,6 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
                 u"        self.name = cell()"_qs,
                 u"        self.city = cell()"_qs,
                 u"        self.countField = cell()"_qs,
-                u"    }"_qs,
-                u"    /// A row out of its starting cells, by property name."_qs,
-                u"    init(cells: [String: String]) {"_qs,
-                u"        func cell(_ key: String) -> String { cells[key] ?? \"\" }"_qs,
-                u"        self.name = cell(\"name\")"_qs,
-                u"        self.city = cell(\"city\")"_qs,
-                u"        self.countField = cell(\"countField\")"_qs,
                 u"    }"_qs,
                 u"    init(from decoder: Decoder) throws {"_qs,
                 u"        let read = try RowCoding.read([\"name\", \"city\", \"countField\"], from: decoder)"_qs,
@@ -133,7 +126,7 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u"        if let saved: [Customer] = Self.load(\"customers\") {"_qs,
          u"            customers = saved"_qs,
          u"        } else {"_qs,
-         u"            customers = (starting[\"customers\"] ?? []).map(Customer.init(cells:))"_qs,
+         u"            customers = (starting[\"customers\"] ?? []).map(Customer.init(values:))"_qs,
          u"        }"_qs,
          u"        if let saved: [Note] = Self.load(\"notes\") { notes = saved }"_qs,
          u"        if let saved: [Tag] = Self.load(\"tags\") {"_qs,
@@ -141,50 +134,46 @@ TEST(Database, RowTypesStartingRowsAndTheSavedCopy)
          u"        } else {"_qs,
          u"            tags = (starting[\"tags\"] ?? []).map { _ in Tag() }"_qs,
          u"        }"_qs,
-         u"        feed = (starting[\"feed\"] ?? []).map(Feed.init(cells:))"_qs,
+         u"        feed = (starting[\"feed\"] ?? []).map(Feed.init(values:))"_qs,
          u"    }"_qs,
          u"}"_qs,
          u""_qs,
          u"extension Database {"_qs,
-         u"    /// The rows each table came with, by table, out of StartingRows.json in the app."_qs,
-         u"    /// Each value is read on its own: one the decoder refuses leaves its cell"_qs,
-         u"    /// empty, and says so, and every other cell and table comes as it was."_qs,
-         u"    private static func startingRows() -> [String: [[String: String]]] {"_qs,
+         u"    /// The rows each table came with, by table, out of StartingRows.json in the app: each row"_qs,
+         u"    /// its cells in the order of the table's columns. Each value is read on its own: one that cannot be"_qs,
+         u"    /// read leaves its cell empty, and says so, and every other cell and table comes as it was."_qs,
+         u"    private static func startingRows() -> [String: [[String]]] {"_qs,
          u"        guard let url = Bundle.main.url(forResource: \"StartingRows\", withExtension: \"json\"),"_qs,
          u"              let data = try? Data(contentsOf: url) else { return [:] }"_qs,
-         u"        do {"_qs,
-         u"            let tables = try JSONDecoder().decode([String: [StartingRow]].self, from: data)"_qs,
-         u"            var rows: [String: [[String: String]]] = [:]"_qs,
-         u"            for (table, read) in tables {"_qs,
-         u"                rows[table] = read.map { $0.cells }"_qs,
-         u"                let unread = read.reduce(0) { $0 + $1.unread }"_qs,
-         u"                if unread > 0 { print(\"StartingRows.json: \\(unread) of the values of \\(table) could not be "
-         u"read; they start empty.\") }"_qs,
-         u"            }"_qs,
-         u"            return rows"_qs,
-         u"        } catch {"_qs,
-         u"            print(\"StartingRows.json could not be read, so every table starts empty: \\(error)\")"_qs,
-         u"            return [:]"_qs,
-         u"        }"_qs,
-         u"    }"_qs,
-         u""_qs,
-         u"    /// One row of StartingRows.json, read a value at a time."_qs,
-         u"    private struct StartingRow: Decodable {"_qs,
-         u"        var cells: [String: String] = [:]"_qs,
-         u"        var unread = 0"_qs,
-         u"        init(from decoder: Decoder) throws {"_qs,
-         u"            let fields = try decoder.container(keyedBy: RowCoding.Key.self)"_qs,
-         u"            for key in fields.allKeys {"_qs,
-         u"                if let value = try? fields.decode(String.self, forKey: key) {"_qs,
-         u"                    cells[key.stringValue] = value"_qs,
-         u"                } else {"_qs,
-         u"                    unread += 1"_qs,
-         u"                }"_qs,
+         u"        let read: [String: StartingTable]"_qs,
+         u"        if let quick = data.withUnsafeBytes({ StartingRowsReader.tables(in: $0) }) {"_qs,
+         u"            read = quick"_qs,
+         u"        } else {"_qs,
+         u"            do {"_qs,
+         u"                read = try StartingRowsReader.tables(parsing: data)"_qs,
+         u"            } catch {"_qs,
+         u"                print(\"StartingRows.json could not be read, so every table starts empty: \\(error)\")"_qs,
+         u"                return [:]"_qs,
          u"            }"_qs,
          u"        }"_qs,
+         u"        var rows: [String: [[String]]] = [:]"_qs,
+         u"        for (table, held) in read {"_qs,
+         u"            rows[table] = held.rows"_qs,
+         u"            if held.unread > 0 { print(\"StartingRows.json: \\(held.unread) of the values of \\(table) could "
+         u"not be read; they start empty.\") }"_qs,
+         u"        }"_qs,
+         u"        return rows"_qs,
          u"    }"_qs,
          u""_qs,
-         u"    private static func fileURL(_ name: String) -> URL {"_qs,
+         u"    /// A table's rows out of StartingRows.json, and how many of its values could not be read."_qs,
+         u"    private struct StartingTable {"_qs}));
+    // The file as it is written is read a byte at a time; any other JSON the general way.
+    EXPECT_TRUE(lines.contains(u"    private struct StartingRowsReader {"_qs));
+    EXPECT_TRUE(lines.contains(u"        static func tables(in raw: UnsafeRawBufferPointer) -> [String: StartingTable]? {"_qs));
+    EXPECT_TRUE(lines.contains(u"        static func tables(parsing data: Data) throws -> [String: StartingTable] {"_qs));
+    EXPECT_TRUE(holdsRun(
+        lines,
+        {u"    private static func fileURL(_ name: String) -> URL {"_qs,
          u"        let base = FileManager.default.urls(for: .documentDirectory, in: .userDomainMask)[0]"_qs,
          u"        return base.appendingPathComponent(name + \".json\")"_qs,
          u"    }"_qs,
@@ -241,8 +230,8 @@ TEST(Database, NoTableStopsSavingAndNoRowIsLeftOutWhateverTheirNumber)
     ASSERT_TRUE(rows);
     const QJsonArray held = QJsonDocument::fromJson(rows->toUtf8()).object().value(u"log"_qs).toArray();
     ASSERT_EQ(held.size(), 12500);
-    EXPECT_EQ(held.first().toObject(), (QJsonObject{{u"line"_qs, u"r0"_qs}}));
-    EXPECT_EQ(held.last().toObject(), (QJsonObject{{u"line"_qs, u"r12499"_qs}}));
+    EXPECT_EQ(held.first().toArray(), (QJsonArray{u"r0"_qs}));
+    EXPECT_EQ(held.last().toArray(), (QJsonArray{u"r12499"_qs}));
 }
 
 TEST(Database, AreaCountsOfBadgeTables)
@@ -514,15 +503,15 @@ TEST(WriteBack, DictionaryEntriesKeepTheMapOrder)
 namespace {
 
 // Rows a person may well type: quotes, backslashes, line breaks of every kind, a tab, emoji with
-// joiners, a combining accent, a NUL, text that looks like JSON, an empty cell, a row shorter than
-// the columns, one longer, and an empty one.
+// joiners, a combining accent, a NUL and other control characters, text that looks like JSON, an
+// empty cell, a row shorter than the columns, one longer, and an empty one.
 QList<QStringList> awkwardRows()
 {
     return {
         {u"Bo \"B\""_qs, u"C:\\temp\\"_qs, u"two\nlines"_qs},
         {u"🦊 👨‍👩‍👧"_qs, u"Cafe\u0301"_qs, u"crlf\r\nand\u2028separator\ttab"_qs},
         {u"{\"a\": [1]}"_qs, QString(), u"nul\u0000inside"_qs},
-        {u"short"_qs},
+        {u"short"_qs, u"ctl\u0001\b\f/\u001f"_qs},
         {u"long"_qs, u"row"_qs, u"than"_qs, u"the columns"_qs},
         {},
     };
@@ -540,14 +529,11 @@ KelvasterProjectPtr awkwardShop()
     return shopWith({customers, table(u"Empty"_qs, {u"Text"_qs}), prices});
 }
 
-// A row as the app's row type holds it, by its property names: a cell for each column the row
-// reaches, and nothing past the last column.
-QJsonObject rowObject(const QStringList& properties, const QStringList& cells)
+// A row as the file holds it for the app's row type, in the order of the columns: a cell for each
+// column the row reaches, and nothing past the last column.
+QJsonArray rowCells(qsizetype columns, const QStringList& cells)
 {
-    QJsonObject row;
-    for (qsizetype c = 0; c < std::min(properties.size(), cells.size()); ++c)
-        row.insert(properties.at(c), cells.at(c));
-    return row;
+    return QJsonArray::fromStringList(cells.mid(0, std::min(columns, cells.size())));
 }
 
 } // namespace
@@ -567,10 +553,8 @@ TEST(StartingRows, TheFileHoldsEveryRowOfEveryTableThatHasRows)
     const QList<QStringList> rows = awkwardRows();
     ASSERT_EQ(customers.size(), rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r)
-        EXPECT_EQ(customers.at(r).toObject(), rowObject({u"name"_qs, u"city"_qs, u"note"_qs}, rows.at(r)))
-            << "row " << r;
-    EXPECT_EQ(tables.value(u"prices"_qs).toArray(),
-              (QJsonArray{QJsonObject{{u"item"_qs, u"tea"_qs}}, QJsonObject{{u"item"_qs, u"coffee"_qs}}}));
+        EXPECT_EQ(customers.at(r).toArray(), rowCells(3, rows.at(r))) << "row " << r;
+    EXPECT_EQ(tables.value(u"prices"_qs).toArray(), (QJsonArray{QJsonArray{u"tea"_qs}, QJsonArray{u"coffee"_qs}}));
 
     // Without a row anywhere there is no such file, and nothing reads one.
     const auto bare = shopWith({table(u"Empty"_qs, {u"Text"_qs}),

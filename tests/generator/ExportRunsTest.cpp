@@ -860,22 +860,32 @@ TEST_F(ExportRuns, OneBrokenValueInTheStartingRowsEmptiesOnlyItsCellAndIsSaid)
     EXPECT_FALSE(written->contains(u"\\ud800"_qs, Qt::CaseInsensitive));
     EXPECT_EQ(QJsonDocument::fromJson(written->toUtf8()).isObject(), true);
 
-    // The same file as a project written before held it: the surrogate escaped, which JSON allows
-    // and the app's decoder refuses.
+    // The same file as a project written before held it (the surrogate escaped, which JSON allows
+    // and the app refuses, read the way the file is written), and as another hand wrote it (a number
+    // where a text belongs, on one line, read the general way).
     const QString folder = QFileInfo(built().program).absolutePath();
-    QString broken = *written;
-    broken.replace(u"N\uFFFDt"_qs, u"N\\ud800t"_qs);
-    QFile file(folder + u"/StartingRows.json"_qs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(broken.toUtf8());
-    file.close();
-    const QTemporaryDir home;
-    const SwiftProgramRun run = runSwiftProgram(built().program, "[\"Database.start\"]\n", home.path());
-    QFile::remove(file.fileName());
-    EXPECT_EQ(run.failure, QString());
-    const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
-    EXPECT_EQ(lines.at(0), u"StartingRows.json: 1 of the values of stock could not be read; they start empty."_qs);
-    EXPECT_EQ(QJsonDocument::fromJson(lines.at(1).toUtf8()).array().at(0).toString(),
-              uR"([[["Bolt","Bonn","1.50"],["","Köln","0.20"]],[["A1"],["B2"]]])"_qs);
+    const QString compact = QString::fromUtf8(QJsonDocument::fromJson(written->toUtf8()).toJson(QJsonDocument::Compact));
+    struct Case
+    {
+        const char* what;
+        QString text;
+    };
+    for (const Case& c : {Case{"an escaped half", QString(*written).replace(u"\"N\uFFFDt\""_qs, u"\"N\\ud800t\""_qs)},
+                          Case{"a number", QString(compact).replace(u"\"N\uFFFDt\""_qs, u"7"_qs)}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.text, *written);
+        QFile file(folder + u"/StartingRows.json"_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text.toUtf8());
+        file.close();
+        const QTemporaryDir home;
+        const SwiftProgramRun run = runSwiftProgram(built().program, "[\"Database.start\"]\n", home.path());
+        QFile::remove(file.fileName());
+        EXPECT_EQ(run.failure, QString());
+        const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << run.output.toStdString();
+        EXPECT_EQ(lines.at(0), u"StartingRows.json: 1 of the values of stock could not be read; they start empty."_qs);
+        EXPECT_EQ(QJsonDocument::fromJson(lines.at(1).toUtf8()).array().at(0).toString(),
+                  uR"([[["Bolt","Bonn","1.50"],["","Köln","0.20"]],[["A1"],["B2"]]])"_qs);
+    }
 }

@@ -48,6 +48,32 @@ TEST(FileList, OneScreenGivesFiveFiles)
               swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
 }
 
+// A project of many screens has its screens' files made on several threads: each file is its own
+// screen's, in the screens' order, and the same as when the screen's file is made alone.
+TEST(FileList, ManyScreensGiveEachItsOwnFileInOrder)
+{
+    QList<KScreenPtr> screens;
+    for (int i = 0; i < 96; ++i) {
+        const auto made = screen(u"Screen%1"_qs.arg(i));
+        place<KListBox>(made, u"List%1"_qs.arg(i), u"Orders"_qs);
+        handle(*made, ActionTrigger::appears, {step(ActionVerb::putTheTimeIn)});
+        screens.append(made);
+    }
+    const auto shop = project(u"Shop"_qs, screens);
+    shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
+    const SwiftGenerator analysis(*shop);
+    const QList<GeneratedFile> files = swiftgen::files(analysis);
+    const swiftgen::ScreenOptions options = swiftgen::compiledSteps(analysis);
+    qsizetype found = 0;
+    for (const GeneratedFile& file : files) {
+        if (!file.path.startsWith(u"Screens/"_qs)) continue;
+        const KScreen& own = *screens.at(found++);
+        EXPECT_EQ(file.path, u"Screens/"_qs + analysis.screenBaseOf(own) + u"Screen.swift"_qs);
+        EXPECT_EQ(file.contents, swiftgen::screenFile(analysis, own, options)) << file.path.toStdString();
+    }
+    EXPECT_EQ(found, screens.size());
+}
+
 TEST(FileList, EntriesComeInTheirFixedOrder)
 {
     const auto home = screen(u"HomeScreen"_qs);

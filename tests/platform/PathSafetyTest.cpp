@@ -33,10 +33,15 @@ TEST(PathSafety, ResolvesInsideItsFolderOnly)
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(*ok, QDir(assets).filePath(u"sub/logo.png"_qs));
 
-    for (const char* bad : {"../secret.txt", "/etc/passwd", "sub/../../x", "a\\b", "", "./x"}) {
+    for (const char* bad : {"../secret.txt", "/etc/passwd", "sub/../../x", "a\\b", "", "./x", "/", "sub/."}) {
         auto refused = PathSafety::resolveInside(assets, QString::fromUtf8(bad), u"The image"_qs);
         EXPECT_FALSE(refused.has_value()) << bad;
+        // The names refused before any link is followed are the ones that are not plain.
+        EXPECT_FALSE(PathSafety::isPlainRelative(QString::fromUtf8(bad))) << bad;
     }
+    for (const QString& plain : {u"sub/logo.png"_qs, u"Screens/HomeScreen.swift"_qs, u"a b/c..d"_qs})
+        EXPECT_TRUE(PathSafety::isPlainRelative(plain)) << plain.toStdString();
+    EXPECT_FALSE(PathSafety::isPlainRelative(u"nul\u0000inside"_qs));
     EXPECT_EQ(PathSafety::resolveInside(assets, u"../x"_qs, u"The image"_qs).error().description(),
               u"The image points outside its folder, so it is not used."_qs);
 }

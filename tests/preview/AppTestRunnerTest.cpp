@@ -99,6 +99,28 @@ TEST(AppTestRunner, APassingTestAndItsTrail)
     EXPECT_TRUE(result.trail.first().endsWith(u" [ran]"_qs)) << result.trail.first().toStdString();
 }
 
+// A table of thousands of rows (as a data file's page brings) is looked through on a worker: what
+// holds the text is found wherever it stands, the count is the table's, and a text no row holds
+// fails with the same sentence as in a small table.
+TEST(AppTestRunner, ABigTableIsCheckedAsASmallOneIs)
+{
+    using Kind = TestStep::Kind;
+    Shop shop;
+    QList<QStringList> rows;
+    for (int i = 0; i < 3 * PreviewRuntime::bigRows; ++i) rows.append({u"Customer "_qs + QString::number(i)});
+    shop.project->schema.tables.first().sampleRows = rows;
+    const auto ran = [&](TestStep step) { return shop.run({step}); };
+    EXPECT_EQ(ran(testStep(Kind::expectTableContains, u"Orders"_qs, u"customer 5999"_qs)).verdict,
+              TestResult::Verdict::passed);
+    EXPECT_EQ(ran(testStep(Kind::expectTableCount, u"Orders"_qs, {}, rows.size())).verdict,
+              TestResult::Verdict::passed);
+    const TestResult missing = ran(testStep(Kind::expectTableContains, u"Orders"_qs, u"Zed"_qs));
+    EXPECT_EQ(missing.verdict, TestResult::Verdict::failed);
+    EXPECT_EQ(missing.reason, u"No row of the table Orders holds \u201CZed\u201D."_qs);
+    const TestResult counted = ran(testStep(Kind::expectTableCount, u"Orders"_qs, {}, 2));
+    EXPECT_EQ(counted.reason, u"The table Orders holds 6000 rows, not 2."_qs);
+}
+
 TEST(AppTestRunner, FailureSentences)
 {
     using Kind = TestStep::Kind;

@@ -147,6 +147,37 @@ TEST(TableCommandsTest, ACellGivenHalfACharacterKeepsWholeText)
               (QList<QStringList>{{u"a�b"_qs, u"�x"_qs}, {u"fox 🦊"_qs, u"�"_qs}}));
 }
 
+// Cells are looked through four units at a time: a lone half is found at every place of a unit in
+// its word and in the units after the last whole word, a whole pair across two words is kept, and
+// the rows of the table handed in (which the project's copy shares until it changes) stay as they
+// were. A table a worker made whole text goes in the same.
+TEST(TableCommandsTest, AHalfCharacterIsFoundWhereverItStandsAndOnlyItsCellChanges)
+{
+    const QString pair = u"🦊"_qs;
+    for (const bool fromAWorker : {false, true})
+        for (int at = 0; at < 11; ++at) {
+            SCOPED_TRACE(testing::Message() << "at " << at << (fromAWorker ? " from a worker" : ""));
+            StoreFixture f;
+            auto table = f.store->addTable();
+            const QString plain = u"abcdefghijk"_qs;
+            QString lone = plain, kept = plain;
+            lone[at] = QChar(at % 2 ? 0xDC01 : 0xD801);
+            kept.insert(at, pair);
+            table.sampleRows = {{plain, lone}, {kept, plain.left(at)}};
+            const auto handedIn = table.sampleRows;
+            if (fromAWorker)
+                f.store->updateTable(WholeTextTable(table));
+            else
+                f.store->updateTable(table);
+            QString mended = plain;
+            mended[at] = QChar(0xFFFD);
+            EXPECT_EQ(f.store->project()->schema.tables.first().sampleRows,
+                      (QList<QStringList>{{plain, mended}, {kept, plain.left(at)}}));
+            EXPECT_EQ(table.sampleRows, handedIn);
+            EXPECT_EQ(table.sampleRows.at(0).at(1), lone);
+        }
+}
+
 TEST(TableCommandsTest, BuiltScreensGetFreeNamesAndTheListBecomesCurrent)
 {
     StoreFixture f;

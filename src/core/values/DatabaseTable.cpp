@@ -30,10 +30,14 @@ QStringList DatabaseTable::fitRow(const QStringList& row) const
 
 bool DatabaseTable::replaceLoneSurrogates()
 {
+    // The rows are read without being written, so that rows shared with another copy of the table
+    // (a table of many thousand rows handed in from a worker) are copied only where a cell changes.
     bool changed = false;
-    for (QStringList& row : sampleRows)
-        for (QString& cell : row)
-            if (holdsLoneSurrogate(cell)) {
+    const QList<QStringList>& rows = sampleRows;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            if (holdsLoneSurrogate(rows[r][c])) {
+                QString& cell = sampleRows[r][c];
                 cell = withoutLoneSurrogates(cell);
                 changed = true;
             }

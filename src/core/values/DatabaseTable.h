@@ -52,4 +52,18 @@ struct DatabaseTable
 
 size_t qHash(const DatabaseTable& table, size_t seed = 0);
 
+// A table whose cells are whole text, made so where it is built (`replaceLoneSurrogates`): a worker
+// builds it of a table of many thousand rows, which the window's thread then need not look through
+// again when the table goes into the project.
+class WholeTextTable
+{
+public:
+    WholeTextTable() = default;
+    explicit WholeTextTable(DatabaseTable table) : m_table(std::move(table)) { m_table.replaceLoneSurrogates(); }
+    const DatabaseTable& table() const { return m_table; }
+
+private:
+    DatabaseTable m_table;
+};
+
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -156,10 +157,48 @@ std::optional<QString> textRefusal(QStringView text, qsizetype longest)
            "or a document."_qs.arg(locale.toString(longest), locale.toString(text.size()));
 }
 
+namespace {
+
+// Whether no text of the JSON can have more than `bound` bytes, told at a glance: in JSON without a
+// backslash every quote starts or ends a text, so no text is longer than the longest stretch
+// between two quotes. A backslash, or a longer stretch (which may lie between texts), leaves it
+// to the full scan.
+bool jsonTextsSurelyWithin(const char* data, qsizetype size, qsizetype bound)
+{
+    qsizetype last = -1;
+    qsizetype longest = 0;
+    const auto quoteAt = [&](qsizetype at) {
+        if (last >= 0) longest = std::max(longest, at - last - 1);
+        last = at;
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)) != 0) return false;
+        for (unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))); quotes != 0;
+             quotes &= quotes - 1)
+            quoteAt(at + std::countr_zero(quotes));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\\') return false;
+        if (data[at] == '"') quoteAt(at);
+    }
+    return longest <= bound;
+}
+
+} // namespace
+
 std::optional<QString> oversized(QByteArrayView json)
 {
     const char* const data = json.data();
     const qsizetype size = json.size();
+    // A text never has more units than bytes: a file whose texts are all within the tighter bound
+    // holds no text too long for its place.
+    if (jsonTextsSurelyWithin(data, size, longestName)) return std::nullopt;
     // One pass over the bytes: where each text stands is followed as it goes, and only a text with
     // more bytes than its place's bound has its letters counted.
     std::vector<JsonTextFrame> frames;

@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace kv {
@@ -112,8 +113,30 @@ char32_t codePointAt(const QString& text, qsizetype position)
 
 } // namespace
 
+namespace {
+// Whether any of the text's units is a surrogate at all, four units at a time: most texts have
+// none, and a table of a hundred thousand pasted rows is looked through on the window's thread.
+bool textRulesHoldsSurrogate(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 word;
+        std::memcpy(&word, units + i, sizeof word);
+        // A lane is zero exactly where its unit is a surrogate (0xD800 to 0xDFFF).
+        const quint64 lanes = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
+        if ((lanes - 0x0001000100010001ull) & ~lanes & 0x8000800080008000ull) return true;
+    }
+    for (; i < size; ++i)
+        if (QChar::isSurrogate(units[i])) return true;
+    return false;
+}
+} // namespace
+
 bool holdsLoneSurrogate(QStringView text)
 {
+    if (!textRulesHoldsSurrogate(text)) return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (!c.isSurrogate()) continue;

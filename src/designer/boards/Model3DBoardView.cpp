@@ -98,9 +98,13 @@ ModelBoardView::ModelBoardView(QWidget* parent) : QWidget(parent)
         update();
         emit changed();
     });
+    m_sink = std::make_shared<Model3DFrameSink>(this, [this](Model3DFrame frame) { takeFrame(std::move(frame)); });
 }
 
-ModelBoardView::~ModelBoardView() = default;
+ModelBoardView::~ModelBoardView()
+{
+    m_sink->close();
+}
 
 Model3DEntity* ModelBoardView::stage() const
 {
@@ -348,31 +352,89 @@ QString ModelBoardView::readerNotice() const
     return {};
 }
 
-QImage ModelBoardView::sceneImage()
+std::optional<ModelBoardView::FrameAsk> ModelBoardView::frameAsk()
 {
     const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
     const qreal ratio = m_renderScale.value_or(devicePixelRatioF());
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty()) return std::nullopt;
     const ShownView shown = shownView();
-    const int samples = sceneSamples();
-    const QString key = QString::number(m_sceneRevision) + u'/' + QString::number(shown.yaw) + u'/' +
-                        QString::number(shown.pitch) + u'/' + QString::number(shown.zoom) + u'/' +
-                        QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'/' +
-                        back.name(QColor::HexArgb);
-    // A picture of the same camera drawn with as many samples or more is as good as a new one.
-    if (key == m_imageKey && !m_image.isNull() && m_imageSamples >= samples) return m_image;
-    // The parts are gathered only when the scene has changed since they were last sent.
-    std::vector<Model3DDrawItem> items;
-    if (const Model3DEntity* s = stage(); s && m_buffers.revision != m_sceneRevision) model3DCollectItems(*s, items);
+    FrameAsk ask;
+    ask.samples = sceneSamples();
+    ask.key = QString::number(m_sceneRevision) + u'/' + QString::number(shown.yaw) + u'/' +
+              QString::number(shown.pitch) + u'/' + QString::number(shown.zoom) + u'/' +
+              QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'/' +
+              QString::number(ratio) + u'/' + back.name(QColor::HexArgb);
+    Model3DFrameRequest& r = ask.request;
+    r.size = pixels;
+    r.background = back;
+    r.view = viewMatrix();
+    r.projection = projectionMatrix(size());
+    r.eye = eyeAt(shown.yaw, shown.pitch, shown.zoom);
     // The key light shines from the front right above, the fill light from behind below.
-    const std::vector<Model3DLight> lights = {{-QVector3D(0.6f, 0.9f, 1.2f), 1.f},
-                                              {-QVector3D(-0.9f, -0.2f, -0.7f), 900.f / 2600.f}};
-    m_image = Model3DRenderer::shared().render(pixels, back, viewMatrix(), projectionMatrix(size()),
-                                               eyeAt(shown.yaw, shown.pitch, shown.zoom), lights, items, m_buffers,
-                                               m_sceneRevision, samples);
-    m_image.setDevicePixelRatio(ratio);
-    m_imageKey = key;
-    m_imageSamples = samples;
+    r.lights = {{-QVector3D(0.6f, 0.9f, 1.2f), 1.f}, {-QVector3D(-0.9f, -0.2f, -0.7f), 900.f / 2600.f}};
+    r.buffers = m_buffers;
+    r.revision = m_sceneRevision;
+    r.samples = ask.samples;
+    r.devicePixelRatio = ratio;
+    r.key = ask.key;
+    // The parts are gathered only when the scene has changed since they were last sent.
+    if (m_sentRevision != m_sceneRevision) {
+        r.items.emplace();
+        if (const Model3DEntity* s = stage()) model3DCollectItems(*s, *r.items);
+    }
+    return ask;
+}
+
+bool ModelBoardView::answers(const FrameAsk& ask, const QString& key, int samples) const
+{
+    // A picture of the same camera drawn with as many samples or more is as good as a new one; a
+    // camera this system could not draw is not asked for again.
+    return ask.key == key && (samples >= ask.samples || (samples == 0 && !m_failure.isEmpty()));
+}
+
+bool ModelBoardView::isFrameCurrent() const
+{
+    const auto ask = const_cast<ModelBoardView*>(this)->frameAsk();
+    return ask && !m_image.isNull() && answers(*ask, m_imageKey, m_imageSamples);
+}
+
+void ModelBoardView::requestFrame()
+{
+    auto ask = frameAsk();
+    if (!ask || answers(*ask, m_imageKey, m_imageSamples) || answers(*ask, m_askedKey, m_askedSamples)) return;
+    if (ask->request.items) m_sentRevision = m_sceneRevision;
+    m_askedKey = ask->key;
+    m_askedSamples = ask->samples;
+    ask->request.serial = ++m_serial;
+    Model3DFrameThread::shared().request(m_sink, std::move(ask->request));
+}
+
+void ModelBoardView::takeFrame(Model3DFrame frame)
+{
+    // A picture older than the one shown (a wait for one drew a later camera meanwhile) is dropped.
+    if (frame.serial <= m_imageSerial) return;
+    m_imageSerial = frame.serial;
+    m_failure = frame.failure;
+    m_imageKey = frame.key;
+    m_imageSamples = frame.samples;
+    m_image = std::move(frame.image);
+    if (frame.serial == m_serial) {
+        m_askedKey.clear();
+        m_askedSamples = 0;
+    }
+    update();
+    emit changed();
+}
+
+QImage ModelBoardView::sceneImage()
+{
+    auto ask = frameAsk();
+    if (!ask) return {};
+    if (answers(*ask, m_imageKey, m_imageSamples)) return m_image;
+    if (ask->request.items) m_sentRevision = m_sceneRevision;
+    ask->request.serial = ++m_serial;
+    takeFrame(Model3DFrameThread::shared().drawNow(m_sink, std::move(ask->request)));
     return m_image;
 }
 
@@ -381,13 +443,13 @@ void ModelBoardView::paintBoard(QPainter& painter, const QRectF& rect)
     painter.save();
     const QColor back = m_in.background.value_or(palette().color(QPalette::Window));
     painter.fillRect(rect, back);
-    const QImage image = sceneImage();
-    if (!image.isNull())
-        painter.drawImage(rect, image);
-    else {
+    requestFrame();
+    if (!m_image.isNull()) {
+        painter.drawImage(rect, m_image);
+    } else if (!m_failure.isEmpty()) {
         painter.setPen(QColor(0x8A, 0x8A, 0x8E));
         painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("This system cannot draw 3D scenes: %1").arg(Model3DRenderer::shared().failure()));
+                         tr("This system cannot draw 3D scenes: %1").arg(m_failure));
     }
     // The notices sit on capsules over the bottom edge, the size notice lowest.
     double bottom = rect.bottom() - 6;

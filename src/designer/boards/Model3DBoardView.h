@@ -122,9 +122,19 @@ public:
     // The device pixels per point the scene is drawn at; the screen's own ratio unless set.
     void setRenderScale(qreal scale) { m_renderScale = scale > 0 ? std::optional(scale) : std::nullopt; }
 
-    // Draws the board into a painter at a rectangle of the same size as the board.
+    // Draws the board into a painter at a rectangle of the same size as the board: the last
+    // picture the drawing thread finished, scaled to the rectangle, and asks for a new one when the
+    // scene, the camera or the size has changed since. It never waits for a picture; the board
+    // repaints itself and tells its owner (`changed`) when the next one is in.
     void paintBoard(QPainter& painter, const QRectF& rect);
-    // The scene as drawn now, at the board's size.
+    // The last picture finished; null before the first.
+    const QImage& shownFrame() const { return m_image; }
+    // Whether that picture shows the scene as it stands now (its camera, size and samples).
+    bool isFrameCurrent() const;
+    // Asks the drawing thread for the scene as it stands now, unless it is shown or on its way.
+    void requestFrame();
+    // The scene as drawn now, at the board's size: asks the drawing thread and waits for it. For
+    // tests and benchmarks; the board's own painting never calls it.
     QImage sceneImage();
 
     // The entity work of the part entities.
@@ -142,14 +152,14 @@ public:
 
     // Reading the part files.
     void loadFiles();
-    // A file read off the main thread: its mesh, or only its triangle count when it holds more
-    // than the board could still admit.
+    // A file read off the main thread: its mesh made ready for drawing there too, or only its
+    // triangle count when it holds more than the board could still admit.
     struct ReadFile
     {
-        ModelMesh mesh;
-        qint64 triangles = 0;
         // The mesh ready to draw (its corners joined); none when it was not read.
         std::shared_ptr<const Model3DMeshResource> resource;
+        Vec3f extent{0, 0, 0};
+        qint64 triangles = 0;
     };
     static QMap<QString, ReadFile> readMeshes(const QMap<QString, QString>& locations, qint64 allowance);
     // A USDZ file read off the main thread: its pieces made into meshes, each with its colour.
@@ -189,6 +199,18 @@ private:
     void refreshDropped(const QStringList& names);
     void recolour(Model3DEntity& entity, const ModelPart& part) const;
     void held();
+    // The picture the scene as it stands now asks for: its key (the camera, size and background),
+    // its samples and the request itself.
+    struct FrameAsk
+    {
+        QString key;
+        int samples = 0;
+        Model3DFrameRequest request;
+    };
+    std::optional<FrameAsk> frameAsk();
+    // Whether the picture shown or on its way is the one asked for.
+    bool answers(const FrameAsk& ask, const QString& key, int samples) const;
+    void takeFrame(Model3DFrame frame);
 
     ModelBoardInputs m_in;
     bool m_shown = false;
@@ -221,14 +243,23 @@ private:
     } m_drawn;
     Model3DEntity m_scene;
     quint64 m_sceneRevision = 0;
-    Model3DSceneBuffers m_buffers;
     bool m_loading = false;
     bool m_loadAgain = false;
 
-    // The image last drawn and what it showed.
+    // What the drawing thread has of the board: its buffers, the scene revision last sent and
+    // where its pictures come back to.
+    std::shared_ptr<Model3DSceneBuffers> m_buffers = std::make_shared<Model3DSceneBuffers>();
+    std::optional<quint64> m_sentRevision;
+    std::shared_ptr<Model3DFrameSink> m_sink;
+    quint64 m_serial = 0;
+    // The picture last finished and what it showed; the picture asked for last.
     QImage m_image;
     QString m_imageKey;
     int m_imageSamples = 0;
+    quint64 m_imageSerial = 0;
+    QString m_askedKey;
+    int m_askedSamples = 0;
+    QString m_failure;
     std::optional<qreal> m_renderScale;
 
     // The pointer: where it went down, whether it has turned the scene, the hold timer.

@@ -31,13 +31,12 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
         auto mesh = STLReader::readFile(it.value(), allowance);
         if (mesh) {
             const qint64 triangles = qint64(mesh->positions.size() / 9);
-            auto prepared = preparedResource(mesh->positions);
-            read.insert(it.key(), ReadFile{std::move(*mesh), triangles, std::move(prepared)});
+            read.insert(it.key(), ReadFile{preparedResource(mesh->positions), mesh->extent, triangles});
         } else if (mesh.error().reason == STLReader::Failure::Reason::overBudget) {
             // More than the board has room for: the count alone is enough to refuse it.
-            read.insert(it.key(), ReadFile{{}, mesh.error().triangles});
+            read.insert(it.key(), ReadFile{{}, {0, 0, 0}, mesh.error().triangles});
         } else if (mesh.error().reason == STLReader::Failure::Reason::tooLarge) {
-            read.insert(it.key(), ReadFile{{}, PartMeshBudget::limit + 1});
+            read.insert(it.key(), ReadFile{{}, {0, 0, 0}, PartMeshBudget::limit + 1});
         } else if (mesh.error().reason == STLReader::Failure::Reason::noTriangles) {
             read.insert(it.key(), ReadFile{});
         }
@@ -107,8 +106,7 @@ bool ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFil
     for (const QString& name : names) {
         if (m_meshes.contains(name) || !m_budget.holds(name) || !read.contains(name)) continue;
         const ReadFile& file = read[name];
-        m_meshes.insert(name, CachedMesh{file.resource ? file.resource : preparedResource(file.mesh.positions),
-                                         file.mesh.extent, counts.value(name)});
+        m_meshes.insert(name, CachedMesh{file.resource ? file.resource : resource({}), file.extent, counts.value(name)});
         added = true;
     }
     m_droppedMeshes = refused;

@@ -5,6 +5,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
 #include <algorithm>
 #include <bit>
 #include <unordered_map>
@@ -217,9 +221,16 @@ Model3DMeshResource::~Model3DMeshResource() = default;
 
 const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
 {
-    if (m_joined) return *m_joined;
-    m_joined = std::make_unique<Joined>();
-    Joined& j = *m_joined;
+    std::call_once(m_joinedOnce, [this] {
+        auto made = std::make_unique<Joined>();
+        join(*made);
+        m_joined = std::move(made);
+    });
+    return *m_joined;
+}
+
+void Model3DMeshResource::join(Joined& j) const
+{
     const std::size_t corners = m_corners.size() / 6;
     j.indices.reserve(corners);
     // Corners at the very same place (bit for bit) become one.
@@ -248,7 +259,7 @@ const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
     // Whether the surface is closed: corners closer than a millionth of the mesh's size count as
     // one here, so that seams written with rounding still join.
     const float extent = std::max({m_high.x() - m_low.x(), m_high.y() - m_low.y(), m_high.z() - m_low.z()});
-    if (extent <= 0 || j.indices.size() < 12) return j;
+    if (extent <= 0 || j.indices.size() < 12) return;
     const double step = double(extent) * 1e-6;
     std::unordered_map<quint64, quint32> welded;
     std::vector<quint32> weldOf(j.places.size() / 3);
@@ -266,7 +277,7 @@ const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
         const quint32 a = weldOf[j.indices[t]], b = weldOf[j.indices[t + 1]], c = weldOf[j.indices[t + 2]];
         if (a == b || b == c || a == c) continue;
         for (const auto& [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
-            if (++edges[quint64(u) << 32 | v] > 1) return j;
+            if (++edges[quint64(u) << 32 | v] > 1) return;
         const float* p = &j.places[j.indices[t] * 3];
         const float* q = &j.places[j.indices[t + 1] * 3];
         const float* r = &j.places[j.indices[t + 2] * 3];
@@ -275,12 +286,12 @@ const Model3DMeshResource::Joined& Model3DMeshResource::joined() const
                   double(p[2]) * (double(q[0]) * r[1] - double(q[1]) * r[0]);
     }
     for (const auto& [edge, count] : edges)
-        if (!edges.contains(edge >> 32 | edge << 32)) return j;
-    if (std::abs(volume) <= 1e-9 * double(extent) * double(extent) * double(extent)) return j;
+        if (!edges.contains(edge >> 32 | edge << 32)) return;
+    if (std::abs(volume) <= 1e-9 * double(extent) * double(extent) * double(extent)) return;
     if (volume < 0)
         for (std::size_t t = 0; t + 2 < j.indices.size(); t += 3) std::swap(j.indices[t + 1], j.indices[t + 2]);
     j.closed = true;
-    return j;
+    return;
 }
 
 Model3DSceneBuffers::~Model3DSceneBuffers()
@@ -308,13 +319,21 @@ bool Model3DRenderer::isAvailable()
     return m_gl != nullptr;
 }
 
+QString Model3DRenderer::failure() const
+{
+    const std::lock_guard held(m_failureLock);
+    return m_failure;
+}
+
 void Model3DRenderer::release(unsigned buffer)
 {
+    const std::lock_guard held(m_releasedLock);
     m_released.push_back(buffer);
 }
 
 void Model3DRenderer::releaseVertexArray(unsigned vertexArray)
 {
+    const std::lock_guard held(m_releasedLock);
     m_releasedArrays.push_back(vertexArray);
 }
 
@@ -384,6 +403,15 @@ void Model3DRenderer::fill(Model3DSceneBuffers& buffers, const std::vector<Model
 
 bool Model3DRenderer::start()
 {
+    QString failure;
+    const bool ok = startContext(failure);
+    const std::lock_guard held(m_failureLock);
+    m_failure = failure;
+    return ok;
+}
+
+bool Model3DRenderer::startContext(QString& failure)
+{
     m_gl = std::make_unique<Gl>();
     Gl& g = *m_gl;
     const auto platformDisplay =
@@ -393,30 +421,30 @@ bool Model3DRenderer::start()
     if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) {
         g.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         if (g.display == EGL_NO_DISPLAY || !eglInitialize(g.display, &major, &minor)) {
-            m_failure = QStringLiteral("No EGL display");
+            failure = QStringLiteral("No EGL display");
             return false;
         }
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        m_failure = QStringLiteral("EGL offers no OpenGL");
+        failure = QStringLiteral("EGL offers no OpenGL");
         return false;
     }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     g.context = eglCreateContext(g.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (g.context == EGL_NO_CONTEXT) {
-        m_failure = QStringLiteral("No OpenGL 3.3 context without a window");
+        failure = QStringLiteral("No OpenGL 3.3 context without a window");
         return false;
     }
     if (!makeCurrent()) {
-        m_failure = QStringLiteral("The OpenGL context cannot be used");
+        failure = QStringLiteral("The OpenGL context cannot be used");
         return false;
     }
     bool ok = g.load();
-    if (!ok) m_failure = QStringLiteral("OpenGL functions are missing");
+    if (!ok) failure = QStringLiteral("OpenGL functions are missing");
     if (ok) {
-        const GLuint vs = g.shader(GL_VERTEX_SHADER, model3DVertexShader, m_failure);
-        const GLuint fs = vs ? g.shader(GL_FRAGMENT_SHADER, model3DFragmentShader, m_failure) : 0;
+        const GLuint vs = g.shader(GL_VERTEX_SHADER, model3DVertexShader, failure);
+        const GLuint fs = vs ? g.shader(GL_FRAGMENT_SHADER, model3DFragmentShader, failure) : 0;
         ok = vs && fs;
         if (ok) {
             g.program = g.CreateProgram();
@@ -426,7 +454,7 @@ bool Model3DRenderer::start()
             GLint linked = 0;
             g.GetProgramiv(g.program, GL_LINK_STATUS, &linked);
             ok = linked != 0;
-            if (!ok) m_failure = QStringLiteral("The shaders do not link");
+            if (!ok) failure = QStringLiteral("The shaders do not link");
         }
     }
     if (ok) {
@@ -502,10 +530,13 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
 {
     if (size.isEmpty() || !isAvailable() || !makeCurrent()) return {};
     Gl& g = *m_gl;
-    for (unsigned buffer : m_released) g.DeleteBuffers(1, &buffer);
-    for (unsigned array : m_releasedArrays) g.DeleteVertexArrays(1, &array);
-    m_released.clear();
-    m_releasedArrays.clear();
+    {
+        const std::lock_guard held(m_releasedLock);
+        for (unsigned buffer : m_released) g.DeleteBuffers(1, &buffer);
+        for (unsigned array : m_releasedArrays) g.DeleteVertexArrays(1, &array);
+        m_released.clear();
+        m_releasedArrays.clear();
+    }
     resizeTargets(size);
     const bool smooth = samples > 1;
     g.BindFramebuffer(GL_FRAMEBUFFER, smooth ? g.multiFrame : g.plainFrame);
@@ -577,6 +608,132 @@ QImage Model3DRenderer::render(const QSize& size, const QColor& background, cons
     doneCurrent();
     m_lastSamples = smooth ? g.samples : 1;
     return image;
+}
+
+Model3DFrameSink::Model3DFrameSink(QObject* receiver, std::function<void(Model3DFrame)> take)
+    : m_receiver(receiver), m_take(std::move(take))
+{
+}
+
+void Model3DFrameSink::close()
+{
+    const std::lock_guard held(m_lock);
+    m_receiver = nullptr;
+}
+
+void Model3DFrameSink::deliver(Model3DFrame frame)
+{
+    const std::lock_guard held(m_lock);
+    if (!m_receiver) return;
+    // The receiver cannot go while the lock is held (it closes the sink first), and an event posted
+    // to it is dropped with it.
+    QMetaObject::invokeMethod(
+        m_receiver,
+        [self = shared_from_this(), frame = std::move(frame)]() mutable {
+            if (self->m_take) self->m_take(std::move(frame));
+        },
+        Qt::QueuedConnection);
+}
+
+Model3DFrameThread& Model3DFrameThread::shared()
+{
+    static Model3DFrameThread thread;
+    return thread;
+}
+
+Model3DFrameThread::Model3DFrameThread()
+{
+    // The renderer is made first, so that it outlives the thread that draws with it.
+    Model3DRenderer::shared();
+    m_thread = std::thread([this] { run(); });
+}
+
+Model3DFrameThread::~Model3DFrameThread()
+{
+    {
+        const std::lock_guard held(m_lock);
+        m_stop = true;
+        m_pending.clear();
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void Model3DFrameThread::post(Pending pending)
+{
+    {
+        const std::lock_guard held(m_lock);
+        const auto same = std::ranges::find_if(m_pending, [&](const Pending& p) { return p.sink == pending.sink; });
+        if (same == m_pending.end()) {
+            m_pending.push_back(std::move(pending));
+        } else {
+            // The scene sent with the request replaced still has to reach the buffers.
+            if (!pending.request.items && same->request.items) pending.request.items = std::move(same->request.items);
+            same->request = std::move(pending.request);
+            same->delivers = same->delivers || pending.delivers;
+            for (auto& waiter : pending.waiting) same->waiting.push_back(std::move(waiter));
+        }
+    }
+    m_wake.notify_one();
+}
+
+void Model3DFrameThread::request(const std::shared_ptr<Model3DFrameSink>& sink, Model3DFrameRequest request)
+{
+    post(Pending{sink, std::move(request), true, {}});
+}
+
+Model3DFrame Model3DFrameThread::drawNow(const std::shared_ptr<Model3DFrameSink>& sink, Model3DFrameRequest request)
+{
+    std::promise<Model3DFrame> promise;
+    std::future<Model3DFrame> frame = promise.get_future();
+    Pending pending{sink, std::move(request), false, {}};
+    pending.waiting.push_back(std::move(promise));
+    post(std::move(pending));
+    return frame.get();
+}
+
+bool Model3DFrameThread::isIdle() const
+{
+    const std::lock_guard held(m_lock);
+    return m_pending.empty() && !m_drawing;
+}
+
+void Model3DFrameThread::run()
+{
+    for (;;) {
+        Pending job;
+        {
+            std::unique_lock held(m_lock);
+            m_drawing = false;
+            m_wake.wait(held, [this] { return m_stop || !m_pending.empty(); });
+            if (m_stop) return;
+            job = std::move(m_pending.front());
+            m_pending.pop_front();
+            m_drawing = true;
+        }
+        Model3DFrameRequest& r = job.request;
+        Model3DRenderer& renderer = Model3DRenderer::shared();
+        Model3DFrame frame;
+        frame.serial = r.serial;
+        frame.key = r.key;
+        if (r.buffers) {
+            if (r.items) {
+                r.buffers->items = std::move(*r.items);
+                r.buffers->itemsRevision = r.revision;
+            }
+            frame.image = renderer.render(r.size, r.background, r.view, r.projection, r.eye, r.lights,
+                                          r.buffers->items, *r.buffers, r.buffers->itemsRevision, r.samples);
+            if (r.buffers->revision == r.buffers->itemsRevision) r.buffers->items.clear();
+            frame.samples = frame.image.isNull() ? 0 : renderer.lastSamples();
+            frame.image.setDevicePixelRatio(r.devicePixelRatio);
+            if (frame.image.isNull() && !r.size.isEmpty() && !renderer.isAvailable()) frame.failure = renderer.failure();
+        }
+        // The request's buffers may be the last hold on a board's: let go of them here.
+        r.buffers.reset();
+        for (auto& waiter : job.waiting) waiter.set_value(frame);
+        if (job.delivers && job.sink) job.sink->deliver(std::move(frame));
+        job.sink.reset();
+    }
 }
 
 } // namespace kv

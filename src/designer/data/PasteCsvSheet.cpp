@@ -52,8 +52,8 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     // the keyboard.
     m_editor->setTabChangesFocus(true);
     FocusRing::ringWhileFocused(*m_editor);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        m_sheet.setCsvText(m_editor->toPlainText());
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this, box] {
+        m_sheet.setCsvText(box->plainText());
         m_refusal->hide();
     });
     column->addWidget(m_editor);
@@ -118,7 +118,9 @@ void PasteCsvSheet::importText()
                              m_table.name + u"…"_qs);
     m_progress->show();
     m_progressLabel->show();
-    auto* watcher = new QFutureWatcher<DatabaseTable>(this);
+    // Its cells are made whole text there too: the window's thread would take longer than a frame
+    // to look through a hundred thousand rows.
+    auto* watcher = new QFutureWatcher<WholeTextTable>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
         if (!m_pasting) return; // the sheet was closed meanwhile
@@ -128,7 +130,7 @@ void PasteCsvSheet::importText()
     });
     watcher->setFuture(QtConcurrent::run(longWork(), [table = m_table, text]() mutable {
         table.pasteRows(text);
-        return table;
+        return WholeTextTable(std::move(table));
     }));
 }
 

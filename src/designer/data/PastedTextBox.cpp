@@ -9,7 +9,64 @@
 
 namespace kv {
 
-PastedTextBox::PastedTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+PastedTextBox::PastedTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, &PastedTextBox::follow);
+}
+
+QString PastedTextBox::plainText() const
+{
+    if (!m_textKnown) {
+        m_text = toPlainText();
+        m_textKnown = true;
+    }
+    return m_text;
+}
+
+void PastedTextBox::follow(int position, int removed, int added)
+{
+    if (!m_textKnown) return;
+    // The document counts the paragraph separator after its last line, which the text has not.
+    const qsizetype length = document()->characterCount() - 1;
+    const qsizetype from = std::clamp<qsizetype>(position, 0, m_text.size());
+    const qsizetype gone = std::clamp<qsizetype>(removed, 0, m_text.size() - from);
+    const qsizetype come = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(length - from, 0));
+    if (m_text.size() - gone + come != length) {
+        m_textKnown = false;
+        m_text.clear();
+        return;
+    }
+    QTextCursor range(document());
+    range.setPosition(int(from));
+    range.setPosition(int(from + come), QTextCursor::KeepAnchor);
+    QString taken = range.selectedText();
+    // As toPlainText gives them: a paragraph or line separator is a line feed, a no-break space a space.
+    for (QChar& c : taken) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0: // the start of a frame
+        case 0xfdd1: // the end of a frame
+            c = u'\n';
+            break;
+        case QChar::Nbsp:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    if (taken.size() != come) {
+        m_textKnown = false;
+        m_text.clear();
+        return;
+    }
+    // A piece at the end is appended, which grows the text's room by halves rather than anew.
+    if (gone == 0 && from == m_text.size())
+        m_text.append(taken);
+    else
+        m_text.replace(from, gone, taken);
+}
 
 void PastedTextBox::keyPressEvent(QKeyEvent* event)
 {

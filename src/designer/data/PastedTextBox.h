@@ -23,6 +23,9 @@ public:
 
     // Whether a long paste is still going in.
     bool isTakingPaste() const { return !m_rest.isEmpty(); }
+    // The text as `toPlainText` reads it, kept change by change: reading it once a long paste stands
+    // whole in the box costs nothing, where reading the document whole takes longer than a frame.
+    QString plainText() const;
     // Stops a long paste where it stands: the pieces already in stay.
     void stopPaste();
 
@@ -37,6 +40,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Takes a change of the document into the kept text: what stands at [position, position +
+    // added) now replaces what stood at [position, position + removed).
+    void follow(int position, int removed, int added);
+
     void takeNextPiece(quint64 paste);
     // Where the piece that starts at `from` ends: after the line end it reaches, or the text's end.
     qsizetype pieceEnd(qsizetype from) const;
@@ -45,6 +52,8 @@ private:
     qsizetype m_at = 0; // where in m_rest the next piece starts
     QTextCursor m_cursor; // where the pieces go
     quint64 m_paste = 0;  // the paste going in; a stopped one's pieces find another number
+    mutable QString m_text;      // the document's plain text
+    mutable bool m_textKnown = true; // false when a change could not be followed: read whole again
 };
 
 } // namespace kv

@@ -17,10 +17,16 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,17 +81,31 @@ public:
 
     Written folder(const QString& relative) const
     {
+        // Two hundred screens lie in one folder: it is made (each folder on the way looked at) once.
+        if (m_made.contains(relative)) return {};
         if (auto made = FolderEntries::makeFolderPath(path(relative)); !made)
             return std::unexpected(failed(shown(relative), made.error()));
+        m_made.insert(relative);
         return {};
     }
 
     // A new file, with the folders it lies in.
     Written write(const QString& relative, const QString& text) const
     {
+        if (auto made = folderOf(relative); !made) return made;
+        return writeInMadeFolder(relative, text);
+    }
+
+    // The folder a file lies in.
+    Written folderOf(const QString& relative) const
+    {
         const qsizetype slash = relative.lastIndexOf(u'/');
-        if (slash > 0)
-            if (auto made = folder(relative.left(slash)); !made) return made;
+        return slash > 0 ? folder(relative.left(slash)) : Written();
+    }
+
+    // A new file whose folder is made: several threads may write so at once.
+    Written writeInMadeFolder(const QString& relative, const QString& text) const
+    {
         if (auto done = FolderEntries::writeNew(path(relative), text.toUtf8()); !done)
             return std::unexpected(failed(shown(relative), done.error()));
         return {};
@@ -108,7 +128,36 @@ public:
 private:
     QString m_root;
     QString m_name;
+    mutable QSet<QString> m_made;
 };
+
+// The generated files into the staged sources, whose folders are made, on a few threads at once;
+// the first failure met stops the rest.
+Written writeAll(const Staging& sources, const QList<GeneratedFile>& files)
+{
+    std::atomic<qsizetype> next = 0;
+    std::atomic<bool> stopped = false;
+    std::mutex failing;
+    Written first;
+    const auto run = [&] {
+        for (qsizetype i = next++; i < files.size() && !stopped; i = next++)
+            if (auto written = sources.writeInMadeFolder(files.at(i).path, files.at(i).contents); !written) {
+                const std::lock_guard held(failing);
+                if (first) first = written;
+                stopped = true;
+            }
+    };
+    // A helper for each 32 files, three at most, and none beyond the processors this process may
+    // run on.
+    const qsizetype helpers =
+        std::clamp<qsizetype>(files.size() / 32, 0, std::clamp(QThread::idealThreadCount() - 1, 0, 3));
+    {
+        std::vector<std::jthread> threads;
+        for (qsizetype t = 0; t < helpers; ++t) threads.emplace_back(run);
+        run();
+    }
+    return first;
+}
 
 // A file name taken from the project, as one component of a folder of the project folder.
 std::expected<QString, ExportError> projectFileName(const QString& name, const QString& what)
@@ -668,11 +717,15 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     const auto write = [&]() -> Written {
         if (auto made = root.folder(u"Sources"_qs); !made) return made;
         for (const auto& file : list.files) {
-            if (!PathSafety::resolveInside(sources.path({}), file.path, file.path))
+            // The staged folder is this export's own, just made, and holds no link: a plain
+            // relative path stays inside it.
+            if (!PathSafety::isPlainRelative(file.path))
                 return std::unexpected(
                     ExportError::writeFailure(file.path + u": not a path inside the sources"_qs));
-            if (auto written = sources.write(file.path, file.contents); !written) return written;
+            if (auto made = sources.folderOf(file.path); !made) return made;
         }
+        // The folders made, the files go in a few at a time: each mostly waits for the file system.
+        if (auto written = writeAll(sources, list.files); !written) return written;
         if (projectFolder) {
             if (auto made = assetCatalog(project, *projectFolder, *projectFolder + u"/assets"_qs, sources); !made)
                 return made;

@@ -105,12 +105,18 @@ QStringList recordColumns(const SwiftGenerator& analysis, const KScreen& screen,
 QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& screen, const QString& table,
                             const QStringList& columns)
 {
-    const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
-    QStringList arguments;
-    for (const QString& column : columns)
-        if (const auto value = values.constFind(column); value != values.cend())
-            arguments.append(analysis.columnProperty(table, column) + u": "_qs + *value);
-    return arguments;
+    // Every record step of a screen writes the same form into its table: the form is paired with
+    // the table's columns once.
+    const QString key = u"record arguments\u001f"_qs + screen.id.toString(QUuid::WithoutBraces) + u'\u001f' + table +
+                        u'\u001f' + columns.join(u'\u001f');
+    return analysis.linesOnce(key, [&] {
+        const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
+        QStringList arguments;
+        for (const QString& column : columns)
+            if (const auto value = values.constFind(column); value != values.cend())
+                arguments.append(analysis.columnProperty(table, column) + u": "_qs + *value);
+        return arguments;
+    });
 }
 
 QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const KScreen& screen)

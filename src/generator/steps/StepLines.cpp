@@ -89,6 +89,8 @@ StopScan stopsIn(const QStringList& lines)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!codes.at(i)) return {Stops::unclear, {}};
         const QString& code = *codes.at(i);
+        // Most lines hold no return at all: they are not put to the expression.
+        if (!code.contains(u"return")) continue;
         const auto found = bare.match(code);
         if (!found.hasMatch()) continue;
         // Every block around it must be one of the method's own statements, up to a closure, which

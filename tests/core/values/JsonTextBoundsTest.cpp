@@ -47,6 +47,9 @@ TEST(JsonTextBounds, CountsLettersAndKnowsNamesTextsAndCells)
         {"the name after the rows is", "{\"sampleRows\":[[\"x\"]],\"name\":\"" + jsonTextRepeated("n", 1001) + "\"}",
          longName},
         {"what is not JSON passes, for the reader to say so", "{\"name\":\"" + jsonTextRepeated("a", 10), std::nullopt},
+        {"a long stretch between short texts is no text",
+         "{\"name\":\"a\"," + jsonTextRepeated(" ", 2000) + "\"text\":\"b\"}", std::nullopt},
+        {"nor is a long list of numbers", "{\"name\":\"a\",\"n\":[" + jsonTextRepeated("1,", 1000) + "1]}", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonTextBounds::oversized(c.json), c.refusal) << c.what;

@@ -6,11 +6,14 @@
 #include "support/Eventually.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kv;
 using kv::test::model3DTestPart;
@@ -530,4 +533,60 @@ TEST(ModelBoardView, AMovingSceneIsDrawnWithoutSmoothingAndTheSceneAtRestWithIt)
     EXPECT_EQ(f.board.sceneSamples(), Model3DRenderer::stillSamples);
     f.board.sceneImage();
     EXPECT_EQ(renderer.lastSamples(), Model3DRenderer::stillSamples);
+}
+
+namespace {
+// The board as its owner paints it: into a picture of its size, by `paintBoard`.
+QImage model3DPainted(ModelBoardView& board)
+{
+    QImage painted(board.size(), QImage::Format_RGB32);
+    QPainter painter(&painted);
+    board.paintBoard(painter, QRectF(QPointF(0, 0), QSizeF(board.size())));
+    painter.end();
+    return painted;
+}
+} // namespace
+
+TEST(ModelBoardView, PaintingShowsTheLastFinishedPictureAndNeverWaitsForANewOne)
+{
+    Model3DBoardFixture f({model3DTestPart(0, 200, u"E03020"_qs), model3DTestPart(1, 800, u"2040E0"_qs)});
+    f.board.setRenderScale(1);
+    QSignalSpy changed(&f.board, &ModelBoardView::changed);
+    // Before the drawing thread has finished a picture, the board paints its ground and asks for one.
+    const QImage first = model3DPainted(f.board);
+    EXPECT_TRUE(f.board.shownFrame().isNull());
+    EXPECT_FALSE(f.middleOf(first, QColor(0xE0, 0x30, 0x20)));
+    EXPECT_EQ(first.pixelColor(150, 100), QColor(Qt::white));
+    ASSERT_TRUE(test::eventually([&] { return f.board.isFrameCurrent(); }))
+        << Model3DRenderer::shared().failure().toStdString();
+    EXPECT_GE(changed.count(), 1) << "the owner is told the picture is in";
+    const QImage drawn = model3DPainted(f.board);
+    const auto red = f.middleOf(drawn, QColor(0xE0, 0x30, 0x20));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red, f.middleOf(f.board.sceneImage(), QColor(0xE0, 0x30, 0x20)));
+
+    // A turn paints the last picture until the picture of the new camera is in.
+    f.board.turn(QPointF(60, 0));
+    EXPECT_FALSE(f.board.isFrameCurrent());
+    EXPECT_EQ(model3DPainted(f.board), drawn);
+    ASSERT_TRUE(test::eventually([&] { return f.board.isFrameCurrent(); }));
+    const QImage turned = model3DPainted(f.board);
+    EXPECT_NE(turned, drawn);
+    EXPECT_EQ(turned, model3DPainted(f.board)) << "a current picture is not asked for again";
+    EXPECT_TRUE(test::eventually([] { return Model3DFrameThread::shared().isIdle(); }));
+}
+
+TEST(ModelBoardView, ABoardGoneBeforeItsPictureIsDrawnIsNotToldOfIt)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto f = std::make_unique<Model3DBoardFixture>(
+            QList<ModelPart>{model3DTestPart(0, 300, u"E03020"_qs), model3DTestPart(1, 700, u"2040E0"_qs)});
+        f->board.requestFrame();
+        f.reset();
+    }
+    ASSERT_TRUE(test::eventually([] { return Model3DFrameThread::shared().isIdle(); }));
+    // What was posted back for the boards that are gone went with them.
+    QCoreApplication::sendPostedEvents();
+    Model3DBoardFixture after({model3DTestPart(0, 500, u"E03020"_qs)});
+    EXPECT_TRUE(after.middleOf(after.board.sceneImage(), QColor(0xE0, 0x30, 0x20)));
 }

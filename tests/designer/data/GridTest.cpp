@@ -831,6 +831,63 @@ TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
     }
 }
 
+// What the sheet reads is the box's text after every kind of edit: typing, a deletion in the
+// middle, pastes short and long over a selection, undo and redo, with line and paragraph
+// separators and no-break spaces as the box gives them back.
+TEST(PasteCsvTest, TheSheetReadsTheBoxsTextAfterEveryEdit)
+{
+    DataFixture x({dataTable(u"Pairs"_qs, {dataColumn(u"name"_qs), dataColumn(u"value"_qs)})});
+    PasteCsvSheet* paste = typingIntoPasteCsv(x);
+    ASSERT_NE(paste, nullptr);
+    QPlainTextEdit* box = paste->editor();
+    QString longText;
+    for (int i = 0; i < 6000; ++i) longText += u"Row "_qs + QString::number(i) + u",value\u00a0"_qs + QString::number(i) + u'\n';
+    const auto pasteText = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(eventually([&] { return !box->isReadOnly(); }));
+    };
+    struct Edit
+    {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Edit> edits = {
+        {"typed", [&] { QTest::keyClicks(box, u"Ada,one"_qs); }},
+        {"a new line typed", [&] { QTest::keyClick(box, Qt::Key_Return); QTest::keyClicks(box, u"Bo,two"_qs); }},
+        {"a long paste at the end", [&] { pasteText(longText); }},
+        {"typed in the middle",
+         [&] {
+             QTextCursor at = box->textCursor();
+             at.setPosition(3);
+             box->setTextCursor(at);
+             QTest::keyClicks(box, u"xyz"_qs);
+         }},
+        {"a selection deleted",
+         [&] {
+             QTextCursor at = box->textCursor();
+             at.setPosition(10);
+             at.setPosition(5000, QTextCursor::KeepAnchor);
+             box->setTextCursor(at);
+             QTest::keyClick(box, Qt::Key_Delete);
+         }},
+        {"a short paste with separators", [&] { pasteText(u"Cem\u2029three\u2028Dora,\u00a0four\r\nEla\rfive"_qs); }},
+        {"undone", [&] { box->undo(); }},
+        {"undone again", [&] { box->undo(); }},
+        {"redone", [&] { box->redo(); }},
+        {"a long paste over everything",
+         [&] {
+             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+             pasteText(longText + longText);
+         }},
+        {"all erased", [&] { QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(box, Qt::Key_Backspace); }},
+    };
+    for (const Edit& edit : edits) {
+        edit.make();
+        EXPECT_EQ(x.sheet->csvText(), box->toPlainText()) << edit.name;
+    }
+}
+
 // A cell of several lines (an address read from a CSV with a line break in a quoted cell) shows
 // every line in the grid's one line, each end marked, and whole in its tooltip; Build Screens
 // gives its column a text area on the detail screen, where a one-line field would show the first.

@@ -158,9 +158,15 @@ QList<QStringList> paddedListRows(QList<QStringList> rows, const KelvasterObject
     if (target.kind() != ObjectKind::listBox) return rows;
     const qsizetype width =
         std::max<qsizetype>(static_cast<const KListBox&>(target).columnHeadings.size(), 1);
-    for (QStringList& row : rows)
-        while (row.size() < width)
-            row.append(QString());
+    // Rows read only, so that a page of rows shared with the table's records is copied only
+    // where a row is short.
+    const QList<QStringList>& read = rows;
+    for (qsizetype r = 0; r < read.size(); ++r)
+        if (read[r].size() < width) {
+            QStringList& row = rows[r];
+            while (row.size() < width)
+                row.append(QString());
+        }
     return rows;
 }
 
