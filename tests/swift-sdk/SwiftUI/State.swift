@@ -21,15 +21,25 @@ extension State where Value: ExpressibleByNilLiteral {
 @frozen @propertyWrapper @dynamicMemberLookup
 public struct Binding<Value> {
     public var transaction: Transaction
-    public init(get: @escaping () -> Value, set: @escaping (Value) -> Void) { fatalError() }
-    public init(get: @escaping () -> Value, set: @escaping (Value, Transaction) -> Void) { fatalError() }
-    public init(projectedValue: Binding<Value>) { fatalError() }
-    public init(_ base: Binding<Value>) { fatalError() }
+    // What the binding reads and writes through, so that the app model's code that makes one runs in
+    // the tests as it does on a phone.
+    private let read: () -> Value
+    private let write: (Value, Transaction) -> Void
+    public init(get: @escaping () -> Value, set: @escaping (Value) -> Void) {
+        self.init(get: get, set: { value, _ in set(value) })
+    }
+    public init(get: @escaping () -> Value, set: @escaping (Value, Transaction) -> Void) {
+        transaction = Transaction()
+        read = get
+        write = set
+    }
+    public init(projectedValue: Binding<Value>) { self = projectedValue }
+    public init(_ base: Binding<Value>) { self = base }
     public init?(_ base: Binding<Value?>) { fatalError() }
     public init<V>(_ base: Binding<V>) where Value == V? { fatalError() }
     public static func constant(_ value: Value) -> Binding<Value> { fatalError() }
-    public var wrappedValue: Value { get { fatalError() } nonmutating set { fatalError() } }
-    public var projectedValue: Binding<Value> { fatalError() }
+    public var wrappedValue: Value { get { read() } nonmutating set { write(newValue, transaction) } }
+    public var projectedValue: Binding<Value> { self }
     public subscript<Subject>(dynamicMember keyPath: WritableKeyPath<Value, Subject>) -> Binding<Subject> { fatalError() }
     public func animation(_ animation: Animation? = .default) -> Binding<Value> { fatalError() }
 }
@@ -215,10 +225,11 @@ public struct GestureState<Value>: DynamicProperty {
 }
 
 public struct Transaction {
-    public init() { fatalError() }
-    public init(animation: Animation?) { fatalError() }
+    public init() {}
+    public init(animation: Animation?) {}
     public var animation: Animation? { get { fatalError() } set { fatalError() } }
     public var disablesAnimations: Bool { get { fatalError() } set { fatalError() } }
 }
-public func withAnimation<Result>(_ animation: Animation? = .default, _ body: () throws -> Result) rethrows -> Result { fatalError() }
+// An animation is seen on a phone only: in the tests the change is made at once.
+public func withAnimation<Result>(_ animation: Animation? = .default, _ body: () throws -> Result) rethrows -> Result { try body() }
 public func withTransaction<Result>(_ transaction: Transaction, _ body: () throws -> Result) rethrows -> Result { fatalError() }

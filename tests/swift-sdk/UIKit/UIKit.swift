@@ -7,7 +7,7 @@
 @_exported import CoreText
 
 @MainActor @preconcurrency open class UIResponder: NSObject {
-    public override init() { fatalError() }
+    public override init() {}
     open var next: UIResponder? { fatalError() }
     open func becomeFirstResponder() -> Bool { fatalError() }
     open func resignFirstResponder() -> Bool { fatalError() }
@@ -329,8 +329,10 @@ public enum UIInterfaceOrientation: Int, Sendable {
 }
 
 @MainActor @preconcurrency open class UIApplication: UIResponder {
-    open class var shared: UIApplication { fatalError() }
-    open var connectedScenes: Set<UIScene> { fatalError() }
+    // In the tests the app has no window: nothing can be presented over it.
+    private static let running = UIApplication()
+    open class var shared: UIApplication { running }
+    open var connectedScenes: Set<UIScene> { [] }
     open var applicationState: UIApplication.State { fatalError() }
     open var applicationIconBadgeNumber: Int { get { fatalError() } set { fatalError() } }
     open var isIdleTimerDisabled: Bool { get { fatalError() } set { fatalError() } }
@@ -446,22 +448,23 @@ extension UIGestureRecognizerDelegate {
     open var scale: CGFloat { get { fatalError() } set { fatalError() } }
 }
 
+// A haptic is felt on a phone only: in the tests the generators do nothing.
 @MainActor @preconcurrency open class UIFeedbackGenerator: NSObject {
-    public override init() { fatalError() }
-    open func prepare() { fatalError() }
+    public override init() {}
+    open func prepare() {}
 }
 @MainActor @preconcurrency open class UIImpactFeedbackGenerator: UIFeedbackGenerator {
-    public init(style: UIImpactFeedbackGenerator.FeedbackStyle) { fatalError() }
-    open func impactOccurred() { fatalError() }
-    open func impactOccurred(intensity: CGFloat) { fatalError() }
+    public init(style: UIImpactFeedbackGenerator.FeedbackStyle) {}
+    open func impactOccurred() {}
+    open func impactOccurred(intensity: CGFloat) {}
     public enum FeedbackStyle: Int, Sendable { case light, medium, heavy, soft, rigid }
 }
 @MainActor @preconcurrency open class UINotificationFeedbackGenerator: UIFeedbackGenerator {
-    open func notificationOccurred(_ notificationType: UINotificationFeedbackGenerator.FeedbackType) { fatalError() }
+    open func notificationOccurred(_ notificationType: UINotificationFeedbackGenerator.FeedbackType) {}
     public enum FeedbackType: Int, Sendable { case success, warning, error }
 }
 @MainActor @preconcurrency open class UISelectionFeedbackGenerator: UIFeedbackGenerator {
-    open func selectionChanged() { fatalError() }
+    open func selectionChanged() {}
 }
 
 @MainActor @preconcurrency open class UIPasteboard: NSObject {
