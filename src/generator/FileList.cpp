@@ -201,15 +201,20 @@ FileList fileList(const SwiftGenerator& analysis)
     };
 
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
+    list.views.append(analysis.appTypeName + u".swift"_qs);
+    add(u"Routes.swift"_qs, routesFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     // The wrapper the app model and the holders watch their values through.
     fixed(u"Tracked.swift"_qs);
     add(u"Database.swift"_qs, databaseFile(analysis));
     if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);
-    for (const auto& screen : project.screens)
-        add(u"Screens/"_qs + analysis.screenBaseOf(*screen) + u"Screen.swift"_qs,
-            screenFile(analysis, *screen, screens));
+    for (const auto& screen : project.screens) {
+        const QString base = u"Screens/"_qs + analysis.screenBaseOf(*screen);
+        add(base + u"Screen.swift"_qs, screenFile(analysis, *screen, screens));
+        list.views.append(base + u"Screen.swift"_qs);
+        add(base + u"State.swift"_qs, screenStateFile(analysis, *screen, screens));
+    }
     if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;
