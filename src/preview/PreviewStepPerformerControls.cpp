@@ -173,11 +173,9 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
         if (isTextField(*target))
             putEntry(rt.textValues(), target->id, QString(), [&](auto m) { rt.setTextValues(m); });
         else if (target->kind() == ObjectKind::datePicker) {
-            // The picker goes back to its designed date, as Clear Form sets it; a picker always
-            // shows some date, in the exported app too.
-            putEntry(rt.pickerText(), target->id, QString(), [&](auto m) { rt.setPickerText(m); });
-            putEntry(rt.dateValues(), target->id, static_cast<const KDatePicker&>(*target).date,
-                     [&](auto m) { rt.setDateValues(m); });
+            // The picker goes back to its designed date, as Clear Form sets it, and reads as the
+            // date it shows; a picker always shows some date, in the exported app too.
+            rt.setDateValue(static_cast<const KDatePicker&>(*target).date, static_cast<const KDatePicker&>(*target));
         }
         return true;
     case ActionVerb::clearForm: {
@@ -191,9 +189,7 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
                     putEntry(rt.textValues(), id, QString(), [&](auto m) { rt.setTextValues(m); });
                     break;
                 case ObjectKind::datePicker:
-                    putEntry(rt.pickerText(), id, QString(), [&](auto m) { rt.setPickerText(m); });
-                    putEntry(rt.dateValues(), id, static_cast<const KDatePicker&>(*field).date,
-                             [&](auto m) { rt.setDateValues(m); });
+                    rt.setDateValue(static_cast<const KDatePicker&>(*field).date, static_cast<const KDatePicker&>(*field));
                     break;
                 case ObjectKind::picker:
                     putEntry(rt.indexValues(), id, qint64(0), [&](auto m) { rt.setIndexValues(m); });

@@ -369,7 +369,7 @@ TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)
            {step(ActionVerb::pickPhoto, [&](ActionRule& r) { r.targetObjectID = photo->id; })});
     const QStringList fields{u"orders.customer = \"\""_qs,
                              u"orders.amount = \"\""_qs,
-                             u"orders.due = PickerText.dayAndTime(from: \"2026-03-04 09:30\", or: Date())"_qs,
+                             u"orders.due = \"2026-03-04 09:30\""_qs,
                              u"orders.colour = 0"_qs,
                              u"orders.paid = true"_qs,
                              u"orders.size = 50.0"_qs,

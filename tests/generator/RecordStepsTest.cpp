@@ -138,7 +138,7 @@ TEST(FormValues, EachControlGivesItsValueAsText)
     EXPECT_EQ(
         swiftgen::recordArguments(analysis, *o.edit, u"Customers"_qs, columns),
         (QStringList{u"name: customer.who"_qs, u"city: "_qs + analysis.textProperty(*city, *o.edit, false),
-                     u"since: PickerText.time(customer.since)"_qs, u"face: customer.facePhoto"_qs,
+                     u"since: customer.since"_qs, u"face: customer.facePhoto"_qs,
                      u"visits: Calc.text(customer.visits)"_qs,
                      u"active: (customer.active ? \"yes\" : \"no\")"_qs}));
     const auto event = swiftgen::calendarFormValues(analysis, *o.edit, columns);
@@ -292,7 +292,7 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
     const QString options = analysis.optionsProperty(*town, *o.edit, false);
     const QStringList controls{
         u"    customer.town = row.city"_qs,
-        u"    customer.since = PickerText.dayAndTime(from: row.since, or: customer.since)"_qs,
+        u"    customer.since = row.since"_qs,
         u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
         u"        $0.compare(row.city, options: .caseInsensitive) == .orderedSame }) {"_qs,
         u"        customer.place = match"_qs,

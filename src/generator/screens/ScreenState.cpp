@@ -140,12 +140,10 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         code.close(u"}"_qs);
         break;
     }
-    case ObjectKind::datePicker: {
-        const auto& picker = static_cast<const KDatePicker&>(control);
-        var(u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
-            SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs);
+    case ObjectKind::datePicker:
+        // The text of its day, as a cell holds it; none once filled from an empty cell.
+        var(u" = "_qs + SwiftGenerator::literal(static_cast<const KDatePicker&>(control).valueText()));
         break;
-    }
     case ObjectKind::label:
         if (analysis.writtenLabels.contains(control.id))
             var(u" = "_qs + SwiftGenerator::literal(static_cast<const KLabel&>(control).text));

@@ -14,8 +14,14 @@ namespace kv::swiftgen {
 
 QString datePickerReset(const KDatePicker& picker, const QString& path)
 {
-    return path + u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
-           SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs;
+    return path + u" = "_qs + SwiftGenerator::literal(picker.valueText());
+}
+
+QString datePickerText(const KDatePicker& picker, const QString& value, const QString& path)
+{
+    static const QStringList functions{u"dayText"_qs, u"timeText"_qs, u"dayAndTimeText"_qs};
+    return path + u" = PickerText."_qs + functions.at(qsizetype(picker.mode)) + u"(from: "_qs + value + u", or: "_qs +
+           path + u')';
 }
 
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object)
@@ -32,13 +38,9 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
     case ObjectKind::label:
         if (analysis.writtenLabels.contains(object.id)) code.line(p + u" = "_qs + value);
         break;
-    case ObjectKind::datePicker: {
-        static const QStringList functions{u"date"_qs, u"time"_qs, u"dayAndTime"_qs};
-        code.line(p + u" = PickerText."_qs +
-                  functions.at(qsizetype(static_cast<const KDatePicker&>(object).mode)) + u"(from: "_qs + value +
-                  u", or: "_qs + p + u')');
+    case ObjectKind::datePicker:
+        code.line(datePickerText(static_cast<const KDatePicker&>(object), value, p));
         break;
-    }
     case ObjectKind::picker: {
         const auto placed = analysis.objectsByID.constFind(object.id);
         if (placed == analysis.objectsByID.cend() || !placed->screen) break;
