@@ -420,6 +420,11 @@ public:
     QCoro::Task<> fire(ActionTrigger trigger, KelvasterObjectPtr object, std::shared_ptr<KScreen> screen,
                        std::optional<qint64> value = std::nullopt);
     QCoro::Task<> confirm();
+    // A person's tap of a button: its handler starts on the next turn of the event loop, and a tap
+    // of the button while its last tap still runs is let go, as the exported app's buttons let it go.
+    void tap(KelvasterObjectPtr object, std::shared_ptr<KScreen> screen);
+    // Whether a tap's handler is still to run or running.
+    bool tapsRunning() const { return !m_tapsRunning.isEmpty(); }
     QCoro::Task<> screenOpened(std::shared_ptr<KScreen> screen);
     // Sets the fact of a system event and runs the app object's handler for it; true when a handler
     // ran to its end.
@@ -671,6 +676,8 @@ private:
 
     // Fires `disappears` on the screen and gives its variables their start values again.
     QCoro::Task<> leaveScreen(std::shared_ptr<KScreen> screen);
+    static QCoro::Task<> tapRun(std::weak_ptr<PreviewRuntime> runtime, KelvasterObjectPtr object,
+                                std::shared_ptr<KScreen> screen);
     static QCoro::Task<> confirmedRun(std::weak_ptr<PreviewRuntime> runtime, ActionTrigger trigger,
                                       std::shared_ptr<EventHandler> handler, KelvasterObjectPtr object,
                                       std::shared_ptr<KScreen> screen, std::optional<qint64> value);
@@ -762,6 +769,8 @@ private:
     std::optional<qint64> m_stepBudget;
     qint64 m_stepsSpent = 0;
     std::optional<QUuid> m_runningStep;
+    // The buttons whose tap is still to run or running.
+    QSet<QUuid> m_tapsRunning;
     QList<StepTrace> m_trace;
     qint64 m_traceCounter = 0;
     QHash<QString, QString> m_variableValues;
