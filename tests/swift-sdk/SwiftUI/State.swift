@@ -7,15 +7,25 @@ extension DynamicProperty {
     public mutating func update() {}
 }
 
+/// Where a view's state lives while the app model's code makes the view in the tests.
+@usableFromInline final class StateBox<Value> {
+    var value: Value
+    init(_ value: Value) { self.value = value }
+}
+
 @frozen @propertyWrapper
 public struct State<Value>: DynamicProperty {
-    public init(wrappedValue value: Value) { fatalError() }
-    public init(initialValue value: Value) { fatalError() }
-    public var wrappedValue: Value { get { fatalError() } nonmutating set { fatalError() } }
-    public var projectedValue: Binding<Value> { fatalError() }
+    @usableFromInline let box: StateBox<Value>
+    public init(wrappedValue value: Value) { box = StateBox(value) }
+    public init(initialValue value: Value) { box = StateBox(value) }
+    public var wrappedValue: Value { get { box.value } nonmutating set { box.value = newValue } }
+    public var projectedValue: Binding<Value> {
+        let box = self.box
+        return Binding(get: { box.value }, set: { box.value = $0 })
+    }
 }
 extension State where Value: ExpressibleByNilLiteral {
-    public init() { fatalError() }
+    public init() { self.init(wrappedValue: nil) }
 }
 
 @frozen @propertyWrapper @dynamicMemberLookup
@@ -88,7 +98,7 @@ public struct EnvironmentObject<ObjectType: ObservableObject>: DynamicProperty {
     public struct Wrapper {
         public subscript<Subject>(dynamicMember keyPath: ReferenceWritableKeyPath<ObjectType, Subject>) -> Binding<Subject> { fatalError() }
     }
-    public init() { fatalError() }
+    public init() {}
     @MainActor @preconcurrency public var wrappedValue: ObjectType { fatalError() }
     @MainActor @preconcurrency public var projectedValue: EnvironmentObject<ObjectType>.Wrapper { fatalError() }
 }
@@ -111,7 +121,7 @@ public struct Environment<Value>: DynamicProperty {
     @inlinable public var wrappedValue: Value { fatalError() }
 }
 public struct EnvironmentValues: CustomStringConvertible {
-    public init() { fatalError() }
+    public init() {}
     public var description: String { fatalError() }
     public subscript<K: EnvironmentKey>(key: K.Type) -> K.Value { get { fatalError() } set { fatalError() } }
     public subscript<T: AnyObject & Observable>(objectType: T.Type) -> T? { get { fatalError() } set { fatalError() } }
@@ -211,7 +221,7 @@ extension AppStorage {
 
 @frozen @propertyWrapper
 public struct Namespace: DynamicProperty {
-    public init() { fatalError() }
+    public init() {}
     public var wrappedValue: Namespace.ID { fatalError() }
     public struct ID: Hashable, Sendable {}
 }
