@@ -275,6 +275,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             auto shown = rt.listRows();
             shown.insert(target->id, recordRows(held, table ? table->columnNames() : QStringList(), *target));
             rt.setListRows(std::move(shown));
+            rt.setListNarrowed(target->id, false);
         }
         if (table && table->source.kind != TableSource::Kind::local) {
             auto fetching = fetch(runtime, *table, target, false);
@@ -289,6 +290,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
         if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
+        rt.setListNarrowed(target->id, !filtering || !value.isEmpty());
         if (!value.isEmpty()) {
             auto finding = bigTableRows(rt, *table, column, value, filtering);
             if (const auto found = co_await finding) {

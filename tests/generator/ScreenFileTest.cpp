@@ -171,7 +171,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
                   u"    var status = \"Ready\""_qs,
                   u"    var saveEnabled = true"_qs,
                   u"    var saveVisible = true"_qs,
-                  u"    var dial: Double = 12.5"_qs,
+                  u"    var dial: Double = 10.0"_qs,
                   u"}"_qs,
               }));
 
@@ -316,6 +316,22 @@ TEST(ScreenFile, EveryFieldTypeAndButtonStyleExportsThroughTheSharedViews)
     EXPECT_TRUE(view.contains(u"BarButton(icon: \"plus\") { await model."_qs)) << view.toStdString();
     EXPECT_TRUE(view.contains(u"BarButton(title: \"Done\") {"_qs)) << view.toStdString();
     EXPECT_EQ(exportFaultsOf(*shop), QStringList());
+}
+
+// A list pulled down shows its spinner until the handler has run: the refresh awaits it rather than
+// starting it as a task of its own, which returned at once.
+TEST(ScreenFile, APulledListAwaitsItsHandler)
+{
+    const auto orders = screen(u"Orders"_qs);
+    const auto list = place<KListBox>(orders, u"Order List"_qs, u"Orders"_qs);
+    handle(*list, ActionTrigger::pulledToRefresh, {step(ActionVerb::loadRecords)});
+    const auto shop = project(u"Shop"_qs, {orders});
+    shop->schema.tables.append(kv::generatortest::table(u"Orders"_qs, {u"Customer"_qs}));
+    const SwiftGenerator analysis(*shop);
+    const QStringList lines = listBoxView(analysis, *list, *orders);
+    const QStringList refreshing = lines.filter(u".refreshable"_qs);
+    ASSERT_EQ(refreshing.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(refreshing.first().trimmed(), u".refreshable { await model.orderListPulledToRefresh() }"_qs);
 }
 
 TEST(ScreenFile, ListBoxBoundToATable)
@@ -608,14 +624,11 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
             u"            // No back button on this screen, by request."_qs,
         }))
         << view.join(u'\n').toStdString();
-    EXPECT_TRUE(holdsRun(
-        view, {
-                  u"            .navigationBarBackButtonHidden(true)"_qs,
-                  u"            // This screen was designed without a tab bar, so it hides the one it"_qs,
-              }));
+    // A screen pushed from a tab keeps the tab bar, as the preview shows it, whether or not it was
+    // designed with one of its own.
     EXPECT_TRUE(holdsRun(view,
                          {
-                             u"            .toolbar(.hidden, for: .tabBar)"_qs,
+                             u"            .navigationBarBackButtonHidden(true)"_qs,
                              u"            .toolbar {"_qs,
                              u"                ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
                              u"                    BarButton(title: \"Done\") {"_qs,
@@ -659,7 +672,8 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
     EXPECT_TRUE(holdsRun(view, {u"    @ViewBuilder private var waitingView: some View {"_qs,
                                 u"        Color.clear.frame(height: 0)"_qs, u"    }"_qs, u"}"_qs}))
         << view.join(u'\n').toStdString();
-    // The tabbed screen neither hides its tab bar nor clears another screen's variables.
+    EXPECT_FALSE(view.join(u'\n').contains(u".toolbar(.hidden"_qs));
+    // The tabbed screen does not clear another screen's variables.
     const QString other = screenView(analysis, *tabbed).join(u'\n');
     EXPECT_FALSE(other.contains(u".toolbar(.hidden"_qs));
     EXPECT_FALSE(other.contains(u"clearHome"_qs));

@@ -118,7 +118,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(static_cast<const KSwitch&>(control).value ? u" = true"_qs : u" = false"_qs);
         break;
     case ObjectKind::slider:
-        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).value));
+        // Where its designed value lies outside its range, the slider stands at the end it passed.
+        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).clampedValue()));
         break;
     case ObjectKind::picker: {
         const auto& picker = static_cast<const KPicker&>(control);

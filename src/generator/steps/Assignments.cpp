@@ -159,10 +159,18 @@ Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KS
                 value = SwiftGenerator::literal(addedRowText);
             else if (i < textFields.size())
                 value = analysis.controlPath(textFields.at(i)->id);
-            if (value)
-                arguments.append(analysis.columnProperty(table->name, columns.at(i)) + u": "_qs + *value);
+            if (value) arguments.append(analysis.columnProperty(table->name, columns.at(i)) + u": "_qs + *value);
         }
-        code.line(into + analysis.rowType(table->name) + u'(' + arguments.join(u", "_qs) + u"))"_qs);
+        const QString rowType = analysis.rowType(table->name);
+        // The row is the record the table holds with the same cells (the one a step just saved from
+        // the same form, the last of them), so that the list's row and the stored record are one: an
+        // update or a delete of the row reaches the record, as in the preview. The cells are compared
+        // whole, the record's id set aside.
+        code.open(u"do {"_qs);
+        code.line(u"let row = "_qs + rowType + u'(' + arguments.join(u", "_qs) + u')');
+        code.line(into + u"database."_qs + analysis.tableProperty(table->name) + u".last(where: { (stored: "_qs +
+                  rowType + u") -> Bool in var cells = stored; cells.id = row.id; return cells == row }) ?? row)"_qs);
+        code.close(u"}"_qs);
         return code;
     }
     if (!isList) return code;
