@@ -18,6 +18,8 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextField.h"
+#include "core/models/behaviour/ActionVerb.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "core/values/CellText.h"
 #include "platform/Clock.h"
@@ -333,7 +335,8 @@ private:
             if (step.kind == Kind::doubleTap) rt.tap(control, screen);
             return;
         case Kind::type:
-            rt.setTextValue(step.text, *control);
+            // As the canvas keeps what a person types.
+            rt.setTextValue(static_cast<const KTextField&>(*control).storedText(step.text), *control);
             finish(rt.fire(ActionTrigger::textChanged, control, screen));
             return;
         case Kind::submit:
@@ -580,6 +583,122 @@ QStringList differences(const KelvasterProject& project, const QJsonObject& prev
     return found;
 }
 
+// --- What is left to the phone --------------------------------------------------------------------
+
+// A step of the verb asks what the tests cannot play alike on both sides: the camera, the
+// microphone, the phone's position and maps, reminders that ring later, an NFC tag, the 3D model
+// board, the on-device language services, the network, which the tests do not reach, and a picture
+// drawn of a board, since nothing is drawn here. Read off the verb table: the capability the verb
+// needs, its group, and whether it reaches places or works on a model.
+bool needsThePhone(ActionVerb verb)
+{
+    if (verb == ActionVerb::fetchURL || verb == ActionVerb::shareImage) return true;
+    using Kind = AppCapability::Kind;
+    if (const auto capability = neededCapability(verb))
+        if (*capability == Kind::camera || *capability == Kind::microphone || *capability == Kind::location ||
+            *capability == Kind::notifications || *capability == Kind::nfc)
+            return true;
+    return groupOf(verb) == ActionVerbGroup::intelligence || reachesPlaces(verb) || worksOnModel(verb);
+}
+
+// The first step of the list (in a branch, a choice or a module it calls included) that needs the
+// phone, named by its verb; none when every step plays here.
+std::optional<QString> phoneStep(const KelvasterProject& project, const QList<ActionRulePtr>& steps, int depth = 0)
+{
+    if (depth > 12) return std::nullopt;
+    for (const ActionRulePtr& step : steps) {
+        if (needsThePhone(step->verb)) return title(step->verb);
+        for (const auto* inner : {&step->thenSteps, &step->elseSteps})
+            if (auto found = phoneStep(project, *inner, depth + 1)) return found;
+        if (step->verb == ActionVerb::callModule)
+            if (const auto module = project.module(step->moduleID))
+                if (auto found = phoneStep(project, module->steps, depth + 1)) return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> handlerPhoneStep(const KelvasterProject& project, const KelvasterObject& object, ActionTrigger trigger)
+{
+    const auto handler = object.handler(trigger);
+    return handler ? phoneStep(project, handler->steps) : std::nullopt;
+}
+
+// What a screen runs as it comes up: its own Opening and Appears and each field's Appears.
+std::optional<QString> screenPhoneStep(const KelvasterProject& project, const KScreen& screen)
+{
+    for (const ActionTrigger trigger : {ActionTrigger::opening, ActionTrigger::appears, ActionTrigger::disappears})
+        if (auto found = handlerPhoneStep(project, screen, trigger)) return found;
+    if (screen.scrollForm)
+        for (const auto& field : screen.scrollForm->fields)
+            if (auto found = handlerPhoneStep(project, *field, ActionTrigger::appears)) return found;
+    return std::nullopt;
+}
+
+// The handler a step fires on its control, with the screens it opens: left to the phone when any of
+// them asks the phone.
+std::optional<QString> stepPhoneStep(const KelvasterProject& project, const ModelStep& step)
+{
+    const auto object = project.object(step.target);
+    if (!object) return std::nullopt;
+    using Kind = ModelStep::Kind;
+    QList<ActionTrigger> triggers;
+    switch (step.kind) {
+    case Kind::tap:
+    case Kind::doubleTap:
+        triggers = {ActionTrigger::tapped, ActionTrigger::tabSelected};
+        break;
+    case Kind::type:
+        triggers = {ActionTrigger::textChanged};
+        break;
+    case Kind::submit:
+        triggers = {ActionTrigger::editingEnded};
+        break;
+    case Kind::toggle:
+    case Kind::pick:
+    case Kind::slide:
+    case Kind::date:
+        triggers = {ActionTrigger::valueChanged};
+        break;
+    case Kind::row:
+        triggers = {ActionTrigger::rowSelected};
+        break;
+    case Kind::heading:
+        triggers = {ActionTrigger::headerTapped};
+        break;
+    case Kind::refresh:
+        triggers = {ActionTrigger::pulledToRefresh};
+        break;
+    default:
+        return std::nullopt;
+    }
+    for (const ActionTrigger trigger : triggers) {
+        const auto handler = object->handler(trigger);
+        if (!handler) continue;
+        if (auto found = phoneStep(project, handler->steps)) return found;
+        // The screens the handler opens come up and run their own handlers too.
+        std::function<std::optional<QString>(const QList<ActionRulePtr>&, int)> opened =
+            [&](const QList<ActionRulePtr>& steps, int depth) -> std::optional<QString> {
+            if (depth > 12) return std::nullopt;
+            for (const auto& each : steps) {
+                if (opensScreen(each->verb) || each->verb == ActionVerb::goToTab)
+                    if (const auto screen = project.screen(each->targetObjectID))
+                        if (auto found = screenPhoneStep(project, *screen)) return found;
+                for (const auto* inner : {&each->thenSteps, &each->elseSteps})
+                    if (auto found = opened(*inner, depth + 1)) return found;
+                if (each->verb == ActionVerb::callModule)
+                    if (const auto module = project.module(each->moduleID))
+                        if (auto found = opened(module->steps, depth + 1)) return found;
+            }
+            return std::nullopt;
+        };
+        if (auto found = opened(handler->steps, 0)) return found;
+    }
+    if (object->kind() == ObjectKind::tabItem)
+        if (const auto item = std::static_pointer_cast<KTabItem>(object); item->linkedScreenID)
+            if (const auto screen = project.screen(item->linkedScreenID)) return screenPhoneStep(project, *screen);
+    return std::nullopt;
+}
+
 // --- Scripts --------------------------------------------------------------------------------------
 
 QString stepWords(const KelvasterProject& project, const ModelStep& step)
@@ -680,7 +799,10 @@ public:
     // Starts both sides; a fault when the exported side does not start.
     std::optional<QString> start()
     {
+        QElapsedTimer t;
+        t.start();
         preview.start();
+        previewTime += t.elapsed();
         return compare({u"start"_qs, QString(), QString(), u"0"_qs}, u"the start"_qs);
     }
 
@@ -691,21 +813,34 @@ public:
         if (step.kind == ModelStep::Kind::open)
             if (const auto screen = project->screen(step.target))
                 step.text = AppTestRunner::isShownAsSheet(*project, *screen) ? u"sheet"_qs : QString();
+        QElapsedTimer t;
+        t.start();
         preview.perform(step);
+        previewTime += t.elapsed();
         ++steps;
         return compare(commandOf(step), step.said.isEmpty() ? stepWords(*project, step) : step.said);
     }
+
+    // The exported model's answer to the last step.
+    const std::optional<QJsonObject>& lastAnswer() const { return last; }
 
     std::shared_ptr<KelvasterProject> project;
     SwiftGenerator analysis;
     PreviewSide preview;
     qsizetype steps = 0;
+    qint64 previewTime = 0;
+    qint64 modelTime = 0;
 
 private:
     std::optional<QString> compare(const QStringList& command, const QString& said)
     {
+        last.reset();
+        QElapsedTimer t;
+        t.start();
         const auto answer = model.ask(command);
+        modelTime += t.elapsed();
         if (!answer) return said + u": "_qs + answer.error();
+        last = *answer;
         const QStringList found = differences(*project, preview.snapshot(), *answer);
         if (qEnvironmentVariableIsSet("KV_MODEL_TRACE"))
             std::fprintf(stderr, "TRACE %s | notice %s | %s\n", qPrintable(said), qPrintable(preview.runtime->notice().value_or(QString())), qPrintable(found.join(u"; "_qs).left(300)));
@@ -714,6 +849,7 @@ private:
     }
 
     ModelProcess model;
+    std::optional<QJsonObject> last;
 };
 
 // The screen the preview shows now.
@@ -730,8 +866,8 @@ KScreenPtr screenHolding(const KelvasterProject& project, const QUuid& control)
 }
 
 // The walk's step with a value the control does not hold already: a control set to the value it
-// holds changes nothing, and so runs no handler on a phone.
-ModelStep changing(Comparison& comparison, ModelStep step)
+// holds changes nothing, and so runs no handler on a phone. None where there is no other value.
+std::optional<ModelStep> changing(Comparison& comparison, ModelStep step)
 {
     const PreviewRuntime& rt = *comparison.preview.runtime;
     const auto control = comparison.project->object(step.target);
@@ -741,9 +877,12 @@ ModelStep changing(Comparison& comparison, ModelStep step)
         step.text = rt.boolValue(static_cast<const KSwitch&>(*control)) ? u"off"_qs : u"on"_qs;
         break;
     case ModelStep::Kind::pick: {
+        // A picker of one option cannot be changed: it is left as it is.
         const auto& picker = static_cast<const KPicker&>(*control);
         const qsizetype count = rt.pickerOptions(picker).size();
-        step.index = count > 0 ? (rt.indexValues().value(picker.id, picker.selectedIndex) + 1) % count : 0;
+        const qint64 now = rt.indexValues().value(picker.id, picker.selectedIndex);
+        step.index = count > 0 ? (std::clamp<qint64>(now, 0, count - 1) + 1) % count : 0;
+        if (count < 2 || step.index == now) return std::nullopt;
         break;
     }
     case ModelStep::Kind::type:
@@ -770,10 +909,16 @@ ModelStep changing(Comparison& comparison, ModelStep step)
 std::optional<QString> playScript(Comparison& comparison, const ModelScript& script)
 {
     for (const ModelStep& step : script.steps) {
+        // What asks the phone is played on a phone only.
+        if (stepPhoneStep(*comparison.project, step)) continue;
         // A control lies on its screen: the walk brings the screen up again when a step took the app
         // elsewhere, as an app test reaches a control.
         if (step.kind != ModelStep::Kind::open && !step.target.isNull())
             if (const auto screen = screenHolding(*comparison.project, step.target)) {
+                if (screenPhoneStep(*comparison.project, *screen)) continue;
+                // A person closes the sheet on show before going elsewhere.
+                if (comparison.preview.runtime->modalScreenID() && *comparison.preview.runtime->modalScreenID() != screen->id)
+                    if (auto fault = comparison.play({ModelStep::Kind::back, {}, {}, 0, {}})) return fault;
                 const auto shown = shownScreen(comparison.preview);
                 if (!shown || shown->id != screen->id)
                     if (auto fault = comparison.play({ModelStep::Kind::open, screen->id, {}, 0, {}})) return fault;
@@ -785,7 +930,9 @@ std::optional<QString> playScript(Comparison& comparison, const ModelScript& scr
                     comparison.preview.runtime->rows(static_cast<const KListBox&>(*control)).isEmpty())
                     continue;
             }
-        if (auto fault = comparison.play(changing(comparison, step))) return fault;
+        const auto changed = changing(comparison, step);
+        if (!changed) continue;
+        if (auto fault = comparison.play(*changed)) return fault;
         // A person reads each alert and answers each question before the next step.
         for (int i = 0; i < 8 && comparison.preview.runtime->pendingConfirmation(); ++i)
             if (auto fault = comparison.play({ModelStep::Kind::confirm, {}, {}, 0, {}})) return fault;
@@ -810,8 +957,10 @@ std::optional<QString> playAppTest(Comparison& comparison, const AppTest& test)
         };
         switch (said.kind) {
         case Kind::open:
-            if (const auto screen = AppTestRunner::screenNamed(*project, said.target))
+            if (const auto screen = AppTestRunner::screenNamed(*project, said.target)) {
+                if (screenPhoneStep(*project, *screen)) return std::nullopt;
                 if (auto fault = comparison.play(as({ModelStep::Kind::open, screen->id, {}, 0, {}}))) return fault;
+            }
             continue;
         case Kind::back:
         case Kind::dismiss:
@@ -845,8 +994,11 @@ std::optional<QString> playAppTest(Comparison& comparison, const AppTest& test)
                 break;
             }
         if (!control) continue;
-        if (const auto shown = shownScreen(comparison.preview); !shown || shown->id != screen->id)
+        if (const auto shown = shownScreen(comparison.preview); !shown || shown->id != screen->id) {
+            // A test that goes where the phone is asked goes on on a phone only.
+            if (screenPhoneStep(*project, *screen)) return std::nullopt;
             if (auto fault = comparison.play(as({ModelStep::Kind::open, screen->id, {}, 0, {}}))) return fault;
+        }
         if (!rt.isVisible(*control) || !rt.isEnabled(*control)) continue;
         ModelStep step{ModelStep::Kind::tap, control->id, {}, 0, words};
         if (said.kind == Kind::tap) {
@@ -892,6 +1044,7 @@ std::optional<QString> playAppTest(Comparison& comparison, const AppTest& test)
             step.kind = ModelStep::Kind::row;
             step.index = row;
         }
+        if (stepPhoneStep(*project, step)) return std::nullopt;
         if (auto fault = comparison.play(step)) return fault;
     }
     return std::nullopt;
@@ -913,7 +1066,8 @@ QList<ModelScript> walkScripts(const KelvasterProject& project)
 }
 
 ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, const QString& exportFolder,
-                                     const std::optional<QString>& projectFolder, const QList<ModelScript>& extra)
+                                     const std::optional<QString>& projectFolder, const QList<ModelScript>& extra,
+                                     ModelScripts which)
 {
     ModelComparison result;
     if (!swiftCompilerFound()) {
@@ -921,27 +1075,61 @@ ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, 
         return result;
     }
     const QString name = QFileInfo(exportFolder).fileName();
+    // An app that asks the phone as it starts is played on a phone only; it is still built.
+    std::optional<QString> atStart = project->app ? handlerPhoneStep(*project, *project->app, ActionTrigger::launched)
+                                                  : std::nullopt;
+    if (!project->screens.isEmpty() && !atStart) {
+        KScreenPtr start = project->screen(project->startScreenID);
+        if (!start) start = project->screens.first();
+        atStart = screenPhoneStep(*project, *start);
+    }
+    QElapsedTimer phases;
+    phases.start();
     const Program program = buildProgram(*project, exportFolder);
+    if (qEnvironmentVariableIsSet("KV_MODEL_TRACE")) std::fprintf(stderr, "TIME build %lld ms\n", phases.restart());
     if (!program.faults.isEmpty()) {
         for (const QString& fault : program.faults) result.faults << name + u": "_qs + fault;
         return result;
     }
-    QList<ModelScript> scripts;
-    for (qsizetype i = 0; i < project->tests.size(); ++i)
-        scripts.append({u"the app test “"_qs + project->tests.at(i).sentence + u"”"_qs, {}, i});
-    scripts << walkScripts(*project) << extra;
-    // One program for the app, played from a fresh start for each script.
-    Comparison comparison(project, projectFolder, program.path);
-    for (const ModelScript& script : scripts) {
-        ++result.scripts;
-        std::optional<QString> fault = comparison.start();
-        if (!fault)
-            fault = script.appTest ? playAppTest(comparison, project->tests.at(*script.appTest))
-                                   : playScript(comparison, script);
-        if (fault) result.faults << name + u", "_qs + script.name + u": "_qs + *fault;
-        if (fault && fault->contains(u"the app model stopped"_qs)) break;
+    if (atStart) {
+        result.skipped = name + u" asks the phone as it starts ("_qs + *atStart +
+                         u"), so its app model is built and not played beside the preview"_qs;
+        return result;
     }
-    result.steps = comparison.steps;
+    // Work the preview set going that outlives a step (a load, a timer) holds the project; it is let
+    // come to its end before the project is handed back, which may be gone once it is.
+    const long held = project.use_count();
+    QList<ModelScript> scripts;
+    const bool derived = which == ModelScripts::derivedAndExtra;
+    if (derived)
+        for (qsizetype i = 0; i < project->tests.size(); ++i)
+            scripts.append({u"the app test “"_qs + project->tests.at(i).sentence + u"”"_qs, {}, i});
+    if (derived) scripts << walkScripts(*project);
+    scripts << extra;
+    {
+        // One program for the app, played from a fresh start for each script.
+        Comparison comparison(project, projectFolder, program.path);
+        for (const ModelScript& script : scripts) {
+            ++result.scripts;
+            std::optional<QString> fault = comparison.start();
+            if (!fault)
+                fault = script.appTest ? playAppTest(comparison, project->tests.at(*script.appTest))
+                                       : playScript(comparison, script);
+            if (fault) result.faults << name + u", "_qs + script.name + u": "_qs + *fault;
+            else if (const auto ended = comparison.lastAnswer()) result.endedWith.insert(script.name, *ended);
+            if (fault && fault->contains(u"the app model stopped"_qs)) break;
+        }
+        result.steps = comparison.steps;
+        if (qEnvironmentVariableIsSet("KV_MODEL_TRACE"))
+            std::fprintf(stderr, "TIME preview %lld ms, model %lld ms\n", comparison.previewTime, comparison.modelTime);
+    }
+    if (qEnvironmentVariableIsSet("KV_MODEL_TRACE")) std::fprintf(stderr, "TIME play %lld ms\n", phases.restart());
+    QElapsedTimer clock;
+    clock.start();
+    while (project.use_count() > held && clock.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (project.use_count() > held) result.faults << name + u": the preview still plays the app after its scripts"_qs;
+    if (qEnvironmentVariableIsSet("KV_MODEL_TRACE")) std::fprintf(stderr, "TIME drain %lld ms\n", phases.restart());
     return result;
 }
 

@@ -14,6 +14,8 @@
 // them, and a walk that brings up every screen and fires every event of every control with a typical
 // value, tapping a button twice in a row as a person can.
 
+#include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,7 +69,15 @@ struct ModelComparison
     // How many scripts and steps were played on both sides, so that a caller sees the comparison ran.
     qsizetype scripts = 0;
     qsizetype steps = 0;
+    // What the exported model held after each script's last step, by the script's name, as the
+    // driver answers (the stored rows under "tables", the alerts, "stack", "sheet", and every
+    // control's value under "values" by its id): for a test that asks more than agreement.
+    QHash<QString, QJsonObject> endedWith;
 };
+
+// Which scripts are played: the derived ones (every app test and the walk) and the extra ones, or the
+// extra ones alone.
+enum class ModelScripts { derivedAndExtra, extraOnly };
 
 // A script: its name and its steps, played from a fresh start of both sides.
 struct ModelScript
@@ -87,7 +97,8 @@ QList<ModelScript> walkScripts(const KelvasterProject& project);
 // project has one, holds the data files the preview reads. Extra scripts are played after them.
 ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, const QString& exportFolder,
                                      const std::optional<QString>& projectFolder = std::nullopt,
-                                     const QList<ModelScript>& extra = {});
+                                     const QList<ModelScript>& extra = {},
+                                     ModelScripts which = ModelScripts::derivedAndExtra);
 
 // The faults of that comparison, the skip included as no fault (the sentence is printed): for the
 // tests that export an app and hold its model to the preview beside their own checks.

@@ -69,12 +69,21 @@ final class Play {
     var running: [Task<Void, Never>] = []
     /// The screen at the top of the stack and the sheet, as the views last drew them.
     var shownStack: Route? = nil
+    var shownDepth = 0
     var shownSheet: Route? = nil
     var failure: String? = nil
 
     /// A view's `Task { await … }`.
     func spawn(_ work: @escaping @MainActor () async -> Void) {
         running.append(Task { @MainActor in await work() })
+    }
+
+    func closeSheet() {
+        guard model.modal != nil else { return }
+        model.modal = nil
+        if let gone = shownSheet { disappeared(gone) }
+        shownSheet = nil
+        shownStack = nil
     }
 
     func fresh() {
@@ -89,6 +98,7 @@ final class Play {
         model = AppModel()
 {{freshGates}}        running = []
         shownStack = nil
+        shownDepth = 0
         shownSheet = nil
     }
 
@@ -102,16 +112,18 @@ final class Play {
             }
             for _ in 0..<20 { await Task.yield() }
 {{progress}}{{pickers}}            let top = model.path.last ?? root()
+            let depth = model.path.count
             let sheet = model.modal
-            if top == shownStack && sheet == shownSheet && running.isEmpty { return }
+            if top == shownStack && depth == shownDepth && sheet == shownSheet && running.isEmpty { return }
             if sheet != shownSheet {
                 if let gone = shownSheet { disappeared(gone) }
                 shownSheet = sheet
                 if let sheet { appeared(sheet) }
             }
-            if top != shownStack {
+            if top != shownStack || depth != shownDepth {
                 if let gone = shownStack { disappeared(gone) }
                 shownStack = top
+                shownDepth = depth
                 appeared(top)
             }
         }
@@ -322,12 +334,17 @@ QString exportedModelDriver(const SwiftGenerator& analysis, const QDateTime& now
     lines << u"        default: break"_qs << u"        }"_qs << u"    }"_qs << QString();
     lines << u"    func disappeared(_ route: Route) {"_qs << u"        switch route {"_qs;
     for (const auto& screen : project.screens) {
-        if (!std::ranges::any_of(project.variables, [&](const ProjectVariable& variable) {
-                return variable.scope == ProjectVariable::Scope::screen(screen->id);
-            }))
-            continue;
+        const bool keeps = std::ranges::any_of(project.variables, [&](const ProjectVariable& variable) {
+            return variable.scope == ProjectVariable::Scope::screen(screen->id);
+        });
+        const auto disappears = handlerCall(analysis, *screen, ActionTrigger::disappears);
+        if (!keeps && !disappears) continue;
+        const QString clear = u"model.variables."_qs + analysis.clearFunction(*screen) + u"()"_qs;
         lines << u"        case ."_qs + analysis.route(*screen) + u':';
-        lines << u"            model.variables."_qs + analysis.clearFunction(*screen) + u"()"_qs;
+        if (disappears)
+            lines << u"            spawn { [model] in await "_qs + *disappears + (keeps ? u"; "_qs + clear : QString()) + u" }"_qs;
+        else
+            lines << u"            "_qs + clear;
     }
     lines << u"        default: break"_qs << u"        }"_qs << u"    }"_qs << QString();
 
@@ -335,9 +352,10 @@ QString exportedModelDriver(const SwiftGenerator& analysis, const QDateTime& now
     const KScreenPtr holder = swiftgen::tabHolder(project);
     for (const auto& screen : project.screens) {
         const QString route = analysis.route(*screen);
-        // As the test runner brings a screen up: as a sheet, or pushed with the sheet on show closed.
+        // As the test runner brings a screen up: as a sheet, or pushed with the sheet on show closed,
+        // which goes, and the screen under it does not show again before the push.
         opens.append({screen->id, {u"if "_qs + literal(u"sheet"_qs) + u" == text { model.modal = ."_qs + route +
-                                       u" } else { model.modal = nil; model.path.append(."_qs + route + u") }"_qs}});
+                                       u" } else { closeSheet(); model.path.append(."_qs + route + u") }"_qs}});
         const QString state = swiftgen::statePath(analysis, *screen);
         for (const auto& control : screen->allObjects()) {
             const QString v = state + u'.' + analysis.objectName(*control);
