@@ -50,6 +50,7 @@
 #include "samples/VidozoExampleBuilder.h"
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
@@ -344,6 +345,7 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
     const auto exported = ProjectExporter::exportProject(*all.project, dir.path(), std::nullopt);
     ASSERT_TRUE(exported) << exported.error().description().toStdString();
     EXPECT_EQ(exportFaults(exported->folderURL), QStringList());
+    EXPECT_EQ(exportedModelFaults(all.project, exported->folderURL), QStringList());
 }
 
 TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatNamesNoColumn)

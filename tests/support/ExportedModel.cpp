@@ -286,6 +286,7 @@ public:
         services.defaults = std::make_shared<MemoryPreviewDefaults>();
         services.clock = std::make_shared<FixedClock>(playedAt);
         runtime = PreviewRuntime::make(std::move(services));
+        runtimes.append(runtime);
         runtime->setProjectURL(projectFolder);
         std::optional<QUuid> start = project->startScreenID;
         if (!start && !project->screens.isEmpty()) start = project->screens.first()->id;
@@ -418,6 +419,8 @@ public:
 
     std::shared_ptr<PreviewRuntime> runtime;
     std::shared_ptr<KelvasterProject> project;
+    // Every play started, held weakly: work a play set going that outlives its steps keeps it.
+    QList<std::weak_ptr<PreviewRuntime>> runtimes;
 
 private:
     std::shared_ptr<KScreen> screenOf(const KelvasterObject& control) const
@@ -1096,9 +1099,6 @@ ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, 
                          u"), so its app model is built and not played beside the preview"_qs;
         return result;
     }
-    // Work the preview set going that outlives a step (a load, a timer) holds the project; it is let
-    // come to its end before the project is handed back, which may be gone once it is.
-    const long held = project.use_count();
     QList<ModelScript> scripts;
     const bool derived = which == ModelScripts::derivedAndExtra;
     if (derived)
@@ -1106,6 +1106,9 @@ ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, 
             scripts.append({u"the app test “"_qs + project->tests.at(i).sentence + u"”"_qs, {}, i});
     if (derived) scripts << walkScripts(*project);
     scripts << extra;
+    // Work the preview set going that outlives a step (a load, a timer) holds its play and the
+    // project; it is let come to its end before the project is handed back, which may be gone then.
+    QList<std::weak_ptr<PreviewRuntime>> plays;
     {
         // One program for the app, played from a fresh start for each script.
         Comparison comparison(project, projectFolder, program.path);
@@ -1120,15 +1123,19 @@ ModelComparison compareExportedModel(std::shared_ptr<KelvasterProject> project, 
             if (fault && fault->contains(u"the app model stopped"_qs)) break;
         }
         result.steps = comparison.steps;
+        plays = comparison.preview.runtimes;
         if (qEnvironmentVariableIsSet("KV_MODEL_TRACE"))
             std::fprintf(stderr, "TIME preview %lld ms, model %lld ms\n", comparison.previewTime, comparison.modelTime);
     }
     if (qEnvironmentVariableIsSet("KV_MODEL_TRACE")) std::fprintf(stderr, "TIME play %lld ms\n", phases.restart());
+    const auto playing = [&plays] {
+        return std::ranges::any_of(plays, [](const std::weak_ptr<PreviewRuntime>& play) { return !play.expired(); });
+    };
     QElapsedTimer clock;
     clock.start();
-    while (project.use_count() > held && clock.elapsed() < 30'000)
+    while (playing() && clock.elapsed() < 30'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (project.use_count() > held) result.faults << name + u": the preview still plays the app after its scripts"_qs;
+    if (playing()) result.faults << name + u": the preview still plays the app after its scripts"_qs;
     if (qEnvironmentVariableIsSet("KV_MODEL_TRACE")) std::fprintf(stderr, "TIME drain %lld ms\n", phases.restart());
     return result;
 }
