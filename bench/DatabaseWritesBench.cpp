@@ -9,6 +9,7 @@
 // not. (A table that saves itself writes its copy once the work lets go of the main actor, once for
 // all the changes; the driver keeps the main actor throughout, so that write is not in the times.)
 
+#include "BenchSupport.h"
 #include "ToolRace.h"
 #include "analysis/SwiftGenerator.h"
 #include "generator/export/ProjectExporter.h"
@@ -189,9 +190,7 @@ BENCHMARK(Writes)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Iteration
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     if (measured().empty()) return 0;
 
     const Times& any = measured().begin()->second;

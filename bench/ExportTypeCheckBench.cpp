@@ -2,6 +2,7 @@
 // takes, and the time one type check of the whole export as one module takes on one core (the
 // tests' own check, the compiler pinned to the first core this program may use). The program ends
 // with the two side by side, their ratio, and whether the type check meets its goal of under 10 s.
+#include "BenchSupport.h"
 #include "ToolRace.h"
 #include "generator/export/ProjectExporter.h"
 #include "samples/VidozoExampleBuilder.h"
@@ -136,9 +137,7 @@ BENCHMARK(TypeCheckTradingExampleOnOneCore)->UseManualTime()->Iterations(1)->Uni
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     if (lastExportSeconds <= 0 || lastTypeCheckSeconds <= 0) return 1;
     const bool met = lastTypeCheckSeconds < goalSeconds;
     std::printf("\n%-44s %10s %10s %7s  %s\n", "trading example", "check (s)", "export (s)", "ratio", "goal");

@@ -2,6 +2,7 @@
 // performer does nothing), a walk over 20,000 rows with three steps each while the event loop must
 // stay responsive, and a start with five tables of 20,000 rows.
 
+#include "BenchSupport.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
@@ -128,9 +129,7 @@ void walkFigures()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     walkFigures();
     std::printf("targets: runner under 5 us per step; start with 5 tables x 20,000 rows under 250 ms\n");
     return 0;

@@ -1,4 +1,5 @@
 // How fast a large project turns into JSON and back, is saved and opened, and is snapshotted for undo.
+#include "BenchSupport.h"
 #include "BigProject.h"
 #include "core/authoring/ObjectProperties.h"
 #include "core/models/objects/KLabel.h"
@@ -120,8 +121,6 @@ BENCHMARK_CAPTURE(UndoStepOfOnePropertyEdit, setObjectProperty, true)->Unit(benc
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     return 0;
 }

@@ -4,6 +4,7 @@
 // five times a second). Prints the time from each file's arrival to its answer: the 95th
 // percentile, the slowest, and how many were answered.
 
+#include "BenchSupport.h"
 #include "remote/RemoteControl.h"
 #include "samples/SampleProject.h"
 
@@ -118,8 +119,6 @@ BENCHMARK(FiftyCommandFilesAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     return 0;
 }

@@ -5,6 +5,7 @@
 // own parts beside its screens. A mark records one undo snapshot; a person typing makes one every
 // keystroke, so it has to fit in a frame (16 ms).
 
+#include "BenchSupport.h"
 #include "core/models/project/KelvasterProject.h"
 #include "platform/Clock.h"
 #include "samples/SampleProject.h"
@@ -127,8 +128,6 @@ BENCHMARK(MarkWhileTypingTheProjectName)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     return 0;
 }

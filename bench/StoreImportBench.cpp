@@ -3,6 +3,7 @@
 // of the project at the end. Prints the time, the growth of peak memory, and how often and how
 // evenly the progress arrived.
 
+#include "BenchSupport.h"
 #include "support/TaskResult.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/WorkProgress.h"
@@ -108,8 +109,6 @@ BENCHMARK(ImportMillionRowsThroughTheStore)->Iterations(1)->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Writes the full-scale example data set (about 3.9 million rows) into a private temporary
 // folder and prints the time it took and the peak memory of the process.
 
+#include "BenchSupport.h"
 #include "samples/VidozoData.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +44,6 @@ BENCHMARK(fullDataSet)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kv::bench::runRegistered(argc, argv);
     return 0;
 }

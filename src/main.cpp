@@ -3,27 +3,12 @@
 
 #include "app/KelvasterZoruriApp.h"
 #include "app/ProgramStart.h"
+#include "app/TerminationRequests.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int termination[2] = {-1, -1};
-
-void askToQuit(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(termination[0], &byte, 1);
-}
-
-} // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // Chromium, inside Qt WebEngine, frees some of its own objects through a base of another size; a
@@ -61,20 +46,8 @@ int main(int argc, char** argv)
 
     // A termination request (from a terminal or a session ending) quits without asking anything,
     // since nobody may be there to answer: unsaved changes are kept on disk.
-    // Close-on-exec: a program the designer starts (a tool, a player) never holds the pair open.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, termination) == 0) {
-        auto* notifier = new QSocketNotifier(termination[1], QSocketNotifier::Read, &application);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-            char byte = 0;
-            [[maybe_unused]] const auto read = ::read(termination[1], &byte, 1);
-            if (!app.quitOnRequest())
-                std::fputs("Kelvaster Zoruri keeps running: the unsaved changes of a project could not be "
-                           "written.\n",
-                           stderr);
-        });
-        std::signal(SIGTERM, askToQuit);
-        std::signal(SIGINT, askToQuit);
-    }
+    kv::TerminationRequests termination([&app] { return app.quitOnRequest(); });
+    termination.handleSignals();
 
     if (!app.restoreWindows()) app.openProjectWindow(std::nullopt);
     QTimer::singleShot(0, &app, [&app] {

@@ -1,5 +1,7 @@
 #include "ai/DesignWindowTexts.h"
 
+#include "core/values/TextRules.h"
+
 #include <array>
 #include <utility>
 
@@ -18,10 +20,6 @@ QString trimmedOfBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString plural(qsizetype count, const QString& word)
-{
-    return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
-}
 
 QString suggestionPrompt(std::initializer_list<const char16_t*> paragraphs)
 {
@@ -128,12 +126,12 @@ QString shortSummary(const QString& summary)
 
 QString applyTitle(qsizetype answers)
 {
-    return u"Apply "_qs + plural(answers, u"answer"_qs);
+    return u"Apply "_qs + countedNoun(answers, u"answer", u"answers");
 }
 
 QString wondersLabel(qsizetype questions)
 {
-    return u"It still wonders about "_qs + plural(questions, u"thing"_qs) + u" \u2014 optional"_qs;
+    return u"It still wonders about "_qs + countedNoun(questions, u"thing", u"things") + u" \u2014 optional"_qs;
 }
 
 QString readinessText(bool hasProblems)
@@ -165,7 +163,7 @@ QString bannerDetail(const QStringList& counts, qint64 elapsed)
 QString exportCheckText(qsizetype problems)
 {
     if (problems == 0) return u"Nothing the export would refuse"_qs;
-    return plural(problems, u"thing"_qs) + u" the export would refuse \u2014 see below"_qs;
+    return countedNoun(problems, u"thing", u"things") + u" the export would refuse \u2014 see below"_qs;
 }
 
 QString exportCheckSymbol(qsizetype problems)
@@ -181,12 +179,12 @@ QString exportCheckHelp()
 
 QString tableDetail(qsizetype columns, qsizetype rows)
 {
-    return QString::number(columns) + u" columns \u00b7 "_qs + QString::number(rows) + u" rows"_qs;
+    return countedNoun(columns, u"column", u"columns") + u" \u00b7 "_qs + countedNoun(rows, u"row", u"rows");
 }
 
 QString areaDetail(qsizetype tabs)
 {
-    return QString::number(tabs) + u" tabs"_qs;
+    return countedNoun(tabs, u"tab", u"tabs");
 }
 
 QString capabilitySymbol(const QString& capability)

@@ -1,5 +1,7 @@
 #include "ai/PaperFactory.h"
 
+#include <algorithm>
+
 namespace kv::PaperFactory {
 
 namespace {
@@ -171,14 +173,26 @@ QList<PaperBlockPtr> report(const DatabaseTable& table, const QString& title)
 
 namespace {
 
-PaperBlockPtr greeting(const std::optional<DatabaseTable>& lines)
+// Whether the table's records are bills of some kind (invoices, orders, quotes, receipts, sales), by
+// the words of its name in English and German.
+bool billsItsLines(const DatabaseTable& table)
 {
-    // The opening sentence speaks of an invoice only where the form prints priced lines: a delivery
-    // note's lines carry no amount, and a form of one record (a member, a ticket) has no lines.
+    static const QStringList words{u"invoice"_qs, u"rechnung"_qs, u"bill"_qs,    u"order"_qs,
+                                   u"bestell"_qs, u"auftrag"_qs,  u"quote"_qs,   u"angebot"_qs,
+                                   u"receipt"_qs, u"quittung"_qs, u"sale"_qs,    u"verkauf"_qs};
+    const QString lower = table.name.toLower();
+    return std::ranges::any_of(words, [&](const QString& word) { return lower.contains(word); });
+}
+
+PaperBlockPtr greeting(const DatabaseTable& table, const std::optional<DatabaseTable>& lines)
+{
+    // The opening sentence speaks of an invoice only where the form bills priced lines: a delivery
+    // note's lines carry no amount, a form of one record (a member, a ticket) has no lines, and an
+    // employee's expense claims are priced but bill nobody.
     auto paragraph = block(PaperBlockKind::paragraph);
     if (!lines)
         paragraph->text = {plain(u"Dear Sir or Madam,"_qs)};
-    else if (!amountColumn(*lines))
+    else if (!amountColumn(*lines) || !billsItsLines(table))
         paragraph->text = {plain(u"Dear Sir or Madam, we are pleased to send you the following."_qs)};
     else
         paragraph->text = {plain(u"Dear Sir or Madam, we are pleased to invoice you for the following."_qs)};
@@ -206,7 +220,7 @@ QList<PaperBlockPtr> form(const DatabaseTable& table, const QList<DatabaseTable>
     }
 
     const auto lines = lineTable(table, tables);
-    blocks.append(greeting(lines ? std::optional(lines->table) : std::nullopt));
+    blocks.append(greeting(table, lines ? std::optional(lines->table) : std::nullopt));
     if (!lines) return blocks;
     const auto narrowed = [&](PaperBlockKind kind) {
         auto made = block(kind);

@@ -1,6 +1,7 @@
 // A paper read off a form, written as an app plan: a table of records with its list and new-record
 // screens, and, when the form holds a table, a lines table with screens of its own.
 
+#include "core/values/TextRules.h"
 #include "ai/PaperToApp.h"
 
 #include <QJsonArray>
@@ -213,7 +214,7 @@ std::expected<AIDesigner::Plan, AIDesigner::DecodingError> plan(const Paper& pap
                                    {u"title"_qs, u"New Line"_qs},
                                    {u"barButtons"_qs, QJsonArray{cancelBarButton(lines)}},
                                    {u"fields"_qs, lineControls}});
-        summary += u" and a table with "_qs + QString::number(paper.tableColumns.size()) + u" columns"_qs;
+        summary += u" and a table with "_qs + countedNoun(paper.tableColumns.size(), u"column", u"columns");
     }
     summary += u'.';
 

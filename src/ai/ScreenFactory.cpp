@@ -7,6 +7,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KSpacer.h"
 #include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KTextArea.h"
 #include "core/models/objects/KTextField.h"
 
 #include <QTextBoundaryFinder>
@@ -129,7 +130,15 @@ KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table
     case ColumnType::boolean:
         return std::make_shared<KSwitch>(u"Switch"_qs + suffix, columnName, false);
     default: {
-        auto field = std::make_shared<KTextField>(u"TextField"_qs + suffix, columnName, columnName);
+        // A text whose rows hold lines of their own (an address, a note) is shown on lines of its
+        // own: a one-line field would show the first of them alone.
+        const qsizetype at = table.columnNames().indexOf(columnName);
+        const bool lines = type == ColumnType::text && at >= 0 &&
+                           std::ranges::any_of(table.sampleRows, [at](const QStringList& row) {
+                               return at < row.size() && row[at].contains(u'\n');
+                           });
+        auto field = lines ? std::make_shared<KTextArea>(u"TextArea"_qs + suffix, columnName, columnName)
+                           : std::make_shared<KTextField>(u"TextField"_qs + suffix, columnName, columnName);
         field->isRequired = isRequired;
         field->isSearch = false;
         field->type = type;

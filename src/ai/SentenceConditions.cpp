@@ -1,6 +1,7 @@
 // Reading the condition of an "if" sentence: the control it is about and the test.
 #include "ai/SentenceParser.h"
 
+#include "core/authoring/SentenceText.h"
 #include "core/models/objects/KScrollForm.h"
 #include "preview/TestSentenceParser.h"
 
@@ -55,7 +56,7 @@ ActionConditionPtr readCondition(const QString& condition, const KScreenPtr& scr
         value = numberIn();
     } else if (containsAnyWord(selectedWords, t)) {
         test = negated ? Test::hasNoSelection : Test::hasSelection;
-    } else if (const auto quoted = quotedText(condition)) {
+    } else if (const auto quoted = SentenceText::firstQuote(condition)) {
         test = negated ? Test::notEquals : Test::equals;
         value = *quoted;
     } else {

@@ -2,6 +2,7 @@
 // modules and areas, and the settings of the data steps made from them.
 #include "ai/SentenceParser.h"
 
+#include "core/authoring/SentenceText.h"
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScrollForm.h"
@@ -24,10 +25,16 @@ QList<KelvasterObjectPtr> ofKind(const QList<KelvasterObjectPtr>& objects, Objec
     return out;
 }
 
+// A name is named by the clause when its words stand in it whole; never as a piece of another word.
+bool clauseNames(const QString& clause, const QString& name)
+{
+    return !name.isEmpty() && SentenceText::namesWhole(SentenceText::words(clause), name);
+}
+
 KelvasterObjectPtr firstNamed(const QList<KelvasterObjectPtr>& objects, const QString& clause)
 {
     for (const auto& object : objects)
-        if (clause.contains(object->name.toLower())) return object;
+        if (clauseNames(clause, object->name)) return object;
     return nullptr;
 }
 
@@ -83,12 +90,6 @@ QList<KelvasterObjectPtr> cameraObjects(const QList<KelvasterObjectPtr>& objects
     return ofKind(objects, ObjectKind::camera);
 }
 
-bool containsLabel(const QList<KelvasterObjectPtr>& objects)
-{
-    return std::ranges::any_of(
-        objects, [](const KelvasterObjectPtr& object) { return object->kind() == ObjectKind::label; });
-}
-
 const QList<TranslationLanguage>& translationLanguages()
 {
     static const QList<TranslationLanguage> languages{
@@ -122,11 +123,8 @@ QList<KelvasterObjectPtr> allObjects(const QList<KScreenPtr>& screens)
 
 KelvasterObjectPtr namedTextField(const QList<KelvasterObjectPtr>& formTextFields, const QString& clause)
 {
-    for (const auto& field : formTextFields) {
-        if (clause.contains(field->name.toLower())) return field;
-        const QString& caption = captionOf(*field);
-        if (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')) return field;
-    }
+    for (const auto& field : formTextFields)
+        if (clauseNames(clause, field->name) || clauseNames(clause, captionOf(*field))) return field;
     return nullptr;
 }
 
@@ -147,17 +145,15 @@ KelvasterObjectPtr namedImageView(const QList<KelvasterObjectPtr>& objects, cons
 
 KScreenPtr namedScreen(const KelvasterProject& project, const QString& clause)
 {
-    for (const auto& screen : project.screens) {
-        if (clause.contains(screen->name.toLower())) return screen;
-        if (!screen->title.isEmpty() && clause.contains(u' ' + screen->title.toLower() + u' ')) return screen;
-    }
+    for (const auto& screen : project.screens)
+        if (clauseNames(clause, screen->name) || clauseNames(clause, screen->title)) return screen;
     return nullptr;
 }
 
 const DatabaseTable* namedTable(const KelvasterProject& project, const QString& clause)
 {
     for (const auto& table : project.schema.tables)
-        if (clause.contains(table.name.toLower())) return &table;
+        if (clauseNames(clause, table.name)) return &table;
     return nullptr;
 }
 
@@ -255,21 +251,21 @@ KScreenPtr screenWithTextField(const QList<KScreenPtr>& screens, const KScreenPt
 KelvaModulePtr moduleNamed(const QList<KelvaModulePtr>& modules, const QString& clause)
 {
     for (const auto& module : modules)
-        if (clause.contains(module->name.toLower())) return module;
+        if (clauseNames(clause, module->name)) return module;
     return nullptr;
 }
 
 std::shared_ptr<AppArea> areaNamed(const QList<std::shared_ptr<AppArea>>& areas, const QString& clause)
 {
     for (const auto& area : areas)
-        if (clause.contains(area->name.toLower())) return area;
+        if (clauseNames(clause, area->name)) return area;
     return nullptr;
 }
 
 std::optional<QString> firstNameContained(const QStringList& names, const QString& clause)
 {
     for (const QString& name : names)
-        if (clause.contains(name.toLower())) return name;
+        if (clauseNames(clause, name)) return name;
     return std::nullopt;
 }
 
@@ -278,15 +274,12 @@ KelvasterObjectPtr controlNamed(const QString& clause, const QList<KelvasterObje
     if (auto named = firstNamed(formFields, clause)) return named;
     for (const auto& field : formFields) {
         if (isTextField(*field)) {
-            const QString& caption = captionOf(*field);
-            if (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')) return field;
+            if (clauseNames(clause, captionOf(*field))) return field;
         } else if (field->kind() == ObjectKind::switchControl) {
             // A switch is called by the words beside it, as a person reads it on the screen.
-            const QString& caption = static_cast<const KSwitch&>(*field).caption;
-            if (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')) return field;
+            if (clauseNames(clause, static_cast<const KSwitch&>(*field).caption)) return field;
         } else if (field->kind() == ObjectKind::button) {
-            const QString& caption = static_cast<const KButton&>(*field).caption;
-            if (!caption.isEmpty() && clause.contains(caption.toLower())) return field;
+            if (clauseNames(clause, static_cast<const KButton&>(*field).caption)) return field;
         }
     }
     return nullptr;
@@ -297,9 +290,7 @@ KelvasterObjectPtr switchNamed(const QString& clause, const QList<KelvasterObjec
     for (const auto& field : formFields)
         if (field->kind() == ObjectKind::switchControl) {
             const QString& caption = static_cast<const KSwitch&>(*field).caption;
-            if (clause.contains(field->name.toLower()) ||
-                (!caption.isEmpty() && clause.contains(u' ' + caption.toLower() + u' ')))
-                return field;
+            if (clauseNames(clause, field->name) || clauseNames(clause, caption)) return field;
         }
     return nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The reader of sentences a person says about what should happen when an event of a design object
-// fires: a sentence becomes steps of the object's handler by fixed word lists, and the clauses no
-// rule reads are handed back as they were written. The splitting of a sentence into clauses and
-// the quoted text of a clause serve the test sentence reader too.
+// fires. Step sentences as the narration tells them are read back by their forms (`StepPhrases`,
+// `StepSentenceReader`), surely; other words by fixed word lists, which make a step only when the
+// sentence gives every value it needs. The parts no rule reads surely are handed back as they were
+// written. Quoted texts and clauses are those of `SentenceText`, which the test sentences' reader
+// reads with too.
 
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KScreen.h"
@@ -31,7 +33,6 @@ QList<KelvasterObjectPtr> imageViewObjects(const QList<KelvasterObjectPtr>& obje
 QList<KelvasterObjectPtr> listBoxObjects(const QList<KelvasterObjectPtr>& objects);
 QList<KelvasterObjectPtr> mapObjects(const QList<KelvasterObjectPtr>& objects);
 QList<KelvasterObjectPtr> cameraObjects(const QList<KelvasterObjectPtr>& objects);
-bool containsLabel(const QList<KelvasterObjectPtr>& objects);
 
 // A language a text can be translated into: its code and its English name.
 struct TranslationLanguage
@@ -50,6 +51,7 @@ struct Reading
     QStringList unclear;
 };
 
+// The steps the sentence tells, and each piece of it that was not understood, as written.
 Reading parse(const QString& sentence, const KelvasterObjectPtr& object, const KScreenPtr& screen,
               const KelvasterProject& project);
 // An "if …, then …, otherwise …" sentence as one branch step; none when the sentence is no such
@@ -60,18 +62,7 @@ std::optional<Reading> readBranch(const QString& sentence, const KelvasterObject
 QList<ActionVerb> allowedVerbs(ObjectKind kind);
 
 // ---- Clauses ------------------------------------------------------------------------------------
-// The clauses of the sentence, in order: a leading "When tapped:" is dropped, quoted texts are
-// never split and come back in straight double quotes, and a piece of one or two particle words
-// ("wieder aus", "on") joins the clause before it.
-QStringList clauses(const QString& sentence);
-// The clause with each quoted-text placeholder put back between straight double quotes, trimmed.
-QString restoreQuotes(const QString& clause, const QStringList& quoted);
-// The text inside the first quoted passage of the clause, as written.
-std::optional<QString> quotedText(const QString& clause);
-// The clause with every quoted passage taken out: what the person said about the app, not the
-// texts they quote from it.
-QString withoutQuotedText(const QString& clause);
-// One step for one clause, or none.
+// One step for one clause by the word rules, or none when they cannot make one surely.
 ActionRulePtr readClause(const QString& clause, const QSet<ActionVerb>& allowed,
                          const KelvasterObjectPtr& object, const KScreenPtr& screen,
                          const KelvasterProject& project);

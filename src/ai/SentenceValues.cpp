@@ -92,8 +92,10 @@ std::optional<QString> placeName(const QString& clause)
 
 std::optional<QString> messageText(const QString& clause)
 {
+    // The words of the message follow a colon or "that": "show an alert: done", "Zeige eine
+    // Meldung, dass gespeichert wurde". Other words after "message" are the person's, not the app's.
     static const QRegularExpression pattern(u"(?:meldung|hinweis|message|alert|nachricht|bescheid|"
-                                            u"informier\\w*)(?:\\s*[:,]?\\s*(?:dass|that)\\b)?"
+                                            u"informier\\w*)\\s*(?::|,?\\s*(?:dass|that|saying)\\b)"
                                             u"\\s*[:,]?\\s*(.+)$"_qs,
                                             caseless);
     const auto match = pattern.match(clause);

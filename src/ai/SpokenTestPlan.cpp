@@ -152,11 +152,30 @@ QCoro::Task<Reading> stepsOfAnswer(QList<SpokenTestStep> answered, std::shared_p
         case K::dismiss:
         case K::confirm:
         case K::expectNoAlert:
+        case K::putAway:
+        case K::bringBack:
             steps.append(TestSentenceParser::makeStep(*kind));
             break;
         case K::expectAlert:
+        case K::expectNotice:
             steps.append(TestSentenceParser::makeStep(*kind, QString(), step.text));
             break;
+        case K::expectScreenText:
+            if (step.target.isEmpty())
+                steps.append(TestSentenceParser::makeStep(*kind, QString(), step.text));
+            else if (const auto screen = AppTestRunner::screenNamed(*project, step.target))
+                steps.append(TestSentenceParser::makeStep(*kind, screen->name, step.text));
+            else
+                unclear.append(unresolved);
+            break;
+        case K::tapArea: {
+            const auto tile = TestSentenceParser::findTapTarget(step.text, nullptr, *project);
+            if (tile && tile->area)
+                steps.append(TestSentenceParser::makeStep(*kind, tile->object->name, tile->area->name));
+            else
+                unclear.append(unresolved);
+            break;
+        }
         case K::expectTableCount:
         case K::expectTableContains: {
             const auto& tables = project->schema.tables;
@@ -207,10 +226,13 @@ QString instructions()
            u"(text into a field), pick (an option in a picker), toggle (a switch; text on/off), selectRow (a "
            u"list; "
            u"count is the row number or text is what the row holds), back, dismiss (close the sheet), "
-           u"confirm. "
-           u"Checking: expectText (a label or field shows exactly the text), expectTextContains (it shows the "
+           u"confirm, tapArea (an area's tile on the hub: target the area grid, text the area's name), putAway "
+           u"(the app put away), bringBack (the app brought back). "
+           u"Checking: expectWholeText (a label or field shows exactly the text), expectText (it shows the "
            u"text among more), expectEmpty, expectRowContains, "
            u"expectRowMissing, expectRowCount (count), expectScreen, expectAlert (text is what it mentions), "
+           u"expectNotice (the preview's notice line mentions the text), expectScreenText (the text is "
+           u"somewhere on the screen on show), "
            u"expectNoAlert, expectVisible, expectHidden, expectEnabled, expectDisabled, expectTableCount "
            u"(count), "
            u"expectTableContains. Point every step at names from the lists given \u2014 never invent a name; "

@@ -144,7 +144,7 @@ std::optional<SaveForm> saveForm(const KelvasterProject& project)
     return std::nullopt;
 }
 
-std::optional<QList<TestStep>> afterSaving(const QString& clause, const QString& clauseText,
+std::optional<QList<TestStep>> afterSaving(const QString& clause, const QString& clauseText, const QString& head,
                                            const std::optional<QString>& quoted, KScreenPtr& screen,
                                            const KelvasterProject& project)
 {
@@ -156,7 +156,7 @@ std::optional<QList<TestStep>> afterSaving(const QString& clause, const QString&
         u" erscheint "_qs, u" gibt es "_qs,  u" is "_qs,        u" are "_qs,  u" shows "_qs,
         u" appears "_qs,   u" the list "_qs, u" die liste "_qs, u" hat "_qs,  u" has "_qs};
     static const QStringList valueFollows{u" von "_qs, u" of "_qs, u" saving "_qs};
-    if (!containsAny(clauseText, afterWords)) return std::nullopt;
+    if (!containsAny(head, afterWords)) return std::nullopt;
     const auto form = saveForm(project);
     if (!form) return std::nullopt;
 
@@ -183,7 +183,7 @@ std::optional<QList<TestStep>> afterSaving(const QString& clause, const QString&
     return steps;
 }
 
-std::optional<QList<TestStep>> search(const QString& clause, const QString& clauseText,
+std::optional<QList<TestStep>> search(const QString& clause, const QString& clauseText, const QString& head,
                                       const std::optional<QString>& quoted, KScreenPtr& screen,
                                       const KelvasterProject& project)
 {
@@ -196,7 +196,7 @@ std::optional<QList<TestStep>> search(const QString& clause, const QString& clau
                                       u" shows"_qs, u" gives"_qs,  u" finds"_qs,   u" returns"_qs,
                                       u" lists"_qs, u","_qs};
     static const QStringList showsWords{u"zeigt"_qs, u"shows"_qs, u"findet"_qs, u"finds"_qs};
-    if (!containsAny(clauseText, searchWords) || containsAny(clauseText, typingWords)) return std::nullopt;
+    if (!containsAny(head, searchWords) || containsAny(head, typingWords)) return std::nullopt;
 
     QString term;
     if (quoted) {

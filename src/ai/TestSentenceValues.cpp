@@ -1,6 +1,7 @@
 // The small operations that take a test clause apart: words, values, numbers and fields.
 #include "ai/TestSentenceClauses.h"
 
+#include "core/authoring/SentenceText.h"
 #include "core/values/TextRules.h"
 
 #include <QRegularExpression>
@@ -83,6 +84,30 @@ QString cleanValue(const QString& text)
     return words.join(u' ');
 }
 
+QString expectedValue(const QString& text, bool afterIs)
+{
+    // The words that stand beside "is" and say when ("Name is now Anna", "Summe ist wieder 0").
+    static const QSet<QString> adverbs{u"now"_qs,  u"still"_qs, u"again"_qs, u"already"_qs, u"jetzt"_qs,
+                                       u"noch"_qs, u"wieder"_qs, u"schon"_qs, u"nun"_qs};
+    // A sentence's end is not part of what it expects (a full stop, a colon after the verb), nor
+    // are the quote marks of a quote left open.
+    constexpr QStringView quotes = u"\"\u201e\u201c\u201d";
+    QString value = trimSpacesAndTabs(text);
+    while (!value.isEmpty() && (value.front() == u':' || value.front() == u' ' || quotes.contains(value.front())))
+        value.remove(0, 1);
+    while (!value.isEmpty() && (value.back() == u' ' || quotes.contains(value.back())))
+        value.chop(1);
+    // One full stop ends the sentence; "Loading..." keeps its dots.
+    if (value.endsWith(u'.') && !value.endsWith(u".."_qs)) value = trimSpacesAndTabs(value.chopped(1));
+    if (!afterIs) return value;
+    QStringList words = value.split(u' ', Qt::SkipEmptyParts);
+    while (words.size() > 1 && adverbs.contains(words.first().toLower()))
+        words.removeFirst();
+    while (words.size() > 1 && adverbs.contains(words.last().toLower()))
+        words.removeLast();
+    return words.join(u' ');
+}
+
 QString restoreCapitalisation(const QString& fragment, const QString& clause)
 {
     const qsizetype at = clause.toLower().indexOf(fragment);
@@ -148,9 +173,10 @@ std::optional<TypeTarget> typeTarget(const QString& clause, const std::optional<
                                        u"input"_qs,    u"key in"_qs};
     constexpr QStringView ends = u" .\"\u201e\u201c\u201d";
 
-    const auto match = field.match(clause);
+    // The field is named outside the quoted text: "Type "Tap it in here" into Notes".
+    const auto match = field.match(SentenceText::withoutQuotes(clause));
     if (!match.hasMatch()) return std::nullopt;
-    const QString fieldWords = trimChars(match.captured(1), ends);
+    const QString fieldWords = trimChars(clause.mid(match.capturedStart(1), match.capturedLength(1)), ends);
     if (quoted) return TypeTarget{*quoted, fieldWords};
 
     QString value = clause.left(match.capturedStart());

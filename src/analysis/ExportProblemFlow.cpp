@@ -117,7 +117,9 @@ void calculateChecks(const ActionRule& step, const KScreen* screen, const SwiftG
         const QString where = place ? place->name : u"Module "_qs + module->name;
         const std::optional<QUuid> placeID = place ? std::optional(place->id) : std::nullopt;
         for (const auto& name : names)
-            if (!Formula::meaningOf(name, inputs, fields, placeID, moduleID, analysis.project.variables).found())
+            if (!Formula::meaningOf(name, inputs, fields, placeID, moduleID, analysis.project.variables,
+                                    analysis.project.preferences)
+                     .found())
                 ExportProblem::add(problems, location,
                     u"Calculate refers to “"_qs + name + u"”, and nothing on "_qs + where + u" is called that."_qs);
         for (const auto& [list, column] : sums) {

@@ -508,7 +508,9 @@ QString SwiftGenerator::screenBase(const QString& screenName)
     QString rest = screenName;
     if (rest.startsWith(word)) rest = rest.mid(word.size());
     if (rest.endsWith(word)) rest.chop(word.size());
-    if (rest.isEmpty()) rest = screenName;
+    // A name that is the word and a number ("Screen1", the first screen a project gets) keeps the
+    // word: its number alone would start an identifier and come out as "N1Screen".
+    if (rest.isEmpty() || QChar::isNumber(rest.front().unicode())) rest = screenName;
     return upperCamel(rest);
 }
 

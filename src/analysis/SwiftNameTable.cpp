@@ -232,8 +232,11 @@ void SwiftGenerator::nameEverything()
             const QString own = withNumber(property, n);
             const QString part = withNumber(suffix, n);
             NameClaim claim{{&scopes.database, own}, {&scopes.database, own + u"Total"_qs}};
-            for (const QString& verb :
-                 {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs, u"searching"_qs, u"baked"_qs})
+            // What a table read from a file keeps of the reading and of the person's changes.
+            for (const QString& kept : {u"Read"_qs, u"Carried"_qs, u"Changes"_qs})
+                claim.append({&scopes.database, own + kept});
+            for (const QString& verb : {u"load"_qs, u"decode"_qs, u"related"_qs, u"sorted"_qs,
+                                        u"searching"_qs, u"baked"_qs, u"cells"_qs, u"kept"_qs})
                 claim.append({&scopes.database, verb + part});
             return claim;
         });

@@ -68,6 +68,27 @@ QList<KScreenPtr> screensSavingInto(const KelvasterProject& project, const QStri
     return screens;
 }
 
+// A step as a where-used line names it: its verb's title without the word that leads to its gap
+// ("Save Record to" is Save Record, "Look Up Value into" is Look Up Value), never the raw name a
+// file keeps (SaveRecord, LookupValue).
+QString stepWords(ActionVerb verb)
+{
+    static const QStringList leading{u"to"_qs, u"into"_qs, u"in"_qs, u"from"_qs, u"of"_qs, u"by"_qs};
+    QString words = title(verb);
+    const qsizetype blank = words.lastIndexOf(u' ');
+    if (blank > 0 && leading.contains(words.mid(blank + 1).toLower())) words.truncate(blank);
+    return words;
+}
+
+// What the step does with a column one of its column gaps names: finds rows by it, returns it,
+// totals it.
+QString columnUse(const ActionRule& step, StepField field)
+{
+    if (field == StepField::resultColumn)
+        return stepWords(step.verb) + (step.verb == ActionVerb::addUp ? u" totals it"_qs : u" returns it"_qs);
+    return stepWords(step.verb) + u" finds rows by it"_qs;
+}
+
 UsageSite stepUse(const UsageSite::StepSite& site, const QString& detail)
 {
     UsageSite use = UsageSite::make(site.location(), detail);
@@ -86,20 +107,22 @@ std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* sc
                                        const QString& tableName, const QString& columnName,
                                        const QSet<QUuid>& boundToTable)
 {
-    const auto writesTheColumn = [&](const VerbSlot& slot) {
-        return std::ranges::any_of(slot.writes, [&](const StepField field) {
+    const auto writtenField = [&](const VerbSlot& slot) -> std::optional<StepField> {
+        for (const StepField field : slot.writes) {
             const auto* column = step.optionalTextField(field);
-            return column && *column == columnName;
-        });
+            if (column && *column == columnName) return field;
+        }
+        return std::nullopt;
     };
     for (const VerbSlot& slot : VerbSlots::of(step.verb)) {
         switch (slot.gap) {
         case GapField::columnPicker:
-            if (step.targetTable == tableName && writesTheColumn(slot)) return rawText(step.verb);
+            if (step.targetTable != tableName) break;
+            if (const auto field = writtenField(slot)) return columnUse(step, *field);
             break;
         case GapField::likenessColumnPicker:
-            if (step.targetObjectID && boundToTable.contains(*step.targetObjectID) && writesTheColumn(slot))
-                return rawText(step.verb);
+            if (step.targetObjectID && boundToTable.contains(*step.targetObjectID) && writtenField(slot))
+                return stepWords(step.verb) + u" compares by it"_qs;
             break;
         case GapField::formulaGap: {
             if (!screen || !screen->scrollForm) break;
@@ -112,7 +135,7 @@ std::optional<QString> stepUseOfColumn(const ActionRule& step, const KScreen* sc
                 if (column.compare(columnName, Qt::CaseInsensitive) != 0) continue;
                 const auto object = Formula::resolveReference(list, screen->scrollForm->fields);
                 if (object && object->kind() == ObjectKind::listBox && boundToTable.contains(object->id))
-                    return rawText(step.verb) + u" adds it up"_qs;
+                    return stepWords(step.verb) + u" adds it up"_qs;
             }
             break;
         }
@@ -161,7 +184,7 @@ QList<UsageSite::StepSite> UsageSite::stepSites(const KelvasterProject& project)
     walkScreenHandlers(project.screens, [&](const KScreenPtr& screen, const KelvasterObjectPtr& object,
                                             const EventHandlerPtr& handler) {
         for (const auto& step : flattenSteps(handler->steps))
-            sites.append(StepSite{screen->name, object->name, rawText(handler->trigger), step, screen});
+            sites.append(StepSite{screen->name, object->name, title(handler->trigger), step, screen});
     });
     return sites;
 }
@@ -171,7 +194,7 @@ QList<UsageSite> UsageSite::usesOfTable(const KelvasterProject& project, const Q
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         if (step.targetTable != tableName) return std::nullopt;
-        return rawText(step.verb);
+        return stepWords(step.verb);
     });
     forEachBoundControl(project, tableName, [&](const KScreen& screen, KelvasterObject& object) {
         sites.append(on(screen, object, object.kind() == ObjectKind::picker
@@ -213,7 +236,7 @@ QList<UsageSite> UsageSite::usesOfColumn(const KelvasterProject& project, const 
             sites.append(stepUse(site, *detail));
             continue;
         }
-        const QString verb = rawText(step.verb);
+        const QString verb = stepWords(step.verb);
         bool reads = step.valueRef && readsCell(step.valueRef->objectID, step.valueRef->column);
         for (const auto& argument : step.arguments)
             reads = reads ||
@@ -257,9 +280,9 @@ QList<UsageSite> UsageSite::usesOfPreference(const KelvasterProject& project, co
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         if (step.valueRef && step.valueRef->preferenceName == preferenceName)
-            return rawText(step.verb) + u" reads it"_qs;
+            return stepWords(step.verb) + u" reads it"_qs;
         if (step.condition && step.condition->preferenceName == preferenceName)
-            return rawText(step.verb) + u" asks about it"_qs;
+            return stepWords(step.verb) + u" asks about it"_qs;
         return std::nullopt;
     });
     for (const auto& screen : project.screens)
@@ -279,7 +302,7 @@ QList<UsageSite> UsageSite::usesOfVariable(const KelvasterProject& project, cons
 {
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
-        const QString verb = rawText(step.verb);
+        const QString verb = stepWords(step.verb);
         if (step.verb == ActionVerb::setVariable && step.columnName == variableName) return verb;
         if (step.valueRef && step.valueRef->variableName == variableName) return verb + u" reads it"_qs;
         if (step.condition && step.condition->variableName == variableName)
@@ -294,7 +317,7 @@ QList<UsageSite> UsageSite::usesOfModule(const KelvasterProject& project, const 
     QList<UsageSite> sites;
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         if (step.verb != ActionVerb::callModule || step.moduleID != moduleID) return std::nullopt;
-        return rawText(step.verb);
+        return stepWords(step.verb);
     });
     return sites;
 }
@@ -325,7 +348,7 @@ QList<UsageSite> UsageSite::usesOfScreen(const KelvasterProject& project, const 
     const KScreenPtr target = project.screen(screenID);
     addStepUses(sites, project, [&](const ActionRule& step) -> std::optional<QString> {
         if (step.targetObjectID != screenID && step.sourceObjectID != screenID) return std::nullopt;
-        return rawText(step.verb);
+        return stepWords(step.verb);
     });
     if (target && project.startScreenID == screenID)
         sites.append(make(project.name, u"the app starts here"_qs));

@@ -33,7 +33,7 @@ struct UsageSite
     {
         QString placeName;   // the screen's name, or "Module " and the module's name
         QString objectName;  // the handler's object, or the module's name again
-        QString triggerName; // the trigger's raw name; empty for a module step
+        QString triggerName; // the trigger's title; empty for a module step
         ActionRulePtr step;  // shared with the project
         KScreenPtr screen;   // the screen the handler's object stands on; null for a module
 

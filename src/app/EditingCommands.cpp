@@ -150,10 +150,7 @@ void EditingCommands::perform(Item item, ProjectStore* store, Via via)
         if (!store) return;
         if (item == Item::undo) store->undo();
         if (item == Item::redo) store->redo();
-        if (item == Item::cut) {
-            store->copySelection();
-            store->deleteSelection();
-        }
+        if (item == Item::cut) store->cutSelection();
         if (item == Item::copy) store->copySelection();
         if (item == Item::paste) store->paste();
         return;

@@ -17,6 +17,7 @@
 #include "platform/AppDataFolders.h"
 #include "platform/PathSafety.h"
 #include "platform/WindowPlacement.h"
+#include "preview/PostTask.h"
 #include "storage/DesignerSettings.h"
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
@@ -303,6 +304,9 @@ bool KelvasterZoruriApp::openSideWindow(SideWindow kind, const QUuid& sessionID)
         window = new PaperWindow(m_sessions, PaperWindow::Target{sessionID});
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The side window is one of its project's windows: its keyboard is no leaving of the project.
+    const auto target = kind == SideWindow::wire ? wireTarget(sessionID) : std::nullopt;
+    window->setProperty(ProjectWindow::projectSessionProperty, target ? target->sessionID : sessionID);
     lendMenuKeys(*window, m_sessions.stores().value(sessionID));
     m_side.insert({int(kind), key}, window);
     window->show();
@@ -346,6 +350,12 @@ std::function<void()> KelvasterZoruriApp::menuCommand(MenuKeys::Item item,
         return [this, store] { duplicateScreen(store()); };
     case Item::newModule:
         return [this, store] { newModule(store()); };
+    case Item::exportProject:
+        // As the toolbar's Export: started and left to run, its checks and progress in the window.
+        return [store] {
+            if (auto* project = store())
+                postTask(project, [project] { QCoro::Task<> exported = project->exportProject(); });
+        };
     case Item::appTests:
         return [this, store] { openTests(store()); };
     case Item::close:
@@ -414,7 +424,7 @@ void KelvasterZoruriApp::installMenus(QMainWindow& window)
         if (entry.startsGroup) menu->addSeparator();
         auto* action = menu->addAction(entry.title);
         MenuKeys::mark(*action, entry.item);
-        if (!entry.keys.isEmpty()) action->setShortcut(QKeySequence(entry.keys));
+        if (!entry.keys.isEmpty()) action->setShortcuts(entry.shortcuts());
         // The shortcuts go to the window, so a text field that has the keyboard keeps its own keys.
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, menuCommand(entry.item, front, &window, editing));
@@ -448,7 +458,7 @@ void KelvasterZoruriApp::showSheet(ProjectStore::ActiveSheet sheet)
 void KelvasterZoruriApp::newEmptyWindow()
 {
     openProjectWindow(
-        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs}}));
+        m_sessions.enqueue({ProjectSessions::Launch::Starter{ProjectStarter::empty, u"My App"_qs, true}}));
 }
 
 void KelvasterZoruriApp::openProject()
@@ -545,7 +555,7 @@ void KelvasterZoruriApp::lendMenuKeys(QWidget& window, ProjectStore* store)
         }
         auto* action = new QAction(&window);
         MenuKeys::mark(*action, entry.item);
-        action->setShortcut(QKeySequence(entry.keys));
+        action->setShortcuts(entry.shortcuts());
         action->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(action, &QAction::triggered, &window, std::move(command));
         window.addAction(action);
@@ -792,7 +802,7 @@ std::expected<QString, QString> KelvasterZoruriApp::keepCopyIn(ProjectStore& sto
     QString folder = QDir(parent).filePath(name + u".kelvaster"_qs);
     for (int count = 2; QFileInfo::exists(folder); ++count)
         folder = QDir(parent).filePath(name + u' ' + QString::number(count) + u".kelvaster"_qs);
-    if (auto saved = ProjectIO::save(*store.project(), folder, store.testResults()); !saved)
+    if (auto saved = ProjectIO::save(*store.project(), folder, store.currentTestResults()); !saved)
         return std::unexpected(u"%1 (%2)"_qs.arg(folder, saved.error().sentence()));
     store.setDocumentURL(folder);
     store.markSaved();

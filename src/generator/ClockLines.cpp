@@ -100,13 +100,30 @@ QStringList clockTicked(const SwiftGenerator& analysis)
         })) {
         code.line({});
         code.line(u"/// Runs a module on its schedule. Each alert the run raises greets a person who"_qs);
-        code.line(u"/// tapped nothing, so it says which module it came from."_qs);
+        code.line(u"/// tapped nothing, so it says which module it came from; the same alert raised"_qs);
+        code.line(u"/// several times in a row (a save for every row of a list) is one, with its count."_qs);
         code.open(u"func runScheduled(_ module: String, _ run: () async -> Void) async {"_qs);
         code.line(u"let raised = alerts.count"_qs);
         code.line(u"await run()"_qs);
-        code.open(u"for index in alerts.indices where index >= raised && !alerts[index].isEmpty {"_qs);
-        code.line(u"alerts[index] = module + \", on its schedule: \" + alerts[index]"_qs);
+        code.line(u"guard alerts.count > raised else { return }"_qs);
+        code.line(u"var greeted: [String] = []"_qs);
+        code.line(u"var index = raised"_qs);
+        code.open(u"while index < alerts.count {"_qs);
+        code.line(u"let alert = alerts[index]"_qs);
+        code.line(u"var times = 1"_qs);
+        code.line(u"while index + times < alerts.count && alerts[index + times] == alert { times += 1 }"_qs);
+        code.open(u"if alert.isEmpty {"_qs);
+        code.line(u"greeted.append(alert)"_qs);
+        code.outdent();
+        code.open(u"} else if times == 1 {"_qs);
+        code.line(u"greeted.append(module + \", on its schedule: \" + alert)"_qs);
+        code.outdent();
+        code.open(u"} else {"_qs);
+        code.line(u"greeted.append(module + \", on its schedule, \" + String(times) + \" times: \" + alert)"_qs);
         code.close(u"}"_qs);
+        code.line(u"index += times"_qs);
+        code.close(u"}"_qs);
+        code.line(u"alerts.replaceSubrange(raised..., with: greeted)"_qs);
         code.close(u"}"_qs);
     }
     return code.lines;

@@ -17,6 +17,18 @@ bool isSourcedTable(const DatabaseTable& table)
     return table.source.kind != TableSource::Kind::local;
 }
 
+// A table whose rows come from a file of the app: what the person saves into it is kept apart, in
+// Documents/, and done again on every reading of the file.
+bool keepsChanges(const DatabaseTable& table)
+{
+    return table.source.keepsChangesApart();
+}
+
+bool savesToDocuments(const DatabaseTable& table)
+{
+    return isSavingTable(table) || keepsChanges(table);
+}
+
 bool readsThroughWindow(const DatabaseTable& table)
 {
     if (table.source.kind != TableSource::Kind::file) return false;
@@ -226,7 +238,9 @@ QString databaseFile(const SwiftGenerator& analysis)
             startingRowsPath() +
             u" as the starting data; a table with a source loads on top of that. A local table also "
             u"saves itself to Documents/ and reads it back on launch, so what the person adds survives "
-            u"closing the app."_qs,
+            u"closing the app. A table read from a file of the app keeps what the person saved, changed "
+            u"and deleted in it apart, in Documents/ too, and does it again on every reading of the file, "
+            u"which never takes a change."_qs,
         u"Every field is a String because that is what the project file holds. A date is an ISO "
         u"string like 2026-03-14, which sorts correctly as text and is read by the calendar."_qs,
         u"Changing a field to Date or Int will compile but breaks sorting and filtering, which both "
@@ -271,9 +285,12 @@ QString databaseFile(const SwiftGenerator& analysis)
         const qsizetype holder = i / SwiftGenerator::tablesPerHolder;
         // A saving table saves after every change; held, through the database's own property.
         const QString reading = held ? analysis.tableHolders.properties.value(holder) + u'.' + property : property;
-        const QString save = isSavingTable(table) ? u"Self.save("_qs + quoted(property) + u") { [weak self] in self?."_qs +
-                                                        reading + u" }"_qs
-                                                  : QString();
+        QString save;
+        if (isSavingTable(table))
+            save = u"Self.save("_qs + quoted(property) + u") { [weak self] in self?."_qs + reading + u" }"_qs;
+        else if (keepsChanges(table))
+            save = u"Self.save("_qs + quoted(property + u".changes"_qs) +
+                   u") { [weak self] in self.map { [$0."_qs + property + u"Changes] } }"_qs;
         const QString head = u"var "_qs + property + u": "_qs + rows + u" = []"_qs;
         if (held) values.append({property, rows, {head}, holder, save});
         else values.append({property, rows, {save.isEmpty() ? head : head + u" { didSet { "_qs + save + u" } }"_qs}, holder});
@@ -283,6 +300,21 @@ QString databaseFile(const SwiftGenerator& analysis)
                            {u"/// What the file really holds, which is not what is in memory."_qs,
                             u"var "_qs + property + u"Total = 0"_qs},
                            holder});
+        if (keepsChanges(table)) {
+            values.append({property + u"Read"_qs,
+                           rows,
+                           {u"/// The rows as the file gave them when it was last read."_qs,
+                            u"var "_qs + property + u"Read: "_qs + rows + u" = []"_qs},
+                           holder});
+            const QString changes = u"BulkRows.Changes<"_qs + analysis.rowType(table.name) + u'>';
+            values.append(
+                {property + u"Carried"_qs,
+                 changes,
+                 {u"/// What the person changed that the file's last reading has not taken in: all"_qs,
+                  u"/// of it before the first reading of a launch, then the deleted rows it lacked."_qs,
+                  u"var "_qs + property + u"Carried = "_qs + changes + u"()"_qs},
+                 holder});
+        }
     }
     const QStringList holderClasses = heldValues(code, u"Database"_qs, analysis.tableHolders, values, true);
 
@@ -315,7 +347,7 @@ QString databaseFile(const SwiftGenerator& analysis)
     }
 
     const bool starts = std::ranges::any_of(tables, hasStartingRows);
-    if (starts || std::ranges::any_of(tables, isSavingTable)) {
+    if (starts || std::ranges::any_of(tables, savesToDocuments)) {
         code.line({});
         code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
         // With holders, the tables of each holder are filled by a method of the extension of their
@@ -343,6 +375,16 @@ QString databaseFile(const SwiftGenerator& analysis)
             const QString property = analysis.tableProperty(table.name);
             const QString rowType = analysis.rowType(table.name);
             const QString saved = u"if let saved: ["_qs + rowType + u"] = Self.load("_qs + quoted(property) + u')';
+            if (keepsChanges(table)) {
+                // The rows it came with count as read; what the person changed before the app was
+                // last closed is done on the file's rows once they are read.
+                if (hasStartingRows(table)) startingLines(filling, analysis, table);
+                filling.line(property + u"Read = "_qs + property);
+                filling.line(u"if let saved: [BulkRows.Changes<"_qs + rowType + u">] = Self.load("_qs +
+                             quoted(property + u".changes"_qs) + u"), let last = saved.first { "_qs +
+                             property + u"Carried = last }"_qs);
+                continue;
+            }
             if (!hasStartingRows(table)) {
                 if (isSavingTable(table)) filling.line(saved + u" { "_qs + property + u" = saved }"_qs);
                 continue;
@@ -360,7 +402,7 @@ QString databaseFile(const SwiftGenerator& analysis)
         if (held) extension.append(filling.lines);
         else code.lines.append(filling.lines);
         if (starts) extension.append(startingRowsLines());
-        if (std::ranges::any_of(tables, isSavingTable)) extension.append(documentsStoreLines());
+        if (std::ranges::any_of(tables, savesToDocuments)) extension.append(documentsStoreLines());
     }
     code.close(u"}"_qs);
     code.addLines(holderClasses);

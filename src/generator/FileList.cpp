@@ -115,8 +115,9 @@ bool isBigCsvTable(const DatabaseTable& table)
 
 bool needsBulkRows(const SwiftGenerator& analysis)
 {
+    // A table of a file keeps the person's changes to it in the reader's Changes, whatever the file.
     return std::ranges::any_of(analysis.project.schema.tables, [](const DatabaseTable& table) {
-        return isBigCsvTable(table);
+        return isBigCsvTable(table) || table.source.keepsChangesApart();
     });
 }
 

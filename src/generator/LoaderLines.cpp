@@ -46,7 +46,7 @@ TableNames namesOf(const SwiftGenerator& analysis, const DatabaseTable& table)
 {
     TableNames names{analysis.rowType(table.name),
                      analysis.tableProperty(table.name),
-                     SwiftGenerator::upperCamel(table.name),
+                     analysis.tableSuffix(table.name),
                      table.columnNames(),
                      {}};
     for (const auto& column : names.columns)
@@ -66,6 +66,49 @@ QString columnLiterals(const QStringList& columns)
 QString rowsFromValues(const TableNames& names)
 {
     return u".map("_qs + names.rowType + u".init(values:))"_qs;
+}
+
+// A row's cells in the order of its table's columns, which is how a reading of the file and the
+// person's changes to it are told apart.
+void cellsLines(Code& code, const TableNames& names)
+{
+    QStringList cells;
+    for (const QString& property : names.columnProperties) cells.append(u"row."_qs + property);
+    code.line(u"/// A row's cells, in the order of the columns."_qs);
+    code.line(u"nonisolated static func cells"_qs + names.suffix + u"(_ row: "_qs + names.rowType +
+              u") -> [String] { ["_qs + cells.join(u", "_qs) + u"] }"_qs);
+}
+
+// What the person changed in the table since its file was read, the changes carried over from the
+// last launch first.
+void changesLines(Code& code, const TableNames& names)
+{
+    code.line({});
+    code.line(u"/// What the person saved, changed and deleted in the table since its file was read."_qs);
+    code.open(u"var "_qs + names.property + u"Changes: BulkRows.Changes<"_qs + names.rowType + u"> {"_qs);
+    code.line(names.property + u"Carried.then(BulkRows.Changes(read: "_qs + names.property +
+              u"Read, now: "_qs + names.property + u", cells: Self.cells"_qs + names.suffix + u"))"_qs);
+    code.close(u"}"_qs);
+}
+
+// The rows read out of the file become the table's rows, with the person's changes done on them
+// again: the file never takes a change, so a record saved since the last reading stays, and a row
+// deleted that this reading lacks stays carried for the next.
+void readLines(Code& code, const TableNames& names, const QString& read)
+{
+    code.line(u"let changes = "_qs + names.property + u"Changes"_qs);
+    code.line(u"let read: ["_qs + names.rowType + u"] = "_qs + read);
+    code.line(names.property + u"Read = read"_qs);
+    code.line(names.property + u"Carried = changes.unfound(in: read, cells: Self.cells"_qs + names.suffix +
+              u')');
+    code.line(names.property + u" = changes.applied(to: read, cells: Self.cells"_qs + names.suffix + u')');
+}
+
+QString resourceURL(const DatabaseTable& table)
+{
+    const auto [name, extension] = resourceParts(table.source.fileName);
+    return u"Bundle.main.url(forResource: "_qs + SwiftGenerator::literal(name) + u", withExtension: "_qs +
+           SwiftGenerator::literal(extension) + u')';
 }
 
 void resourceLines(Code& code, const DatabaseTable& table, const QString& ending)
@@ -106,25 +149,41 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
     resourceLines(code, table, u" else { return }"_qs);
     code.line(u"let page = BulkRows.page(of: url, columns: ["_qs + literals + u']' + delimiterPart + u')');
-    code.line(names.property + u" = page.rows"_qs + rowsFromValues(names));
+    readLines(code, names, u"page.rows"_qs + rowsFromValues(names));
     code.line(names.property + u"Total = page.total"_qs);
     code.close(u"}"_qs);
+    changesLines(code, names);
+    code.line({});
+    cellsLines(code, names);
 
-
+    // With every row of the file in hand (or no file to read), the rows in hand are the answer, as
+    // in the preview.
+    const QString inHand = names.property + u".count < "_qs + names.property + u"Total"_qs;
     code.line({});
     code.line(u"/// The rows whose `column` holds `value`, read out of the file."_qs);
     code.line(u"///"_qs);
     code.line(u"/// \"Show me the lines of this invoice\" is the commonest thing a"_qs);
     code.line(u"/// business app does, and the obvious answer — load the table, then"_qs);
     code.line(u"/// filter it — is exactly what cannot be done when the table is a"_qs);
-    code.line(u"/// million line items. So the filter happens while reading."_qs);
+    code.line(u"/// million line items. So the filter happens while reading, and"_qs);
+    code.line(u"/// what the person saved since, which the file knows nothing of, is"_qs);
+    code.line(u"/// put in with it."_qs);
     code.open(u"func related"_qs + names.suffix + u"(_ column: String, _ value: String) -> ["_qs +
               names.rowType + u"] {"_qs);
-    resourceLines(code, table, u" else { return [] }"_qs);
     code.line(u"let columns: [String] = ["_qs + literals + u']');
     code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
-    code.line(u"return BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
+    code.open(u"let holds = { (row: "_qs + names.rowType + u") -> Bool in"_qs);
+    code.line(u"Self.cells"_qs + names.suffix +
+              u"(row)[index].caseInsensitiveCompare(value) == .orderedSame"_qs);
+    code.close(u"}"_qs);
+    code.line(u"guard !value.isEmpty, "_qs + inHand + u","_qs);
+    code.line(u"      let url = "_qs + resourceURL(table) + u" else {"_qs);
+    code.line(u"    return "_qs + names.property + u".filter(holds)"_qs);
+    code.line(u"}"_qs);
+    code.line(u"let found = BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
               u", at: index, value: value)"_qs + rowsFromValues(names));
+    code.line(u"return "_qs + names.property + u"Changes.applied(to: found, cells: Self.cells"_qs +
+              names.suffix + u", keeping: holds)"_qs);
     code.close(u"}"_qs);
 
     QStringList numeric;
@@ -161,11 +220,34 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(u"/// row somebody was looking for is simply not in it."_qs);
     code.open(u"func searching"_qs + names.suffix + u"(_ column: String, _ needle: String) -> ["_qs +
               names.rowType + u"] {"_qs);
-    resourceLines(code, table, u" else { return [] }"_qs);
     code.line(u"let columns: [String] = ["_qs + literals + u']');
     code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
-    code.line(u"return BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
+    code.open(u"let holds = { (row: "_qs + names.rowType + u") -> Bool in"_qs);
+    code.line(u"Self.cells"_qs + names.suffix + u"(row)[index].localizedCaseInsensitiveContains(needle)"_qs);
+    code.close(u"}"_qs);
+    code.line(u"guard "_qs + inHand + u","_qs);
+    code.line(u"      let url = "_qs + resourceURL(table) + u" else {"_qs);
+    code.line(u"    return "_qs + names.property + u".filter(holds)"_qs);
+    code.line(u"}"_qs);
+    code.line(u"let found = BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
               u", at: index, needle: needle)"_qs + rowsFromValues(names));
+    code.line(u"return "_qs + names.property + u"Changes.applied(to: found, cells: Self.cells"_qs +
+              names.suffix + u", keeping: holds)"_qs);
+    code.close(u"}"_qs);
+
+    code.line({});
+    code.line(u"/// The first rows of the file in the order of `column` (what `sorted"_qs + names.suffix +
+              u"` gives),"_qs);
+    code.line(u"/// with what the person saved, changed and deleted since sorted in."_qs);
+    code.open(u"func kept"_qs + names.suffix + u"(_ rows: ["_qs + names.rowType +
+              u"], sortedBy column: String, ascending: Bool) -> ["_qs + names.rowType + u"] {"_qs);
+    code.line(u"let changes = "_qs + names.property + u"Changes"_qs);
+    code.line(u"let columns: [String] = ["_qs + literals + u']');
+    code.line(u"let numeric: [Bool] = ["_qs + numeric.join(u", "_qs) + u']');
+    code.line(u"guard !changes.isEmpty, let index = columns.firstIndex(of: column) else { return rows }"_qs);
+    code.line(u"let all = changes.applied(to: rows, cells: Self.cells"_qs + names.suffix + u')');
+    code.line(u"return BulkRows.ordered(all, by: { Self.cells"_qs + names.suffix +
+              u"($0)[index] }, numeric: numeric[index], ascending: ascending)"_qs);
     code.close(u"}"_qs);
 }
 
@@ -204,8 +286,11 @@ QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& tab
         code.open(u"func load"_qs + names.suffix + u"() async {"_qs);
         resourceLines(code, table, u","_qs);
         code.line(u"      let bytes = try? Data(contentsOf: url) else { return }"_qs);
-        code.line(names.property + u" = Self.decode"_qs + names.suffix + u"(bytes)"_qs);
+        readLines(code, names, u"Self.decode"_qs + names.suffix + u"(bytes)"_qs);
         code.close(u"}"_qs);
+        changesLines(code, names);
+        code.line({});
+        cellsLines(code, names);
         break;
     case LoaderKind::cloud: {
         const QString indent(39, u' ');

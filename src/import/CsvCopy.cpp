@@ -1,4 +1,5 @@
 #include "import/CsvCopy.h"
+#include "core/values/TextRules.h"
 
 #include "import/TableImport.h"
 
@@ -180,7 +181,7 @@ void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess,
             appendCsvCell(out, *known, flattened);
             return;
         }
-    const QByteArray conformed = TableImport::conformCell(QString::fromUtf8(cell), guess).toUtf8();
+    const QByteArray conformed = TableImport::conformCell(utf8Text(cell), guess).toUtf8();
     if (seen) seen->keep(cell, conformed);
     appendCsvCell(out, conformed, flattened);
 }

@@ -1,4 +1,5 @@
 #include "import/DelimitedRecords.h"
+#include "core/values/TextRules.h"
 
 #include "core/values/CsvBytes.h"
 #include "core/values/CsvText.h"
@@ -92,7 +93,9 @@ QString DelimitedRecords::decodeHead(QByteArrayView head, bool isCut, bool& wind
         text.append('\n');
         start = end + 1;
     }
-    return QString::fromUtf8(text);
+    // The head is the start of the file: its byte-order mark goes, any other U+FEFF is a cell's.
+    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+    return utf8Text(text);
 }
 
 TableImport::Result<void> DelimitedRecords::forEachRecord(const QString& path, QChar delimiter,
@@ -125,7 +128,7 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
     bool stopped = false;
 
     const auto takeLine = [&](QByteArrayView line) {
-        if (line.endsWith('\r')) line.chop(1);
+        if (line.endsWith('\r')) line.chop(1); // the last line of the file
         if (line.isEmpty()) return;
         if (!decode && byteScan && !joiner.isJoining() &&
             !CsvBytes::mayEndInsideQuotes(line, delimiterByte)) {
@@ -142,7 +145,7 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
                 return;
             }
         }
-        joiner.addLine(QString::fromUtf8(text), lineFeed, joined);
+        joiner.addLine(utf8Text(text), lineFeed, joined);
         for (const QString& done : std::as_const(joined)) {
             if (stopped) break;
             record = done.toUtf8();
@@ -151,8 +154,11 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
         joined.clear();
     };
 
+    // Lines end at a line feed, a carriage return with a line feed, or a carriage return alone (old
+    // Mac line ends), as a pasted text's lines do.
     QByteArray pending;
-    qsizetype scanned = 0; // bytes of pending known to hold no line feed
+    bool markChecked = false;
+    qsizetype scanned = 0; // bytes of pending known to hold no line end
     while (!stopped) {
         const qint64 left = file.size() - file.pos();
         const qint64 want = left > 0 ? std::min(chunkSize, left) : chunkSize;
@@ -164,17 +170,44 @@ TableImport::Result<void> DelimitedRecords::readRecords(const QString& path, QCh
             return std::unexpected(
                 Failure{Failure::FileError{QFileInfo(path).fileName(), file.errorString()}});
         if (got == 0) break;
+        // The file's byte-order mark is no part of its first cell; a U+FEFF anywhere else is a cell's own.
+        if (!markChecked) {
+            if (pending.size() < 3 && !file.atEnd()) continue;
+            markChecked = true;
+            if (pending.startsWith("\xEF\xBB\xBF")) pending.remove(0, 3);
+        }
+        const char* const bytes = pending.constData();
+        const qsizetype size = pending.size();
         qsizetype start = 0;
         qsizetype from = scanned;
+        // The next line feed, looked for once however many lines end in carriage returns before it:
+        // -2 not looked for yet, -1 none in the rest.
+        qsizetype lineFeed = -2;
         while (!stopped) {
-            const void* found = std::memchr(pending.constData() + from, '\n', size_t(pending.size() - from));
-            if (!found) break;
-            const qsizetype end = static_cast<const char*>(found) - pending.constData();
+            if (lineFeed != -1 && lineFeed < from) {
+                const void* found = std::memchr(bytes + from, '\n', size_t(size - from));
+                lineFeed = found ? static_cast<const char*>(found) - bytes : -1;
+            }
+            const qsizetype until = lineFeed >= 0 ? lineFeed : size;
+            const void* cr = std::memchr(bytes + from, '\r', size_t(until - from));
+            qsizetype end = 0, next = 0;
+            if (cr) {
+                end = static_cast<const char*>(cr) - bytes;
+                // A carriage return at the end of what came: the next bytes tell whether a line
+                // feed belongs to it.
+                if (end + 1 == size) break;
+                next = end + 1 + (bytes[end + 1] == '\n' ? 1 : 0);
+            } else if (lineFeed >= 0) {
+                end = lineFeed;
+                next = lineFeed + 1;
+            } else {
+                break;
+            }
             takeLine(QByteArrayView(pending).sliced(start, end - start));
-            start = from = end + 1;
+            start = from = next;
         }
         pending.remove(0, start);
-        scanned = pending.size();
+        scanned = pending.endsWith('\r') ? pending.size() - 1 : pending.size();
         if (pending.size() > maxLineBytes) return std::unexpected(lineTooLong(path));
     }
     if (!stopped) {
@@ -203,7 +236,7 @@ TableImport::Result<void> DelimitedRecords::forEach(const QString& path, QChar d
                 cells.split(record, delimiterByte);
                 return each(cells.texts());
             }
-            return each(splitCSVLine(QString::fromUtf8(record), delimiter));
+            return each(splitCSVLine(utf8Text(record), delimiter));
         },
         chunkSize);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Streams the records of a delimited text file in chunks: lines are cut at line feeds, a carriage
-// return before the line feed is dropped, empty lines are skipped, and a quoted cell may run over
+// Streams the records of a delimited text file in chunks: lines are cut at line feeds, at carriage
+// returns with a line feed and at carriage returns alone (old Mac line ends), empty lines are skipped, and a quoted cell may run over
 // several lines, so memory stays bounded whatever the file's size.
 //
 // One decoding rule serves the preview and the copy alike: a line that is UTF-8 is read as UTF-8,

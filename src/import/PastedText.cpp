@@ -14,7 +14,7 @@ std::optional<QString> refusal(const DatabaseTable& table, QStringView text)
     const QChar delimiter =
         table.source.delimiter.isEmpty() ? guessRecordDelimiter(text) : table.source.delimiter.front();
     QStringList records = splitRecords(text, delimiter);
-    records.removeIf([](const QString& record) { return record.isEmpty(); });
+    records.removeIf([delimiter](const QString& record) { return isBlankRecord(record, delimiter); });
     if (records.isEmpty()) return std::nullopt;
     const QStringList first = splitCSVLine(records.first(), delimiter);
     // As wide as the import readers allow, with their sentence.
@@ -39,7 +39,7 @@ std::optional<QString> cellsLeftOut(const DatabaseTable& table, QStringView text
     // The first line is enough to tell, and a long paste is not read here twice.
     qsizetype start = 0;
     QString first;
-    while (start < text.size() && first.isEmpty()) {
+    while (start < text.size() && isBlankRecord(first, delimiter)) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0) end = text.size();
         first = text.mid(start, end - start).toString();

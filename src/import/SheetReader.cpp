@@ -287,7 +287,10 @@ void SheetReader::endCell()
     }
     while (m_row.size() < m_column)
         m_row.append(QString());
-    if (m_hasFormula && (!m_hasValue || m_value.empty())) ++m_formulasWithoutValues;
+    if (m_hasFormula && (!m_hasValue || m_value.empty())) {
+        ++m_formulasWithoutValues;
+        m_formulaCells.append(QPoint(int(m_column), int(m_rows.size())));
+    }
     m_row.append(cellText());
     resetValue();
     m_hasFormula = false;
@@ -389,7 +392,7 @@ SheetRows SheetReader::take()
     for (auto& row : m_rows)
         while (row.size() < width)
             row.append(QString());
-    return {std::move(m_rows), m_rowCount, m_formulasWithoutValues};
+    return {std::move(m_rows), m_rowCount, m_formulasWithoutValues, std::move(m_formulaCells)};
 }
 
 namespace {

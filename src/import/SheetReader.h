@@ -94,6 +94,7 @@ private:
     QList<QStringList> m_rows;
     qint64 m_rowCount = 0;
     qint64 m_formulasWithoutValues = 0;
+    QList<QPoint> m_formulaCells;
 
     QStringList m_row;
     qsizetype m_width = 0; // the cells of the row before

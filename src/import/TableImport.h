@@ -15,10 +15,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPoint>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -105,6 +106,12 @@ struct Candidate
     // Whether the first row of the sheet was taken as the header (workbooks only); reading the
     // rows again skips it only then, whatever the note says.
     bool hasHeader = true;
+    // The cells of the preview that hold a formula and no result, as (column, row) (workbooks
+    // only): such a cell comes in empty.
+    QSet<QPoint> formulaCells;
+    // The rows above the header that hold a title alone (one filled cell, a merged title row), left
+    // out (workbooks only); reading the rows again skips them too.
+    qint64 titleRows = 0;
 
     bool operator==(const Candidate&) const = default;
 
@@ -153,6 +160,9 @@ struct HeaderNames
     bool isHeader = false;
 };
 HeaderNames headerNames(const QStringList& firstRow);
+// How many rows at the top of a sheet are a title above its header: rows of one filled cell (a
+// merged title row) over a row that reads as a header of two columns or more; 0 when there are none.
+qsizetype titleRowsAbove(const QList<QStringList>& rows);
 
 // Trimmed, never empty, unique regardless of letter case ("Name", "name" → "Name", "name 2").
 QStringList cleanNames(const QStringList& cells);

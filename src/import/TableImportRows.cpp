@@ -2,6 +2,7 @@
 // file of a big table, and the table itself.
 
 #include "import/CsvCopy.h"
+#include "core/values/TextRules.h"
 #include "import/DelimitedRecords.h"
 #include "import/TableImport.h"
 
@@ -98,7 +99,13 @@ Result<void> forEachSheetRow(const QString& path, const Candidate& candidate,
             std::ranges::find_if(sheets, [&](const auto& s) { return tableName(s.name) == candidate.name; });
     if (sheet == sheets.end()) sheet = sheets.begin();
     bool header = candidate.hasHeader;
+    qint64 titles = candidate.titleRows;
     auto done = XlsxReader::forEachRow(sheet->path, *workbook, [&](const QStringList& row) {
+        // The title rows above the header are no rows of the table.
+        if (titles > 0) {
+            --titles;
+            return true;
+        }
         const bool isHeader = header;
         header = false;
         return each(row, isHeader);
@@ -467,7 +474,7 @@ Result<qint64> writeCSV(const QString& path, const Candidate& candidate, const R
                 skipHeader = false;
                 return true;
             }
-            const QList<QStringList> one{splitCSVLine(QString::fromUtf8(record), delimiter)};
+            const QList<QStringList> one{splitCSVLine(utf8Text(record), delimiter)};
             sink.append(csvLine(conformRows(one, candidate).first(), flattenedCells));
             ++count;
             if (++inBatch < 1000) return true;

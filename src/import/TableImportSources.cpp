@@ -94,6 +94,27 @@ Result<Reading> readSQLite(const QString& path, const SqliteReader::Budget& budg
     return reading;
 }
 
+namespace {
+
+qsizetype filledCells(const QStringList& row)
+{
+    return std::ranges::count_if(row, [](const QString& cell) { return !cell.trimmed().isEmpty(); });
+}
+
+} // namespace
+
+qsizetype titleRowsAbove(const QList<QStringList>& rows)
+{
+    // A title or two, each a row of one filled cell, over a header of two columns or more.
+    constexpr qsizetype mostTitles = 3;
+    qsizetype titles = 0;
+    while (titles < mostTitles && titles + 1 < rows.size() && filledCells(rows[titles]) == 1) ++titles;
+    if (titles == 0 || titles >= rows.size()) return 0;
+    const QStringList& header = rows[titles];
+    if (filledCells(header) < 2 || !headerNames(header).isHeader) return 0;
+    return titles;
+}
+
 Result<Reading> readExcel(const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
@@ -113,17 +134,34 @@ Result<Reading> readExcel(const QString& path)
         if (!read) return std::unexpected(Failure{read.error()});
         QList<QStringList> rows = std::move(read->rows);
         if (rows.isEmpty()) continue;
+        // A title above the header (one filled cell, often merged across the columns) is no row of
+        // the table: with it the header would be read as data and every column as text.
+        const qsizetype titles = titleRowsAbove(rows);
+        QStringList titleTexts;
+        for (qsizetype i = 0; i < titles; ++i)
+            for (const QString& cell : rows[i])
+                if (!cell.trimmed().isEmpty()) titleTexts.append(u"“"_qs + cell.trimmed() + u"”"_qs);
+        rows.remove(0, titles);
         const auto header = headerNames(rows.first());
         if (auto refused = tooLongName(header.names, sheet.name)) return std::unexpected(*refused);
         if (header.isHeader) rows.removeFirst();
         // The total counts every row of the sheet, not only those kept for the preview.
-        const qint64 total = read->rowCount - (header.isHeader ? 1 : 0);
+        const qint64 total = read->rowCount - titles - (header.isHeader ? 1 : 0);
         Candidate candidate =
             makeCandidate(uniqueName(tableName(sheet.name), counts, taken), header.names, rows, total);
         candidate.sheetPath = sheet.path;
         candidate.hasHeader = header.isHeader;
-        const QString headerPart =
-            header.isHeader ? candidate.note : u"no header row — columns are lettered"_qs;
+        // A formula cell's row counts from the sheet's first row: the title rows and the header go.
+        for (const QPoint& cell : read->formulaCells) {
+            const int row = cell.y() - int(titles) - (header.isHeader ? 1 : 0);
+            if (row >= 0 && row < candidate.preview.size()) candidate.formulaCells.insert(QPoint(cell.x(), row));
+        }
+        candidate.titleRows = titles;
+        QString headerPart = header.isHeader ? candidate.note : u"no header row — columns are lettered"_qs;
+        if (titles > 0) {
+            const QString title = u"the title "_qs + titleTexts.join(u", "_qs) + u" above the header is left out"_qs;
+            headerPart = headerPart.isEmpty() ? title : title + u" · "_qs + headerPart;
+        }
         const qint64 formulas = read->formulasWithoutValues;
         QString formulaPart;
         if (formulas > 0)

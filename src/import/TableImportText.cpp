@@ -148,6 +148,47 @@ QString jsonText(const QJsonValue& value)
 
 namespace {
 
+// The names in the order the file first writes them as keys: a parsed JSON object sorts its keys,
+// and a table's columns should stand as the file's records have them. The bytes are scanned for
+// keys (a string followed by a colon), until every name has been met; a name never met keeps its
+// place after the others.
+QStringList inFileOrder(const QByteArray& bytes, const QStringList& names)
+{
+    QHash<QString, qsizetype> first;
+    QSet<QString> wanted(names.begin(), names.end());
+    qsizetype order = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size && first.size() < wanted.size(); ++i) {
+        if (bytes[i] != '"') continue;
+        const qsizetype start = i;
+        bool escaped = false;
+        for (++i; i < size; ++i) {
+            if (bytes[i] == '\\') {
+                escaped = true;
+                ++i;
+                continue;
+            }
+            if (bytes[i] == '"') break;
+        }
+        if (i >= size) break;
+        qsizetype after = i + 1;
+        while (after < size && (bytes[after] == ' ' || bytes[after] == '\t' || bytes[after] == '\n' || bytes[after] == '\r'))
+            ++after;
+        if (after >= size || bytes[after] != ':') continue;
+        QString key;
+        if (escaped) {
+            const QJsonDocument one = QJsonDocument::fromJson("[" + bytes.mid(start, i - start + 1) + "]");
+            key = one.array().at(0).toString();
+        } else {
+            key = QString::fromUtf8(bytes.constData() + start + 1, i - start - 1);
+        }
+        if (wanted.contains(key) && !first.contains(key)) first.insert(key, order++);
+    }
+    QStringList ordered = names;
+    std::ranges::stable_sort(ordered, {}, [&](const QString& name) { return first.value(name, order); });
+    return ordered;
+}
+
 std::optional<QJsonArray> recordsOf(const QByteArray& bytes)
 {
     QJsonParseError error;
@@ -186,6 +227,7 @@ Result<Reading> readJSONBytes(const QString& fileName, const QByteArray& bytes)
                 if (auto wide = tooWide(names.size(), fileName)) return std::unexpected(*wide);
             }
     }
+    names = inFileOrder(bytes, names);
     QList<QStringList> rows;
     for (qsizetype i = 0; i < sampleSize; ++i) {
         const QJsonValue record = records->at(i);

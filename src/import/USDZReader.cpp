@@ -202,9 +202,13 @@ std::expected<USDZReader::Scene, USDZReader::Failure> USDZReader::readFile(const
     if (file.read(4) != QByteArrayView("PK\x03\x04", 4)) return failure(Failure::Reason::notAPackage);
     file.close();
 
+    ProcessRunner::Limits limits;
+    limits.time = setup.timeLimit;
+    limits.output = maxAnswerBytes();
+    limits.ownTime = std::chrono::ceil<std::chrono::seconds>(setup.timeLimit) + ownTimeAfterLimit;
+    limits.ownMemory = memoryLimit;
     const ProcessRunner::Result ran = ProcessRunner::run(
-        *setup.python, {u"-I"_qs, u"-c"_qs, program(), QFileInfo(path).absoluteFilePath()}, setup.timeLimit,
-        maxAnswerBytes());
+        *setup.python, {u"-I"_qs, u"-c"_qs, program(), QFileInfo(path).absoluteFilePath()}, limits);
     if (ran.timedOut) {
         auto stopped = failure(Failure::Reason::timedOut);
         stopped.error().seconds = std::max<qint64>((setup.timeLimit.count() + 999) / 1000, 1);

@@ -25,6 +25,11 @@ public:
     static constexpr qint64 maxBytes = 256LL * 1024 * 1024;
     // A reader still running then is stopped.
     static constexpr std::chrono::milliseconds timeLimit{60'000};
+    // The reader keeps limits of its own, so that it ends however the designer ends (a designer
+    // killed or stopped included): its time ends a few seconds after the designer's, and it may
+    // take at most this much address space (a board's whole budget needs about 1.5 GB).
+    static constexpr std::chrono::seconds ownTimeAfterLimit{5};
+    static constexpr qint64 memoryLimit = 2LL << 30;
 
     // Triangles grouped by the colour the file gives them: nine floats (three corners) per triangle
     // in the stage's world space with y up; no colour where the file sets none.

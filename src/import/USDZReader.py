@@ -20,7 +20,6 @@
 
 import array
 import os
-import resource
 import struct
 import sys
 from itertools import accumulate
@@ -31,11 +30,10 @@ TRIANGLE_LIMIT = 1_500_000
 NOT_A_PACKAGE, OVER_BUDGET, NO_OPENUSD = 2, 3, 4
 
 
-# A package that asks for more memory than any board could use is not read: OpenUSD ends here.
-MEMORY = 4 << 30
-_, _hard = resource.getrlimit(resource.RLIMIT_AS)
-_cap = MEMORY if _hard == resource.RLIM_INFINITY else min(MEMORY, _hard)
-resource.setrlimit(resource.RLIMIT_AS, (_cap, _hard))
+# The designer holds this program to limits of its own (time and address space, see
+# USDZReader::readFile), which it keeps without the designer. Its address space is mostly what
+# OpenUSD's threads reserve: two of them read a board's whole budget within the limit.
+os.environ["PXR_WORK_THREAD_LIMIT"] = "2"
 
 # OpenUSD reports what it finds odd in a file on standard error, once per prim: only this program's
 # own sentences (and Python's account of a failure) go there.
@@ -92,9 +90,11 @@ def package_layers(package):
         layer = queue.pop()
         layer.SetPermissionToEdit(True)
         strip_clips(layer)
-        # A path named twice (a sublayer and a reference) goes one use at a time.
+        # A path named twice (a sublayer and a reference) goes one use at a time. A reference without
+        # a path (`references = </Box>`) names a prim of the layer itself: no layer at all.
         for _ in range(16):
-            outside = [a for a in layer.GetCompositionAssetDependencies() if not inside(package, resolved(layer, a))]
+            outside = [a for a in layer.GetCompositionAssetDependencies()
+                       if a and not inside(package, resolved(layer, a))]
             if not outside:
                 break
             for asset in outside:
@@ -102,6 +102,8 @@ def package_layers(package):
         else:
             raise RuntimeError("The package names layers outside itself that cannot be taken out.")
         for asset in layer.GetCompositionAssetDependencies():
+            if not asset:
+                continue
             found = resolved(layer, asset)
             if found in seen:
                 continue

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,8 @@ struct SheetRows
     QList<QStringList> rows;          // at most the limit, all of one width
     qint64 rowCount = 0;              // every row of the sheet that holds a text, beyond the limit too
     qint64 formulasWithoutValues = 0; // formula cells that carry no stored result
+    // Those of the kept rows, each as (column, row) counted from the sheet's first kept row.
+    QList<QPoint> formulaCells;
 };
 
 // One sheet's rows; a path that names no member gives no rows. The sheet is read a piece at a

@@ -31,10 +31,30 @@ public:
     QCoro::Task<TestResult> run(AppTest test, std::shared_ptr<KelvasterProject> project,
                                 std::optional<QString> projectFolder) const;
 
+    // What a run meets on its way: every alert that came up (each text once, first first), the
+    // notices shown since the last action, and whether the app is put away.
+    struct Met
+    {
+        // The test's sentence, whose words a reason quotes as the person wrote them.
+        QString sentence;
+        QStringList alerts;
+        QStringList notices;
+        bool away = false;
+        void take(const PreviewRuntime& runtime, PreviewRuntime::Field field);
+    };
+    // "On the way the app showed an alert: “…”." for the alerts a failed run met; empty for none.
+    static QString metSentence(const QStringList& alerts);
+
     // None when the step holds, else the sentence that says why not.
     static QCoro::Task<std::optional<QString>> playStep(TestStep step,
                                                         std::shared_ptr<PreviewRuntime> runtime,
-                                                        std::shared_ptr<KelvasterProject> project);
+                                                        std::shared_ptr<KelvasterProject> project,
+                                                        std::shared_ptr<Met> met = nullptr);
+
+    // What of the app the test's steps name that is gone or no longer answers to the sentence's
+    // words, one sentence each ("Nothing is called Button10 any more — the sentence calls it
+    // “Save”."); empty while every step finds what it names. The run fails at the first of them.
+    static QStringList outdated(const AppTest& test, const KelvasterProject& project);
 
     // ---- Finding things by the person's words ------------------------------------------------------
     static std::shared_ptr<KScreen> screenNamed(const KelvasterProject& project, const QString& name);

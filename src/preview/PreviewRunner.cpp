@@ -33,7 +33,10 @@ QCoro::Task<bool> PreviewRunner::run(std::shared_ptr<PreviewRuntime> runtime, Fr
     for (const ActionRulePtr& step : std::as_const(frame.steps)) {
         // Work of a play that has since been restarted must not reach the new play.
         if (rt.m_play != frame.play) co_return false;
-        if (rt.m_stepBudget && rt.m_stepsSpent >= *rt.m_stepBudget) co_return false;
+        if (rt.m_stepBudget && rt.m_stepsSpent >= *rt.m_stepBudget) {
+            rt.m_budgetHeldBack = true;
+            co_return false;
+        }
         rt.setStepsSpent(rt.m_stepsSpent + 1);
 
         if (step->verb == ActionVerb::branch) {

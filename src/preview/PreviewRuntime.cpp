@@ -445,6 +445,7 @@ void PreviewRuntime::setStepBudget(std::optional<qint64> value)
 {
     assign(m_stepBudget, std::move(value), Field::stepBudget);
     assign(m_stepsSpent, qint64(0), Field::stepsSpent);
+    m_budgetHeldBack = false;
 }
 
 std::optional<QUuid> PreviewRuntime::currentScreenID() const

@@ -45,6 +45,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -367,6 +368,9 @@ public:
     // Stores the budget and puts `stepsSpent` back to 0.
     void setStepBudget(std::optional<qint64> value);
     qint64 stepsSpent() const { return m_stepsSpent; }
+    // Whether the budget held a step back since it was set: false once a flow ran to its end
+    // within it (a walk's flow that has ended).
+    bool budgetHeldBack() const { return m_budgetHeldBack; }
     void setStepsSpent(qint64 value);
     const std::optional<QUuid>& runningStep() const { return m_runningStep; }
     void setRunningStep(std::optional<QUuid> value);
@@ -535,6 +539,30 @@ public:
     // Replaces the rows of a table with rows as its source holds them; what the play saves later is
     // told apart from these.
     void setSourceRows(const QString& table, QList<Record> rows);
+    // What the play did to a table's rows since its source last gave them: the rows held now that
+    // the source did not give (saved, or changed to), in the order held, and the rows the source
+    // gave that are gone (deleted, or changed from), in the source's order. Equal rows count as
+    // often as they occur.
+    struct PlayChanges
+    {
+        QList<Record> added;
+        QList<Record> removed;
+        bool isEmpty() const { return added.isEmpty() && removed.isEmpty(); }
+    };
+    // A row deleted that a later reading of the source did not hold (a sort brings other rows into
+    // hand) stays among the removed ones, for the readings after it.
+    PlayChanges playChanges(const QString& table) const;
+    // The rows a source gives with the changes done on them: each removed row taken out once, then
+    // the added rows for which `belongs` holds appended. The removed rows the source's rows lack
+    // are put in `unfound` when it is given.
+    static QList<Record> withChanges(QList<Record> rows, const PlayChanges& changes,
+                                     const std::function<bool(const Record&)>& belongs = {},
+                                     QList<Record>* unfound = nullptr);
+    // The rows of a table as its source gives them again. For a source that never takes what the
+    // play writes (TableSource::keepsChangesApart) what the play did since the last reading is done
+    // on them again, so a record saved, changed or deleted stays so; any other source's rows are
+    // taken as they come. Answers the rows the play holds now.
+    QList<Record> takeSourceRows(const QString& table, QList<Record> rows);
     QString cellValue(const KelvasterObject& object, const QString& column) const;
 
     // ---- Sorting ------------------------------------------------------------------------------
@@ -760,6 +788,8 @@ private:
     QHash<QString, QList<Record>> m_database;
     // Each table's rows as its source last gave them (not observed).
     QHash<QString, QList<Record>> m_sourceRows;
+    // By table, the rows the play deleted that the source's last reading did not hold.
+    QHash<QString, QList<Record>> m_removedUnread;
     QHash<QString, qint64> m_rowTotals;
     std::weak_ptr<SystemAccess> m_system;
     std::shared_ptr<CloudStoring> m_cloud;
@@ -784,6 +814,7 @@ private:
     QHash<QUuid, QString> m_stepResults;
     std::optional<qint64> m_stepBudget;
     qint64 m_stepsSpent = 0;
+    bool m_budgetHeldBack = false;
     std::optional<QUuid> m_runningStep;
     // The buttons whose tap is still to run or running.
     QSet<QUuid> m_tapsRunning;

@@ -5,8 +5,10 @@
 
 #include "core/models/objects/KApp.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/project/KelvasterProject.h"
 #include "preview/PostTask.h"
+#include "preview/StepPerformer.h"
 
 namespace kv {
 
@@ -104,6 +106,14 @@ QCoro::Task<> PreviewRuntime::screenOpened(std::shared_ptr<KScreen> screen)
     const auto keep = shared_from_this();
     const quint64 play = m_play;
     setMessageField(MessageField::notice, std::nullopt);
+    // The tables its pickers take their options from are read before anything else, so that the
+    // pickers have their options as the screen shows and its opening steps see them.
+    if (const auto played = project(); played && screen->scrollForm && m_performer)
+        for (const QString& table : KPicker::tablesReadOnShowing(screen->scrollForm->fields, played->schema)) {
+            auto reading = m_performer->readTable(keep, table);
+            co_await reading;
+            if (m_play != play) co_return;
+        }
     auto opening = fire(ActionTrigger::opening, screen, screen);
     co_await opening;
     if (m_play != play) co_return;

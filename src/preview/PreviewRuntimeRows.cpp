@@ -15,6 +15,14 @@ namespace kv {
 
 namespace {
 
+size_t recordHash(const Record& record)
+{
+    size_t seed = 0;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        seed = qHashMulti(seed, it.key(), it.value());
+    return seed;
+}
+
 QStringList shownRow(const Record& row, const QStringList& columns)
 {
     QStringList cells;
@@ -239,6 +247,67 @@ void PreviewRuntime::setSourceRows(const QString& table, QList<Record> rows)
 {
     m_sourceRows.insert(table, rows);
     setTableRows(table, std::move(rows));
+}
+
+PreviewRuntime::PlayChanges PreviewRuntime::playChanges(const QString& table) const
+{
+    PlayChanges out;
+    const auto source = m_sourceRows.constFind(table);
+    const auto held = m_database.constFind(table);
+    const QList<Record> none;
+    const QList<Record>& given = source == m_sourceRows.constEnd() ? none : *source;
+    const QList<Record>& now = held == m_database.constEnd() ? none : *held;
+    // The source's rows by hash, each matched at most once.
+    QMultiHash<size_t, qsizetype> unmatched;
+    unmatched.reserve(given.size());
+    for (qsizetype i = 0; i < given.size(); ++i)
+        unmatched.insert(recordHash(given.at(i)), i);
+    for (const Record& row : now) {
+        const size_t hash = recordHash(row);
+        bool found = false;
+        for (auto it = unmatched.find(hash); it != unmatched.end() && it.key() == hash; ++it)
+            if (given.at(it.value()) == row) {
+                unmatched.erase(it);
+                found = true;
+                break;
+            }
+        if (!found) out.added.append(row);
+    }
+    QList<qsizetype> gone(unmatched.begin(), unmatched.end());
+    std::sort(gone.begin(), gone.end());
+    for (qsizetype i : gone)
+        out.removed.append(given.at(i));
+    out.removed += m_removedUnread.value(table);
+    return out;
+}
+
+QList<Record> PreviewRuntime::withChanges(QList<Record> rows, const PlayChanges& changes,
+                                          const std::function<bool(const Record&)>& belongs,
+                                          QList<Record>* unfound)
+{
+    for (const Record& gone : changes.removed) {
+        if (const auto at = rows.indexOf(gone); at >= 0)
+            rows.removeAt(at);
+        else if (unfound)
+            unfound->append(gone);
+    }
+    for (const Record& added : changes.added)
+        if (!belongs || belongs(added)) rows.append(added);
+    return rows;
+}
+
+QList<Record> PreviewRuntime::takeSourceRows(const QString& table, QList<Record> rows)
+{
+    const auto played = project();
+    const auto found = played ? played->schema.table(table) : std::nullopt;
+    QList<Record> held = rows;
+    QList<Record> unread;
+    if (found && found->source.keepsChangesApart())
+        held = withChanges(std::move(held), playChanges(table), {}, &unread);
+    m_removedUnread.insert(table, std::move(unread));
+    m_sourceRows.insert(table, std::move(rows));
+    setTableRows(table, held);
+    return held;
 }
 
 QString PreviewRuntime::cellValue(const KelvasterObject& object, const QString& column) const

@@ -27,50 +27,6 @@ QString count(qint64 value)
     return QLocale().toString(value);
 }
 
-// What the play did to a table's rows since its source gave them: rows there now that the source
-// did not give (added or changed to), and rows the source gave that are gone (deleted or changed
-// from). Equal rows count as often as they occur.
-struct PlayChanges
-{
-    QList<Record> added;
-    QList<Record> removed;
-    bool isEmpty() const { return added.isEmpty() && removed.isEmpty(); }
-};
-
-size_t recordHash(const Record& record)
-{
-    size_t seed = 0;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        seed = qHashMulti(seed, it.key(), it.value());
-    return seed;
-}
-
-PlayChanges playChanges(const QList<Record>& source, const QList<Record>& now)
-{
-    // Source rows by hash, each taken at most once.
-    QMultiHash<size_t, qsizetype> unmatched;
-    unmatched.reserve(source.size());
-    for (qsizetype i = 0; i < source.size(); ++i)
-        unmatched.insert(recordHash(source.at(i)), i);
-    PlayChanges out;
-    for (const Record& row : now) {
-        const size_t hash = recordHash(row);
-        bool found = false;
-        for (auto it = unmatched.find(hash); it != unmatched.end() && it.key() == hash; ++it)
-            if (source.at(it.value()) == row) {
-                unmatched.erase(it);
-                found = true;
-                break;
-            }
-        if (!found) out.added.append(row);
-    }
-    QList<qsizetype> gone(unmatched.begin(), unmatched.end());
-    std::sort(gone.begin(), gone.end());
-    for (qsizetype i : gone)
-        out.removed.append(source.at(i));
-    return out;
-}
-
 } // namespace
 
 std::optional<QString> PreviewRuntime::bigTableFile(const DatabaseTable& table) const
@@ -191,14 +147,10 @@ void PreviewRuntime::finishBigTableSort(KelvasterObjectPtr control, QString tabl
 
     // The file knows nothing of what the play saved: rows added or changed since the source gave
     // its rows stay in hand, and rows deleted since stay away.
-    const QList<Record> held = m_database.value(table);
-    const auto source = m_sourceRows.constFind(table);
-    PlayChanges changes;
-    if (source != m_sourceRows.constEnd()) changes = playChanges(*source, held);
-    QList<Record> kept = records;
-    for (const Record& gone : std::as_const(changes.removed))
-        if (const auto at = kept.indexOf(gone); at >= 0) kept.removeAt(at);
-    kept.append(changes.added);
+    const PlayChanges changes = playChanges(table);
+    QList<Record> unread;
+    const QList<Record> kept = withChanges(records, changes, {}, &unread);
+    m_removedUnread.insert(table, std::move(unread));
     m_sourceRows.insert(table, std::move(records));
     setTableRows(table, kept);
 

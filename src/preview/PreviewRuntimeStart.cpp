@@ -123,6 +123,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setCalendarModes({});
     setDatabase({});
     m_sourceRows.clear();
+    m_removedUnread.clear();
     setRowTotals({});
 
     loadTables(*project);

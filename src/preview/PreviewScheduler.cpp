@@ -35,8 +35,8 @@ QCoro::Task<> runModule(std::weak_ptr<PreviewRuntime> weak, std::shared_ptr<Kelv
     // Each alert the module raised greets a person who tapped nothing: it says where it came from.
     QStringList after = alerts(*runtime);
     if (after.size() <= before) co_return;
-    for (qsizetype i = before; i < after.size(); ++i)
-        if (!after[i].isEmpty()) after[i] = PreviewScheduler::scheduledAlert(module->name, after[i]);
+    const QStringList greeted = PreviewScheduler::scheduledAlerts(module->name, after.mid(before));
+    after = after.mid(0, before) + greeted;
     runtime->setAlertMessage(after.takeFirst());
     runtime->setAlertsWaiting(after);
 }
@@ -46,6 +46,25 @@ QCoro::Task<> runModule(std::weak_ptr<PreviewRuntime> weak, std::shared_ptr<Kelv
 QString PreviewScheduler::scheduledAlert(const QString& moduleName, const QString& alert)
 {
     return moduleName + u", on its schedule: "_qs + alert;
+}
+
+QStringList PreviewScheduler::scheduledAlerts(const QString& moduleName, const QStringList& raised)
+{
+    QStringList greeted;
+    for (qsizetype i = 0; i < raised.size();) {
+        const QString& alert = raised[i];
+        qsizetype times = 1;
+        while (i + times < raised.size() && raised[i + times] == alert)
+            ++times;
+        if (alert.isEmpty())
+            greeted.append(alert);
+        else if (times == 1)
+            greeted.append(scheduledAlert(moduleName, alert));
+        else
+            greeted.append(moduleName + u", on its schedule, "_qs + QString::number(times) + u" times: "_qs + alert);
+        i += times;
+    }
+    return greeted;
 }
 
 QString PreviewScheduler::scheduleKey(const QString& bundleIdentifier, const QString& moduleName)

@@ -38,6 +38,10 @@ public:
     // An alert a module raised as it ran on its schedule, with the module it came from:
     // "<module>, on its schedule: <alert>".
     static QString scheduledAlert(const QString& moduleName, const QString& alert);
+    // The alerts one scheduled run raised, as they greet the person: each says where it came from,
+    // and the same alert raised several times in a row (a save for every row of a list) is one,
+    // "<module>, on its schedule, <n> times: <alert>", so that one OK answers it.
+    static QStringList scheduledAlerts(const QString& moduleName, const QStringList& raised);
     // "kelvaster." + bundle identifier + "." + "kelvaster.schedule." + the module's name.
     static QString scheduleKey(const QString& bundleIdentifier, const QString& moduleName);
     // Whole seconds between two ticks of a timer: at least 1, so a timer set below one second

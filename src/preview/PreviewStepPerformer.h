@@ -66,6 +66,7 @@ public:
     }
 
     QCoro::Task<bool> performStep(std::shared_ptr<PreviewRuntime> runtime, StepRequest request) override;
+    QCoro::Task<> readTable(std::shared_ptr<PreviewRuntime> runtime, QString table) override;
 
     // ---- Step values ---------------------------------------------------------------------------
     // The step's number: its default without a value reference, else the resolved text read
@@ -127,6 +128,8 @@ private:
     bool language(PreviewRuntime& runtime, const StepRequest& request, const KelvasterObjectPtr& target);
     void fetchURL(const Runtime& runtime, const StepRequest& request, const KelvasterObjectPtr& target);
 
+    // Reads the table's rows from its source into the play, and into what the target lists (none:
+    // the table alone).
     static QCoro::Task<> fetch(Runtime runtime, DatabaseTable table, KelvasterObjectPtr target, bool waited);
 
     QNetworkAccessManager* network() const;

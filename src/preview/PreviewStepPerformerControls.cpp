@@ -110,7 +110,15 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
 
     switch (step.verb) {
     case ActionVerb::showAlert: {
-        const QString shown = text();
+        QString shown = text();
+        // An amount kept in a variable is shown as every amount is, with the app's currency.
+        if (const auto amount = ProjectVariable::shownAmount(
+                step.valueRef, request.screen ? std::optional(request.screen->id) : std::nullopt, rt.insideModule(),
+                project.variables)) {
+            const QString value = displayText(ColumnType::amount, rt.resolveValue(*step.valueRef, project, request.facts),
+                                              amount->scale, project.appSettings.currency);
+            shown = step.stringValue.contains(u"{}"_qs) ? QString(step.stringValue).replace(u"{}"_qs, value) : value;
+        }
         rt.setMessageField(PreviewRuntime::MessageField::alert, shown.isEmpty() ? u"Alert"_qs : shown);
         return true;
     }

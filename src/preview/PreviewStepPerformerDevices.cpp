@@ -262,12 +262,18 @@ bool PreviewStepPerformer::devices(PreviewRuntime& rt, const StepRequest& reques
             deviceNotice(rt, target->name + u" does not hold a time a reminder could use."_qs);
             return true;
         }
+        const QDateTime local = when->toTimeZone(rt.clock()->timeZone());
+        const QString moment = mediumDate(local.date()) + u", "_qs + QLocale().toString(local.time(), QLocale::ShortFormat);
+        // A moment gone by would never come: the phone refuses it, and the step says so.
+        if (*when <= rt.clock()->now()) {
+            deviceNotice(rt, target->name + u" holds "_qs + moment +
+                                 u", which has passed: a reminder needs a time still to come."_qs);
+            return true;
+        }
         auto reminders = rt.reminders();
         reminders.append(PreviewRuntime::Reminder{message, *when});
         rt.setReminders(std::move(reminders));
-        const QDateTime local = when->toTimeZone(rt.clock()->timeZone());
-        deviceNotice(rt, u"Reminder set for "_qs + mediumDate(local.date()) + u", "_qs +
-                       QLocale().toString(local.time(), QLocale::ShortFormat) + u": "_qs + message);
+        deviceNotice(rt, u"Reminder set for "_qs + moment + u": "_qs + message);
         return true;
     }
     case ActionVerb::cancelReminders:

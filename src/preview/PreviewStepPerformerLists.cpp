@@ -39,8 +39,14 @@ namespace {
 
 // How many rows a search or a sort of a big table brings into hand at most.
 constexpr qint64 bigTableRowCap = 20000;
-// How many rows a fetch reads.
+// How many rows a fetch reads from the web or the cloud. A data file is read as far as a play
+// holds rows, which is as far as the exported app reads it: both show the same rows of a big table.
 constexpr qint64 fetchLimit = 1000;
+
+qint64 rowsFetched(const DatabaseTable& table)
+{
+    return table.source.kind == TableSource::Kind::file ? PreviewRuntime::heldRowLimit : fetchLimit;
+}
 
 QStringList recordCells(const Record& record, const QStringList& columns)
 {
@@ -83,7 +89,8 @@ QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime
     co_return co_await resultInALaterTurn(std::move(finding));
 }
 
-// A name in a formula: a control of the screen's form, else a variable in sight.
+// A name in a formula: a module's input, a control of the screen's form, a variable in sight or
+// one of the app's settings.
 double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScreen& screen,
                      const KelvasterProject& project, const EventFacts& facts)
 {
@@ -94,10 +101,11 @@ double formulaNumber(const PreviewRuntime& rt, const QString& name, const KScree
     const QList<KelvasterObjectPtr> fields =
         screen.scrollForm ? screen.scrollForm->fields : QList<KelvasterObjectPtr>();
     const Formula::NameMeaning meaning =
-        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables);
+        Formula::meaningOf(name, inputs, fields, screen.id, rt.insideModule(), project.variables, project.preferences);
     if (meaning.input) return Formula::readNumber(facts.value(*meaning.input));
     if (meaning.control) return Formula::readNumber(rt.currentValueText(*meaning.control));
     if (meaning.variable) return Formula::readNumber(rt.variableValues().value(meaning.variable->name));
+    if (meaning.setting) return Formula::readNumber(rt.preferenceValues().value(meaning.setting->name));
     return 0;
 }
 
@@ -123,8 +131,9 @@ std::optional<double> formulaListSum(const PreviewRuntime& rt, const QString& li
     return total;
 }
 
+// The rows read into the table, and into what the target lists (none: the table alone).
 void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStringList>& rows, qint64 total,
-               const KelvasterObject& target)
+               const KelvasterObject* target)
 {
     const QStringList columns = table.columnNames();
     QList<Record> records;
@@ -135,10 +144,12 @@ void storeRows(PreviewRuntime& rt, const DatabaseTable& table, const QList<QStri
             record.insert(columns.at(i), row.at(i));
         records.append(std::move(record));
     }
-    rt.setSourceRows(table.name, std::move(records));
-    if (listsRows(target)) {
+    // What the play saved since the table was read last is shown with the rows read again.
+    const QList<Record> held = rt.takeSourceRows(table.name, records);
+    if (target && listsRows(*target)) {
         auto shown = rt.listRows();
-        shown.insert(target.id, paddedListRows(rows, target));
+        shown.insert(target->id,
+                     held == records ? paddedListRows(rows, *target) : recordRows(held, columns, *target));
         rt.setListRows(std::move(shown));
     }
     auto totals = rt.rowTotals();
@@ -175,7 +186,7 @@ QCoro::Task<TableRowsAnswer> loadRows(DatabaseTable table, std::optional<QString
         {
             waiter->handle = handle;
             // The fetch goes on in a turn of its own, after the loader has let go of its completion.
-            loadTableRows(table, folder, 0, fetchLimit, [w = waiter](TableRowsAnswer answer) {
+            loadTableRows(table, folder, 0, rowsFetched(table), [w = waiter](TableRowsAnswer answer) {
                 w->answer = std::move(answer);
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [w] { w->handle.resume(); }, Qt::QueuedConnection);
@@ -205,7 +216,7 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name + u": "_qs + page.error().description());
         } else {
-            storeRows(rt, table, page->rows, page->total, *target);
+            storeRows(rt, table, page->rows, page->total, target.get());
             rt.setMessageField(PreviewRuntime::MessageField::notice,
                                table.name +
                                    u": staged iCloud \u2014 the canvas and the player have no container."_qs);
@@ -242,10 +253,21 @@ QCoro::Task<> PreviewStepPerformer::fetch(Runtime runtime, DatabaseTable table, 
                            table.name + u": "_qs + answer.error().description());
         co_return;
     }
-    storeRows(rt, table, answer->rows, answer->total, *target);
+    storeRows(rt, table, answer->rows, answer->total, target.get());
+    // The notice stays up as the person goes on to other screens: it names its table, so that over
+    // a form it does not read as the form's.
     if (answer->rows.size() < answer->total)
         rt.setMessageField(PreviewRuntime::MessageField::notice,
-                           pageNotice(answer->rows.size(), answer->total));
+                           table.name + u": "_qs + pageNotice(answer->rows.size(), answer->total));
+}
+
+QCoro::Task<> PreviewStepPerformer::readTable(std::shared_ptr<PreviewRuntime> runtime, QString table)
+{
+    const auto played = runtime->project();
+    const auto found = played ? played->schema.table(table) : std::nullopt;
+    if (!found || found->source.kind == TableSource::Kind::local) co_return;
+    auto reading = fetch(std::move(runtime), *found, nullptr, false);
+    co_await reading;
 }
 
 QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest request, KelvasterObjectPtr target)
@@ -291,10 +313,31 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         const bool filtering = step.verb == ActionVerb::filterList;
         if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
         rt.setListNarrowed(target->id, !filtering || !value.isEmpty());
-        if (!value.isEmpty()) {
-            auto finding = bigTableRows(rt, *table, column, value, filtering);
+        const auto belongs = [&](const Record& row) {
+            return filtering ? row.value(column).contains(value, Qt::CaseInsensitive)
+                             : equalIgnoringCase(row.value(column), value);
+        };
+        if (!value.isEmpty() && rt.bigTableFile(*table)) {
+            const DatabaseTable searched = *table;
+            const PreviewRuntime::PlayChanges changes = rt.playChanges(tableName);
+            auto finding = bigTableRows(rt, searched, column, value, filtering);
             if (const auto found = co_await finding) {
-                showRows(*found);
+                // The file holds none of what the play saved: a row saved or changed to is found
+                // beside the file's, and one deleted or changed from is not.
+                if (changes.isEmpty()) {
+                    showRows(*found);
+                } else {
+                    const QStringList columns = searched.columnNames();
+                    QList<Record> records;
+                    for (const QStringList& row : *found) {
+                        Record record;
+                        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
+                            record.insert(columns.at(i), row.at(i));
+                        records.append(std::move(record));
+                    }
+                    showRows(recordRows(PreviewRuntime::withChanges(std::move(records), changes, belongs),
+                                        columns, *target));
+                }
                 co_return true;
             }
         }
@@ -305,7 +348,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             kept = held;
         else
             for (const Record& row : held)
-                if (row.value(column).contains(value, Qt::CaseInsensitive)) kept.append(row);
+                if (belongs(row)) kept.append(row);
         showRows(recordRows(kept, table->columnNames(), *target));
         co_return true;
     }
@@ -313,7 +356,8 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         if (!target || !listsRows(*target)) co_return true;
         // A column index that is not a finite whole number in range sorts nothing.
         if (!std::isfinite(step.numberValue) || std::abs(step.numberValue) > 1e9) co_return true;
-        rt.sortList(target, qint64(std::trunc(step.numberValue)), true);
+        // The step's yes-or-no says which way: up (the smallest first) unless it is turned off.
+        rt.sortList(target, qint64(std::trunc(step.numberValue)), step.boolValue);
         co_return true;
     }
     case ActionVerb::lookupValue: {

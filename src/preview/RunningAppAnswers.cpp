@@ -46,6 +46,35 @@ const QStringList notWorkingWords{
     u"did not work"_qs, u"nichts passiert"_qs,   u"nothing happen"_qs,
 };
 
+// The why words that ask for a reason; a question mark alone asks nothing in particular.
+const QStringList reasonWords{
+    u"warum"_qs, u"wieso"_qs, u"weshalb"_qs, u"why"_qs, u"how come"_qs, u"how many"_qs, u"wie viele"_qs, u"wieviele"_qs,
+};
+// A question about why the screen shown is shown.
+const QStringList screenWords{
+    u"screen"_qs, u"bildschirm"_qs, u"seite"_qs, u"sheet"_qs, u"page"_qs,
+};
+const QStringList openedWords{
+    u"open"_qs,   u"öffne"_qs, u"geöffnet"_qs, u"auf "_qs,  u"show"_qs,
+    u"appear"_qs, u"came up"_qs,    u"come up"_qs,       u"erschien"_qs, u"erscheint"_qs, u"zeigt"_qs,
+};
+// A question about how many rows a list shows.
+const QStringList listWords{
+    u"list"_qs, u"liste"_qs, u"rows"_qs, u"zeilen"_qs, u"only "_qs, u"nur "_qs, u"just "_qs,
+};
+
+// The verbs whose step opens a screen, and those that shape what a list shows.
+const QStringList openingVerbs{u"OpenScreen"_qs, u"PresentModal"_qs, u"GoToTab"_qs, u"OpenArea"_qs,
+                               u"FillFormFromRow"_qs, u"GoBack"_qs, u"DismissModal"_qs};
+const QStringList listShapingVerbs{u"FilterList"_qs, u"SortList"_qs, u"LoadRecords"_qs, u"LoadRelated"_qs,
+                                   u"AddRow"_qs, u"DeleteSelectedRow"_qs, u"DeleteRecord"_qs, u"SaveRecord"_qs};
+
+QString entryWords(const StepTrace& entry)
+{
+    return entry.owner + u" on "_qs + entry.screen + u": "_qs + entry.text + u" ["_qs + outcomeWords(entry.outcome) +
+           u']';
+}
+
 constexpr char16_t buildRequestAnswer[] =
     u"That is something to build, and this row only answers what the app just did \u2014 it reads the "
     u"trace, and what has not been built has no trace.\n"
@@ -229,6 +258,57 @@ std::optional<QStringList> stepsAfter(const QList<ActionRulePtr>& steps, const Q
     return texts;
 }
 
+// Why the screen shown is shown: the step of the trace that opened it, as the trace lists it.
+std::optional<QString> whyThisScreen(const RunningApp& app)
+{
+    const KelvasterProject& project = *app.project;
+    const PreviewRuntime& rt = *app.runtime;
+    const KScreenPtr shown = project.screen(rt.currentScreenID());
+    if (!shown) return std::nullopt;
+    const QList<StepTrace>& trace = rt.trace();
+    for (auto entry = trace.crbegin(); entry != trace.crend(); ++entry) {
+        if (entry->outcome != StepTrace::Outcome::ran || !openingVerbs.contains(entry->verb)) continue;
+        const bool names = entry->text.contains(shown->name);
+        // Going back or putting a sheet away shows the screen beneath, which the entry does not name.
+        const bool back = entry->verb == u"GoBack"_qs || entry->verb == u"DismissModal"_qs;
+        if (names || back) return shown->name + u" is shown because this step ran: "_qs + entryWords(*entry) + u'.';
+    }
+    if (project.startScreenID == shown->id)
+        return shown->name + u" is the screen the app starts on (App Settings ▸ Events ▸ Start screen); "
+                             u"no step has opened another since."_qs;
+    return std::nullopt;
+}
+
+// How many rows the list shows, and the last step of the trace that shaped them.
+std::optional<QString> whyTheseRows(const std::optional<std::pair<KelvasterObjectPtr, KScreenPtr>>& named,
+                                    const RunningApp& app)
+{
+    const KelvasterProject& project = *app.project;
+    const PreviewRuntime& rt = *app.runtime;
+    const KScreenPtr shown = project.screen(rt.currentScreenID());
+    KelvasterObjectPtr list = named && isListKind(named->first->kind()) ? named->first : nullptr;
+    if (!list && shown && shown->scrollForm)
+        for (const auto& field : shown->scrollForm->fields)
+            if (isListKind(field->kind())) {
+                list = field;
+                break;
+            }
+    if (!list) return std::nullopt;
+    const auto rows = rowsOfListControl(*list, rt);
+    if (!rows) return std::nullopt;
+    QString out = list->name + u" shows "_qs + rowCount(rows->size());
+    if (const auto table = boundTable(*list)) {
+        const qsizetype held = rt.database().value(*table).size();
+        if (held > rows->size()) out += u" of the "_qs + QString::number(held) + u" its table "_qs + *table + u" holds"_qs;
+    }
+    out += u'.';
+    const QList<StepTrace>& trace = rt.trace();
+    for (auto entry = trace.crbegin(); entry != trace.crend(); ++entry)
+        if (listShapingVerbs.contains(entry->verb) && entry->text.contains(list->name))
+            return out + u" The last step that shaped it: "_qs + entryWords(*entry) + u'.';
+    return out + u" No step of the trace has touched it: it shows its table's rows as they are."_qs;
+}
+
 } // namespace
 
 std::optional<QStringList> narratedStepsAfterTracedStep(const StepTrace& entry, const RunningApp& app)
@@ -264,6 +344,11 @@ std::optional<QString> ruleAnswerAboutRunningApp(const QString& question, const 
     if (containsAnyWord(whatHappensWords, q) && named) return whatItDoes(*named->first, *named->second, app);
     if (containsAnyWord(emptyListWords, q)) return whyEmpty(named, app);
     if (containsAnyWord(notWorkingWords, q)) return whyItDidNotWork(app);
+    // The trace the console lists answers why a screen is up and what shaped a list's rows.
+    if (containsAnyWord(reasonWords, q) && containsAnyWord(screenWords, q) && containsAnyWord(openedWords, q))
+        return whyThisScreen(app);
+    if (containsAnyWord(reasonWords, q) && (containsAnyWord(listWords, q) || (named && isListKind(named->first->kind()))))
+        return whyTheseRows(named, app);
     return std::nullopt;
 }
 

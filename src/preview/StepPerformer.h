@@ -19,6 +19,10 @@ class StepPerformer
 public:
     virtual ~StepPerformer() = default;
     virtual QCoro::Task<bool> performStep(std::shared_ptr<PreviewRuntime> runtime, StepRequest request) = 0;
+    // Reads the rows of the named table kept outside the project into the play, as a load step
+    // reads them, for what a screen shows without a step of its own (a picker's options); reads
+    // nothing unless the performer reaches the table's source.
+    virtual QCoro::Task<> readTable(std::shared_ptr<PreviewRuntime>, QString) { co_return; }
 };
 
 } // namespace kv

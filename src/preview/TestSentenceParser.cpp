@@ -1,7 +1,9 @@
 #include "preview/TestSentenceParser.h"
 
+#include "core/values/TextRules.h"
 #include "core/models/objects/KAreaGrid.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KTextField.h"
@@ -143,7 +145,7 @@ QString appSentence(const KelvasterProject& project)
             break;
         }
     }
-    return out + u"; it has "_qs + QString::number(project.screens.size()) + u" screens."_qs;
+    return out + u"; it has "_qs + countedNoun(project.screens.size(), u"screen", u"screens") + u'.';
 }
 
 namespace TestSentenceParser {
@@ -151,6 +153,83 @@ namespace TestSentenceParser {
 bool containsAny(const QString& text, const QStringList& words)
 {
     return containsAnyWord(words, text);
+}
+
+namespace {
+thread_local HeldDesignTexts* heldTexts = nullptr;
+}
+
+HeldDesignTexts::HeldDesignTexts(const KelvasterProject& project)
+    : m_project(&project), m_texts(designTexts(project)), m_outer(heldTexts)
+{
+    heldTexts = this;
+}
+
+HeldDesignTexts::~HeldDesignTexts()
+{
+    heldTexts = m_outer;
+}
+
+void eachDesignText(const KelvasterProject& project, bool pickerOptions, const std::function<void(const QString&)>& take)
+{
+    for (const auto& screen : project.screens) {
+        take(screen->name);
+        take(screen->title);
+        for (const auto& object : screen->allObjects()) {
+            take(object->name);
+            take(AppTestRunner::visibleLabel(*object));
+            if (isTextEntry(object->kind())) take(static_cast<const KTextField&>(*object).placeholder);
+            if (pickerOptions && object->kind() == ObjectKind::picker)
+                for (const QString& option : static_cast<const KPicker&>(*object).options)
+                    take(option);
+        }
+    }
+    for (const auto& area : project.areas)
+        take(area->name);
+    for (const auto& table : project.schema.tables) {
+        take(table.name);
+        for (const QString& column : table.columnNames())
+            take(column);
+    }
+}
+
+QStringList designTexts(const KelvasterProject& project)
+{
+    for (const HeldDesignTexts* held = heldTexts; held; held = held->m_outer)
+        if (held->m_project == &project) return held->m_texts;
+    QStringList texts;
+    eachDesignText(project, false, [&](const QString& text) {
+        if (text.size() >= 2) texts.append(text.trimmed().toLower());
+    });
+    // The longest first, each once: gathered by length, which a sort of thousands of texts at
+    // every sentence would cost more than the reading itself.
+    QSet<QString> seen;
+    QList<QStringList> byLength;
+    for (QString& text : texts) {
+        if (text.size() < 2 || seen.contains(text)) continue;
+        seen.insert(text);
+        if (byLength.size() <= text.size()) byLength.resize(text.size() + 1);
+        byLength[text.size()].append(std::move(text));
+    }
+    QStringList longestFirst;
+    for (auto length = byLength.rbegin(); length != byLength.rend(); ++length)
+        longestFirst.append(*length);
+    return longestFirst;
+}
+
+QString withoutDesignTexts(const QString& lowered, const KelvasterProject& project, const QSet<QString>& keep)
+{
+    QString out = lowered;
+    for (const QString& text : designTexts(project)) {
+        if (keep.contains(text)) continue;
+        for (qsizetype at = out.indexOf(text); at >= 0; at = out.indexOf(text, at + 1)) {
+            const qsizetype end = at + text.size();
+            if ((at > 0 && isControlWordLetter(out.at(at - 1))) || (end < out.size() && isControlWordLetter(out.at(end))))
+                continue;
+            out.replace(at, text.size(), QString(text.size(), u' '));
+        }
+    }
+    return out;
 }
 
 std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& screen,
@@ -182,6 +261,14 @@ std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& s
         }
     }
     return best;
+}
+
+QStringList namesOf(const KelvasterObject& object)
+{
+    QStringList names;
+    for (const QString& name : candidateNames(object))
+        if (name.size() >= 2) names.append(name.toLower());
+    return names;
 }
 
 std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr& screen,
@@ -286,11 +373,15 @@ std::optional<Subject> findSubject(const QString& clause, const KScreenPtr& scre
                                    const KelvasterProject& project)
 {
     const QString lowered = clause.toLower();
-    const bool speaksOfList = lowered.contains(u"list"_qs);
+    // "List" and "table" are the person's words, not parts of a name ("LabelListBoxInvoices").
+    // A control called "List" is still the person's word.
+    static const QSet<QString> kept{u"list"_qs, u"liste"_qs, u"lists"_qs, u"table"_qs, u"tabelle"_qs};
+    const QString ownWords = withoutDesignTexts(lowered, project, kept);
+    const bool speaksOfList = ownWords.contains(u"list"_qs);
     if (speaksOfList) {
         if (auto list = listToCheck(screen, project)) {
             if (!findControl(clause, screen, project, true, Preference::listPreferred))
-                return Subject{list, std::nullopt, lowered.contains(u"liste"_qs) ? u"liste"_qs : u"list"_qs};
+                return Subject{list, std::nullopt, ownWords.contains(u"liste"_qs) ? u"liste"_qs : u"list"_qs};
         }
     }
 
@@ -300,7 +391,7 @@ std::optional<Subject> findSubject(const QString& clause, const KScreenPtr& scre
             (!named || table.name.toLower().size() > named->name.toLower().size()))
             named = &table;
 
-    if (named && (lowered.contains(u"tabelle"_qs) || lowered.contains(u"table"_qs)))
+    if (named && (ownWords.contains(u"tabelle"_qs) || ownWords.contains(u"table"_qs)))
         return Subject{nullptr, *named, named->name.toLower()};
 
     std::optional<ControlMatch> found;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,34 @@ struct Subject
 
 bool containsAny(const QString& text, const QStringList& words);
 
+// Each name and text of the design a sentence may hold, as it stands: the screens' names and titles,
+// the names, captions and placeholders of the controls (and with `pickerOptions` the options of the
+// pickers), the areas', tables' and columns' names.
+void eachDesignText(const KelvasterProject& project, bool pickerOptions, const std::function<void(const QString&)>& take);
+// Those texts but the pickers' options, trimmed and lowercased, each once, the longest first.
+QStringList designTexts(const KelvasterProject& project);
+// While one is held, designTexts of that project answers from what it gathered when it was made:
+// a sentence is read against one state of the design, and its clauses ask many times.
+class HeldDesignTexts
+{
+public:
+    explicit HeldDesignTexts(const KelvasterProject& project);
+    ~HeldDesignTexts();
+    HeldDesignTexts(const HeldDesignTexts&) = delete;
+    HeldDesignTexts& operator=(const HeldDesignTexts&) = delete;
+
+private:
+    friend QStringList designTexts(const KelvasterProject& project);
+    const KelvasterProject* m_project;
+    QStringList m_texts;
+    HeldDesignTexts* m_outer;
+};
+// The lowercased text with each name or text of the design that stands in it as a whole word
+// blanked out, character for character, except those in `keep`: the words a rule looks for are
+// then found only where the person wrote them, never inside a name ("LabelOpenTickets").
+QString withoutDesignTexts(const QString& lowered, const KelvasterProject& project,
+                           const QSet<QString>& keep = {});
+
 // The control the text names as a whole word, ignoring case: a longer name wins; on equal length
 // a favoured class and the current screen (else the first screen) each add a little, and the
 // earlier find keeps a tie. Strict drops every control the preference does not favour.
@@ -67,6 +96,9 @@ std::optional<ControlMatch> findControl(const QString& text, const KScreenPtr& s
                                         const KelvasterProject& project, bool strict, Preference preference);
 std::optional<ControlMatch> findAnyControl(const QString& text, const KScreenPtr& screen,
                                            const KelvasterProject& project);
+// The texts a person may call the object by (its name, its label, a field's placeholder, its name
+// after its kind word), lowercased: words the finders match as a whole.
+QStringList namesOf(const KelvasterObject& object);
 
 // What a tap the text speaks of lands on: a tile of an area grid, named by its area, or a control
 // that takes taps (a button, a bar button, a tab item, a list). The screen is searched first and

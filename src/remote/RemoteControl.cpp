@@ -178,8 +178,8 @@ std::optional<RemoteControl::Taken> RemoteControl::takenSignature(const QByteArr
     {
     };
     if (::lstat(path.constData(), &info) != 0) return std::nullopt;
-    return Taken{name, qint64(info.st_ino),
-                 qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return Taken{name, qint64(info.st_ino), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                 qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
 }
 
 std::expected<RemoteControl::OpenedCommand, QString>
@@ -299,17 +299,64 @@ void RemoteControl::poll(Unreadable unreadable)
     Q_UNUSED(task);
 }
 
+namespace {
+
+// The names of the folder's entries, newest change first.
+QList<QByteArray> newestFirst(const QByteArray& folder)
+{
+    QList<std::pair<qint64, QByteArray>> dated;
+    for (const QByteArray& name : remoteFolderEntries(folder)) {
+        struct stat info
+        {
+        };
+        if (::lstat((folder + '/' + name).constData(), &info) != 0) continue;
+        dated.append({qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec, name});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<QByteArray> names;
+    for (const auto& [when, name] : dated)
+        names.append(name);
+    return names;
+}
+
+// Removes the stale command files past the ones moved aside, unread, and the oldest files of the
+// set-aside folder past the newest `kept`; gives how many stale command files went.
+qint64 clearStale(QByteArray in, QList<QByteArray> stale, QByteArray aside, qsizetype kept)
+{
+    // A file system of thousands of entries may take seconds over this.
+    const LongWorkWait waiting;
+    qint64 removed = 0;
+    for (const QByteArray& name : std::as_const(stale))
+        if (::unlink((in + '/' + name).constData()) == 0) ++removed;
+    if (!aside.isEmpty() && QFileInfo(QFile::decodeName(aside)).isDir()) {
+        const QList<QByteArray> held = newestFirst(aside);
+        for (qsizetype i = kept; i < held.size(); ++i)
+            ::unlink((aside + '/' + held[i]).constData());
+    }
+    return removed;
+}
+
+} // namespace
+
 QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unreadable)
 {
     QPointer<RemoteControl> self(this);
     m_taking = true;
     const QByteArray folder = QFile::encodeName(QDir(m_folder).filePath(u"in"_qs));
+    // Written or moved into the folder before the start: a rename sets the change time, which no
+    // client can set back (a modification time can be set to any date, a command's or the future).
+    const qint64 staleBefore = m_startedAt - startSlackMilliseconds * 1'000'000;
+    qsizetype movedAside = 0;
+    QList<QByteArray> removedUnread;
     for (const QByteArray& fileName : std::as_const(fileNames)) {
         const QString name = answerName(fileName);
         const QByteArray path = folder + '/' + fileName;
         const auto signature = takenSignature(path, name);
-        if (signature && signature->modified < m_startedAt - startSlackMilliseconds * 1'000'000) {
-            setAside(fileName, signature->modified);
+        if (signature && signature->changed < staleBefore) {
+            if (movedAside++ < setAsideAtOnce)
+                setAside(fileName, signature->changed);
+            else
+                removedUnread.append(fileName);
             continue;
         }
         std::optional<QJsonObject> command;
@@ -339,10 +386,25 @@ QCoro::Task<> RemoteControl::take(QList<QByteArray> fileNames, Unreadable unread
         // and run once.
         if (::unlink(path.constData()) != 0 && signature) m_taken.insert(*signature);
     }
+    // The set-aside folder is kept small from the first look on, also where an earlier designer filled it.
+    const QString aside = QDir(m_folder).filePath(setAsideFolder.toString());
+    const bool asideTooFull = (movedAside > 0 || !m_asideKeptSmall) && !untrustedFolder(aside) &&
+                              remoteFolderEntries(QFile::encodeName(aside)).size() > keptAside;
+    m_asideKeptSmall = true;
+    if (asideTooFull || !removedUnread.isEmpty()) {
+        QFuture<qint64> clearing =
+            QtConcurrent::run(longWork(), clearStale, folder, removedUnread,
+                              untrustedFolder(aside) ? QByteArray() : QFile::encodeName(aside), keptAside);
+        const qint64 removed = co_await clearing;
+        if (!self) co_return;
+        if (removed > 0)
+            qCWarning(remoteLog).noquote()
+                << u"%1 more command files written before the designer started were removed unread."_qs.arg(removed);
+    }
     m_taking = false;
 }
 
-void RemoteControl::setAside(const QByteArray& fileName, qint64 modified)
+void RemoteControl::setAside(const QByteArray& fileName, qint64 changed)
 {
     // A command left from an earlier run of the designer (written before this one started, never
     // answered) is not run now, hours later perhaps and on another project: it is moved aside unread,
@@ -357,7 +419,7 @@ void RemoteControl::setAside(const QByteArray& fileName, qint64 modified)
     const bool moved = !untrustedFolder(aside) && ::rename(from.constData(), target.constData()) == 0;
     if (!moved) ::unlink(from.constData());
     const QString written =
-        QDateTime::fromMSecsSinceEpoch(modified / 1'000'000).toUTC().toString(Qt::ISODate);
+        QDateTime::fromMSecsSinceEpoch(changed / 1'000'000).toUTC().toString(Qt::ISODate);
     const QString sentence =
         u"Not run: the command was written at %1, before the designer started; "_qs.arg(written) +
         (moved ? u"it was moved to %1/%2."_qs.arg(setAsideFolder.toString(), QFile::decodeName(target).section(u'/', -1))

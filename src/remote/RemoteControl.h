@@ -71,6 +71,12 @@ public:
     static constexpr qint64 startSlackMilliseconds = 2000;
     // Where the command files written before the start are moved, inside the remote-control folder.
     static constexpr QStringView setAsideFolder = u"old";
+    // The most command files left from before the start that one look moves aside and answers; the
+    // rest of them are removed unread on a worker thread, so that a folder of thousands of stale
+    // files holds neither the start nor the windows. The set-aside folder keeps the newest
+    // `keptAside` files.
+    static constexpr qsizetype setAsideAtOnce = 100;
+    static constexpr qsizetype keptAside = 100;
 
     explicit RemoteControl(Host host, Options options = {}, QObject* parent = nullptr);
     ~RemoteControl() override;
@@ -114,8 +120,10 @@ public:
     // written as "%XX" otherwise, shortened before its ".json" to fit 255 bytes.
     static QString answerName(const QByteArray& fileName);
     void answer(QJsonObject answer, const QString& name) const;
-    // Moves a command file written before the start into the set-aside folder, unread, and answers it.
-    void setAside(const QByteArray& fileName, qint64 modified);
+    // Moves a command file put into the folder before the start into the set-aside folder, unread,
+    // and answers it; `changed` is when it was written or moved there (its change time, which a
+    // rename sets too).
+    void setAside(const QByteArray& fileName, qint64 changed);
     static QJsonObject okAnswer(const QJsonValue& value);
     static QJsonObject errorAnswer(const QString& text);
     // The answer to a command whose family this version of the designer does not have.
@@ -154,6 +162,7 @@ private:
         QString name;
         qint64 inode = 0;
         qint64 modified = 0;
+        qint64 changed = 0; // the change time: when it was written or moved into the folder
         bool operator==(const Taken&) const = default;
         friend size_t qHash(const Taken& taken, size_t seed = 0)
         {
@@ -206,6 +215,7 @@ private:
     bool m_lookPosted = false;
     QSet<Taken> m_taken;
     bool m_taking = false;
+    bool m_asideKeptSmall = false;
 };
 
 } // namespace kv

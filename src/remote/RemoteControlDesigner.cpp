@@ -1,4 +1,5 @@
 #include "core/models/objects/KModel.h"
+#include "preview/PreviewRuntime.h"
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
@@ -112,9 +113,19 @@ QJsonObject RemoteControl::Commands::activate(RemoteControl&, const QJsonObject&
     return okAnswer(true);
 }
 
-QJsonObject RemoteControl::Commands::alert(RemoteControl&, const QJsonObject& command, ProjectStore&)
+QJsonObject RemoteControl::Commands::alert(RemoteControl&, const QJsonObject& command, ProjectStore& store)
 {
-    return alertCommand(command);
+    // A dialog of the designer comes first; else the alert the played phone shows, whose one button
+    // is OK.
+    if (QApplication::activeModalWidget()) return alertCommand(command);
+    const auto runtime = store.isPreviewing() ? store.playRuntime() : nullptr;
+    if (!runtime || !runtime->alertMessage()) return alertCommand(command);
+    const QString word = text(command, u"button"_qs).value_or(QString()).toLower();
+    if (!word.isEmpty() && word != u"ok"_qs)
+        return errorAnswer(u"No button "_qs + word + u" — the alert offers: OK"_qs);
+    const QString shown = *runtime->alertMessage();
+    runtime->dismissAlert();
+    return okAnswer(QJsonObject{{u"pressed"_qs, u"OK"_qs}, {u"alert"_qs, shown}});
 }
 
 // --- The designer's windows and state
@@ -204,19 +215,22 @@ QJsonObject RemoteControl::Commands::modules(RemoteControl&, const QJsonObject&,
 QJsonObject RemoteControl::Commands::openModules(RemoteControl&, const QJsonObject& command,
                                                  ProjectStore& store)
 {
-    store.setWantsModuleWindow(flag(command, u"value"_qs).value_or(true));
+    // The window takes the request as it opens and clears it: the answer is what was asked.
+    const bool wanted = flag(command, u"value"_qs).value_or(true);
+    store.setWantsModuleWindow(wanted);
     if (const auto name = text(command, u"name"_qs)) {
         const auto module = store.project()->moduleNamed(*name);
         store.setEditingModuleID(module ? std::optional<QUuid>(module->id) : std::nullopt);
     }
-    return okAnswer(store.wantsModuleWindow());
+    return okAnswer(wanted);
 }
 
 QJsonObject RemoteControl::Commands::dataSheet(RemoteControl&, const QJsonObject& command,
                                                ProjectStore& store)
 {
-    store.setWantsDataWindow(flag(command, u"value"_qs).value_or(true));
-    return okAnswer(store.wantsDataWindow());
+    const bool wanted = flag(command, u"value"_qs).value_or(true);
+    store.setWantsDataWindow(wanted);
+    return okAnswer(wanted);
 }
 
 QJsonObject RemoteControl::Commands::reloadSample(RemoteControl&, const QJsonObject&, ProjectStore& store)

@@ -231,7 +231,7 @@ QJsonObject RemoteControl::saveCommand(const QJsonObject& command, ProjectStore&
     const QString folder = QFileInfo(*to).absoluteFilePath();
     if (!takesAProject(folder)) return errorAnswer(u"Could not save: that folder is not a project folder"_qs);
     if (auto saved =
-            ProjectIO::saveProject(*store.project(), folder, store.documentURL(), store.testResults());
+            ProjectIO::saveProject(*store.project(), folder, store.documentURL(), store.currentTestResults());
         !saved)
         return errorAnswer(u"Could not save: "_qs + saved.error().sentence());
     store.setDocumentURL(folder);

@@ -1,4 +1,5 @@
 #include "ai/PaperToApp.h"
+#include "core/values/TextRules.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/papers/PaperBlock.h"
 #include "preview/PreviewRuntime.h"
@@ -16,7 +17,7 @@ QStringList remote::tableSummaries(const QList<DatabaseTable>& tables)
     QStringList lines;
     for (const auto& table : tables)
         lines.append(table.name + u" ("_qs + table.columnNames().join(u", "_qs) + u") · "_qs +
-                     QString::number(table.sampleRows.size()) + u" rows"_qs);
+                     countedNoun(table.sampleRows.size(), u"row", u"rows"));
     return lines;
 }
 

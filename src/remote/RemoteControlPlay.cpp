@@ -220,7 +220,11 @@ QCoro::Task<QJsonObject> RemoteControl::Commands::walk(RemoteControl&, QJsonObje
     }
     co_await store->walkFlow(target, flow->object, flow->trigger, flow->screen);
     if (!alive) co_return errorAnswer(u"No project open"_qs);
-    co_return walkAnswer(length, *flow->screen, *store);
+    // A flow found ended (a step refused, a call skipped) is as long as the walk got, as the board
+    // counts it.
+    const qint64 shownLength =
+        store->walkReachedTheEnd() && store->walkPosition() ? *store->walkPosition() : length;
+    co_return walkAnswer(shownLength, *flow->screen, *store);
 }
 
 // --- The commands that start a play and answer at once

@@ -65,9 +65,12 @@ QJsonObject remote::sayCommand(const QString& sentence, const KelvasterObjectPtr
     if (!reading.unclear.isEmpty()) note.result += u"; not understood: "_qs + reading.unclear.join(u", "_qs);
     store.addHandlerNote(note, object, trigger);
 
+    // Each card as its whole sentence, with what it asks first and the condition it runs under, so
+    // that the cards say everything the sentence was read as.
     QStringList said;
-    for (const NarratedStep& step : Narration::stepsOf(reading.steps, *store.project(), *screen))
-        said.append(step.text);
+    const StepSentence sentences(*store.project(), *screen);
+    for (const ActionRulePtr& step : reading.steps)
+        said.append(sentences.told(*step));
     return okAnswer(QJsonObject{
         {u"cards"_qs, QJsonArray::fromStringList(said)},
         {u"unclear"_qs, QJsonArray::fromStringList(reading.unclear)},

@@ -2,17 +2,19 @@
 #include "remote/RemoteAnswers.h"
 #include "remote/RemoteCommands.h"
 
+#include <cmath>
+
 namespace kv {
 
 QJsonObject remote::fitEntry(const FitResult& fit)
 {
-    const double over = fit.contentHeight - fit.usableHeight;
     return QJsonObject{
         {u"size"_qs, displayName(fit.size)},
-        {u"fits"_qs, over <= 0 && fit.tooWide.isEmpty()},
-        {u"overflow"_qs, over > 0 ? static_cast<qint64>(over) : qint64(0)},
-        {u"content"_qs, static_cast<qint64>(fit.contentHeight)},
-        {u"usable"_qs, static_cast<qint64>(fit.usableHeight)},
+        {u"fits"_qs, !fit.overflows()},
+        {u"overflow"_qs, fit.overPoints()},
+        // In whole points as the overflow is, so that content and usable equal mean it fits.
+        {u"content"_qs, static_cast<qint64>(std::llround(fit.contentHeight))},
+        {u"usable"_qs, static_cast<qint64>(std::llround(fit.usableHeight))},
         {u"belowTheFold"_qs, QJsonArray::fromStringList(fit.belowTheFold)},
         {u"tooWide"_qs, QJsonArray::fromStringList(fit.tooWide)},
         {u"line"_qs, FitResult::report(fit)},
@@ -28,7 +30,7 @@ QJsonObject RemoteControl::Commands::sizes(RemoteControl&, const QJsonObject& co
     QJsonArray sizes;
     for (const auto& fit : results) {
         // Objects below the fold are a scroll away, not a fault of the layout.
-        if (fit.contentHeight > fit.usableHeight || !fit.tooWide.isEmpty()) fits = false;
+        if (fit.overflows()) fits = false;
         sizes.append(fitEntry(fit));
     }
     return okAnswer(QJsonObject{

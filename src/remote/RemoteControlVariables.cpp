@@ -26,10 +26,12 @@ std::optional<ProjectVariable> variableWithID(const QUuid& id, const ProjectStor
     return std::nullopt;
 }
 
-void renameVariable(const QUuid& id, const std::optional<QString>& name, ProjectStore& store)
+// Why the rename was refused; none when it was done or nothing was asked.
+std::optional<QString> renameVariable(const QUuid& id, const std::optional<QString>& name, ProjectStore& store)
 {
-    if (!name) return;
-    if (const auto variable = variableWithID(id, store)) store.renameVariable(*variable, *name);
+    if (!name) return std::nullopt;
+    if (const auto variable = variableWithID(id, store)) return store.renameVariable(*variable, *name);
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,12 +47,16 @@ QJsonObject RemoteControl::Commands::variable(RemoteControl&, const QJsonObject&
             if (!screen) return errorAnswer(u"Unknown screen "_qs + *name);
             scope = ProjectVariable::Scope::screen(screen->id);
         }
+        // A name the variable could not take refuses the command: nothing is added under another name.
+        const auto name = text(command, u"name"_qs);
+        if (name && !trimBlanks(*name).isEmpty())
+            if (const auto refused = store.variableNameRefusal(*name)) return errorAnswer(*refused);
         store.addVariable(scope);
         const auto& variables = store.project()->variables;
         if (variables.isEmpty()) return errorAnswer(u"Nothing was added"_qs);
         const QUuid id = variables.last().id;
-        // A later key that is refused (a name in use, say) keeps the variable and what came before.
-        renameVariable(id, text(command, u"name"_qs), store);
+        // A later key that is refused keeps the variable and what came before.
+        renameVariable(id, name, store);
         applyVariableKeys(command, id, store, false);
         return okAnswer(variableList(store));
     }
@@ -58,7 +64,8 @@ QJsonObject RemoteControl::Commands::variable(RemoteControl&, const QJsonObject&
         const auto variable = variableNamed(text(command, u"name"_qs), store);
         if (!variable) return errorAnswer(u"Unknown variable"_qs);
         applyVariableKeys(command, variable->id, store, true);
-        renameVariable(variable->id, text(command, u"to"_qs), store);
+        if (const auto refused = renameVariable(variable->id, text(command, u"to"_qs), store))
+            return errorAnswer(*refused);
         return okAnswer(variableList(store));
     }
     if (action == u"remove"_qs) {

@@ -3,6 +3,8 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
 #include "remote/RemoteAnswers.h"
+
+#include "analysis/UsageSite.h"
 #include "remote/RemoteControl.h"
 
 namespace kv {
@@ -200,12 +202,9 @@ QJsonObject remote::moduleEntry(const KelvaModule& module, const ProjectStore& s
         inputs.append(QJsonObject{{u"name"_qs, parameter->name}, {u"kind"_qs, rawText(parameter->kind)}});
     QJsonArray usedBy;
     const auto& project = *store.project();
-    for (const auto& owner : store.stepOwners()) {
-        const auto steps = store.ownerSteps(owner);
-        const bool calls = std::any_of(steps.begin(), steps.end(), [&](const ActionRulePtr& step) {
-            return step->verb == ActionVerb::callModule && step->moduleID == module.id;
-        });
-        if (!calls) continue;
+    // Every flow that calls it, wherever the call stands in it (a loop, a branch, the app's own
+    // handlers): the flows the Modules window counts and a removal names.
+    for (const StepOwner& owner : UsageSite::flowsCallingModule(project, module.id)) {
         if (owner.isModule()) {
             const auto caller = project.module(owner.id);
             usedBy.append(caller ? caller->name : u"Module"_qs);

@@ -110,7 +110,8 @@ void addBiggestInvoicesButton(const GeneratedScreens& generated, const Kelvaster
         std::make_shared<KButton>(u"ButtonBiggestInvoices"_qs, u"Biggest first"_qs, ButtonStyle::tinted);
     auto sort = ActionRule::make(ActionVerb::sortList);
     sort->targetObjectID = list->id;
-    sort->boolValue = true;
+    // Down: the biggest gross first.
+    sort->boolValue = false;
     sort->numberValue = double(gross);
     button->setHandler(EventHandler::make(ActionTrigger::tapped, {sort}));
     screen->scrollForm->insert(button, 1);

@@ -9,9 +9,43 @@
 #include "storage/ProjectIO.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kv::VidozoExample {
+
+namespace {
+
+// The data rows of a data file the example wrote (a header line, one line per row); none when it
+// cannot be read.
+std::optional<qint64> writtenRows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    qint64 lines = 0;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty()) return std::nullopt;
+        lines += chunk.count('\n');
+    }
+    return std::max<qint64>(lines - 1, 0);
+}
+
+// Whether a count changed.
+bool knowTimeClockRows(KelvasterProject& project, const QString& dataFolder)
+{
+    bool changed = false;
+    for (DatabaseTable& table : project.schema.tables) {
+        if (table.name != u"Stampings"_qs && table.name != u"WorkDays"_qs) continue;
+        const auto rows = writtenRows(QDir(dataFolder).filePath(table.source.fileName));
+        if (!rows || *rows == table.source.knownRowCount) continue;
+        table.source.knownRowCount = *rows;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
 
 std::expected<KelvasterProjectPtr, QString> openOrBuildIn(const QString& samplesFolder, bool small,
                                                           const Progress& progress,
@@ -44,6 +78,12 @@ std::expected<KelvasterProjectPtr, QString> openOrBuildIn(const QString& samples
         if (auto written = VidozoData::write(dataFolder, small, only, progress); !written)
             return std::unexpected(written.error().message);
     }
+    // The time clock's files hold as many rows as the working days give (none on a weekend, today's
+    // only once their times have come), not the count table's: their tables are told what the files
+    // hold, whether the files were written now or kept, so that files and schema agree.
+    if (knowTimeClockRows(*project, dataFolder))
+        if (auto saved = ProjectIO::save(*project, projectFolder); !saved)
+            return std::unexpected(saved.error().sentence());
     auto reloaded = ProjectIO::load(projectFolder);
     if (!reloaded) return std::unexpected(reloaded.error().sentence());
     return reloaded->project;

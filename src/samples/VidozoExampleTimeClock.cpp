@@ -158,6 +158,17 @@ void addWorkDaySection(const StampScreen& stamp)
          step(ActionVerb::saveRecord, {}, u"WorkDays"_qs), filed}));
 
     auto& fields = stamp.screen->scrollForm->fields;
+    // A stamp is saved from the same form, and a record takes each column from the last field that
+    // names it: the day's employee field, further down, names "Employee" too. Each stamp therefore
+    // puts the picked employee into it as well, right after its own; without this every stamp was
+    // saved with the employee the day was last filed for, or none.
+    for (const auto& field : fields) {
+        if (field->kind() != ObjectKind::button || !field->name.startsWith(u"ButtonStamp"_qs)) continue;
+        const auto handler = field->handler(ActionTrigger::tapped);
+        if (!handler || handler->steps.size() < 2) continue;
+        handler->steps.insert(
+            2, valueStep(*employee, *stamp.picker, ActionVerb::setText, ValueRef::Property::text));
+    }
     fields +=
         {label(u"LabelDayHeading"_qs, u"The day"_qs, KLabel::Style::heading),
          employee,

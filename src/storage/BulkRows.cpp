@@ -1,4 +1,5 @@
 #include "storage/BulkRows.h"
+#include "core/values/TextRules.h"
 
 #include "core/models/project/Formula.h"
 #include "core/values/CsvBytes.h"
@@ -234,7 +235,7 @@ struct Record
     const QString& text()
     {
         if (isRaw) {
-            decoded = QString::fromUtf8(raw);
+            decoded = utf8Text(raw);
             isRaw = false;
         }
         return decoded;
@@ -280,7 +281,7 @@ public:
                 ++m_skipped;
                 continue;
             }
-            m_joiner.addLine(QString::fromUtf8(line), QString::fromUtf8(lineBreak), m_waiting);
+            m_joiner.addLine(utf8Text(line), QString::fromUtf8(lineBreak), m_waiting);
             if (takeWaiting(record)) return true;
         }
         if (!m_lines.error()) m_joiner.finish(m_waiting);
@@ -333,7 +334,7 @@ std::expected<QChar, DataSourceError> delimiterOf(QIODevice& device, const Datab
         while (head.size() < delimiterSampleLines && lines.consumed() < delimiterHeadBytes &&
                lines.next(line, lineBreak))
             if (isValidUtf8(line.data(), line.size()))
-                head.append({QString::fromUtf8(line), QString::fromUtf8(lineBreak)});
+                head.append({utf8Text(line), QString::fromUtf8(lineBreak)});
         if (lines.error()) return std::unexpected(*lines.error());
     }
     if (!device.seek(start)) return std::unexpected(DataSourceError::system(device.errorString()));
@@ -498,7 +499,7 @@ public:
     // A cell's UTF-8 bytes.
     bool matches(QByteArrayView cell) const
     {
-        if (!m_ascii) return matches(QString::fromUtf8(cell));
+        if (!m_ascii) return matches(utf8Text(cell));
         const bool ascii = CsvBytes::isAscii(cell.data(), cell.size());
         if (m_mode == Mode::equals) {
             if (ascii) return CsvBytes::equalsFolded(cell, m_lowered);
@@ -508,7 +509,7 @@ public:
             if (CsvBytes::containsFolded(cell, m_lowered)) return true;
             if (ascii) return false;
         }
-        return matches(QString::fromUtf8(cell));
+        return matches(utf8Text(cell));
     }
 
     bool matches(const QString& cell) const
@@ -1028,10 +1029,10 @@ std::expected<BulkRows::Page, DataSourceError> BulkRows::topRows(const QString& 
                 if (fromBytes && CsvBytes::isAscii(bytes.data(), bytes.size()))
                     number = Formula::readAsciiNumber(bytes);
                 else
-                    number = Formula::readNumber(fromBytes ? QString::fromUtf8(bytes) : cell);
+                    number = Formula::readNumber(fromBytes ? utf8Text(bytes) : cell);
                 entry.number = std::isnan(number) ? 0 : number;
             } else {
-                entry.text = (fromBytes ? QString::fromUtf8(bytes) : cell)
+                entry.text = (fromBytes ? utf8Text(bytes) : cell)
                                  .toLower()
                                  .normalized(QString::NormalizationForm_C);
             }

@@ -90,6 +90,20 @@ QString linkNote(const QString& shown)
         shown);
 }
 
+// The notes for the values of a file that were read cut or left out (JsonReader::Adjustment); the
+// rest of the file opened as it was.
+QStringList adjustmentNotes(const QString& shown, const QList<JsonReader::Adjustment>& adjustments)
+{
+    constexpr qsizetype mostTold = 5;
+    QStringList notes;
+    for (qsizetype i = 0; i < adjustments.size() && i < mostTold; ++i)
+        notes.append(u"%1: %2"_qs.arg(shown, adjustments[i].sentence()));
+    if (adjustments.size() > mostTold)
+        notes.append(u"%1: %2 more values were cut or left out in the same way."_qs.arg(
+            shown, QLocale().toString(adjustments.size() - mostTold)));
+    return notes;
+}
+
 // Moves a file that could not be read out of the way of later saves, keeping it for the person; an
 // earlier one set aside under the same name is kept too.
 QString setAside(const QString& folder, const QString& relative, const QString& shown, const QString& reason)
@@ -104,20 +118,6 @@ QString setAside(const QString& folder, const QString& relative, const QString& 
     return u"%1 could not be read (%2) and was left out."_qs.arg(shown, reason);
 }
 
-std::expected<void, ProjectIOError> refuseClash(const QString& sentence)
-{
-    return std::unexpected(ProjectIOError{ProjectIOError::Kind::nameClash, sentence});
-}
-
-std::expected<void, ProjectIOError> checkComponent(const QString& name, const QString& what)
-{
-    auto component = PathSafety::component(name, what);
-    if (!component)
-        return std::unexpected(
-            ProjectIOError{ProjectIOError::Kind::badName, component.error().description()});
-    return {};
-}
-
 bool hasStoredHandlers(const KelvasterObject& object)
 {
     return std::any_of(object.handlers.begin(), object.handlers.end(), [](const EventHandlerPtr& h) {
@@ -125,8 +125,77 @@ bool hasStoredHandlers(const KelvasterObject& object)
     });
 }
 
-// The handler files of a screen: file name and contents.
-QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
+const QString kHandlerSuffix = u".action.json"_qs;
+
+// Whether the name, followed by the save's own ending, can be one file name.
+bool fitsAFile(const QString& name, QStringView suffix)
+{
+    return PathSafety::component(name + suffix.toString(), QString()).has_value();
+}
+
+// A file name for an item of the save that none of `taken` (names in any letter case, as a Mac's
+// disk keeps them) has: its own name where that can be one, else one made from it: the letters no
+// file name holds become "-", it is cut to what a file system keeps with the ending, and a number
+// keeps it apart from the names before it.
+QString storedFileName(const QString& name, QStringView suffix, const QString& fallback, QSet<QString>& taken)
+{
+    QString base = name;
+    if (!fitsAFile(base, suffix) || taken.contains(nameKey(base))) {
+        for (QChar& c : base)
+            if (c == u'/' || c == u'\\' || c.unicode() == 0 || c.category() == QChar::Other_Control) c = u'-';
+        if (base.isEmpty() || base == u"." || base == u"..") base = fallback;
+        // Room for " 9999" after it.
+        const qsizetype room = PathSafety::longestComponentBytes - suffix.toUtf8().size() - 5;
+        while (base.toUtf8().size() > room)
+            base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    }
+    QString candidate = base;
+    for (int n = 2; taken.contains(nameKey(candidate)) || !fitsAFile(candidate, suffix); ++n)
+        candidate = base + u' ' + QString::number(n);
+    taken.insert(nameKey(candidate));
+    return candidate;
+}
+
+} // namespace
+
+ProjectIO::StoredNames ProjectIO::storedNames(const KelvasterProject& project)
+{
+    StoredNames names;
+    QSet<QString> screens, modules, papers;
+    for (const auto& s : project.screens) {
+        names.screenFolders.append(storedFileName(s->name, {}, u"Screen"_qs, screens));
+        // An object's steps are kept under its own handler file name where it can be one; the
+        // others name their object inside, under a name no object of the screen has as its own.
+        QHash<QUuid, QString> files;
+        QSet<QString> taken;
+        QList<KelvasterObjectPtr> others;
+        for (const auto& o : s->allObjects()) {
+            const QString own = handlerFileName(o->name);
+            if (!hasStoredHandlers(*o)) {
+                taken.insert(nameKey(own));
+            } else if (fitsAFile(own, kHandlerSuffix) && !taken.contains(nameKey(own))) {
+                taken.insert(nameKey(own));
+                files.insert(o->id, own);
+            } else {
+                others.append(o);
+            }
+        }
+        for (const auto& o : others)
+            files.insert(o->id, storedFileName(handlerFileName(o->name), kHandlerSuffix, u"object"_qs, taken));
+        names.handlerFiles.append(files);
+    }
+    for (const auto& m : project.modules)
+        names.moduleFiles.append(storedFileName(m->name, u".module.json", u"Module"_qs, modules));
+    for (const auto& p : project.papers)
+        names.paperFiles.append(storedFileName(p->name, u".paper.json", u"Paper"_qs, papers));
+    return names;
+}
+
+namespace {
+
+// The handler files of a screen: file name and contents. A file not named after its object's own
+// handler file name names the object inside.
+QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen, const QHash<QUuid, QString>& names)
 {
     QList<std::pair<QString, QByteArray>> files;
     for (const auto& o : screen.allObjects()) {
@@ -138,10 +207,13 @@ QList<std::pair<QString, QByteArray>> handlerFiles(const KScreen& screen)
             if (!h->steps.isEmpty() || !h->notes.isEmpty() || !h->unreadSteps.isEmpty())
                 records.append(ProjectIO::HandlerRecord::from(*h));
         if (records.isEmpty()) continue;
-        files.append({ProjectIO::handlerFileName(o->name) + u".action.json"_qs, jsonFileText([&](JsonWriter& w) {
+        const QString file = names.value(o->id, ProjectIO::handlerFileName(o->name));
+        const bool namesItsObject = file != ProjectIO::handlerFileName(o->name);
+        files.append({file + kHandlerSuffix, jsonFileText([&](JsonWriter& w) {
                           w.setObjectList(u"handlers", records, [](JsonWriter& rw, const ProjectIO::HandlerRecord& r) {
                               r.encodeFields(rw);
                           });
+                          if (namesItsObject) w.set(u"object", o->id);
                       })});
     }
     return files;
@@ -200,7 +272,7 @@ EventHandlerPtr ProjectIO::LegacyHandlerRecord::decode(JsonReader& r)
     return EventHandler::make(trigger, {step});
 }
 
-ProjectIO::Manifest ProjectIO::Manifest::from(const KelvasterProject& project)
+ProjectIO::Manifest ProjectIO::Manifest::from(const KelvasterProject& project, const QStringList& screenFolders)
 {
     Manifest m;
     m.name = project.name;
@@ -210,8 +282,9 @@ ProjectIO::Manifest ProjectIO::Manifest::from(const KelvasterProject& project)
     m.preferences = project.preferences;
     m.variables = project.variables;
     m.capabilities = project.capabilities;
-    for (const auto& s : project.screens)
-        m.screenOrder.append(s->name);
+    // The folders the screens are read from, in project order.
+    for (qsizetype i = 0; i < project.screens.size(); ++i)
+        m.screenOrder.append(i < screenFolders.size() ? screenFolders[i] : project.screens[i]->name);
     m.moduleOrder = QStringList();
     for (const auto& module : project.modules)
         m.moduleOrder->append(module->name);
@@ -296,55 +369,6 @@ void ProjectIO::sortHandlers(QList<EventHandlerPtr>& handlers)
                      });
 }
 
-std::expected<void, ProjectIOError> ProjectIO::checkNames(const KelvasterProject& project)
-{
-    QHash<QString, QString> screens;
-    for (const auto& s : project.screens) {
-        if (auto ok = checkComponent(s->name, u"The screen “%1”"_qs.arg(s->name)); !ok) return ok;
-        if (screens.contains(nfc(s->name)))
-            return refuseClash(
-                u"Two screens are called “%1”. Give each screen its own name before saving."_qs.arg(s->name));
-        screens.insert(nfc(s->name), s->name);
-
-        QHash<QString, QString> handlerFiles;
-        for (const auto& o : s->allObjects()) {
-            if (!hasStoredHandlers(*o)) continue;
-            const QString file = handlerFileName(o->name);
-            if (auto ok = checkComponent(file + u".action.json"_qs,
-                                         u"The object “%1” on the screen “%2”"_qs.arg(o->name, s->name));
-                !ok)
-                return ok;
-            if (handlerFiles.contains(nfc(file)))
-                return refuseClash(u"On the screen “%1”, the objects “%2” and “%3” would keep their steps in "
-                                   "one file. Rename one of them before saving."_qs.arg(
-                                       s->name, handlerFiles.value(nfc(file)), o->name));
-            handlerFiles.insert(nfc(file), o->name);
-        }
-    }
-    QSet<QString> modules;
-    for (const auto& m : project.modules) {
-        if (auto ok = checkComponent(m->name, u"The module “%1”"_qs.arg(m->name)); !ok) return ok;
-        // Its file's name, with the ending, must not be longer than a file system keeps either.
-        if (auto ok = checkComponent(m->name + u".module.json"_qs, u"The module “%1”"_qs.arg(m->name)); !ok)
-            return ok;
-        if (modules.contains(nfc(m->name)))
-            return refuseClash(
-                u"Two modules are called “%1”. Give each module its own name before saving."_qs.arg(m->name));
-        modules.insert(nfc(m->name));
-    }
-    QSet<QString> papers;
-    for (const auto& p : project.papers) {
-        if (auto ok = checkComponent(p->name, u"The paper “%1”"_qs.arg(p->name)); !ok) return ok;
-        if (auto ok = checkComponent(p->name + u".paper.json"_qs, u"The paper “%1”"_qs.arg(p->name)); !ok)
-            return ok;
-        if (papers.contains(nfc(p->name)))
-            return refuseClash(
-                u"Two papers are called “%1”. Give each paper its own name before saving."_qs.arg(p->name));
-        papers.insert(nfc(p->name));
-    }
-    return {};
-}
-
 namespace {
 
 // The schema as a project file holds it: a table read from elsewhere keeps only its first rows.
@@ -370,9 +394,10 @@ QJsonObject ProjectIO::storedSchema(const DatabaseSchema& schema)
 // MARK: saving
 
 std::expected<void, ProjectIOError> ProjectIO::writeHandlers(const KScreen& screen,
-                                                             const QString& screenFolder)
+                                                             const QString& screenFolder,
+                                                             const QHash<QUuid, QString>& names)
 {
-    for (const auto& [file, bytes] : handlerFiles(screen))
+    for (const auto& [file, bytes] : handlerFiles(screen, names))
         if (auto ok = FolderEntries::replaceDurably(QDir(screenFolder).filePath(file), bytes); !ok)
             return std::unexpected(
                 ProjectIOError{ProjectIOError::Kind::fileSystem,
@@ -398,6 +423,8 @@ FolderEntries::Result<> naming(FolderEntries::Result<> done, const QString& what
 struct ScreenFiles
 {
     KScreenPtr screen;
+    QString folder;  // its name inside "screens"
+    QHash<QUuid, QString> handlerNames;
     QByteArray text; // screen.json
     QList<std::pair<QString, QByteArray>> handlers;
     size_t digest = 0;      // of all of them, names and bytes
@@ -465,7 +492,7 @@ QString savedFolderKey(const QString& folder)
 // Whether the folder (no link, no name set aside) holds these files and nothing else.
 bool holdsExactly(const QString& folder, const QString& relative, const ScreenFiles& files)
 {
-    if (relative.endsWith(kDamagedSuffix) || !PathSafety::isSingleComponent(files.screen->name)) return false;
+    if (relative.endsWith(kDamagedSuffix) || !PathSafety::isSingleComponent(files.folder)) return false;
     auto opened = FolderEntries::OpenFolder::below(folder, relative);
     if (!opened) return false;
     auto entries = opened->entries();
@@ -490,10 +517,11 @@ struct ProjectFiles
     QList<QByteArray> papers;
 };
 
-ProjectFiles projectFiles(const KelvasterProject& project, const ProjectIO::TestResults& results)
+ProjectFiles projectFiles(const KelvasterProject& project, const ProjectIO::TestResults& results,
+                          const ProjectIO::StoredNames& names)
 {
     ProjectFiles files;
-    files.manifest = jsonFileBytes(ProjectIO::Manifest::from(project).encode());
+    files.manifest = jsonFileBytes(ProjectIO::Manifest::from(project, names.screenFolders).encode());
     files.schema = jsonFileText([stored = storedTables(project.schema)](JsonWriter& w) { stored.encodeFields(w); });
     if (!project.tests.isEmpty()) {
         QJsonArray tests;
@@ -519,46 +547,48 @@ FolderEntries::Result<> writeStaged(const KelvasterProject& project, const Proje
     // The project's own files are made on a thread of their own while the screens' files are made
     // on the others (a big schema alone takes as long as a quarter of the screens); everything is
     // written afterwards in the same order as ever.
-    auto madeProjectFiles =
-        std::async(std::launch::async, [&project, &results] { return projectFiles(project, results); });
+    const ProjectIO::StoredNames names = ProjectIO::storedNames(project);
+    auto madeProjectFiles = std::async(std::launch::async, [&project, &results, &names] {
+        return projectFiles(project, results, names);
+    });
     // Each screen's files are made on the machine's cores (each screen reads only itself), and
     // compared with what its folder holds now. A folder that already holds exactly these files,
     // byte for byte, is carried over by the swap as it is: nothing written, nothing left to remove.
     QList<ScreenFiles> screens;
     screens.reserve(project.screens.size());
-    for (const auto& s : project.screens)
-        screens.append({s, {}, {}, 0, false});
+    for (qsizetype i = 0; i < project.screens.size(); ++i)
+        screens.append({project.screens[i], names.screenFolders[i], names.handlerFiles[i], {}, {}, 0, false});
     const QHash<QString, size_t> saved = SavedScreens::shared().of(savedFolderKey(folder));
     eachSideBySide(screens, [&](ScreenFiles& files) {
         files.text = jsonFileText([&files](JsonWriter& w) { files.screen->encodeFields(w); });
-        files.handlers = handlerFiles(*files.screen);
+        files.handlers = handlerFiles(*files.screen, files.handlerNames);
         files.digest = digestOf(files);
-        const auto last = saved.constFind(files.screen->name);
+        const auto last = saved.constFind(files.folder);
         const bool differs = last != saved.constEnd() && *last != files.digest;
-        files.unchanged = !differs && holdsExactly(folder, u"screens/"_qs + files.screen->name, files);
+        files.unchanged = !differs && holdsExactly(folder, u"screens/"_qs + files.folder, files);
     });
     const ProjectFiles own = madeProjectFiles.get();
     for (const ScreenFiles& files : std::as_const(screens))
-        digests.insert(files.screen->name, files.digest);
+        digests.insert(files.folder, files.digest);
 
     if (auto ok = swap.write(u"project.json"_qs, own.manifest); !ok) return ok;
     if (auto ok = swap.write(u"data/schema.json"_qs, own.schema); !ok) return ok;
     if (own.tests)
         if (auto ok = swap.write(u"tests.json"_qs, *own.tests); !ok) return ok;
     for (qsizetype i = 0; i < project.modules.size(); ++i)
-        if (auto ok = naming(swap.write(u"modules/"_qs + project.modules[i]->name + u".module.json"_qs, own.modules[i]),
+        if (auto ok = naming(swap.write(u"modules/"_qs + names.moduleFiles[i] + u".module.json"_qs, own.modules[i]),
                              u"the module “%1”"_qs.arg(project.modules[i]->name));
             !ok)
             return ok;
     for (qsizetype i = 0; i < project.papers.size(); ++i)
-        if (auto ok = naming(swap.write(u"papers/"_qs + project.papers[i]->name + u".paper.json"_qs, own.papers[i]),
+        if (auto ok = naming(swap.write(u"papers/"_qs + names.paperFiles[i] + u".paper.json"_qs, own.papers[i]),
                              u"the paper “%1”"_qs.arg(project.papers[i]->name));
             !ok)
             return ok;
     if (auto ok = swap.makeFolder(u"screens"_qs); !ok) return ok;
     for (const ScreenFiles& files : std::as_const(screens)) {
-        const auto& [s, text, handlers, digest, unchanged] = files;
-        const QString screenFolder = u"screens/"_qs + s->name;
+        const auto& [s, stored, handlerNames, text, handlers, digest, unchanged] = files;
+        const QString screenFolder = u"screens/"_qs + stored;
         if (unchanged) {
             if (auto ok = swap.carry(screenFolder, screenFolder); !ok) return ok;
             continue;
@@ -665,7 +695,6 @@ FolderEntries::Result<> carryKept(const QString& folder, SaveSwap& swap)
 std::expected<void, ProjectIOError> ProjectIO::save(const KelvasterProject& project, const QString& folder,
                                                     const TestResults& results)
 {
-    if (auto ok = checkNames(project); !ok) return ok;
     const QString name = project.name.isEmpty() ? folderName(folder) : project.name;
     if (auto ok = FolderEntries::makeFolderPath(folder); !ok)
         return std::unexpected(saveFailure(name, ok.error()));
@@ -788,9 +817,24 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
         return !PathSafety::isSingleComponent(fileName) ||
                (listed && !std::binary_search(listed->begin(), listed->end(), fileName));
     };
-    for (const auto& o : screen.allObjects()) {
+    const QList<KelvasterObjectPtr> objects = screen.allObjects();
+    // A steps file under a name of no object of the screen names its object inside (a save gives
+    // it where the object's own name cannot be a file name).
+    QHash<QUuid, QString> byObject;
+    if (listed) {
+        QSet<QString> own;
+        for (const auto& o : objects) own.insert(handlerFileName(o->name) + kHandlerSuffix);
+        for (const QString& entry : *listed) {
+            if (!entry.endsWith(kHandlerSuffix) || own.contains(entry)) continue;
+            const auto bytes = FolderEntries::read(screenFolder, entry);
+            if (!bytes) continue;
+            const auto named = JsonReader::decodeBytes(*bytes, [](JsonReader& r) { return r.optUuid(u"object"); });
+            if (named && *named) byObject.insert(**named, entry);
+        }
+    }
+    for (const auto& o : objects) {
         QList<EventHandlerPtr> handlers;
-        const QString fileName = handlerFileName(o->name) + u".action.json"_qs;
+        const QString fileName = byObject.value(o->id, handlerFileName(o->name) + kHandlerSuffix);
         if (absent(fileName)) {
             o->handlers = handlers;
             continue;
@@ -803,14 +847,18 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                     u"The file with the steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name)));
             else if (!bytes.error().isMissing())
                 note(setAside(screenFolder, fileName, shown, bytes.error().reason()));
-        } else if (const auto oversized = JsonTextBounds::oversized(*bytes)) {
-            note(setAside(screenFolder, fileName, shown, *oversized));
         } else {
-            auto present = JsonReader::decodeBytes(*bytes, [](JsonReader& r) {
-                if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
-                return r.objectList(u"handlers", HandlerRecord::decode);
-            });
+            QList<JsonReader::Adjustment> adjusted;
+            auto present = JsonReader::decodeBytes(
+                *bytes,
+                [](JsonReader& r) {
+                    if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
+                    return r.objectList(u"handlers", HandlerRecord::decode);
+                },
+                &adjusted);
             if (present) {
+                for (const QString& adjustment : adjustmentNotes(u"%1 (%2)"_qs.arg(shown, fileName), adjusted))
+                    note(adjustment);
                 for (const auto& record : *present) {
                     handlers.append(record.toHandler());
                     for (const auto& unread : record.unreadSteps)
@@ -885,6 +933,68 @@ QString unreadTableShown(const JsonReader::Unread& unread)
     return u"The table “%1”"_qs.arg(name.toString());
 }
 
+// The tests of "tests.json" as far as they can be read, with the verdicts they were saved with.
+struct ReadTests
+{
+    QList<AppTest> tests;
+    ProjectIO::TestResults results;
+    QList<JsonReader::Unread> unread; // the tests that could not be read
+    qsizetype written = 0;            // how many the file lists
+    std::optional<QString> unreadable; // why no test at all could be read
+    QList<JsonReader::Adjustment> adjusted;
+};
+
+ReadTests readTests(const QByteArray& bytes)
+{
+    ReadTests read;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+        read.unreadable = u"it is not a list of tests"_qs;
+        return read;
+    }
+    read.written = document.array().size();
+    // A verdict is only a reminder of the last run, read with its test: one that cannot be read is
+    // dropped, and its test reads as not run yet. A test that had no id of its own has none.
+    JsonReader reader(QJsonObject{{u"tests"_qs, document.array()}});
+    read.tests = reader.objectListKeeping(
+        u"tests",
+        [&](JsonReader& t) {
+            AppTest test = AppTest::decode(t);
+            const QJsonValue last = t.object().value(u"lastResult");
+            if (t.ok() && t.has(u"id") && last.isObject())
+                if (auto verdict = JsonReader::decode(last.toObject(), TestResult::decode))
+                    read.results.insert(test.id, *verdict);
+            return test;
+        },
+        read.unread);
+    read.adjusted = reader.adjustments();
+    return read;
+}
+
+// Keeps a test file some of whose tests could not be read beside the project, as it was: the next
+// save writes only the tests that opened.
+QString setAsideTests(const QString& folder, const ReadTests& read)
+{
+    const QLocale locale;
+    const qsizetype unread = read.unread.size();
+    const QString which = unread == 1 && read.written == 1
+                              ? u"The test in tests.json"_qs
+                              : unread == 1 ? u"One of the %1 tests in tests.json"_qs.arg(locale.toString(read.written))
+                                            : u"%1 of the %2 tests in tests.json"_qs.arg(locale.toString(unread),
+                                                                                        locale.toString(read.written));
+    const QString path = folder + u"/tests.json"_qs;
+    QString aside = path + kDamagedSuffix;
+    for (int n = 2; FolderEntries::kindOf(aside) != FolderEntries::Kind::missing; ++n)
+        aside = path + u'-' + QString::number(n) + kDamagedSuffix;
+    const QString why = read.unread.first().why.sentence();
+    const QString others = read.tests.isEmpty() ? QString() : u" The others opened."_qs;
+    if (FolderEntries::move(path, aside))
+        return u"%1 could not be read (%2); the file was kept as %3.%4"_qs.arg(which, why, QFileInfo(aside).fileName(),
+                                                                             others);
+    return u"%1 could not be read (%2) and was left out.%3"_qs.arg(which, why, others);
+}
+
 } // namespace
 
 std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QString& folder)
@@ -909,15 +1019,15 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
             ProjectIOError{ProjectIOError::Kind::fileSystem,
                            u"Could not read project.json in %1: %2."_qs.arg(name, failure.reason())});
     }
-    // A name or a text longer than the designer shows would hold the window while it is laid out.
-    if (const auto oversized = JsonTextBounds::oversized(*manifestBytes))
-        return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                              u"project.json is damaged: %1."_qs.arg(*oversized)});
-    auto manifest = JsonReader::decodeBytes(*manifestBytes, Manifest::decode);
+    // A name or a text longer than the designer shows is read cut to its bound (it would hold the
+    // window while it is laid out): it costs itself, never the project.
+    QList<JsonReader::Adjustment> manifestAdjusted;
+    auto manifest = JsonReader::decodeBytes(*manifestBytes, Manifest::decode, &manifestAdjusted);
     if (!manifest)
         return std::unexpected(
             ProjectIOError{ProjectIOError::Kind::damaged,
                            u"project.json is damaged: %1"_qs.arg(manifest.error().sentence())});
+    result.notes.append(adjustmentNotes(u"project.json"_qs, manifestAdjusted));
 
     // Screens, in the manifest's order.
     QList<KScreenPtr> screens;
@@ -932,14 +1042,13 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         QString relative;
         std::optional<QString> note; // why it was left out before its text was read
         QByteArray bytes;
-        std::optional<QString> oversized; // why its text was not read: a name or text too long
+        QList<JsonReader::Adjustment> adjusted; // values read cut or left out
         std::optional<std::expected<KScreenPtr, JsonError>> screen;
     };
     QList<ScreenRead> reads;
     QSet<QString> listed;
     for (const QString& screenName : manifest->screenOrder) {
-        ScreenRead read{screenName,  u"screens/"_qs + screenName, std::nullopt, {}, std::nullopt,
-                        std::nullopt};
+        ScreenRead read{screenName, u"screens/"_qs + screenName, std::nullopt, {}, {}, std::nullopt};
         // One folder is read once: a name listed again would be two screens of one folder, read
         // (and set aside where damaged) side by side.
         if (listed.contains(screenName)) {
@@ -964,22 +1073,22 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
     }
     eachSideBySide(reads, [](ScreenRead& read) {
         if (read.note) return;
-        read.oversized = JsonTextBounds::oversized(read.bytes);
-        if (!read.oversized) read.screen = JsonReader::decodeBytes(read.bytes, KScreen::decode);
+        read.screen = JsonReader::decodeBytes(read.bytes, KScreen::decode, &read.adjusted);
     });
     for (const ScreenRead& read : reads) {
         if (read.note) {
             result.notes.append(*read.note);
             continue;
         }
-        if (read.oversized || !*read.screen) {
+        const QString shown = u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative);
+        if (!*read.screen) {
             // The rest of the project opens; this screen's file is kept aside as it was, and later
             // saves carry its folder over (it has no readable screen.json).
-            result.notes.append(setAside(folder, read.relative + u"/screen.json"_qs,
-                                         u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative),
-                                         read.oversized ? *read.oversized : read.screen->error().sentence()));
+            result.notes.append(setAside(folder, read.relative + u"/screen.json"_qs, shown,
+                                         read.screen->error().sentence()));
             continue;
         }
+        result.notes.append(adjustmentNotes(shown, read.adjusted));
         screens.append(**read.screen);
         screenFolders.append(folder + u'/' + read.relative);
     }
@@ -1029,12 +1138,13 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
                     result.notes.append(setAside(folder, relative, what.arg(file), bytes.error().reason()));
                 continue;
             }
-            if (const auto oversized = JsonTextBounds::oversized(*bytes))
-                result.notes.append(setAside(folder, relative, what.arg(file), *oversized));
-            else if (auto decoded = JsonReader::decodeBytes(*bytes, decode))
+            QList<JsonReader::Adjustment> adjusted;
+            if (auto decoded = JsonReader::decodeBytes(*bytes, decode, &adjusted)) {
                 items.append(*decoded);
-            else
+                result.notes.append(adjustmentNotes(u"%1 (%2)"_qs.arg(what.arg(file), relative), adjusted));
+            } else {
                 result.notes.append(setAside(folder, relative, what.arg(file), decoded.error().sentence()));
+            }
         }
         return items;
     };
@@ -1075,30 +1185,17 @@ std::expected<ProjectIO::LoadResult, ProjectIOError> ProjectIO::load(const QStri
         project->app->setHandler(record.toHandler());
 
     if (auto testsBytes = FolderEntries::read(folder, u"tests.json"_qs)) {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(*testsBytes, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isArray())
-            return std::unexpected(ProjectIOError{ProjectIOError::Kind::damaged,
-                                                  u"tests.json is damaged: it is not a list of tests."_qs});
-        // A verdict is only a reminder of the last run, read with its test: one that cannot be read
-        // is dropped, and its test reads as not run yet. A test that had no id of its own has none.
-        QHash<QUuid, TestResult> lastResults;
-        auto tests = JsonReader::decode(QJsonObject{{u"tests"_qs, document.array()}}, [&](JsonReader& r) {
-            return r.objectList(u"tests", [&](JsonReader& t) {
-                AppTest test = AppTest::decode(t);
-                const QJsonValue last = t.object().value(u"lastResult");
-                if (t.ok() && t.has(u"id") && last.isObject())
-                    if (auto read = JsonReader::decode(last.toObject(), TestResult::decode))
-                        lastResults.insert(test.id, *read);
-                return test;
-            });
-        });
-        if (!tests)
-            return std::unexpected(
-                ProjectIOError{ProjectIOError::Kind::damaged,
-                               u"tests.json is damaged: %1"_qs.arg(tests.error().sentence())});
-        project->tests = *tests;
-        result.testResults.insert(lastResults);
+        // The tests are the project's own record of what it should do: one that cannot be read costs
+        // itself (a file that cannot be read at all, every test), never the project. The file is
+        // kept beside as it was for the person, and the tests that could be read open.
+        auto read = readTests(*testsBytes);
+        project->tests = read.tests;
+        result.testResults.insert(read.results);
+        result.notes.append(adjustmentNotes(u"The tests (tests.json)"_qs, read.adjusted));
+        if (read.unreadable)
+            result.notes.append(setAside(folder, u"tests.json"_qs, u"The tests (tests.json)"_qs, *read.unreadable));
+        else if (!read.unread.isEmpty())
+            result.notes.append(setAsideTests(folder, read));
     } else if (testsBytes.error().isLink()) {
         result.notes.append(linkNote(u"The test file tests.json"_qs));
     } else if (!testsBytes.error().isMissing()) {

@@ -65,7 +65,8 @@ public:
         bool appIsEnabled = true;
         bool appFillsHeight = false;
 
-        static Manifest from(const KelvasterProject& project);
+        // `screenFolders`: where the screens are kept (storedNames); none: under their names.
+        static Manifest from(const KelvasterProject& project, const QStringList& screenFolders = {});
         static Manifest decode(JsonReader& reader);
         QJsonObject encode() const;
     };
@@ -89,8 +90,19 @@ public:
     // The schema as stored: outside tables keep at most 300 rows and remember their full count.
     static QJsonObject storedSchema(const DatabaseSchema& schema);
 
-    // Refuses names that cannot be file names and names that would share one file.
-    static std::expected<void, ProjectIOError> checkNames(const KelvasterProject& project);
+    // The file names a save gives: each screen's folder, each module's and paper's file (without
+    // their endings) and, per screen, each object's handler file (without ".action.json") by the
+    // object's id. A name that can be one file name, apart from the others of its folder in any
+    // letter case, is used as it is; any other item gets one made from its name, so that no name
+    // ever keeps a project from being saved.
+    struct StoredNames
+    {
+        QStringList screenFolders;
+        QList<QHash<QUuid, QString>> handlerFiles;
+        QStringList moduleFiles;
+        QStringList paperFiles;
+    };
+    static StoredNames storedNames(const KelvasterProject& project);
 
     static std::expected<void, ProjectIOError> save(const KelvasterProject& project, const QString& folder,
                                                     const TestResults& results = {});
@@ -103,9 +115,10 @@ public:
     copyAssets(const QString& previousFolder, const QString& destination, const KelvasterProject& project);
     static std::expected<LoadResult, ProjectIOError> load(const QString& folder);
 
-    // The handler files of one screen's objects.
+    // The handler files of one screen's objects, under the names of storedNames.
     static std::expected<void, ProjectIOError> writeHandlers(const KScreen& screen,
-                                                             const QString& screenFolder);
+                                                             const QString& screenFolder,
+                                                             const QHash<QUuid, QString>& names = {});
     // Replaces the handlers of every object of the screen with those of its handler file; notes
     // every file that could not be read.
     static void readHandlers(const KScreen& screen, const QString& screenFolder,

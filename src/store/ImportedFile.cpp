@@ -1,10 +1,12 @@
 #include "store/ImportedFile.h"
 
+#include "core/values/TextRules.h"
 #include "platform/PathSafety.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 
 #include <filesystem>
@@ -60,6 +62,17 @@ std::expected<void, QString> copyAndSwap(const QString& source, const QString& d
 
 } // namespace
 
+QString portableName(const QString& name)
+{
+    QString portable = name;
+    for (QChar& c : portable)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    portable = portable.trimmed();
+    return portable.isEmpty() ? u"file"_qs : portable;
+}
+
 bool keepAll(const QString&)
 {
     return true;
@@ -89,11 +102,16 @@ std::expected<QString, QString> copyInto(const QString& source, const QString& f
                                          const MustKeep& mustKeep)
 {
     const QString original = QFileInfo(source).fileName();
-    auto name = PathSafety::component(original, u"The file “%1”"_qs.arg(original));
+    auto name = PathSafety::component(portableName(original), u"The file “%1”"_qs.arg(original));
     if (!name) return std::unexpected(name.error().description());
     if (!QFileInfo::exists(source)) return std::unexpected(u"The file “%1” does not exist."_qs.arg(original));
     if (!QDir().mkpath(folder))
         return std::unexpected(u"The folder %1 could not be made."_qs.arg(QFileInfo(folder).fileName()));
+    // The names the folder holds in any letter case, and as each is written.
+    QHash<QString, QString> held;
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                       QDir::NoDotAndDotDot))
+        held.insert(nameKey(entry), entry);
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? *name : numberedName(*name, n);
         auto destination = PathSafety::resolveInside(folder, candidate, u"The file “%1”"_qs.arg(candidate));
@@ -103,6 +121,11 @@ std::expected<QString, QString> copyInto(const QString& source, const QString& f
         if (QFileInfo::exists(*destination) || QFileInfo(*destination).isSymLink()) {
             if (sameContent(source, *destination)) return candidate;
             if (mustKeep(*destination)) continue;
+        } else if (const auto twin = held.constFind(nameKey(candidate)); twin != held.constEnd()) {
+            // The same name in other letters: the same file again is the one there, any other
+            // takes a name of its own.
+            if (sameContent(source, QDir(folder).filePath(*twin))) return *twin;
+            continue;
         }
         if (auto copied = copyAndSwap(source, *destination); !copied) return std::unexpected(copied.error());
         return candidate;

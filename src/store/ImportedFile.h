@@ -19,8 +19,13 @@ using MustKeep = std::function<bool(const QString& existingPath)>;
 // Keeps every different file that is there: what is already in a folder may be used elsewhere.
 bool keepAll(const QString& existingPath);
 
-// Copies `source` into `folder` (made when missing) under its own file name or a free one;
-// gives the name it is stored under, or the sentence of what failed.
+// The file name an exported app can carry: a line break or another control character becomes a
+// blank (blanks at the ends go), and a name left empty is "file".
+QString portableName(const QString& name);
+
+// Copies `source` into `folder` (made when missing) under its own file name made portable, or a
+// free one: a name that only differs in letter case from one the folder holds is taken (a Mac's
+// disk keeps such names as one); gives the name it is stored under, or the sentence of what failed.
 std::expected<QString, QString> copyInto(const QString& source, const QString& folder,
                                          const MustKeep& mustKeep = keepAll);
 

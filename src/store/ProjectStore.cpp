@@ -140,6 +140,7 @@ const std::optional<QUuid>& ProjectStore::selectedStepID() const { return d->sel
 const QSet<QUuid>& ProjectStore::selectedStepIDs() const { return d->selection.selectedStepIDs; }
 const std::optional<QString>& ProjectStore::selectedCableID() const { return d->selection.selectedCableID; }
 std::optional<qint64> ProjectStore::walkPosition() const { return d->walk.walkPosition; }
+bool ProjectStore::walkReachedTheEnd() const { return d->walk.reachedTheEnd; }
 const std::optional<QUuid>& ProjectStore::walkingStepID() const { return d->walk.walkingStepID; }
 const ActionRulePtr& ProjectStore::walkingInsideModule() const { return d->walk.walkingInsideModule; }
 const std::optional<ProjectStore::FlowTarget>& ProjectStore::walkTarget() const { return d->walk.walkTarget; }
@@ -295,14 +296,46 @@ void ProjectStore::setPermissionAsk(std::optional<PermissionAsk> ask)
 }
 void ProjectStore::setTestResults(QHash<QUuid, TestResult> results)
 {
+    d->testRuns.resultRevisions.clear();
+    for (auto result = results.cbegin(); result != results.cend(); ++result)
+        d->testRuns.resultRevisions.insert(result.key(), d->testRuns.appRevision);
     assign(d->testResults, std::move(results), &ProjectStore::testResultsChanged);
 }
-void ProjectStore::setTestResult(const QUuid& id, TestResult result)
+void ProjectStore::setTestResult(const QUuid& id, TestResult result, std::optional<qint64> appRevision)
 {
+    const qint64 madeOn = appRevision.value_or(d->testRuns.appRevision);
     const auto held = d->testResults.find(id);
-    if (held != d->testResults.end() && *held == result) return;
+    if (held != d->testResults.end() && *held == result && d->testRuns.resultRevisions.value(id, -1) == madeOn) return;
     d->testResults.insert(id, std::move(result));
+    d->testRuns.resultRevisions.insert(id, madeOn);
     emit testResultsChanged();
+}
+void ProjectStore::removeTestResult(const QUuid& id)
+{
+    d->testRuns.resultRevisions.remove(id);
+    if (d->testResults.remove(id)) emit testResultsChanged();
+}
+qint64 ProjectStore::appRevision() const { return d->testRuns.appRevision; }
+bool ProjectStore::testResultIsCurrent(const QUuid& id) const
+{
+    return d->testResults.contains(id) && d->testRuns.resultRevisions.value(id, -1) == d->testRuns.appRevision;
+}
+void ProjectStore::carryTestResults(const QList<QUuid>& ids)
+{
+    bool changed = false;
+    for (const QUuid& id : ids)
+        if (d->testResults.contains(id) && !testResultIsCurrent(id)) {
+            d->testRuns.resultRevisions.insert(id, d->testRuns.appRevision);
+            changed = true;
+        }
+    if (changed) emit testResultsChanged();
+}
+QHash<QUuid, TestResult> ProjectStore::currentTestResults() const
+{
+    QHash<QUuid, TestResult> current;
+    for (auto result = d->testResults.cbegin(); result != d->testResults.cend(); ++result)
+        if (testResultIsCurrent(result.key())) current.insert(result.key(), *result);
+    return current;
 }
 void ProjectStore::setTestRunProgress(std::optional<WorkProgress> progress)
 {

@@ -190,6 +190,9 @@ public:
 
     // Trying and walking a flow
     std::optional<qint64> walkPosition() const; void setWalkPosition(std::optional<qint64> position);
+    // Whether the last walk step found the flow ended before the steps it was allowed (a call
+    // skipped, a branch not taken): the walk stands at the flow's end, at its position.
+    bool walkReachedTheEnd() const;
     const std::optional<QUuid>& walkingStepID() const; void setWalkingStepID(std::optional<QUuid> id);
     const ActionRulePtr& walkingInsideModule() const; void setWalkingInsideModule(ActionRulePtr step);
     const std::optional<FlowTarget>& walkTarget() const; void setWalkTarget(std::optional<FlowTarget> target);
@@ -201,9 +204,24 @@ public:
     const std::optional<PermissionAsk>& permissionAsk() const;
     void setPermissionAsk(std::optional<PermissionAsk> ask);
     const QHash<QUuid, TestResult>& testResults() const;
+    // Verdicts of the app as it stands (read with the project, or brought by a caller).
     void setTestResults(QHash<QUuid, TestResult> results);
-    // One test's latest result, set without copying or comparing the others'.
-    void setTestResult(const QUuid& id, TestResult result);
+    // One test's latest result, set without copying or comparing the others', made on the app as
+    // it stood at `appRevision` (as it stands, without one).
+    void setTestResult(const QUuid& id, TestResult result, std::optional<qint64> appRevision = std::nullopt);
+    void removeTestResult(const QUuid& id);
+    // Counts the changes of the app: every change but one of its tests alone. An undo or a redo
+    // is a change like any other, unless it only takes back or makes again a change of the tests.
+    qint64 appRevision() const;
+    // Whether the test's verdict was made on the app as it stands; false without a verdict. A
+    // verdict made before a change (an undo included) stays, as the last thing the test showed,
+    // but it says nothing of the app in the window.
+    bool testResultIsCurrent(const QUuid& id) const;
+    // The verdicts that are current: what a save keeps with the tests.
+    QHash<QUuid, TestResult> currentTestResults() const;
+    // The verdicts of these tests are of the app as it stands again: for a change that touches
+    // nothing a test runs on (the build number an export moves on).
+    void carryTestResults(const QList<QUuid>& ids);
     // How far the full run of the tests under way is; none while no full run is under way.
     const std::optional<WorkProgress>& testRunProgress() const;
     void setTestRunProgress(std::optional<WorkProgress> progress);
@@ -294,7 +312,10 @@ private:
     void recordSnapshot();
     void resetHistory();
     // `rename`: made on the screens as they stand where their bytes show that it gives the state's.
-    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt);
+    // `leaving`: the screens of the state left, on Undo and Redo; the window then shows a screen the
+    // step changed, so that the person sees what was taken back or made again.
+    void restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename = std::nullopt,
+                         const QList<StoreSnapshot::Screen>* leaving = nullptr);
 
     // The first screen of a project that opens first: its start screen, else its first screen,
     // else a fresh id that names no screen.

@@ -35,6 +35,35 @@ bool sameProject(const StoreSnapshot& a, const StoreSnapshot& b)
     return a.sameStateAs(asShown);
 }
 
+// Whether two states hold the same app, their tests aside: an Undo of a test added changes no
+// verdict of the others.
+bool sameAppBesideTests(const StoreSnapshot& a, const StoreSnapshot& b)
+{
+    StoreSnapshot withTests = b;
+    withTests.tests = a.tests;
+    return sameProject(a, withTests);
+}
+
+// The screen to show after a step between two states: the one shown when the step changed it, else
+// the first screen the step changed (one it brings back among them); none, for a step that changed
+// no screen: the state's own.
+std::optional<QUuid> screenTheStepChanged(const StoreSnapshot& restored, const QList<StoreSnapshot::Screen>& leaving,
+                                          const QUuid& shown)
+{
+    QHash<QUuid, const StoreSnapshot::Screen*> before;
+    before.reserve(leaving.size());
+    for (const auto& screen : leaving)
+        before.insert(screen.id, &screen);
+    std::optional<QUuid> first;
+    for (const auto& screen : restored.screens) {
+        const auto* was = before.value(screen.id);
+        if (was && *was == screen) continue;
+        if (screen.id == shown) return shown;
+        if (!first) first = screen.id;
+    }
+    return first;
+}
+
 } // namespace
 
 // --- Change batches
@@ -210,6 +239,11 @@ void ProjectStore::countRevision()
 void ProjectStore::countSnapshotRevision(const StoreEdit& edit)
 {
     if (!d->walk.tryOutcomes.isEmpty()) setTryOutcomes({});
+    // A test added, read again or removed changes nothing the other tests ran on.
+    const bool testsAlone = !edit.anything && edit.tests && !edit.projectParts && edit.papers.isEmpty() &&
+                            edit.modules.isEmpty() && edit.screens.isEmpty() && edit.objects.isEmpty() &&
+                            edit.written.isEmpty();
+    if (!testsAlone) ++d->testRuns.appRevision;
     ++d->revision;
     emit edited(edit);
     emit revisionChanged();
@@ -248,8 +282,11 @@ void ProjectStore::resetHistory()
     setRedoCount(0);
 }
 
-void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename)
+void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional<StoreRename>& rename,
+                                   const QList<StoreSnapshot::Screen>* leaving)
 {
+    const std::optional<QUuid> showing =
+        leaving ? screenTheStepChanged(snapshot, *leaving, d->currentScreenID) : std::nullopt;
     // A screen whose bytes are those of a screen of the project now is that screen as it stands:
     // it is taken over as it is; so is one whose bytes the rename gives, the rename made on it.
     // Only the others are read back from their bytes.
@@ -299,11 +336,21 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     archive->screens = taken;
     d->history.isRestoring = true;
     setProject(archive->restore());
-    if (archive->currentScreenID)
-        setCurrentScreenID(*archive->currentScreenID);
-    else if (!d->project->screens.isEmpty())
-        setCurrentScreenID(d->project->screens.first()->id);
-    setSelectedObjectID(archive->selectedObjectID);
+    const bool shownElsewhere = showing && *showing != archive->currentScreenID;
+    if (shownElsewhere) {
+        // Another screen than the state's own: a selection on the state's screen gives way to the
+        // screen shown.
+        setCurrentScreenID(*showing);
+        const auto selected = archive->selectedObjectID;
+        const auto on = selected ? d->project->screenContaining(*selected) : nullptr;
+        setSelectedObjectID(on && on->id == *showing ? selected : std::optional<QUuid>(*showing));
+    } else {
+        if (archive->currentScreenID)
+            setCurrentScreenID(*archive->currentScreenID);
+        else if (!d->project->screens.isEmpty())
+            setCurrentScreenID(d->project->screens.first()->id);
+        setSelectedObjectID(archive->selectedObjectID);
+    }
     if (d->mode == DesignerMode::preview) {
         d->services.preview->setProjectURL(d->documentURL);
         startPlayLater();
@@ -315,6 +362,13 @@ void ProjectStore::restoreSnapshot(const Snapshot& snapshot, const std::optional
     d->history.isRestoring = false;
     // The project now is the snapshot's state: the next change writes only what it touches.
     d->history.writer.adopt(*d->project, snapshot);
+    // Shown on another screen than the state's own, the state now is the snapshot's project in a
+    // frame written again with the screen and the selection shown.
+    if (shownElsewhere) {
+        StoreEdit nothingMore;
+        nothingMore.anything = false;
+        if (const auto framed = writeSnapshot(StoreChange{false, {}, nothingMore})) d->history.steps.restored(*framed);
+    }
     ++d->revision;
     emit edited(StoreEdit::everything());
     emit revisionChanged();
@@ -343,9 +397,13 @@ void ProjectStore::undo()
     if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.undoStack().isEmpty()) return;
     const auto [now, rename] = snapshotLeaving();
+    const QList<StoreSnapshot::Screen> leaving = now ? now->screens : QList<StoreSnapshot::Screen>();
     const auto taken = d->history.steps.takeUndo(now);
+    // Counted before the views hear of the state brought back.
+    if (!(now && taken && sameAppBesideTests(*now, *taken))) ++d->testRuns.appRevision;
     // The rename that made the state now is taken back.
-    restoreSnapshot(*taken, rename ? std::optional(StoreRename{rename->to, rename->from}) : std::nullopt);
+    restoreSnapshot(*taken, rename ? std::optional(StoreRename{rename->to, rename->from}) : std::nullopt,
+                    now ? &leaving : nullptr);
     setStatusMessage(u"Undo"_qs, StatusKind::undo);
 }
 
@@ -353,9 +411,12 @@ void ProjectStore::redo()
 {
     if (const auto placing = d->history.placing) endPlacingSteps(*placing);
     if (d->history.steps.redoStack().isEmpty()) return;
-    const auto taken = d->history.steps.takeRedo(snapshotLeaving().first);
+    auto now = snapshotLeaving().first;
+    const QList<StoreSnapshot::Screen> leaving = now ? now->screens : QList<StoreSnapshot::Screen>();
+    const bool known = now.has_value();
+    const auto taken = d->history.steps.takeRedo(std::move(now));
     // The rename that made the state brought back is made again.
-    restoreSnapshot(*taken, taken->renamed);
+    restoreSnapshot(*taken, taken->renamed, known ? &leaving : nullptr);
     setStatusMessage(u"Redo"_qs, StatusKind::redo);
 }
 

@@ -58,6 +58,10 @@ struct StoreWalk
     bool wireShowsScreen = false;
     QHash<QUuid, StepTrace::Outcome> tryOutcomes;
     quint64 generation = 0;
+    // The last walk step took fewer steps than it was allowed: the flow ended there.
+    bool reachedTheEnd = false;
+    // The mode the window was in when the walk began, which its end goes back to.
+    std::optional<DesignerMode> modeBefore;
 };
 
 // Running on simulators and phones. The runner and live run are gone only after everything else
@@ -109,6 +113,10 @@ struct StoreTestRuns
     quint64 started = 0;
     quint64 stops = 0;
     std::optional<WorkProgress> progress;
+    // Counts the changes of the app itself: every change but one of its tests alone.
+    qint64 appRevision = 0;
+    // The app revision each verdict was made on.
+    QHash<QUuid, qint64> resultRevisions;
 };
 
 struct ProjectStore::Private

@@ -4,6 +4,7 @@
 #include "store/StoreCore.h"
 
 #include "core/models/objects/KCamera.h"
+#include "core/models/objects/DocumentLinks.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KModel.h"
@@ -48,13 +49,25 @@ FilePicker::Request importRequest(FilePicker::Request::Mode mode, QStringList ex
 }
 
 QCoro::Task<> partsTask(QPointer<ProjectStore> store, QStringList files, std::shared_ptr<KModel> model,
-                        QString assets)
+                        QString assets, QStringList leftOut)
 {
     QFuture<QList<ModelImport::Piece>> reading =
         QtConcurrent::run(longWork(), &ProjectStore::readParts, files);
     // Taken in from the event loop, after the status that says the parts are being read.
     QList<ModelImport::Piece> pieces = co_await resultInALaterTurn(std::move(reading));
-    if (store) store->applyImportedParts(std::move(pieces), files, model, assets);
+    if (store) store->applyImportedParts(std::move(pieces), files, model, assets, leftOut);
+}
+
+// Why a part's file cannot be copied into the project; none when it can.
+std::optional<QString> partCopyRefusal(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (auto component = PathSafety::component(name, u"The file “%1”"_qs.arg(name)); !component)
+        return component.error().description();
+    QFile file(path);
+    if (auto opened = RegularFile::open(file); !opened)
+        return u"The file “%1” cannot be read: %2."_qs.arg(name, opened.error());
+    return std::nullopt;
 }
 
 // Whether the file holds a picture: one Qt can read, or a PDF or HEIC picture the phone draws itself
@@ -143,67 +156,66 @@ void StoreAssetCommands::importModelFile(KModel& model)
 
 namespace {
 
-// How many files a page brings along beside it, and how much of each page is read for its links.
-constexpr int besidePagesLimit = 64;
-constexpr qint64 besideReadLimit = 1 << 20;
-
-// The names a page's links and pictures give that are plain file names beside it: "second.html",
-// "logo.png"; never a folder, a scheme, a "..", or a link to a place in the page itself.
-QStringList namesBeside(const QString& text)
+// A document copied into the assets with the files its page links to, on a worker.
+struct ImportedDocument
 {
-    static const QRegularExpression attribute(uR"((?:href|src)\s*=\s*["']([^"'#?]+))"_qs,
-                                              QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression markdown(uR"(\]\(\s*<?([^)\s#?>]+))"_qs,
-                                             QRegularExpression::UseUnicodePropertiesOption);
-    QStringList names;
-    for (const auto* pattern : {&attribute, &markdown})
-        for (auto found = pattern->globalMatch(text); found.hasNext();) {
-            const QString name = QUrl::fromPercentEncoding(found.next().captured(1).trimmed().toUtf8());
-            if (PathSafety::isSingleComponent(name) && !name.contains(u':') && !names.contains(name))
-                names.append(name);
-        }
-    return names;
+    std::expected<QString, QString> stored; // the document's name among the assets
+    QStringList beside;                     // the files it links to, as they are stored
+    QStringList tooLarge;                   // linked, but too large to bring
+    QStringList renamed;                    // stored under a name an app can carry
+};
+
+ImportedDocument copyDocument(QString picked, QString assets)
+{
+    ImportedDocument copied;
+    copied.stored = ImportedFile::copyInto(picked, assets);
+    if (!copied.stored || !DocumentLinks::isPage(picked)) return copied;
+    // The pages a page links to, and theirs, as far as they lie in its own folder: links between
+    // the pages of a small site keep working once the site is among the project's files. A file of
+    // a name already among them stays as it is.
+    const QString folder = QFileInfo(picked).absolutePath();
+    const DocumentLinks::Found found =
+        DocumentLinks::filesBeside(folder, QFileInfo(picked).fileName(), [&](const QString& name) {
+            return QFileInfo::exists(QDir(assets).filePath(name));
+        });
+    copied.tooLarge = found.tooLarge;
+    for (const QString& name : found.names) {
+        const auto stored = ImportedFile::copyInto(QDir(folder).filePath(name), assets);
+        if (!stored) continue;
+        copied.beside.append(*stored);
+        if (*stored != name) copied.renamed.append(*stored);
+    }
+    if (*copied.stored != QFileInfo(picked).fileName()) copied.renamed.prepend(*copied.stored);
+    return copied;
 }
 
-bool isPage(const QString& name)
+QString importedDocumentSentence(const ImportedDocument& copied)
 {
-    return KDocument::linksToPages(KDocument::kindForAddress(name));
+    const qsizetype beside = copied.beside.size();
+    QString sentence = u"Imported "_qs + *copied.stored;
+    if (beside > 0)
+        sentence += u" with "_qs + QString::number(beside) + (beside == 1 ? u" file"_qs : u" files"_qs) +
+                    u" it links to"_qs;
+    if (!copied.tooLarge.isEmpty())
+        sentence += u". Left out, as a linked file may have at most %1 MB: "_qs.arg(DocumentLinks::largestFile >> 20) +
+                    copied.tooLarge.join(u", "_qs);
+    if (!copied.renamed.isEmpty())
+        sentence += u". Kept under names an exported app can carry: "_qs + copied.renamed.join(u", "_qs);
+    return sentence;
+}
+
+QCoro::Task<> documentTask(QPointer<ProjectStore> store, QString picked, std::shared_ptr<KDocument> document,
+                           QString assets)
+{
+    QFuture<ImportedDocument> copying = QtConcurrent::run(longWork(), copyDocument, picked, assets);
+    const ImportedDocument copied = co_await resultInALaterTurn(std::move(copying));
+    if (store) store->finishDocumentImport(document, copied.stored, copied.stored ? importedDocumentSentence(copied)
+                                                                                  : QString());
 }
 
 } // namespace
 
-QStringList StoreAssetCommands::copyPagesBeside(const QString& page, const QString& assets)
-{
-    // The pages a page links to, and theirs, as far as they lie in its own folder: links between
-    // the pages of a small site keep working once the site is among the project's files.
-    const QString folder = QFileInfo(page).absolutePath();
-    QStringList copied;
-    QStringList pages{page};
-    QSet<QString> seen{QFileInfo(page).fileName()};
-    for (qsizetype i = 0; i < pages.size() && copied.size() < besidePagesLimit; ++i) {
-        if (!isPage(pages[i])) continue;
-        QFile file(pages[i]);
-        if (!RegularFile::open(file)) continue;
-        const QString text = QString::fromUtf8(file.read(besideReadLimit));
-        for (const QString& name : namesBeside(text)) {
-            if (seen.contains(name) || copied.size() >= besidePagesLimit) continue;
-            seen.insert(name);
-            const QString source = QDir(folder).filePath(name);
-            const QFileInfo info(source);
-            if (!info.isFile() || !PathSafety::staysInside(folder, source)) continue;
-            // A file of that name already among the project's files stays as it is.
-            if (QFileInfo::exists(QDir(assets).filePath(name))) continue;
-            if (const auto stored = ImportedFile::copyInto(source, assets); stored && *stored == name) {
-                copied.append(name);
-                pages.append(source);
-            }
-        }
-    }
-    return copied;
-}
-
-void StoreAssetCommands::importDocument(KDocument& document)
+void StoreAssetCommands::importDocument(const std::shared_ptr<KDocument>& document)
 {
     if (!self().documentURL()) {
         self().setStatusMessage(u"Save the project first, then a document has somewhere to live."_qs);
@@ -211,22 +223,28 @@ void StoreAssetCommands::importDocument(KDocument& document)
     }
     const auto picked =
         self().choose(importRequest(FilePicker::Request::Mode::openFile, documentTypes, u"document"_qs));
-    if (!picked) return;
-    auto stored = self().copyIntoAssets(*picked);
+    if (!picked || !document) return;
+    // A document and the files it links to may be large: they are copied off the window's thread.
+    self().setStatusMessage(u"Copying %1…"_qs.arg(QFileInfo(*picked).fileName()), ProjectStore::StatusKind::progress);
+    QCoro::Task<> task = documentTask(QPointer<ProjectStore>(&self()), *picked, document, *assetsFolder());
+    Q_UNUSED(task);
+}
+
+void StoreAssetCommands::finishDocumentImport(const std::shared_ptr<KDocument>& document,
+                                              const std::expected<QString, QString>& stored,
+                                              const QString& sentence)
+{
     if (!stored) {
         self().setStatusMessage(u"Could not import: "_qs + stored.error());
         return;
     }
-    const QStringList beside = copyPagesBeside(*picked, *assetsFolder());
-    document.file = *stored;
-    document.source = KDocument::Source::file;
-    core().markChanged(document);
-    self().setStatusMessage(u"Imported "_qs + *stored +
-                                (beside.isEmpty() ? QString()
-                                                  : u" with "_qs + QString::number(beside.size()) +
-                                                        (beside.size() == 1 ? u" file"_qs : u" files"_qs) +
-                                                        u" it links to"_qs),
-                            ProjectStore::StatusKind::success);
+    // The document may have gone while its files were copied; they stay among the assets then.
+    if (self().project()->object(document->id)) {
+        document->file = *stored;
+        document->source = KDocument::Source::file;
+        core().markChanged(*document);
+    }
+    self().setStatusMessage(sentence, ProjectStore::StatusKind::success);
 }
 
 void StoreAssetCommands::importMLModel(KCamera& camera)
@@ -314,19 +332,33 @@ std::optional<qint64> StoreAssetCommands::importParts(const std::shared_ptr<KMod
         self().setStatusMessage(u"Save the project first, then the parts have somewhere to live."_qs);
         return std::nullopt;
     }
-    const QStringList files = ProjectStore::partFiles(folder);
+    QStringList files = ProjectStore::partFiles(folder);
     if (files.isEmpty()) {
         self().setStatusMessage(u"No .stl or .usdz files under %1."_qs.arg(QFileInfo(folder).fileName()));
         return std::nullopt;
     }
+    // Only files that can be copied are counted and read: the others are left out, and said so.
+    QStringList leftOut;
+    files.removeIf([&](const QString& path) {
+        const auto refused = partCopyRefusal(path);
+        if (refused) leftOut.append(*refused);
+        return refused.has_value();
+    });
+    if (files.isEmpty()) {
+        self().setStatusMessage(u"None of the .stl or .usdz files under %1 can be copied. "_qs.arg(
+                                    QFileInfo(folder).fileName()) +
+                                leftOut.join(u' '));
+        return std::nullopt;
+    }
     self().setStatusMessage(u"Reading %1 parts…"_qs.arg(files.size()), ProjectStore::StatusKind::progress);
-    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets);
+    QCoro::Task<> task = partsTask(QPointer<ProjectStore>(&self()), files, model, *assets, leftOut);
     Q_UNUSED(task);
     return files.size();
 }
 
 void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, const QStringList& files,
-                                      const std::shared_ptr<KModel>& model, const QString& assets)
+                                            const std::shared_ptr<KModel>& model, const QString& assets,
+                                            const QStringList& leftOut)
 {
     // The columns and the rows of the parts are one change.
     const ProjectStore::ChangeBatch batch(self());
@@ -378,7 +410,9 @@ void StoreAssetCommands::applyImportedParts(QList<ModelImport::Piece> pieces, co
                       "editing X, Y and Z."_qs
                     : u", in the places the files give them."_qs;
     if (unmeasured > 0) message += u" %1 could not be measured and sit in the middle."_qs.arg(unmeasured);
-    self().setStatusMessage(message, ProjectStore::StatusKind::success);
+    if (!leftOut.isEmpty()) message += u" Left out: "_qs + leftOut.join(u' ');
+    self().setStatusMessage(message, leftOut.isEmpty() ? ProjectStore::StatusKind::success
+                                                       : ProjectStore::StatusKind::warning);
     core().markChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "store/ProjectStore.h"
 #include "store/StoreCore.h"
 
+#include "core/models/behaviour/ActionRule.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/values/JsonWriter.h"
 #include "storage/ProjectArchive.h"
@@ -23,6 +24,7 @@ struct Clipping
 {
     KelvasterObjectPtr object;
     QList<ProjectArchive::HandlerRecord> handlers;
+    std::optional<QUuid> screen; // the screen it was copied from, where the clipping says
 };
 
 std::optional<Clipping> decodeClipping(const QByteArray& bytes)
@@ -35,15 +37,23 @@ std::optional<Clipping> decodeClipping(const QByteArray& bytes)
         // silently lost its steps.
         if (!r.has(u"handlers") && r.ok()) r.fail(JsonError::Kind::missingKey, u"handlers");
         clipping.handlers = r.objectList(u"handlers", ProjectArchive::HandlerRecord::decode);
+        clipping.screen = r.optUuid(u"screen");
         return clipping;
     });
     if (!decoded || !decoded->object) return std::nullopt;
     return *decoded;
 }
 
+// "A", "A and B", "A, B and C".
+QString inWords(const QStringList& items)
+{
+    if (items.size() < 2) return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(u", "_qs) + u" and "_qs + items.last();
+}
+
 } // namespace
 
-QByteArray StoreClipboardCommands::clipping(const KelvasterObject& object)
+QByteArray StoreClipboardCommands::clipping(const KelvasterObject& object, const std::optional<QUuid>& screen)
 {
     QJsonArray handlers;
     for (const auto& h : object.handlers)
@@ -52,40 +62,98 @@ QByteArray StoreClipboardCommands::clipping(const KelvasterObject& object)
     JsonWriter w;
     w.set(u"object", object.encode());
     w.set(u"handlers", handlers);
+    if (screen) w.set(u"screen", uuidText(*screen));
     return jsonFileBytes(w.take());
 }
 
-KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& bytes, const KScreenPtr& screen,
-                                               const std::optional<QUuid>& anchor)
+QList<KelvasterObjectPtr> StoreClipboardCommands::pasteClippings(const QList<QByteArray>& bytes,
+                                                                 const KScreenPtr& screen,
+                                                                 std::optional<QUuid> anchor, const QString& done)
 {
-    auto clipping = decodeClipping(bytes);
-    if (!clipping || !screen) return nullptr;
-    auto object = clipping->object;
-    const QUuid copiedID = object->id;
-    object->id = QUuid::createUuid();
-    object->name = self().project()->newObjectName(object->kind());
-    object->handlers.clear();
+    if (!screen) return {};
+    QList<Clipping> clippings;
+    for (const auto& one : bytes)
+        if (auto clipping = decodeClipping(one)) clippings.append(std::move(*clipping));
+    if (clippings.isEmpty()) return {};
+    const ProjectStore::ChangeBatch batch(self());
+    // Every control of one paste gets its fresh id first, so that a step of one that points at
+    // another pasted with it (a search field's filter of the list beside it) points at its copy.
     StepCopies copies;
-    for (const auto& record : clipping->handlers)
-        object->setHandler(EventHandler::make(record.trigger, copies.copy(record.steps)));
-    // A step that pointed at the copied control points at the pasted one, and a step that read
-    // another copied step's result reads its copy's.
-    copies.finish({{copiedID, object->id}});
+    QHash<QUuid, QUuid> pastedIDs;
+    QList<KelvasterObjectPtr> pasted;
+    for (auto& clipping : clippings) {
+        auto object = clipping.object;
+        const QUuid copiedID = object->id;
+        object->id = QUuid::createUuid();
+        pastedIDs.insert(copiedID, object->id);
+        // Named when it goes in, so that two controls of one kind pasted together differ.
+        object->handlers.clear();
+        for (const auto& record : clipping.handlers)
+            object->setHandler(EventHandler::make(record.trigger, copies.copy(record.steps)));
+        pasted.append(object);
+    }
+    copies.finish(pastedIDs);
+
+    // On another screen than the one it was copied from, a step aimed at a control left behind
+    // there would act on a screen that is not shown: it is let go of, and said, so that the flow
+    // findings mark it as pointing at nothing until the person chooses a control of this screen.
+    QStringList droppedSteps;
+    QStringList droppedTargets;
+    QString leftOn;
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const auto& from = clippings[i].screen;
+        if (!from || *from == screen->id) continue;
+        const KScreenPtr source = self().project()->screen(*from);
+        if (!source) continue;
+        for (const auto& handler : pasted[i]->handlers)
+            for (const auto& step : flattenSteps(handler->steps)) {
+                if (!step->targetObjectID || *step->targetObjectID == source->id) continue;
+                const KelvasterObjectPtr target = source->object(*step->targetObjectID);
+                if (!target || pastedIDs.values().contains(target->id)) continue;
+                step->targetObjectID.reset();
+                if (const QString verb = u"“"_qs + title(step->verb) + u"”"_qs; !droppedSteps.contains(verb))
+                    droppedSteps.append(verb);
+                if (!droppedTargets.contains(target->name)) droppedTargets.append(target->name);
+                leftOn = source->name;
+            }
+    }
 
     auto& fields = screen->scrollForm->fields;
-    qsizetype at = fields.size();
-    if (anchor)
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i]->id == *anchor) {
-                at = i + 1;
-                break;
-            }
-    fields.insert(at, object);
+    QStringList names;
+    for (const auto& object : pasted) {
+        object->name = self().project()->newObjectName(object->kind());
+        qsizetype at = fields.size();
+        if (anchor)
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                if (fields[i]->id == *anchor) {
+                    at = i + 1;
+                    break;
+                }
+        fields.insert(at, object);
+        anchor = object->id;
+        names.append(object->name);
+    }
     self().setCurrentScreenID(screen->id);
-    self().setSelectedObjectID(object->id);
-    self().setStatusMessage(u"Pasted "_qs + object->name, ProjectStore::StatusKind::success);
+    self().setSelectedObjectID(pasted.last()->id);
+    QString told = done + u' ' + inWords(names);
+    if (!droppedSteps.isEmpty()) {
+        const bool one = droppedSteps.size() == 1;
+        told += u". "_qs + (names.size() == 1 ? u"Its "_qs : u"Their "_qs) + inWords(droppedSteps) +
+                (one ? u" step no longer points at "_qs : u" steps no longer point at "_qs) + inWords(droppedTargets) +
+                (droppedTargets.size() == 1 ? u", which stays on "_qs : u", which stay on "_qs) + leftOn +
+                u": choose "_qs + (one ? u"its control"_qs : u"their controls"_qs) + u" on "_qs + screen->name;
+    }
+    self().setStatusMessage(told + (droppedSteps.isEmpty() ? QString() : u"."_qs),
+                            droppedSteps.isEmpty() ? ProjectStore::StatusKind::success : ProjectStore::StatusKind::warning);
     core().markChanged(*screen);
-    return object;
+    return pasted;
+}
+
+KelvasterObjectPtr StoreClipboardCommands::pasteHandlers(const QByteArray& clipping, const KScreenPtr& screen,
+                                                        const std::optional<QUuid>& anchor)
+{
+    const auto pasted = pasteClippings({clipping}, screen, anchor, u"Pasted"_qs);
+    return pasted.isEmpty() ? nullptr : pasted.last();
 }
 
 void StoreClipboardCommands::copySelection()
@@ -98,12 +166,28 @@ void StoreClipboardCommands::copySelection()
         return;
     }
     QList<QByteArray> clippings;
-    for (const auto& control : controls)
-        if (QByteArray bytes = self().clipping(*control); !bytes.isEmpty()) clippings.append(bytes);
+    for (const auto& control : controls) {
+        const KScreenPtr home = self().project()->screenContaining(control->id);
+        const std::optional<QUuid> from = home ? std::optional(home->id) : std::nullopt;
+        if (QByteArray bytes = self().clipping(*control, from); !bytes.isEmpty()) clippings.append(bytes);
+    }
     core().setPasteboard(clippings);
     self().setCanPaste(!self().pasteboard().isEmpty());
     self().setStatusMessage(controls.size() == 1 ? u"Copied "_qs + controls.first()->name
                                           : u"Copied %1 controls"_qs.arg(controls.size()),
+                            ProjectStore::StatusKind::success);
+}
+
+void StoreClipboardCommands::cutSelection()
+{
+    QStringList names;
+    for (const auto& o : self().selectedObjects())
+        if (isControl(o->kind())) names.append(o->name);
+    self().copySelection();
+    if (names.isEmpty()) return;
+    self().deleteSelection();
+    // The status says what was done, a cut, not the copy it began with.
+    self().setStatusMessage(names.size() == 1 ? u"Cut "_qs + names.first() : u"Cut %1 controls"_qs.arg(names.size()),
                             ProjectStore::StatusKind::success);
 }
 
@@ -120,13 +204,7 @@ KelvasterObjectPtr StoreClipboardCommands::paste()
 {
     auto screen = self().currentScreen();
     if (self().pasteboard().isEmpty() || !screen) return nullptr;
-    std::optional<QUuid> anchor = self().selectedObjectID();
-    QList<KelvasterObjectPtr> pasted;
-    for (const auto& bytes : std::as_const(self().pasteboard()))
-        if (auto object = self().pasteHandlers(bytes, screen, anchor)) {
-            pasted.append(object);
-            anchor = object->id;
-        }
+    const auto pasted = pasteClippings(self().pasteboard(), screen, self().selectedObjectID(), u"Pasted"_qs);
     self().selectPasted(pasted);
     return pasted.isEmpty() ? nullptr : pasted.last();
 }
@@ -141,13 +219,10 @@ KelvasterObjectPtr StoreClipboardCommands::duplicateSelection()
         self().setStatusMessage(u"Only controls can be duplicated."_qs);
         return nullptr;
     }
-    std::optional<QUuid> anchor = controls.last()->id;
-    QList<KelvasterObjectPtr> copies;
+    QList<QByteArray> clippings;
     for (const auto& control : controls)
-        if (auto copy = self().pasteHandlers(self().clipping(*control), screen, anchor)) {
-            copies.append(copy);
-            anchor = copy->id;
-        }
+        clippings.append(self().clipping(*control, screen->id));
+    const auto copies = pasteClippings(clippings, screen, controls.last()->id, u"Duplicated"_qs);
     self().selectPasted(copies);
     return copies.isEmpty() ? nullptr : copies.last();
 }
@@ -166,6 +241,10 @@ void StoreClipboardCommands::deleteSelection()
         self().setSelectedObjectID(screen->id);
         self().setStatusMessage(u"Removed %1 controls"_qs.arg(selected.size()), ProjectStore::StatusKind::success);
         core().markChanged();
+        QStringList names;
+        for (const auto& o : selected)
+            names.append(o->name);
+        warnOfTests(names);
         return;
     }
     if (!self().selectedObjectID()) return;
@@ -200,6 +279,28 @@ void StoreClipboardCommands::deleteSelection()
     }
     self().setSelectedObjectID(screen->id);
     core().markChanged();
+    QStringList names{object->name};
+    if (object->kind() == ObjectKind::tabBar)
+        for (const auto& item : static_cast<const KTabBar&>(*object).items)
+            names.append(item->name);
+    warnOfTests(names);
+}
+
+void StoreClipboardCommands::warnOfTests(const QStringList& removed)
+{
+    // A test that names what is gone fails at its next run: the person hears so now, not then.
+    const QStringList sentences = self().testsNaming(removed);
+    if (sentences.isEmpty()) return;
+    const QString what = removed.size() == 1 ? removed.first() : u"them"_qs;
+    self().setStatusMessage(
+        sentences.size() == 1
+            ? u"Removed "_qs + (removed.size() == 1 ? removed.first() : u"the controls"_qs) +
+                  u" \u2014 the app test \u201C"_qs + sentences.first() + u"\u201D names "_qs +
+                  (removed.size() == 1 ? u"it"_qs : u"one of them"_qs) + u" and will fail until it is read again."_qs
+            : u"Removed "_qs + (removed.size() == 1 ? removed.first() : u"the controls"_qs) + u" \u2014 "_qs +
+                  QString::number(sentences.size()) + u" app tests name "_qs + what +
+                  u" and will fail until they are read again; the Tests tab shows them."_qs,
+        ProjectStore::StatusKind::warning);
 }
 
 // --- Drags
@@ -249,6 +350,19 @@ void StoreClipboardCommands::drop(const DragPayload& payload, qint64 position)
     if (!screen) return;
     auto& form = *screen->scrollForm;
     if (const auto* kind = std::get_if<DragPayload::Kind>(&payload.value)) {
+        // A bar goes where the screen keeps its bars, wherever over the form it was let go: a tab
+        // bar (or its next tab, where the screen has one), a button of the navigation bar.
+        if (kind->kind == ObjectKind::tabBar) {
+            if (screen->tabBar)
+                self().addTabItem();
+            else
+                self().addTabBar();
+            return;
+        }
+        if (kind->kind == ObjectKind::navigationBar || kind->kind == ObjectKind::barButton) {
+            self().addBarButton(true);
+            return;
+        }
         if (!isControl(kind->kind)) return;
         auto object = KelvasterObjectFactory::makeNew(kind->kind, self().project()->newObjectName(kind->kind));
         form.insert(object, position);

@@ -11,9 +11,14 @@ class StoreClipboardCommands : public StoreCommandFamily<StoreClipboardCommands>
 {
 public:
     void copySelection();
+    // Copy, then delete, saying "Cut …".
+    void cutSelection();
     KelvasterObjectPtr paste();
     KelvasterObjectPtr duplicateSelection();
     void deleteSelection();
+    // After a removal: says which app tests name a control that is gone, in the status line.
+    void warnOfTests(const QStringList& removed);
+    // One clipping pasted on the screen after the anchor; null for bytes that hold no control.
     KelvasterObjectPtr pasteHandlers(const QByteArray& clipping, const KScreenPtr& screen,
                                      const std::optional<QUuid>& anchor);
     // A new control of a kind lands on the current screen at the position and is selected; an
@@ -31,8 +36,13 @@ public:
 private:
     // The selection after a removal or paste: the new primary and multi-selection.
     void selectPasted(const QList<KelvasterObjectPtr>& pasted);
-    // The object and its handlers as the clipboard holds them.
-    static QByteArray clipping(const KelvasterObject& object);
+    // The object and its handlers as the clipboard holds them, with the screen it is copied from.
+    static QByteArray clipping(const KelvasterObject& object, const std::optional<QUuid>& screen);
+    // The clippings as new controls on the screen after the anchor, with fresh ids, names and
+    // steps, one undo step; the status line says `done` ("Pasted") and their names, and what their
+    // steps no longer point at.
+    QList<KelvasterObjectPtr> pasteClippings(const QList<QByteArray>& clippings, const KScreenPtr& screen,
+                                             std::optional<QUuid> anchor, const QString& done);
 };
 
 } // namespace kv

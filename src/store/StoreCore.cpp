@@ -2,6 +2,7 @@
 #include "store/ProjectStorePrivate.h"
 
 #include "core/values/JsonTextBounds.h"
+#include "core/values/TextRules.h"
 #include "storage/ProjectIO.h"
 
 #include <QTimer>
@@ -30,9 +31,12 @@ StoreCore::PropertyWrite::~PropertyWrite() { --m_core.m_store.d->history.propert
 
 void StoreCore::takeIn(KelvasterProjectPtr project, const std::optional<QString>& folder, bool selectsScreen)
 {
+    // The console tells of the project the window shows: what it said of the one before is gone.
+    m_store.log().clear();
     m_store.setProject(std::move(project));
     m_store.resetHistory();
     m_store.setDocumentURL(folder);
+    m_store.d->importWork.dataFilesLetGo.clear();
     const QUuid screen = openingScreenID(*m_store.project());
     m_store.setCurrentScreenID(screen);
     m_store.setSelectedObjectID(selectsScreen ? openingSelection(*m_store.project(), screen) : std::nullopt);
@@ -192,10 +196,10 @@ std::optional<QUuid> StoreCore::openingSelection(const KelvasterProject& project
 
 QString StoreCore::openedEntry(const QString& title, const KelvasterProject& project)
 {
-    return u"Opened %1 — %2 screens, %3 tables, %4 areas"_qs.arg(title)
-        .arg(project.screens.size())
-        .arg(project.schema.tables.size())
-        .arg(project.areas.size());
+    return u"Opened %1 — %2, %3, %4"_qs.arg(title,
+                                                countedNoun(project.screens.size(), u"screen", u"screens"),
+                                                countedNoun(project.schema.tables.size(), u"table", u"tables"),
+                                                countedNoun(project.areas.size(), u"area", u"areas"));
 }
 
 void StoreCore::startPlayLater() { m_store.startPlayLater(); }
@@ -208,6 +212,8 @@ ExportChecks& StoreCore::exportChecks() { return m_store.d->exportChecks; }
 const StoreImportWork& StoreCore::importWork() const { return m_store.d->importWork; }
 StoreModeSwitch& StoreCore::modeSwitch() { return m_store.d->modeSwitch; }
 quint64& StoreCore::walkGeneration() { return m_store.d->walk.generation; }
+bool& StoreCore::walkReachedTheEnd() { return m_store.d->walk.reachedTheEnd; }
+std::optional<DesignerMode>& StoreCore::walkModeBefore() { return m_store.d->walk.modeBefore; }
 std::optional<StepOwner>& StoreCore::placing() { return m_store.d->history.placing; }
 quint64& StoreCore::testRunsStarted() { return m_store.d->testRuns.started; }
 quint64& StoreCore::testRunStops() { return m_store.d->testRuns.stops; }

@@ -18,6 +18,8 @@
 
 #include "store/ProjectStore.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <memory>
 
@@ -63,6 +65,9 @@ struct StoreImportWork
     std::shared_ptr<std::atomic<bool>> readStop;   // the stop flag of the file being read for import
     QString readingFile;                           // the name of that file
     std::optional<QString> intoTable;              // the table the file is read for, if one was chosen
+    // The files of the project folder's "data" that a table read until an edit let go of them (the
+    // table deleted, given another file): a save takes away the ones no table reads then.
+    QSet<QString> dataFilesLetGo;
 };
 
 // A switch between design and preview under way. Overlapping switches: the latest one counts.
@@ -196,6 +201,9 @@ public:
     StoreModeSwitch& modeSwitch();
     // Counts the walk steps through a flow: a step that finds a later count drops its results.
     quint64& walkGeneration();
+    // Whether the last walk step found the flow ended; the mode the window had when the walk began.
+    bool& walkReachedTheEnd();
+    std::optional<DesignerMode>& walkModeBefore();
     // Whose steps a drag on the wiring board has moved since it began; marked once when it ends.
     std::optional<StepOwner>& placing();
     // The full runs of the tests started and the Stops asked for.

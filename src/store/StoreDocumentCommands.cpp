@@ -15,6 +15,7 @@
 #include "store/StepCopies.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
@@ -25,7 +26,7 @@ namespace kv {
 
 bool StoreDocumentCommands::saveInto(const QString& folder)
 {
-    if (auto saved = ProjectIO::save(*self().project(), folder, self().testResults()); !saved) {
+    if (auto saved = ProjectIO::save(*self().project(), folder, self().currentTestResults()); !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
@@ -41,12 +42,42 @@ bool StoreDocumentCommands::holdsNothingToSave()
     return true;
 }
 
+namespace {
+
+// Takes the data files of the folder that tables let go of and no table reads now to the desktop's
+// trash (or, where it has none, away), saying so in the log: a table deleted and saved leaves no
+// 88 MB file behind, and the trash still gives it back. No other file of the folder is touched.
+void takeAwayUnreadDataFiles(ProjectStore& store, const QString& folder)
+{
+    QSet<QString> read;
+    for (const auto& table : store.project()->schema.tables)
+        if (table.source.kind == TableSource::Kind::file) read.insert(table.source.fileName);
+    QStringList gone = std::exchange(StoreCore::of(store).importWork().dataFilesLetGo, {}).subtract(read).values();
+    std::ranges::sort(gone);
+    const QString data = QDir(folder).filePath(u"data"_qs);
+    for (const QString& name : gone) {
+        const auto path = PathSafety::resolveInside(data, name, u"The data file"_qs);
+        if (!path || !QFileInfo(*path).isFile() || QFileInfo(*path).isSymLink()) continue;
+        QFile file(*path);
+        if (file.moveToTrash())
+            store.log().add(ActivityLog::Kind::info, u"Moved data/"_qs + name + u" to the trash: no table reads it."_qs);
+        else if (file.remove())
+            store.log().add(ActivityLog::Kind::info, u"Removed data/"_qs + name + u": no table reads it."_qs);
+        else
+            store.log().add(ActivityLog::Kind::failure,
+                            u"Could not remove data/"_qs + name + u", which no table reads: "_qs + file.errorString());
+    }
+}
+
+} // namespace
+
 bool StoreDocumentCommands::save()
 {
     if (holdsNothingToSave()) return false;
     self().setActiveSheet(std::nullopt);
     if (!self().documentURL()) return self().saveAs();
     if (!self().saveInto(*self().documentURL())) return false;
+    takeAwayUnreadDataFiles(self(), *self().documentURL());
     core().setHasUnsavedChanges(false);
     self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
     return true;
@@ -87,12 +118,14 @@ bool StoreDocumentCommands::saveAs()
         return false;
     }
     if (auto saved =
-            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().testResults());
+            ProjectIO::saveProject(*self().project(), *folder, self().documentURL(), self().currentTestResults());
         !saved) {
         self().setStatusMessage(u"Could not save: "_qs + saved.error().sentence());
         return false;
     }
     self().setDocumentURL(*folder);
+    // What the folder left behind held is that folder's business.
+    core().importWork().dataFilesLetGo.clear();
     self().rememberRecentProject(*folder);
     core().setHasUnsavedChanges(false);
     self().setStatusMessage(u"Saved "_qs + self().project()->name, ProjectStore::StatusKind::success);
@@ -248,10 +281,12 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().setStatusMessage(u"Could not open: "_qs + loaded.error().sentence());
         return false;
     }
+    // The console tells of the project the window shows: what it said of the one before is gone.
+    self().log().clear();
     core().setProject(loaded->project);
-    self().setTestResults(loaded->testResults);
     core().resetHistoryAsRead(folder);
     self().setDocumentURL(folder);
+    core().importWork().dataFilesLetGo.clear();
     const QUuid screen = core().openingScreenID(*self().project());
     self().setCurrentScreenID(screen);
     self().setSelectedObjectID(core().openingSelection(*self().project(), screen));
@@ -263,6 +298,8 @@ bool StoreDocumentCommands::openProject(const QString& folder, bool remember)
         self().log().add(ActivityLog::Kind::failure, note);
     // What was just read is what is on disk: nothing to undo yet.
     core().countRevision();
+    // The verdicts saved with the tests are of the app as it was saved: as it stands now.
+    self().setTestResults(loaded->testResults);
     core().setHasUnsavedChanges(false);
     if (remember) self().rememberRecentProject(folder);
     return true;

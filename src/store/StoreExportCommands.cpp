@@ -95,9 +95,18 @@ QCoro::Task<> StoreExportCommands::exportProject()
 
 std::expected<ProjectExporter::Result, ExportError> StoreExportCommands::exportInto(const QString& folder)
 {
-    auto exported = ProjectExporter::exportProject(*self().project(), folder, self().documentURL());
-    // The exporter has moved the project on to its next build number.
-    if (exported) core().markChanged();
+    // The README tells each test's last verdict as it stands, a red one and one not run included.
+    ExportedVerdicts verdicts;
+    for (auto result = self().testResults().cbegin(); result != self().testResults().cend(); ++result)
+        verdicts.insert(result.key(), ExportedVerdict{result->verdict, result->reason,
+                                                      !self().testResultIsCurrent(result.key())});
+    auto exported = ProjectExporter::exportProject(*self().project(), folder, self().documentURL(), verdicts);
+    // The exporter has moved the project on to its next build number, which no test runs on.
+    if (exported) {
+        const QList<QUuid> current = self().currentTestResults().keys();
+        core().markChanged();
+        self().carryTestResults(current);
+    }
     return exported;
 }
 

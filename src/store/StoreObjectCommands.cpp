@@ -133,8 +133,12 @@ bool StoreObjectCommands::renameObject(const KelvasterObjectPtr& object, const Q
         self().setStatusMessage(*refusal);
         return false;
     }
+    const QString before = object->name;
+    // One undo step: the control's new name and the tests that follow it.
+    const ProjectStore::ChangeBatch batch(self());
     object->name = name;
     core().markChanged(*object, u"name"_qs);
+    if (self().renameInTests(before, name, object->kind() == ObjectKind::screen)) core().markEdited(StoreEdit::ofTests());
     return true;
 }
 

@@ -203,6 +203,8 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
     QPointer<ProjectStore> alive(&self());
     // A later walk step, or the end of the walk, supersedes this one wherever it waits.
     const quint64 generation = ++core().walkGeneration();
+    // A walk begun in the design goes back to it when it ends.
+    if (!self().walkPosition() && !core().walkModeBefore()) core().walkModeBefore() = self().mode();
     if (self().mode() != DesignerMode::preview) {
         co_await self().switchMode(DesignerMode::preview);
         if (!alive || generation != core().walkGeneration()) co_return;
@@ -220,9 +222,13 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
     const auto index = prepareRow(*runtime, *object, trigger);
     co_await runtime->fire(trigger, object, screen, index);
     if (!alive || generation != core().walkGeneration()) co_return;
+    // A flow that took fewer steps than it was allowed has ended (a call skipped with the steps of
+    // its module, a branch not taken): the walk stands at its end, not at steps that never come.
+    const qint64 spent = runtime->stepsSpent();
+    core().walkReachedTheEnd() = !runtime->budgetHeldBack();
     runtime->setStepBudget(std::nullopt);
 
-    self().setWalkPosition(steps);
+    self().setWalkPosition(std::min(steps, spent));
     self().setWalkTarget(FlowTarget{QUuid::createUuid(), object->id, trigger});
     QHash<QUuid, StepTrace::Outcome> outcomes;
     std::optional<QUuid> newest;
@@ -247,6 +253,8 @@ QCoro::Task<> StorePlayCommands::walkFlow(qint64 count, KelvasterObjectPtr objec
 void StorePlayCommands::endWalk()
 {
     ++core().walkGeneration();
+    core().walkReachedTheEnd() = false;
+    const auto modeBefore = std::exchange(core().walkModeBefore(), std::nullopt);
     self().setWalkPosition(std::nullopt);
     self().setWalkingStepID(std::nullopt);
     self().setWalkingInsideModule(nullptr);
@@ -258,6 +266,11 @@ void StorePlayCommands::endWalk()
         if (self().mode() == DesignerMode::preview)
             if (const auto shown = self().project()->screen(runtime->currentScreenID()))
                 self().setCurrentScreenID(shown->id);
+    }
+    // The walk took the window into the preview; its end takes it back to where it was.
+    if (modeBefore == DesignerMode::design && self().mode() == DesignerMode::preview) {
+        QCoro::Task<> back = self().switchMode(DesignerMode::design);
+        Q_UNUSED(back);
     }
     core().setRevision(self().revision() + 1);
 }

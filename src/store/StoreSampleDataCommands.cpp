@@ -201,12 +201,19 @@ void StoreSampleDataCommands::fillFromTemplate(CanvasTemplate which, const QStri
     addMissingColumns(*table, CanvasTemplates::columns(which),
                       typed({u"X"_qs, u"Y"_qs, u"W"_qs, u"H"_qs, u"X2"_qs, u"Y2"_qs, u"Width"_qs,
                              u"Radius"_qs, u"Size"_qs, u"Opacity"_qs, u"Value"_qs}));
-    table->sampleRows.append(CanvasTemplates::sampleRows(table->columnNames(), which));
+    const qsizetype before = table->sampleRows.size();
+    const QList<QStringList> added = CanvasTemplates::sampleRows(table->columnNames(), which);
+    table->sampleRows.append(added);
     // The whiteboard is drawn on; the other templates are shapes to tap and drag, not to draw over.
     if (canvas) canvas->isDrawable = which == CanvasTemplate::whiteboard;
     const QString name = table->name;
     core().markChanged();
     self().log().add(ActivityLog::Kind::success, u"Filled %1 from the %2 template"_qs.arg(name, rawText(which)));
+    // A second template's picture is drawn over the first, which then seems gone: say where it is.
+    if (before > 0)
+        self().setStatusMessage(
+            u"%1 rows of the %2 template come after the %3 %4 already held, drawn over them — Undo takes them back."_qs
+                .arg(QString::number(added.size()), rawText(which), QString::number(before), name));
 }
 
 void StoreSampleDataCommands::declareCapability(AppCapability::Kind kind)

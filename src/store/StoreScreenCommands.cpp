@@ -71,10 +71,12 @@ KScreenPtr StoreScreenCommands::duplicateScreen(const KScreenPtr& source)
         self().project()->screens.append(copy);
     else
         self().project()->screens.insert(at + 1, copy);
-    // The copy's controls are new objects and get the names a new object gets: kept, they would
-    // give the exported app two handlers of one name (ButtonSave · Tapped on both screens).
+    // The copy's controls are new objects and need names of their own: kept, they would give the
+    // exported app two handlers of one name (ButtonSave · Tapped on both screens). Each keeps its
+    // original's name with a number after it (TextFieldName2), which says what it is, where the
+    // name a new object gets (TextField1) said nothing.
     for (const auto& object : copy->allObjects())
-        if (object != copy) object->name = self().project()->newObjectName(object->kind());
+        if (object != copy) object->name = self().project()->uniqueObjectName(object->name);
     self().setCurrentScreenID(copy->id);
     if (self().selectedObjectID()) self().setSelectedObjectID(copy->id);
     core().markChanged();

@@ -166,7 +166,8 @@ bool StoreStepCommands::setStepProperty(const StepOwner& owner, const QUuid& ste
     const ActionRulePtr step = self().ownedStep(owner, stepID);
     if (!step) return false;
     KScreenPtr screen = self().screenForOwner(owner);
-    if (!screen) screen = self().currentScreen();
+    // A module without a home screen plays on whichever screen calls it, not on the one shown.
+    if (!screen && !owner.isModule()) screen = self().currentScreen();
     StepGap gap{*step, screen, owner.isModule() ? std::optional(owner.id) : std::nullopt};
     return PropertyWrites::write(self(), StepProperties::rows(), gap, key, value,
                                  stepOwnerEdit(*self().project(), owner).writing(PropertyTarget::step, stepID, key));

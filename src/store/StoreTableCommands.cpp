@@ -17,6 +17,7 @@
 #include "storage/TableDataSource.h"
 #include "store/ImportedFile.h"
 #include "store/ProjectReferences.h"
+#include "analysis/UsageSite.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,9 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
 {
     // What loses the table lies on the screens that mention it.
     const StoreChange unbinding = self().screensMentioning(table.name);
+    for (const auto& gone : self().project()->schema.tables)
+        if (gone.id == table.id && gone.source.kind == TableSource::Kind::file && !gone.source.fileName.isEmpty())
+            core().importWork().dataFilesLetGo.insert(gone.source.fileName);
     self().project()->schema.tables.removeIf([&](const DatabaseTable& t) { return t.id == table.id; });
     // What loses its table is told, so nothing is unbound unseen; the undo step holds it all.
     const QStringList unbound = ProjectReferences::forgetTable(*self().project(), table.name);
@@ -98,6 +102,32 @@ void StoreTableCommands::deleteTable(const DatabaseTable& table)
     if (!unbound.isEmpty() || !papers.isEmpty() || steps > 0) told += u". Undo brings "_qs + table.name + u" back with them"_qs;
     self().setStatusMessage(told + u'.', ProjectStore::StatusKind::success);
     core().markChange(unbinding);
+}
+
+std::optional<Prompter::Question> StoreTableCommands::tableDeletionQuestion(const DatabaseTable& table) const
+{
+    const auto sites = UsageSite::usesOfTable(*self().project(), table.name);
+    if (sites.isEmpty()) return std::nullopt;
+    // The places by name, each once: a screen, else where a step sits (a module, a paper).
+    QStringList places;
+    for (const auto& site : sites) {
+        const QString place = site.screen ? *site.screen : site.location.section(u" · "_qs, 0, 0);
+        if (!places.contains(place)) places.append(place);
+    }
+    const QString times = sites.size() == 1 ? u"once"_qs : QString::number(sites.size()) + u" times"_qs;
+    return Prompter::Question{u"Delete the table "_qs + table.name + u'?',
+                              listedInWords(places) + (places.size() == 1 ? u" uses"_qs : u" use"_qs) +
+                                  u" it ("_qs + times + u"): their lists lose it and their steps name a table "_qs +
+                                  u"that is gone. Undo brings it back with them."_qs,
+                              {u"Cancel"_qs, u"Delete"_qs}};
+}
+
+bool StoreTableCommands::deleteTableAsking(const DatabaseTable& table)
+{
+    if (const auto question = tableDeletionQuestion(table))
+        if (self().ask(*question) != 1) return false;
+    deleteTable(table);
+    return true;
 }
 
 bool StoreTableCommands::renameTable(const QString& oldName, const QString& newName)
@@ -130,6 +160,9 @@ bool StoreTableCommands::updateTable(const DatabaseTable& table)
     }
     for (auto& t : self().project()->schema.tables)
         if (t.id == table.id) {
+            if (t.source.kind == TableSource::Kind::file && !t.source.fileName.isEmpty() &&
+                (table.source.kind != TableSource::Kind::file || table.source.fileName != t.source.fileName))
+                core().importWork().dataFilesLetGo.insert(t.source.fileName);
             t = table;
             // A cell typed, pasted, read or sent by the remote control is kept as whole text.
             t.replaceLoneSurrogates();
@@ -198,7 +231,7 @@ KScreenPtr StoreTableCommands::buildScreens(const DatabaseTable& table)
     self().setCurrentScreenID(made.list->id);
     if (self().selectedObjectID() && !made.list->object(*self().selectedObjectID())) self().setSelectedObjectID(made.list->id);
     self().log().add(ActivityLog::Kind::success,
-               u"Built %1 screens for %2"_qs.arg(made.screens.size()).arg(table.name));
+               u"Built %1 for %2"_qs.arg(countedNoun(made.screens.size(), u"screen", u"screens"), table.name));
     core().markChangedBesideScreens();
     return made.list;
 }
@@ -300,6 +333,7 @@ void StoreTableCommands::importDataFile(const DatabaseTable& table)
         if (t.id == table.id) changed = t;
     changed.source.kind = TableSource::Kind::file;
     changed.source.fileName = *stored;
+
     self().updateTable(changed);
     self().reloadTableRows(changed);
 }
@@ -494,8 +528,8 @@ void StoreTableCommands::importChosenTables(const PendingImport& pending,
     if (job.candidates.isEmpty()) return notStarted();
     for (const auto& candidate : std::as_const(job.candidates))
         if (candidate.total > keptWhole && !self().documentURL()) {
-            self().setStatusMessage(u"Save the project first — "_qs + candidate.name +
-                             u" is too big to live inside it."_qs);
+            // Its rows live in a data file beside the project, which has no folder yet.
+            self().setStatusMessage(u"Save the project first, then data files have somewhere to live."_qs);
             return notStarted();
         }
 
@@ -580,12 +614,15 @@ void StoreTableCommands::applyImport(const QList<ImportedTable>& imported, const
                        u"Refreshed "_qs + existing->name + u" from "_qs + fileName + u" — "_qs +
                            rowText(refreshed) +
                            u" rows. The columns keep the types this project gave them."_qs);
+            if (existing->source.kind == TableSource::Kind::file && existing->source.fileName != refreshed.source.fileName)
+                core().importWork().dataFilesLetGo.insert(existing->source.fileName);
             *existing = refreshed;
         } else {
             tables.append(table);
-            QString line = u"Imported %1 — %2 columns, %3 rows"_qs.arg(table.name)
-                               .arg(table.columns.size())
-                               .arg(rowText(table));
+            const QString rows = rowText(table);
+            QString line = u"Imported %1 — %2, %3 %4"_qs.arg(table.name,
+                                                            countedNoun(table.columns.size(), u"column", u"columns"),
+                                                            rows, rows == u"1"_qs ? u"row"_qs : u"rows"_qs);
             if (table.source.kind == TableSource::Kind::file) line += u" in data/"_qs + table.source.fileName;
             self().log().add(ActivityLog::Kind::info, line);
         }

@@ -3,6 +3,7 @@
 // Tables: add, delete, rename, replace, build screens, reload rows, and importing tables from files.
 // One family of ProjectStore's commands: the store inherits it, so callers call these on the store.
 
+#include "platform/Prompter.h"
 #include "store/StoreCommandFamily.h"
 
 #include <qcoro/qcorotask.h>
@@ -21,6 +22,11 @@ class StoreTableCommands : public StoreCommandFamily<StoreTableCommands>
 public:
     DatabaseTable addTable();
     void deleteTable(const DatabaseTable& table);
+    // The question to ask before deleting a table that something uses ("Delete the table Orders?",
+    // naming where it is used, Cancel first); none for a table used nowhere.
+    std::optional<Prompter::Question> tableDeletionQuestion(const DatabaseTable& table) const;
+    // Deletes the table once the person agrees, when it is used; false when they did not.
+    bool deleteTableAsking(const DatabaseTable& table);
     bool renameTable(const QString& oldName, const QString& newName);
     // Replaces the table of the same id with this one; false, with the reason on the status line,
     // for a table or column name a project file cannot keep (storedNamesRefusal), or no such table.

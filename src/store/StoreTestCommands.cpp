@@ -9,6 +9,7 @@
 #include "core/models/objects/KScreen.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
@@ -30,6 +31,22 @@ public:
     }
 };
 
+// The reader the store was given, else the rules.
+std::shared_ptr<TestSentenceReader> readerOf(const StoreCore& core)
+{
+    return core.services().testReader ? core.services().testReader : std::make_shared<SpokenTestReader>();
+}
+
+// Runs the test, which has just been read, once the edit has been told, while the store lives.
+void runSoon(const QPointer<ProjectStore>& alive, const AppTest& test)
+{
+    postTask(alive.data(), [alive, test] {
+        if (!alive) return;
+        QCoro::Task<TestResult> run = alive->runTest(test);
+        Q_UNUSED(run);
+    });
+}
+
 } // namespace
 
 std::optional<QString> StoreTestCommands::sentenceRefusal(const QString& sentence)
@@ -42,8 +59,7 @@ std::optional<QString> StoreTestCommands::sentenceRefusal(const QString& sentenc
 QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString sentence, bool spoken)
 {
     if (auto refused = sentenceRefusal(sentence)) co_return std::unexpected(*refused);
-    const std::shared_ptr<TestSentenceReader> reader =
-        core().services().testReader ? core().services().testReader : std::make_shared<SpokenTestReader>();
+    const std::shared_ptr<TestSentenceReader> reader = readerOf(core());
     QPointer<ProjectStore> alive(&self());
     const auto project = self().project();
     auto read = co_await reader->read(sentence, project);
@@ -60,20 +76,87 @@ QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::addTest(QString 
     // Only the tests changed: the undo step writes the new test alone, and the views that show
     // nothing of the tests (the navigator, the phone) stay as they are.
     core().markEdited(StoreEdit::ofTests());
-    postTask(&self(), [alive, test] {
-        if (!alive) return;
-        QCoro::Task<TestResult> run = alive->runTest(test);
-        Q_UNUSED(run);
-    });
+    runSoon(alive, test);
     co_return test;
 }
 
 void StoreTestCommands::removeTest(const QUuid& id)
 {
     self().project()->tests.removeIf([&](const AppTest& t) { return t.id == id; });
-    auto results = self().testResults();
-    if (results.remove(id)) self().setTestResults(results);
+    self().removeTestResult(id);
     core().markEdited(StoreEdit::ofTests());
+}
+
+QCoro::Task<std::expected<AppTest, QString>> StoreTestCommands::readTestAgain(QUuid id)
+{
+    const auto& tests = self().project()->tests;
+    const auto held = std::ranges::find(tests, id, &AppTest::id);
+    if (held == tests.end()) co_return std::unexpected(u"That test is no longer in the project."_qs);
+    const AppTest before = *held;
+    const std::shared_ptr<TestSentenceReader> reader = readerOf(core());
+    QPointer<ProjectStore> alive(&self());
+    const auto project = self().project();
+    auto read = co_await reader->read(before.sentence, project);
+    if (!read) co_return std::unexpected(read.error());
+    if (!alive) co_return std::unexpected(u"The window closed before the test was read again."_qs);
+    auto& now = self().project()->tests;
+    const auto at = std::ranges::find(now, id, &AppTest::id);
+    if (at == now.end()) co_return std::unexpected(u"That test was removed while it was read again."_qs);
+    at->steps = read->steps;
+    at->unclear = read->unclear;
+    const AppTest test = *at;
+    // The steps are the test's own now: its old verdict was of other steps.
+    self().removeTestResult(id);
+    core().markEdited(StoreEdit::ofTests());
+    runSoon(alive, test);
+    co_return test;
+}
+
+QStringList StoreTestCommands::testsNaming(const QStringList& names) const
+{
+    QStringList sentences;
+    for (const AppTest& test : self().project()->tests)
+        if (std::ranges::any_of(test.steps, [&](const TestStep& step) {
+                return !step.target.isEmpty() && names.contains(step.target, Qt::CaseInsensitive);
+            }))
+            sentences.append(test.sentence);
+    return sentences;
+}
+
+bool StoreTestCommands::renameInTests(const QString& from, const QString& to, bool screen)
+{
+    if (from.isEmpty() || from == to) return false;
+    // Another control or screen that keeps the old name may be the one a test means.
+    const auto& project = *self().project();
+    qsizetype holders = 0;
+    for (const auto& each : project.screens) {
+        if (screen) holders += each->name.compare(from, Qt::CaseInsensitive) == 0;
+        if (!screen)
+            for (const auto& object : each->allObjects())
+                holders += object->name.compare(from, Qt::CaseInsensitive) == 0;
+    }
+    if (holders > 0) return false;
+    const auto namesScreen = [](TestStep::Kind kind) {
+        return kind == TestStep::Kind::open || kind == TestStep::Kind::expectScreen ||
+               kind == TestStep::Kind::expectScreenText;
+    };
+    // The sentence says the new name where it said the old one as a whole word, as the steps do.
+    const QRegularExpression word(u"(?<![\\p{L}\\p{N}])"_qs + QRegularExpression::escape(from) + u"(?![\\p{L}\\p{N}])"_qs,
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    bool changed = false;
+    for (AppTest& test : self().project()->tests) {
+        bool named = false;
+        for (TestStep& step : test.steps) {
+            if (namesScreen(step.kind) != screen || step.target.compare(from, Qt::CaseInsensitive) != 0) continue;
+            step.target = to;
+            if (step.named == from.toLower()) step.named = to.toLower();
+            named = true;
+        }
+        if (!named) continue;
+        test.sentence.replace(word, to);
+        changed = true;
+    }
+    return changed;
 }
 
 QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
@@ -81,9 +164,11 @@ QCoro::Task<TestResult> StoreTestCommands::runTest(AppTest test)
     QPointer<ProjectStore> alive(&self());
     const auto project = self().project();
     const auto folder = self().documentURL();
+    // The verdict is of the app as it stands when the run begins; a change meanwhile outdates it.
+    const qint64 madeOn = self().appRevision();
     const TestResult result = co_await AppTestRunner().run(test, project, folder);
     if (alive) {
-        self().setTestResult(test.id, result);
+        self().setTestResult(test.id, result, madeOn);
         emit self().testRunEnded();
     }
     co_return result;

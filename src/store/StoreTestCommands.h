@@ -22,6 +22,17 @@ public:
     // task of its own; fails with the reader's sentence, changing nothing.
     QCoro::Task<std::expected<AppTest, QString>> addTest(QString sentence, bool spoken);
     void removeTest(const QUuid& id);
+    // Reads the test's sentence again against the app as it stands now (after a rename, a control
+    // removed): its steps and unclear parts become the new reading, one undo step, and it runs
+    // once; fails with the reader's sentence, changing nothing.
+    QCoro::Task<std::expected<AppTest, QString>> readTestAgain(QUuid id);
+    // The sentences of the tests whose steps name one of the controls or screens.
+    QStringList testsNaming(const QStringList& names) const;
+    // A control or screen renamed from `from` to `to`: the tests' steps that named it name it so
+    // now, and their sentences say the new name where they said the old one. Nothing when another
+    // control (or screen) still has the old name. The caller marks the change; true when a test
+    // changed.
+    bool renameInTests(const QString& from, const QString& to, bool screen);
     // Plays the test on the app as it is now and keeps its verdict; testRunEnded follows every run,
     // whatever its verdict.
     QCoro::Task<TestResult> runTest(AppTest test);

@@ -67,21 +67,10 @@ std::optional<QString> StoreVariableCommands::renameVariable(const ProjectVariab
 {
     const QString trimmed = trimBlanks(name).toString();
     if (trimmed.isEmpty() || sameText(trimmed, variable.name)) return std::nullopt;
-    if (auto refused = JsonTextBounds::nameRefusal(trimmed)) {
+    if (auto refused = variableNameRefusal(trimmed, variable.id)) {
         self().setStatusMessage(*refused, ProjectStore::StatusKind::warning);
         return refused;
     }
-    for (const auto& other : self().project()->variables)
-        if (other.id != variable.id && oneName(other.name, trimmed)) {
-            // Names that differ only in letter case become one name in the exported app.
-            const QString refusal =
-                other.name == trimmed
-                    ? u"There is already a variable called "_qs + other.name + u'.'
-                    : u"There is already a variable called "_qs + other.name +
-                          u": names that differ only in letter case are one name in the app."_qs;
-            self().setStatusMessage(refusal, ProjectStore::StatusKind::warning);
-            return refusal;
-        }
     // Taken before the rename: the caller may have named the stored variable itself.
     const QString old = variable.name;
     self().setVariableName(variable.id, trimmed);
@@ -89,6 +78,20 @@ std::optional<QString> StoreVariableCommands::renameVariable(const ProjectVariab
     // object's handlers and a module call's arguments follow the name too.
     ProjectReferences::renameVariable(*self().project(), old, trimmed);
     core().markChanged();
+    return std::nullopt;
+}
+
+std::optional<QString> StoreVariableCommands::variableNameRefusal(const QString& name,
+                                                                  const std::optional<QUuid>& id) const
+{
+    const QString trimmed = trimBlanks(name).toString();
+    if (auto refused = JsonTextBounds::nameRefusal(trimmed)) return refused;
+    for (const auto& other : self().project()->variables)
+        if (other.id != id && oneName(other.name, trimmed))
+            // Names that differ only in letter case become one name in the exported app.
+            return other.name == trimmed ? u"There is already a variable called "_qs + other.name + u'.'
+                                         : u"There is already a variable called "_qs + other.name +
+                                               u": names that differ only in letter case are one name in the app."_qs;
     return std::nullopt;
 }
 

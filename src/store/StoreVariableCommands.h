@@ -19,6 +19,9 @@ public:
     // names alone. A name another variable has, in any letter case, is refused: the sentence saying
     // why is given back and put into the status line.
     std::optional<QString> renameVariable(const ProjectVariable& variable, const QString& name);
+    // Why a variable (the one with `id`, or a new one) cannot take the name: too long, or another
+    // variable's in any letter case. None when it can.
+    std::optional<QString> variableNameRefusal(const QString& name, const std::optional<QUuid>& id = {}) const;
     void setVariableName(const QUuid& id, const QString& name);
     void setVariableType(const QUuid& id, ColumnType type);
     void setVariableStartValue(const QUuid& id, const QString& text);

@@ -47,8 +47,8 @@ TEST(DesignWindowTexts, CountsAndLines)
     EXPECT_EQ(usageLine({.input = 5, .output = 7}), u"5 in \u00b7 7 out"_qs);
     EXPECT_EQ(bannerDetail({}, 8), u"8 s"_qs);
     EXPECT_EQ(bannerDetail({u"1 table"_qs, u"2 screens"_qs}, 12), u"1 table \u00b7 2 screens  \u00b7  12 s"_qs);
-    EXPECT_EQ(tableDetail(1, 1), u"1 columns \u00b7 1 rows"_qs);
-    EXPECT_EQ(areaDetail(1), u"1 tabs"_qs);
+    EXPECT_EQ(tableDetail(1, 1), u"1 column \u00b7 1 row"_qs);
+    EXPECT_EQ(areaDetail(1), u"1 tab"_qs);
     EXPECT_EQ(moreFieldsLine(8), u"+ 2 more"_qs);
     EXPECT_EQ(moreFieldsLine(20), u"+ 14 more"_qs);
 }

@@ -189,7 +189,7 @@ TEST(PaperFactoryTest, FormWithoutColumnsUsesNrAndDefaultAddress)
                   u"paragraph text=Dear Sir or Madam,"_qs}));
 }
 
-TEST(PaperFactoryTest, FormGreetingSpeaksOfAnInvoiceOnlyOverPricedLines)
+TEST(PaperFactoryTest, FormGreetingSpeaksOfAnInvoiceOnlyWhereItBillsPricedLines)
 {
     struct Case
     {
@@ -207,6 +207,13 @@ TEST(PaperFactoryTest, FormGreetingSpeaksOfAnInvoiceOnlyOverPricedLines)
         {u"Invoices"_qs,
          {paperTable(u"InvoiceItems"_qs, {{u"Invoice"_qs, T}, {u"Price"_qs, A}})},
          u"paragraph text=Dear Sir or Madam, we are pleased to invoice you for the following."_qs},
+        {u"Orders"_qs,
+         {paperTable(u"OrderLines"_qs, {{u"Order"_qs, T}, {u"Total"_qs, A}})},
+         u"paragraph text=Dear Sir or Madam, we are pleased to invoice you for the following."_qs},
+        // An employee's expense claims are priced, but the form bills nobody.
+        {u"Employees"_qs,
+         {paperTable(u"ExpenseClaims"_qs, {{u"Employee"_qs, T}, {u"Total"_qs, A}})},
+         u"paragraph text=Dear Sir or Madam, we are pleased to send you the following."_qs},
     };
     for (const auto& c : cases) {
         const auto table = paperTable(c.table, {{u"Number"_qs, T}});

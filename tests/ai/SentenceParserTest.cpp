@@ -94,10 +94,11 @@ TEST(SentenceParserTest, TheFirstRuleWhoseWordsTheClauseHoldsDecides)
     using V = ActionVerb;
     const Case cases[] = {
         {u"Speichere nicht"_qs, s.save, s.detail, std::nullopt},
-        {u"Zeige die Meldung nicht an"_qs, s.save, s.detail, V::showAlert},
+        {u"Zeige die Meldung nicht an"_qs, s.save, s.detail, std::nullopt}, // no text to show
+        {u"Zeige die Meldung „nicht jetzt“"_qs, s.save, s.detail, V::showAlert},
         {u"Folge mir nicht mehr"_qs, s.map, s.list, std::nullopt},
         {u"deaktiviere den Knopf"_qs, s.save, s.detail, V::setEnabled},
-        {u"Lösche die Entfernung"_qs, s.save, s.detail, V::distanceTo},
+        {u"Lösche die Entfernung"_qs, s.save, s.detail, std::nullopt}, // a distance from nothing
         {u"Lege einen Kunden an"_qs, s.save, s.detail, V::saveRecord},
         {u"Lege den Kunden in die Liste"_qs, s.save, s.detail, std::nullopt},
         {u"Mach das Blatt zu"_qs, s.save, s.detail, V::dismissModal},
@@ -121,7 +122,7 @@ TEST(SentenceParserTest, TheFirstRuleWhoseWordsTheClauseHoldsDecides)
         {u"Zeige meinen Standort"_qs, s.add, s.list, V::useLocation},
         {u"Zeige den Weg dorthin"_qs, s.add, s.list, std::nullopt},
         {u"Navigiere dorthin"_qs, s.add, s.list, V::openDirections},
-        {u"Erinnere mich morgen"_qs, s.save, s.detail, V::scheduleReminder},
+        {u"Erinnere mich morgen"_qs, s.save, s.detail, std::nullopt}, // no field holds a time
         {u"Lies den NFC Chip"_qs, s.save, s.detail, V::readTag},
         {u"Wähle ein Foto"_qs, s.save, s.detail, V::pickPhoto},
         {u"Teile den Namen"_qs, s.save, s.detail, V::share},
@@ -180,8 +181,8 @@ TEST(SentenceParserTest, MapRules)
     EXPECT_EQ(address->stringValue, u"Marienplatz München"_qs);
     EXPECT_EQ(read(u"Setze eine Nadel"_qs)->stringValue, u"New place"_qs);
     EXPECT_EQ(read(u"Markiere mich mit „Hier“"_qs)->stringValue, u"Hier"_qs);
-    // On a button's event the map is not meant, and the clause goes on to the later rules.
-    EXPECT_EQ(one(u"Setze eine Nadel"_qs, s.save, s.detail, *s.project)->verb, ActionVerb::setText);
+    // On a button's event the map is not meant, and no later rule has a text to set.
+    EXPECT_EQ(maybe(u"Setze eine Nadel"_qs, s.save, s.detail, *s.project), nullptr);
 }
 
 TEST(SentenceParserTest, StepsWorkOnTheThingsTheClauseNames)
@@ -230,13 +231,15 @@ TEST(SentenceParserTest, StepsWorkOnTheThingsTheClauseNames)
     const ActionRulePtr alert = read(u"Zeige eine Meldung, dass gespeichert wurde."_qs, s.save, s.detail);
     EXPECT_EQ(alert->stringValue, u"Gespeichert wurde"_qs);
     EXPECT_EQ(read(u"Zeige „Danke“"_qs, s.save, s.detail)->stringValue, u"Danke"_qs);
-    EXPECT_EQ(read(u"Gib Bescheid"_qs, s.save, s.detail)->stringValue, u"Done."_qs);
-    EXPECT_EQ(read(u"Öffne den Link"_qs, s.save, s.detail)->stringValue, u"https://"_qs);
+    // A message without its text, a link without its address: nothing is made up for them.
+    EXPECT_EQ(maybe(u"Gib Bescheid"_qs, s.save, s.detail, *s.project), nullptr);
+    EXPECT_EQ(maybe(u"Öffne den Link"_qs, s.save, s.detail, *s.project), nullptr);
 
     const ActionRulePtr opened = read(u"Öffne Einstellungen"_qs, s.add, s.list);
     EXPECT_EQ(opened->targetObjectID, std::optional(s.plain->id));
-    EXPECT_EQ(read(u"Öffne etwas"_qs, s.add, s.list)->targetObjectID, std::optional(s.detail->id))
-        << "the detail screen when none is named";
+    EXPECT_EQ(maybe(u"Öffne etwas"_qs, s.add, s.list, *s.project), nullptr) << "no screen is named";
+    EXPECT_EQ(read(u"Öffne die Details"_qs, s.plainButton, s.plain)->targetObjectID, std::optional(s.detail->id))
+        << "the detail screen when the clause says so";
 
     const ActionRulePtr hidden = read(u"Verstecke Aktiv"_qs, s.save, s.detail);
     EXPECT_EQ(hidden->verb, ActionVerb::setVisible);
@@ -245,7 +248,7 @@ TEST(SentenceParserTest, StepsWorkOnTheThingsTheClauseNames)
     const ActionRulePtr shown = read(u"Ergebnis einblenden"_qs, s.save, s.detail);
     EXPECT_EQ(shown->verb, ActionVerb::setVisible);
     EXPECT_TRUE(shown->boolValue);
-    EXPECT_EQ(read(u"Leere das Feld"_qs, s.plainButton, s.plain)->targetObjectID, std::nullopt);
+    EXPECT_EQ(maybe(u"Leere das Feld"_qs, s.plainButton, s.plain, *s.project), nullptr) << "no field to clear";
     EXPECT_EQ(read(u"Leere Ort"_qs, s.save, s.detail)->targetObjectID, idOf(s.town));
 
     auto area = std::make_shared<AppArea>(QUuid::createUuid(), u"Lager"_qs, QString(), QString(), QString(),
@@ -407,7 +410,7 @@ TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
     EXPECT_TRUE(S::parse(u" , und "_qs, s.save, s.detail, *s.project).steps.isEmpty());
 
     const S::Reading branch =
-        S::parse(u"Wenn Ort leer ist, dann zeige eine Meldung und gehe zurück, sonst speichern"_qs, s.save,
+        S::parse(u"Wenn Ort leer ist, dann zeige die Meldung „Wohin?“ und gehe zurück, sonst speichern"_qs, s.save,
                  s.detail, *s.project);
     ASSERT_EQ(branch.steps.size(), 1);
     const ActionRulePtr& b = branch.steps.first();
@@ -422,10 +425,10 @@ TEST(SentenceParserTest, SentencesBecomeStepsOrBranches)
     ASSERT_EQ(bei.steps.size(), 1);
     EXPECT_EQ(bei.steps.first()->condition->test, ActionCondition::Test::isOn);
 
-    // No step in either part: read clause by clause.
+    // No step in either part: read clause by clause, and a condition is no step of its own.
     const S::Reading noBranch = S::parse(u"Wenn Ort leer ist, tanze"_qs, s.save, s.detail, *s.project);
-    EXPECT_EQ(verbs(noBranch.steps), QStringList{u"ClearText"_qs});
-    EXPECT_EQ(noBranch.unclear, QStringList{u"tanze"_qs});
+    EXPECT_TRUE(noBranch.steps.isEmpty());
+    EXPECT_EQ(noBranch.unclear, (QStringList{u"Wenn Ort leer ist"_qs, u"tanze"_qs}));
 
     // Details of a row: the form is filled and, for "öffne", the detail screen opened.
     const S::Reading details = S::parse(u"Öffne die Details"_qs, s.rows, s.list, *s.project);
@@ -519,9 +522,12 @@ TEST(SentenceParserTest, Finders)
     const auto fields = textFieldObjects(s.detail->scrollForm->fields);
     EXPECT_EQ(S::namedTextField(fields, u" schreibe orte "_qs), s.town);
     EXPECT_EQ(S::namedTextField(fields, u" schreibe name "_qs), s.name);
-    EXPECT_EQ(S::namedTextField(fields, u" schreibe namen "_qs), nullptr);
+    EXPECT_EQ(S::namedTextField(fields, u" schreibe namen "_qs), s.name) << "a noun's ending";
+    EXPECT_EQ(S::namedTextField(fields, u" schreibe ortschaft "_qs), nullptr) << "a longer word is another";
     EXPECT_EQ(S::namedListBox(S::allObjects(s.project->screens), u" zeige kundenliste "_qs), s.rows);
-    EXPECT_EQ(S::controlNamed(u" show the saved button "_qs, s.detail->scrollForm->fields), s.save);
+    EXPECT_EQ(S::controlNamed(u" show the save button "_qs, s.detail->scrollForm->fields), s.save);
+    EXPECT_EQ(S::controlNamed(u" show the saver "_qs, s.detail->scrollForm->fields), nullptr)
+        << "a name is never a piece of another word";
 
     auto note = std::make_shared<KTextArea>(u"Note"_qs);
     const QList<KelvasterObjectPtr> mixed{s.total, note};

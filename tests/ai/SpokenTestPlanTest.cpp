@@ -136,6 +136,11 @@ TEST(SpokenTestPlanTest, TheContextDescribesTheApp)
                   u"- When Speichern is tapped:"_qs,
               }));
 
+    auto one = KelvasterProject::make(u"One"_qs, u"com.example.one"_qs);
+    one->screens = {KScreen::make(u"Home"_qs, u"Home"_qs)};
+    EXPECT_TRUE(SpokenTestPlan::contextText(*one).startsWith(u"The app is \"One\"; it has 1 screen.\n"_qs))
+        << qPrintable(SpokenTestPlan::contextText(*one));
+
     auto empty = KelvasterProject::make(u"Empty"_qs, u"com.example.empty"_qs);
     empty->screens.clear();
     empty->startScreenID.reset();
@@ -160,8 +165,12 @@ TEST(SpokenTestPlanTest, BoundChartsAndModelsShowNoTable)
 TEST(SpokenTestPlanTest, AllowedKindsAreTheStepKindsInOrder)
 {
     const QStringList& kinds = SpokenTestPlan::allowedKinds();
-    ASSERT_EQ(kinds.size(), 24);
+    ASSERT_EQ(kinds.size(), 29);
     EXPECT_EQ(kinds.first(), u"open"_qs);
     EXPECT_EQ(kinds.at(5), u"selectRow"_qs);
-    EXPECT_EQ(kinds.last(), u"expectTextContains"_qs);
+    EXPECT_EQ(kinds.at(23), u"expectWholeText"_qs);
+    EXPECT_EQ(kinds.last(), u"expectScreenText"_qs);
+    // The instructions name every kind the model may answer.
+    for (const QString& kind : kinds)
+        EXPECT_TRUE(SpokenTestPlan::instructions().contains(kind)) << kind.toStdString();
 }

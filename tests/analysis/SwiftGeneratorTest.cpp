@@ -67,6 +67,9 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::screenBase, "Screen", "Screen"},
         {SwiftGenerator::screenBase, "ScreenScreen", "ScreenScreen"},
         {SwiftGenerator::screenBase, "home screen", "HomeScreen"},
+        // The first screen of a project: named by its word and number, not "N1".
+        {SwiftGenerator::screenBase, "Screen1", "Screen1"},
+        {SwiftGenerator::screenBase, "Screen12Screen", "Screen12Screen"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.rule(c.name), c.expected) << c.name.toStdString();
@@ -74,7 +77,8 @@ TEST(SwiftNames, Rules)
     const std::pair<const char*, const char*> routes[] = {{"HomeScreen", "home"},
                                                           {"ScreenOrders", "orders"},
                                                           {"Screen", "screen"},
-                                                          {"Default", "defaultField"}};
+                                                          {"Default", "defaultField"},
+                                                          {"Screen1", "screen1"}};
     for (const auto& [name, route] : routes)
         EXPECT_EQ(SwiftGenerator::routeCase(*screen(name)), route) << name;
 }

@@ -97,27 +97,27 @@ TEST(UsageSites, WhereThingsAreUsed)
     const UsageShop shop;
     const auto& project = *shop.project;
     EXPECT_EQ(lines(UsageSite::usesOfTable(project, "Orders")),
-              QStringList({"Module Sync · Sync — LoadRecords", "Orders · Orders · Opening — LoadRecords",
-                           "Orders · Save · Tapped — SaveRecord", "Orders · Save · Tapped — LookupValue",
+              QStringList({"Module Sync · Sync — Load Records", "Orders · Orders · Opening — Load Records",
+                           "Orders · Save · Tapped — Save Record", "Orders · Save · Tapped — Look Up Value",
                            "Orders · OrderList — list is bound to it",
                            "Orders · Agenda — calendar is bound to it"}));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(project, "Name", "Orders")),
-              QStringList({"Orders · Save · Tapped — LookupValue",
+              QStringList({"Orders · Save · Tapped — Look Up Value finds rows by it",
                            "Orders · Agenda — calendar reads it as the title",
                            "Orders · Agenda — calendar reads it as the subtitle"}));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(project, "Date", "Orders")),
               QStringList({"Orders · Agenda — calendar reads it as the date"}));
     EXPECT_EQ(lines(UsageSite::usesOfPreference(project, "Sound")),
-              QStringList({"Orders · Save · Tapped — SetText reads it", "Orders · Prefs — shown here"}));
+              QStringList({"Orders · Save · Tapped — Set Text reads it", "Orders · Prefs — shown here"}));
     EXPECT_TRUE(UsageSite::usesOfPreference(project, "Volume").isEmpty());
     EXPECT_EQ(
         lines(UsageSite::usesOfVariable(project, "Total")),
-        QStringList({"Orders · Save · Tapped — Branch asks about it", "Orders · Save · Tapped — SetVariable",
-                     "Orders · Save · Tapped — ShowAlert reads it"}));
+        QStringList({"Orders · Save · Tapped — If … Otherwise asks about it", "Orders · Save · Tapped — Remember",
+                     "Orders · Save · Tapped — Show Alert reads it"}));
     EXPECT_EQ(lines(UsageSite::usesOfModule(project, shop.sync->id)),
-              QStringList({"Orders · Save · Tapped — CallModule"}));
+              QStringList({"Orders · Save · Tapped — Call Module"}));
     EXPECT_EQ(lines(UsageSite::usesOfScreen(project, shop.edit->id)),
-              QStringList({"Orders · Save · Tapped — OpenScreen", "Orders · EditTab — tab shows it",
+              QStringList({"Orders · Save · Tapped — Open Screen", "Orders · EditTab — tab shows it",
                            "App ▸ Areas ▸ Sales · Change — tab shows it"}));
     EXPECT_EQ(lines(UsageSite::usesOfScreen(project, shop.orders->id)),
               QStringList({"Shop — the app starts here"}));
@@ -146,7 +146,7 @@ TEST(UsageSites, AColumnShownByAListAChartAPhotoGridOrFilledByAFormIsUsedThere)
     const auto project = KelvasterProject::make(u"Library"_qs, u"com.example.library"_qs, std::move(parts));
 
     EXPECT_EQ(lines(UsageSite::usesOfTable(*project, "Books")),
-              QStringList({"NewBook · Save · Tapped — SaveRecord", "Books · BookList — list is bound to it",
+              QStringList({"NewBook · Save · Tapped — Save Record", "Books · BookList — list is bound to it",
                            "Books · Sales — chart is bound to it", "Books · Covers — photo grid is bound to it",
                            "Books · Plain — list is bound to it",
                            "NewBook · GenrePicker — picker takes its options from it"}));
@@ -189,6 +189,7 @@ TEST(UsageSites, StepSitesOfModulesThenScreens)
 TEST(UsageSites, EveryVerbGapThatNamesAColumnUsesIt)
 {
     QStringList found;
+    QHash<QString, QString> details;
     for (const auto& row : EnumTable<ActionVerb>::rows)
         for (const VerbSlot& slot : VerbSlots::of(row.value)) {
             if (slot.gap != GapField::columnPicker && slot.gap != GapField::likenessColumnPicker &&
@@ -215,18 +216,33 @@ TEST(UsageSites, EveryVerbGapThatNamesAColumnUsesIt)
             parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Total"_qs})};
             const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
 
-            const QString verb = staticText(row.raw);
-            const QString detail = slot.gap == GapField::formulaGap ? verb + u" adds it up"_qs : verb;
-            EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs)),
-                      QStringList({"Orders · Save · Tapped — " + detail, "Orders · OrderList — list shows it"}));
+            // The step is named by its verb's title, without the word that leads to its gap, never
+            // by the raw name its file keeps.
+            QString verb = title(row.value);
+            for (const QString& leading : {u" to"_qs, u" into"_qs, u" in"_qs, u" from"_qs, u" of"_qs, u" by"_qs})
+                if (verb.endsWith(leading, Qt::CaseInsensitive)) verb.chop(leading.size());
+            const QStringList used = lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs));
+            ASSERT_EQ(used.size(), 2);
+            EXPECT_TRUE(used[0].startsWith(u"Orders · Save · Tapped — "_qs + verb + u' ')) << used[0].toStdString();
+            EXPECT_EQ(used[1], u"Orders · OrderList — list shows it"_qs);
+            if (!staticText(row.raw).contains(u' ') && staticText(row.raw) != verb) {
+                EXPECT_FALSE(used[0].contains(staticText(row.raw))) << used[0].toStdString();
+            }
+            details.insert(label, used[0].section(u" — "_qs, 1));
             // The other column of the same table is not named by the step.
             EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Name"_qs, u"Orders"_qs)), QStringList());
             found.append(label);
         }
-    // The gaps a person meets first are among those the table gave.
-    for (const char* gap :
-         {"LookupValue · Take", "LookupValue · Where", "AddUp · Column", "Calculate · Formula"})
+    // The gaps a person meets first are among those the table gave, and say what the step does
+    // with the column.
+    const std::pair<const char*, QString> said[] = {{"LookupValue · Take", u"Look Up Value returns it"_qs},
+                                                    {"LookupValue · Where", u"Look Up Value finds rows by it"_qs},
+                                                    {"AddUp · Column", u"Add Up totals it"_qs},
+                                                    {"Calculate · Formula", u"Calculate adds it up"_qs}};
+    for (const auto& [gap, words] : said) {
         EXPECT_TRUE(found.contains(QString::fromUtf8(gap))) << gap;
+        EXPECT_EQ(details.value(QString::fromUtf8(gap)), words) << gap;
+    }
 }
 
 TEST(UsageSites, AStepReadingOrAskingAboutACellOfABoundListUsesItsColumn)
@@ -247,8 +263,8 @@ TEST(UsageSites, AStepReadingOrAskingAboutACellOfABoundListUsesItsColumn)
     parts.schema.tables = {table(u"Orders"_qs, {u"Name"_qs, u"Total"_qs})};
     const auto project = KelvasterProject::make(u"Shop"_qs, u"com.example.shop"_qs, std::move(parts));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Total"_qs, u"Orders"_qs)),
-              QStringList({"Orders · Save · Tapped — ShowAlert reads it",
-                           "Orders · Save · Tapped — Branch asks about it"}));
+              QStringList({"Orders · Save · Tapped — Show Alert reads it",
+                           "Orders · Save · Tapped — If … Otherwise asks about it"}));
     EXPECT_EQ(lines(UsageSite::usesOfColumn(*project, u"Name"_qs, u"Orders"_qs)),
               QStringList({"Orders · OrderList — list shows it"}));
 }

@@ -1,3 +1,4 @@
+#include "app/AppWindowsFixture.h"
 #include "app/KelvasterZoruriApp.h"
 #include "designer/data/DataWindow.h"
 #include "designer/sessions/ProjectSessions.h"
@@ -32,4 +33,29 @@ TEST(DataWindowOpeningTest, TheApplicationOpensTheDataWindowOfAProjectWindowOnce
     EXPECT_EQ(app.sideWindow(Shell::SideWindow::data, session), window);
     app.closeSideWindows(session);
     sessions.close(session);
+}
+
+// The remote's "datasheet" and "openmodules" open the windows of the front project and answer that
+// they are wanted, although each window takes the request away as it opens.
+TEST(DataWindowOpeningTest, TheRemoteOpensTheDataAndModulesWindowsAndSaysSo)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        const char* word;
+        Shell::SideWindow kind;
+    } cases[] = {{"datasheet", Shell::SideWindow::data}, {"openmodules", Shell::SideWindow::modules}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(f.app->sideWindow(c.kind, window->sessionID()), nullptr);
+        const QJsonObject answer = f.app->remote().run(QJsonObject{{u"cmd"_qs, QString::fromUtf8(c.word)}});
+        test::AppWindowsFixture::settle();
+        EXPECT_EQ(answer, (QJsonObject{{u"ok"_qs, true}, {u"result"_qs, true}}));
+        EXPECT_NE(f.app->sideWindow(c.kind, window->sessionID()), nullptr);
+        const QJsonObject hidden =
+            f.app->remote().run(QJsonObject{{u"cmd"_qs, QString::fromUtf8(c.word)}, {u"value"_qs, false}});
+        EXPECT_EQ(hidden, (QJsonObject{{u"ok"_qs, true}, {u"result"_qs, false}}));
+    }
 }

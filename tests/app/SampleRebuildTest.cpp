@@ -69,8 +69,12 @@ TEST(SampleRebuild, RebuildingWhilePlayingPlaysTheRebuiltSampleFromItsStart)
     }));
     stage->clickAt(button->rect.center());
     ASSERT_TRUE(test::eventually([&] { return runtime->navigationStack().size() == 2; }));
-    ASSERT_TRUE(test::eventually([&] { return shownTexts(*stage).contains(u"Back"_qs); }))
-        << shownTexts(*stage).join(u" | "_qs).toStdString();
+    // The back button, which names the screen it goes back to.
+    const auto backShown = [&] {
+        stage->refresh();
+        return std::ranges::any_of(stage->hits(), [](const CanvasHit& hit) { return hit.action == CanvasHit::Action::back; });
+    };
+    ASSERT_TRUE(test::eventually(backShown)) << shownTexts(*stage).join(u" | "_qs).toStdString();
 
     rebuild->trigger();
     ASSERT_TRUE(test::eventually([&] { return runtime->project() == store.project(); }));
@@ -80,7 +84,7 @@ TEST(SampleRebuild, RebuildingWhilePlayingPlaysTheRebuiltSampleFromItsStart)
     EXPECT_EQ(runtime->navigationStack(), QList<QUuid>{start});
     EXPECT_EQ(store.mode(), DesignerMode::preview);
     const QStringList shown = shownTexts(*stage);
-    EXPECT_FALSE(shown.contains(u"Back"_qs)) << shown.join(u" | "_qs).toStdString();
+    EXPECT_FALSE(backShown()) << shown.join(u" | "_qs).toStdString();
     EXPECT_FALSE(shown.contains(u"No rows yet"_qs)) << shown.join(u" | "_qs).toStdString();
 
     qsizetype charts = 0;

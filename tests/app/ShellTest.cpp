@@ -11,6 +11,11 @@
 #include "store/RuntimePreview.h"
 
 #include "app/AppWindowsFixture.h"
+#include "app/MenuSupport.h"
+#include "core/models/objects/KDatePicker.h"
+#include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTextField.h"
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
@@ -276,6 +281,12 @@ TEST(ShellTest, NewProjectWithoutAWindowOpensOneShowingTheSheet)
     ShellFixture::settle();
     EXPECT_NE(f.app->lastOpened(), window);
     EXPECT_EQ(f.app->lastOpened()->store().project()->name, u"My App"_qs);
+    // Nothing in it is anyone's work yet: it is not marked unsaved, and its first edit marks it.
+    ProjectStore& empty = f.app->lastOpened()->store();
+    EXPECT_FALSE(empty.hasUnsavedChanges());
+    EXPECT_FALSE(empty.isPlaceholder());
+    empty.addScreen();
+    EXPECT_TRUE(empty.hasUnsavedChanges());
 }
 
 TEST(ShellTest, QuittingAsksEveryUnsavedProjectInWindowOrder)
@@ -344,6 +355,35 @@ TEST(ShellTest, ATerminationRequestKeepsEveryProjectsChangesUnasked)
     ASSERT_FALSE(never.isNull());
     EXPECT_EQ(never->store().documentURL(), unsaved.filePath(kept[0]));
     EXPECT_FALSE(never->store().hasUnsavedChanges());
+}
+
+// A received project whose screen and module names cannot be file names as they are (here 300
+// bytes) is saved on a termination request like any other: no name refuses a save, and the program
+// ends with the changes where they belong.
+TEST(ShellTest, ATerminationRequestSavesAProjectWhoseNamesCannotBeFileNames)
+{
+    ShellFixture f;
+    test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(f.folder.filePath(u"data"_qs)));
+    const QString folder = f.folder.filePath(u"Received.kelvaster"_qs);
+    const QString longName(150, QChar(0xE9));
+    {
+        KelvasterProject::Parts parts;
+        parts.screens = {KScreen::make(longName, u"Start"_qs)};
+        parts.modules = {KelvaModule::make(longName)};
+        ASSERT_TRUE(ProjectIO::save(*KelvasterProject::make(u"Received"_qs, u"com.example.received"_qs, parts), folder));
+    }
+    QPointer<ProjectWindow> window = f.withProject(u"Other"_qs);
+    ASSERT_TRUE(window->store().openProject(folder, false));
+    window->store().addScreen();
+    ASSERT_TRUE(window->store().hasUnsavedChanges());
+
+    EXPECT_TRUE(f.app->quitOnRequest());
+    const auto saved = ProjectIO::load(folder);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->project->screens.size(), 2);
+    EXPECT_EQ(saved->project->screens.first()->name, longName);
+    ASSERT_EQ(saved->project->modules.size(), 1);
+    EXPECT_EQ(saved->project->modules.first()->name, longName);
 }
 
 namespace {
@@ -591,4 +631,40 @@ TEST(ShellTest, DesignWithAIFromTheStartWindowClosesItAndOpensTheDesignWindow)
     sheet->designWithAI();
     EXPECT_TRUE(kv::test::eventually([&] { return start.isNull(); })) << "the start window closes";
     EXPECT_NE(f.app->singleWindow(u"ai-design"_qs), nullptr);
+}
+
+// File holds Export beside the toolbar's button: it starts the same export of the front project,
+// which asks where the Xcode project goes.
+TEST(ShellTest, FileExportStartsTheFrontProjectsExport)
+{
+    ShellFixture f;
+    auto* window = f.withProject(u"Salon"_qs);
+    ASSERT_NE(window, nullptr);
+    QAction* exporting = test::menuAction(window, u"E&xport…"_qs);
+    ASSERT_NE(exporting, nullptr);
+    EXPECT_EQ(exporting->shortcut(), QKeySequence(u"Shift+Ctrl+E"_qs));
+    exporting->trigger();
+    EXPECT_TRUE(test::eventually([&] { return f.seams.last()->picker->asked == 1; }));
+}
+
+// File ▸ Duplicate Screen names the copy's controls after their originals, with a number after
+// each, where the name a new control gets (TextField1) said nothing of what it was.
+TEST(ShellTest, DuplicateScreenNamesTheCopysControlsAfterTheirOriginals)
+{
+    ShellFixture f;
+    auto* window = f.withProject(u"Salon"_qs);
+    ASSERT_NE(window, nullptr);
+    ProjectStore& store = window->store();
+    const KScreenPtr screen = store.project()->screens.first();
+    const auto name = std::make_shared<KTextField>(u"TextFieldDogName"_qs);
+    const auto born = std::make_shared<KDatePicker>(u"DatePickerBorn"_qs, u"Born"_qs);
+    screen->scrollForm->append(name);
+    screen->scrollForm->append(born);
+    QAction* duplicate = test::menuAction(window, u"D&uplicate Screen"_qs);
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    ASSERT_EQ(store.project()->screens.size(), 2);
+    QStringList names;
+    for (const auto& field : store.project()->screens.last()->scrollForm->fields) names << field->name;
+    EXPECT_EQ(names, (QStringList{u"TextFieldDogName2"_qs, u"DatePickerBorn2"_qs}));
 }

@@ -27,6 +27,7 @@
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
 #include "samples/VidozoExampleBuilder.h"
+#include "support/ComesToRest.h"
 #include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
@@ -52,9 +53,11 @@ QString ratioName()
 // The window's faults at one size, each line led by the size; a picture is saved when any.
 QStringList faultsAt(QWidget& window, QSize size, const QString& name, const test::WidgetFit& fit = {})
 {
-    window.resize(size.expandedTo(window.minimumSize()));
+    QStringList faults;
+    if (const auto rest = test::comesToRestAt(window, size.expandedTo(window.minimumSize())); !rest)
+        faults << QString::fromStdString(rest.message());
     test::settleApp();
-    QStringList faults = fit.faults(window);
+    faults << fit.faults(window);
     if (faults.isEmpty()) return {};
     const QString shownSize = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
     const QString picture =
@@ -74,6 +77,13 @@ QStringList faultsAtThreeSizes(QWidget& window, const QString& name, const test:
     QStringList faults;
     for (const QSize size : {least, opened, largeSize})
         faults << faultsAt(window, size, name, fit);
+    // Between them, at widths a person drags the window through, it comes to rest.
+    constexpr int steps = 12;
+    for (int step = 1; step < steps; ++step) {
+        const QSize size(least.width() + (largeSize.width() - least.width()) * step / steps, opened.height());
+        if (const auto rest = test::comesToRestAt(window, size.expandedTo(window.minimumSize())); !rest)
+            faults << QString::fromStdString(rest.message());
+    }
     window.resize(opened);
     test::settleApp();
     return faults;
@@ -280,7 +290,7 @@ TEST_F(WindowFit, PaperEditorTriesTheInvoiceAtItsFirstWidth)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
     EXPECT_GE(page->width(), sheets->width() * 40 / 100);
-    faults << faultsAt(*sheets, sheets->size(), u"paper-invoice-tried"_qs);
+    faults << faultsAtThreeSizes(*sheets, u"paper-invoice-tried"_qs);
     EXPECT_EQ(test::lines(faults), "");
 }
 

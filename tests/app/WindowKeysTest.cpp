@@ -5,6 +5,11 @@
 #include "app/MenuSupport.h"
 
 #include "app/EditingCommands.h"
+#include "store/StorePreview.h"
+#include "preview/PreviewRuntime.h"
+#include "store/StoreCore.h"
+#include "core/models/behaviour/ActionRule.h"
+#include "analysis/Finding.h"
 #include "support/Eventually.h"
 
 #include "ai/AIDesignSession.h"
@@ -14,6 +19,7 @@
 #include "designer/about/AboutWindow.h"
 #include "designer/ai/AIDesignWindow.h"
 #include "designer/canvas/PaletteView.h"
+#include "designer/canvas/PhoneCanvasView.h"
 #include "designer/classes/ClassSheetView.h"
 #include "designer/console/ConsoleView.h"
 #include "designer/data/DataSheetView.h"
@@ -391,6 +397,7 @@ TEST(WindowKeysTest, TheAppSettingsLeaveTheirWindowFreeAndTheirFieldsUndoTheProj
     name->setFocus();
     name->end(false);
     type(sheet, u"s"_qs);
+    press(sheet, Qt::Key_Return);
     ASSERT_EQ(store.project()->name, u"Shops"_qs);
     const qint64 undos = store.undoCount();
     press(sheet, Qt::Key_Z, Qt::ControlModifier);
@@ -618,6 +625,214 @@ TEST(WindowKeysTest, TheDeleteKeyAsksBeforeAScreenGoesAndTheMenuItemDoesNot)
     remove->trigger();
     EXPECT_EQ(prompter.asked.size(), 2) << "the menu item asks nothing";
     EXPECT_EQ(store.project()->screens.size(), 1);
+}
+
+// Every key of Edit ▸ Delete deletes the control selected on the canvas: Backspace, and Delete,
+// which a Linux keyboard has beside it and a person presses as often.
+TEST(WindowKeysTest, EveryKeyOfDeleteDeletesTheControlSelectedOnTheCanvas)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto keys = MenuKeys::entry(MenuKeys::Item::deleteItem).shortcuts();
+    ASSERT_EQ(keys.size(), 2);
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    for (const QKeySequence& key : keys) {
+        SCOPED_TRACE(key.toString().toStdString());
+        const auto label = store.addObject(ObjectKind::label);
+        ASSERT_TRUE(label);
+        store.setSelectedObjectID(label->id);
+        test::AppWindowsFixture::settle();
+        canvas->setFocus(Qt::OtherFocusReason);
+        test::AppWindowsFixture::settle();
+        ASSERT_EQ(QApplication::focusWidget(), canvas);
+        press(project, Qt::Key(key[0].key()));
+        EXPECT_FALSE(store.project()->object(label->id)) << "the selected label is deleted";
+    }
+}
+
+// Undo and Redo show the screen whose controls they bring back or take away, whichever screen
+// the canvas showed and whichever screen the step before was made on: a deletion and a cut made
+// on Home, the person gone on to Detail.
+TEST(WindowKeysTest, UndoAndRedoShowTheScreenTheyChange)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto home = store.project()->screens.first();
+    const auto detail = store.addScreen();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } removals[] = {{"deleted", Qt::Key_Backspace, Qt::NoModifier}, {"cut", Qt::Key_X, Qt::ControlModifier}};
+    QList<KelvasterObjectPtr> labels;
+    store.setCurrentScreenID(home->id);
+    for (int i = 0; i < 2; ++i) labels.append(store.addObject(ObjectKind::label));
+    ASSERT_EQ(home->scrollForm->fields.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const auto& removal = removals[i];
+        SCOPED_TRACE(removal.what);
+        // The step before is made on Detail; the removal on Home, with no edit in between.
+        store.setCurrentScreenID(detail->id);
+        const auto other = store.addObject(ObjectKind::label);
+        ASSERT_TRUE(other);
+        w.f.seams.first()->clock->advance(2000);
+        store.setCurrentScreenID(home->id);
+        const auto label = labels[i];
+        ASSERT_TRUE(label);
+        store.setSelectedObjectID(label->id);
+        canvas->setFocus(Qt::OtherFocusReason);
+        test::AppWindowsFixture::settle();
+        press(project, removal.key, removal.modifiers);
+        ASSERT_FALSE(store.project()->object(label->id));
+        w.f.seams.first()->clock->advance(2000);
+        store.setCurrentScreenID(detail->id);
+        test::AppWindowsFixture::settle();
+
+        press(project, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(store.project()->object(label->id)) << "back";
+        EXPECT_EQ(store.currentScreenID(), home->id) << "the canvas shows Home, where it came back";
+        store.setCurrentScreenID(detail->id);
+        test::AppWindowsFixture::settle();
+        press(project, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(store.project()->object(label->id)) << "gone again";
+        EXPECT_EQ(store.currentScreenID(), home->id) << "the canvas shows Home, where it went";
+        w.f.seams.first()->clock->advance(2000);
+    }
+    // A step that changes no screen leaves the canvas where it is.
+    store.setCurrentScreenID(detail->id);
+    const QString version = store.project()->appSettings.version;
+    ASSERT_TRUE(store.setSettingsProperty(u"version", u"2.0"_qs));
+    w.f.seams.first()->clock->advance(2000);
+    store.setCurrentScreenID(home->id);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store.project()->appSettings.version, version);
+    EXPECT_EQ(store.currentScreenID(), home->id);
+}
+
+// A control copied with its flow and pasted on another screen: a step aimed at a control left behind
+// on the first screen would act on a screen that is not shown, so the paste lets go of that target
+// and says so, and the flow findings then mark the step as pointing at nothing. A Cut says "Cut".
+TEST(WindowKeysTest, APastedControlsStepAimedAtAControlLeftBehindPointsAtNothingAndThePasteSaysSo)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const auto contacts = store.project()->screens.first();
+    const auto dates = store.addScreen();
+    store.setCurrentScreenID(contacts->id);
+    const auto search = store.addObject(ObjectKind::textField);
+    const auto list = store.addObject(ObjectKind::listBox);
+    auto filter = ActionRule::make(ActionVerb::filterList);
+    filter->targetObjectID = list->id;
+    search->setHandler(EventHandler::make(ActionTrigger::textChanged, {filter}));
+    StoreCore::of(store).markChanged();
+    ASSERT_TRUE(bringToFront(project));
+    auto* canvas = project->findChild<PhoneCanvasView*>();
+    ASSERT_NE(canvas, nullptr);
+    store.select(search);
+    canvas->setFocus(Qt::OtherFocusReason);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_C, Qt::ControlModifier);
+    store.setCurrentScreenID(dates->id);
+    store.select(dates);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dates->scrollForm->fields.size(), 1);
+    const auto pasted = dates->scrollForm->fields.first();
+    EXPECT_EQ(store.statusMessage(), u"Pasted "_qs + pasted->name + u". Its “"_qs + title(ActionVerb::filterList) +
+                                         u"” step no longer points at "_qs + list->name +
+                                         u", which stays on "_qs + contacts->name + u": choose its control on "_qs +
+                                         dates->name + u"."_qs);
+    const auto steps = flattenSteps(pasted->handlers.first()->steps);
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_FALSE(steps.first()->targetObjectID);
+    EXPECT_EQ(filter->targetObjectID, list->id) << "the copied control keeps its own";
+    const auto findings = Finding::findings(*dates, *store.project(), pasted.get());
+    EXPECT_TRUE(std::ranges::any_of(findings, [](const Finding& f) { return f.kind == Finding::Kind::missing; }))
+        << "the board marks the step";
+
+    // Pasted back on its own screen, the copy keeps its target.
+    store.setCurrentScreenID(contacts->id);
+    store.select(list);
+    test::AppWindowsFixture::settle();
+    press(project, Qt::Key_V, Qt::ControlModifier);
+    const auto again = contacts->scrollForm->fields.last();
+    EXPECT_EQ(flattenSteps(again->handlers.first()->steps).first()->targetObjectID, list->id);
+    EXPECT_EQ(store.statusMessage(), u"Pasted "_qs + again->name);
+
+    store.select(again);
+    press(project, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(store.statusMessage(), u"Cut "_qs + again->name);
+}
+
+// While the app plays, the project's own Data window taking the keyboard and giving it back is no
+// putting away of the app: neither Put Away nor Came Back runs. Leaving the project's windows for
+// another window of the program does put it away, and coming back runs Came Back.
+TEST(WindowKeysTest, TheProjectsOwnDataWindowPutsTheAppNeitherAwayNorBack)
+{
+    Windows w;
+    ProjectWindow* project = w.f.openEmptyProject(u"Shop"_qs);
+    ASSERT_NE(project, nullptr);
+    ProjectStore& store = project->store();
+    const QUuid session = project->sessionID();
+    for (const ActionTrigger trigger : {ActionTrigger::putAway, ActionTrigger::cameBack}) {
+        auto remember = ActionRule::make(ActionVerb::setVariable);
+        remember->stringValue = rawText(trigger);
+        store.project()->app->setHandler(EventHandler::make(trigger, {remember}));
+    }
+    StoreCore::of(store).markChanged();
+    ASSERT_TRUE(bringToFront(project));
+    bool playing = false;
+    auto switching = store.switchMode(DesignerMode::preview).then([&] { playing = true; });
+    ASSERT_TRUE(test::eventually([&] { return playing; }));
+    const auto runtime = store.playRuntime();
+    ASSERT_NE(runtime, nullptr);
+    const auto appEvents = [&] {
+        QStringList events;
+        for (const StepTrace& entry : runtime->trace())
+            if (entry.owner == store.project()->app->name) events.append(entry.text);
+        return events;
+    };
+    test::AppWindowsFixture::settle();
+    const QStringList before = appEvents();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(w.f.app->openSideWindow(Shell::SideWindow::data, session));
+        test::AppWindowsFixture::settle();
+        QWidget* data = w.f.app->sideWindow(Shell::SideWindow::data, session);
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(bringToFront(data));
+        test::AppWindowsFixture::settle();
+        data->close();
+        ASSERT_TRUE(bringToFront(project));
+        test::AppWindowsFixture::settle();
+    }
+    EXPECT_EQ(appEvents(), before) << "the project's own window is no leaving";
+
+    // Another window of the program takes the keyboard: the app is put away, and comes back.
+    w.f.app->openWindow(u"about"_qs);
+    test::AppWindowsFixture::settle();
+    QWidget* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<AboutWindow*>(window) && window->isVisible()) about = window;
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(bringToFront(about));
+    ASSERT_TRUE(test::eventually([&] { return appEvents().size() == before.size() + 1; }));
+    ASSERT_TRUE(bringToFront(project));
+    ASSERT_TRUE(test::eventually([&] { return appEvents().size() == before.size() + 2; }));
 }
 
 TEST(WindowKeysTest, ASideWindowsMenuKeysAllActOnItsOwnProject)

@@ -99,7 +99,8 @@ QStringList block(const QString& file, const QString& first)
 
 // Two Show Alert steps in a row: the preview shows the first, then the second once it is answered;
 // the exported app's own alert members and steps, built into a program, show the same two in the
-// same order. A module run on its schedule says where its alert came from, in both.
+// same order. A module run on its schedule says where its alert came from, in both, and the same
+// alert raised several times in a row is seen once with its count.
 TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCameFrom)
 {
     if (!test::swiftCompilerFound()) GTEST_SKIP() << test::swiftCompilerAbsence().toStdString();
@@ -108,7 +109,9 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
     handle(*desk.go, ActionTrigger::tapped, flow);
     const KelvaModulePtr nightly = KelvaModule::make(u"Nightly"_qs);
     nightly->schedule = ModuleSchedule::everyHour();
-    nightly->steps = {alert(u"Nightly ran"_qs)};
+    // A save for each of three rows raises the same alert three times in a row: one OK answers it.
+    nightly->steps = {alert(u"Nightly ran"_qs), alert(u"Saved 1 record."_qs), alert(u"Saved 1 record."_qs),
+                      alert(u"Saved 1 record."_qs)};
     desk.app->modules = {nightly};
 
     desk.play();
@@ -118,7 +121,8 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
     PreviewScheduler::runDueModules(desk.runtime, desk.app, desk.runtime->clock()->now());
     ASSERT_TRUE(test::eventually([&] { return desk.runtime->alertMessage().has_value(); }));
     const QStringList scheduled = desk.seen();
-    EXPECT_EQ(scheduled, QStringList{u"Nightly, on its schedule: Nightly ran"_qs});
+    EXPECT_EQ(scheduled, (QStringList{u"Nightly, on its schedule: Nightly ran"_qs,
+                                      u"Nightly, on its schedule, 3 times: Saved 1 record."_qs}));
 
     // The exported alert members, the flow's steps and the scheduled run, in a program of their own.
     const SwiftGenerator analysis(*desk.app);
@@ -136,8 +140,9 @@ TEST(AlertsAndWaiting, TwoAlertsInARowAreBothSeenAndAScheduledOneSaysWhereItCame
     QStringList program{u"import Observation"_qs, u"final class Model: Tracking {"_qs,
                         u"let tracker = ObservationRegistrar()"_qs};
     program << members << u"func goTapped() async {"_qs << desk.exported(flow) << u"}"_qs
-            << u"func nightly() async {"_qs << swiftgen::stepLines(analysis, *nightly->steps.first(), *desk.home, {}).lines
-            << u"}"_qs << scheduler << u"func seen() -> [String] {"_qs << u"var out: [String] = []"_qs
+            << u"func nightly() async {"_qs;
+    for (const ActionRulePtr& each : nightly->steps) program << swiftgen::stepLines(analysis, *each, *desk.home, {}).lines;
+    program << u"}"_qs << scheduler << u"func seen() -> [String] {"_qs << u"var out: [String] = []"_qs
             << u"while let shown = alert { out.append(shown); alert = nil }"_qs << u"return out"_qs << u"}"_qs << u"}"_qs << trackedLines.mid(tracking)
             << u"let model = Model()"_qs << u"await model.goTapped()"_qs
             << u"print(model.seen().joined(separator: \"|\"))"_qs

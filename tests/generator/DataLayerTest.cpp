@@ -351,21 +351,37 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
                 u"                                    withExtension: \"csv\") else { return }"_qs,
                 u"    let page = BulkRows.page(of: url, columns: [\"Name\", \"Qty\", \"Price\"], "
                 u"delimiter: \";\")"_qs,
-                u"    lineItems = page.rows.map(LineItem.init(values:))"_qs, u"    lineItemsTotal = page.total"_qs,
-                u"}"_qs}));
-    // The count is stored, so it stands in the class itself, beside the rows.
-    EXPECT_TRUE(holdsRun(databaseLines(*shop),
-                         {u"final class Database {"_qs, u"    var lineItems: [LineItem] = []"_qs,
-                          u"    /// What the file really holds, which is not what is in memory."_qs,
-                          u"    var lineItemsTotal = 0"_qs, u"}"_qs, u""_qs, u"extension Database {"_qs}));
+                // What the person changed since the last reading is done again on the rows read.
+                u"    let changes = lineItemsChanges"_qs,
+                u"    let read: [LineItem] = page.rows.map(LineItem.init(values:))"_qs,
+                u"    lineItemsRead = read"_qs,
+                u"    lineItemsCarried = changes.unfound(in: read, cells: Self.cellsLineItems)"_qs,
+                u"    lineItems = changes.applied(to: read, cells: Self.cellsLineItems)"_qs,
+                u"    lineItemsTotal = page.total"_qs, u"}"_qs}));
+    // The count and the reading are stored, so they stand in the class itself, beside the rows, and
+    // every change of the rows is saved as the changes to the file's.
+    EXPECT_TRUE(holdsRun(
+        databaseLines(*shop),
+        {u"final class Database {"_qs,
+         u"    var lineItems: [LineItem] = [] { didSet { Self.save(\"lineItems.changes\") { [weak self] in "
+         u"self.map { [$0.lineItemsChanges] } } } }"_qs,
+         u"    /// What the file really holds, which is not what is in memory."_qs, u"    var lineItemsTotal = 0"_qs,
+         u"    /// The rows as the file gave them when it was last read."_qs,
+         u"    var lineItemsRead: [LineItem] = []"_qs}));
     EXPECT_TRUE(holdsRun(
         lines, {u"func relatedLineItems(_ column: String, _ value: String) -> [LineItem] {"_qs,
-                u"    guard let url = Bundle.main.url(forResource: \"items\","_qs,
-                u"                                    withExtension: \"csv\") else { return [] }"_qs,
                 u"    let columns: [String] = [\"Name\", \"Qty\", \"Price\"]"_qs,
                 u"    guard let index = columns.firstIndex(of: column) else { return [] }"_qs,
-                u"    return BulkRows.matching(of: url, columns: columns, delimiter: \";\", at: index, "
-                u"value: value).map(LineItem.init(values:))"_qs}));
+                u"    let holds = { (row: LineItem) -> Bool in"_qs,
+                u"        Self.cellsLineItems(row)[index].caseInsensitiveCompare(value) == .orderedSame"_qs,
+                u"    }"_qs,
+                u"    guard !value.isEmpty, lineItems.count < lineItemsTotal,"_qs,
+                u"          let url = Bundle.main.url(forResource: \"items\", withExtension: \"csv\") else {"_qs,
+                u"        return lineItems.filter(holds)"_qs,
+                u"    }"_qs,
+                u"    let found = BulkRows.matching(of: url, columns: columns, delimiter: \";\", at: index, "
+                u"value: value).map(LineItem.init(values:))"_qs,
+                u"    return lineItemsChanges.applied(to: found, cells: Self.cellsLineItems, keeping: holds)"_qs}));
     EXPECT_TRUE(holdsRun(
         lines,
         {u"nonisolated static func sortedLineItems(_ column: String, ascending: Bool) -> "
@@ -379,7 +395,7 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
          u"numeric[index], ascending: ascending, delimiter: \";\")"_qs,
          u"    return (page.rows.map(LineItem.init(values:)), page.total)"_qs}));
     EXPECT_TRUE(
-        lines.contains(u"    return BulkRows.containing(of: url, columns: columns, delimiter: \";\", at: "
+        lines.contains(u"    let found = BulkRows.containing(of: url, columns: columns, delimiter: \";\", at: "
                        u"index, needle: needle).map(LineItem.init(values:))"_qs));
     EXPECT_FALSE(lines.contains(u"/// Reads the payload into rows. Column names may be dot paths."_qs));
     // A file read in windows has no records to walk: the dot-path helpers stay out.
@@ -620,6 +636,8 @@ TEST(StartingRows, TheAppStartsWithThePreviewsRowsAndKeepsWhatIsAdded)
     };
     write(u"Database.swift"_qs, contentsOf(files, u"Database.swift"_qs));
     write(u"Tracked.swift"_qs, contentsOf(files, u"Tracked.swift"_qs));
+    // The file's reader, which keeps what the person changes in the table of the file.
+    write(u"BulkRows.swift"_qs, contentsOf(files, u"BulkRows.swift"_qs));
     write(u"StartingRows.json"_qs, contentsOf(files, u"StartingRows.json"_qs));
     write(u"main.swift"_qs, uR"swift(import Foundation
 

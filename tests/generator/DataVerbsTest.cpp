@@ -164,7 +164,12 @@ TEST(DataVerbs, ListsShowNarrowAndLoseRows)
 TEST(DataVerbs, SortingByAColumnOrByACellPosition)
 {
     VerbShop s;
-    const auto column = [](double n) { return with([n](ActionRule& r) { r.numberValue = n; }); };
+    const auto column = [](double n, bool up = true) {
+        return with([n, up](ActionRule& r) {
+            r.numberValue = n;
+            r.boolValue = up;
+        });
+    };
     expectCases(
         s,
         {
@@ -174,6 +179,28 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
              {u"orders.orderList = orders.orderList.sorted { $0.status.localizedStandardCompare($1.status) "
               u"== "
               u".orderedAscending }"_qs}},
+            {"a column, the other way",
+             ActionVerb::sortList,
+             on(*s.list, {}, column(2, false)),
+             {u"orders.orderList = orders.orderList.sorted { $0.status.localizedStandardCompare($1.status) "
+              u"== "
+              u".orderedDescending }"_qs}},
+            {"a CSV file sorted on disk the other way keeps the rows saved since",
+             ActionVerb::sortList,
+             on(*s.stockList, {}, column(1, false)),
+             {u"if database.stockTotal > database.stock.count && orders.stockList.map(\\.id) == database.stock.map(\\.id) {"_qs,
+              u"    notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
+              u"    progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"    Task {"_qs,
+              u"        let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: false) }.value"_qs,
+              u"        orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: false)"_qs,
+              u"        database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
+              u"        progress = nil"_qs,
+              u"        notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,
+              u"               + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs, u"    }"_qs,
+              u"} else {"_qs,
+              u"    orders.stockList = orders.stockList.sorted { $0.countField.localizedStandardCompare($1.countField) == "
+              u".orderedDescending }"_qs,
+              u"}"_qs}},
             {"a position beyond the table's columns sorts cell lists",
              ActionVerb::sortList,
              on(*s.chart, {}, column(5)),
@@ -190,7 +217,7 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
               u"    notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
               u"    progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"    Task {"_qs,
               u"        let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: true) }.value"_qs,
-              u"        orders.stockList = sorted.rows"_qs,
+              u"        orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: true)"_qs,
               u"        database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
               u"        progress = nil"_qs,
               u"        notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,

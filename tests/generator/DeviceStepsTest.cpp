@@ -206,7 +206,10 @@ TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
     };
     const auto expected = [](const QString& when, const QString& id, const QString& name) {
         return QStringList{
-            u"if let when = "_qs + when + u" {"_qs,
+            u"if let when = "_qs + when + u", when <= Date() {"_qs,
+            u"    notice = \""_qs + name +
+                u"\" + \" holds \\(Reminders.text(when)), which has passed: a reminder needs a time still to come.\""_qs,
+            u"} else if let when = "_qs + when + u" {"_qs,
             u"    Reminders.schedule(\"Call back\", title: \"Notes\", at: when, id: \""_qs + id + u"\")"_qs,
             u"    notice = \"Reminder set for \\(Reminders.text(when)): \\(\"Call back\")\""_qs,
             u"} else {"_qs,
@@ -336,6 +339,39 @@ TEST(DeviceSteps, AddToCalendarAddsTheAppointmentThePreviewSaysItWouldAdd)
               u"Nothing was added to the calendar: the form gives the appointment no day."_qs);
     EXPECT_TRUE(lines.contains(u"    notice = \"Nothing was added to the calendar: the form gives the appointment no day.\""_qs));
     EXPECT_EQ(exportFaultsOf(*app), QStringList());
+    QLocale::setDefault(before);
+}
+
+// A reminder for a moment gone by would never come: the preview sets none and says so, and the
+// export says the same; a moment still to come is set, in both.
+TEST(DeviceSteps, AReminderForAMomentGoneByIsRefusedWithASentence)
+{
+    using test::finish;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    Visit v;
+    const auto call = place<KButton>(v.home, u"Remind"_qs, u"Remind"_qs);
+    const ActionRulePtr reminding = step(ActionVerb::scheduleReminder, deviceOn(*v.when, u"Call back"_qs));
+    handle(*call, ActionTrigger::tapped, {reminding});
+    v.app->capabilities = {AppCapability::switchedOn(AppCapability::Kind::notifications)};
+    // The played clock stands at 3 Mar 2025, 09:30.
+    const auto runtime = playing(v.app, v.home->id);
+    runtime->setDateValue(QDateTime(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::utc()), *v.when);
+    finish(runtime->fire(ActionTrigger::tapped, call, v.home));
+    EXPECT_TRUE(runtime->reminders().isEmpty());
+    const QString passed = runtime->notice().value_or(QString());
+    EXPECT_TRUE(passed.startsWith(u"When holds 1 Jan 2025, "_qs)) << passed.toStdString();
+    EXPECT_TRUE(passed.endsWith(u", which has passed: a reminder needs a time still to come."_qs)) << passed.toStdString();
+    runtime->setDateValue(QDateTime(QDate(2025, 3, 4), QTime(8, 0), QTimeZone::utc()), *v.when);
+    finish(runtime->fire(ActionTrigger::tapped, call, v.home));
+    EXPECT_EQ(runtime->reminders().size(), 1);
+    EXPECT_TRUE(runtime->notice().value_or(QString()).startsWith(u"Reminder set for 4 Mar 2025, "_qs));
+
+    const QStringList lines = swiftgen::stepCode(SwiftGenerator(*v.app), *reminding, *v.home, {}).lines;
+    EXPECT_TRUE(lines.contains(u"    notice = \"When\" + \" holds \\(Reminders.text(when)), which has passed: a reminder "
+                               u"needs a time still to come.\""_qs))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(exportFaultsOf(*v.app), QStringList());
     QLocale::setDefault(before);
 }
 

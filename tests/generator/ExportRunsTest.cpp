@@ -602,6 +602,8 @@ TEST_F(DataFiles, RowsAreReadAsThePreviewReadsThem)
         {"Name,City,Amount\n\"Say \"\"hi\"\"\",Ulm,1\n", u","_qs},
         {"Name,City,Amount\n\"Line one\nLine two\",Ulm,3\nBob,Kiel,4\n", u","_qs},
         {"\xEF\xBB\xBFName,City,Amount\nAnn,Bonn,1\n", u","_qs},
+        // A cell's own U+FEFF at the start of a row stays; only the file's mark goes.
+        {"Name,City,Amount\n\xEF\xBB\xBF" "Ann,Bonn,1\n\xEF\xBB\xBF\xEF\xBB\xBF" "Bob,Kiel,2\n", u","_qs},
         {"Name,City,Amount\r\nAnn,Bonn,1\r\nBob,Kiel,2\r\n", u","_qs},
         {"Name;City;Amount\nAnn;Bonn;1,5\n", u";"_qs},
         {"Name\tCity\tAmount\nAnn\tBonn\t2\n", u"\t"_qs},

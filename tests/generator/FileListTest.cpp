@@ -144,11 +144,25 @@ TEST(FileList, ConditionsOfSingleEntries)
         {"a table without rows",
          [](KelvasterProject& p, const KScreenPtr&) { p.schema.tables = {table(u"Log"_qs, {u"Line"_qs})}; },
          u"StartingRows.json"_qs, false},
+        // A table of any data file is read through the reader, which keeps the person's changes.
         {"a .TSV file",
          [](KelvasterProject& p, const KScreenPtr&) {
              auto file = table(u"Log"_qs, {u"Line"_qs}, TableSource::Kind::file);
              file.source.fileName = u"log.TSV"_qs;
              p.schema.tables = {file};
+         },
+         u"BulkRows.swift"_qs, true},
+        {"a JSON file",
+         [](KelvasterProject& p, const KScreenPtr&) {
+             auto file = table(u"Log"_qs, {u"Line"_qs}, TableSource::Kind::file);
+             file.source.fileName = u"log.json"_qs;
+             p.schema.tables = {file};
+         },
+         u"BulkRows.swift"_qs, true},
+        {"a web table", [](KelvasterProject& p, const KScreenPtr&) {
+             auto web = table(u"Log"_qs, {u"Line"_qs}, TableSource::Kind::web);
+             web.source.url = u"https://example.com/log"_qs;
+             p.schema.tables = {web};
          },
          u"BulkRows.swift"_qs, false},
         {"a module that never runs",

@@ -5,6 +5,7 @@
 
 #include "GeneratorSupport.h"
 
+#include "generator/SwiftEmitters.h"
 #include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KButton.h"
@@ -134,5 +135,102 @@ TEST(ModulesCompute, AFormulaNameMeansTheModulesVariableBeforeAFieldThatMerelyEn
     EXPECT_TRUE(method.contains(
         u"variables.due = Calc.text(((Calc.number(variables.base) * Calc.number(variables.rate)) + Calc.number(variables.n)))"_qs))
         << method.join(u'\n').toStdString();
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+}
+
+// A formula may name one of the app's settings beside the screen's fields, on a screen and in a
+// module alike; the preview reads the setting's value as it stands, and the exported app reads it
+// from its settings.
+TEST(ModulesCompute, AFormulaReadsASettingOnAScreenAndInAModule)
+{
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const auto price = place<KTextField>(desk, u"Price"_qs);
+    price->text = u"40"_qs;
+    const auto gross = place<KTextField>(desk, u"Gross"_qs);
+    const auto go = place<KButton>(desk, u"Go"_qs, u"Go"_qs);
+    const KelvasterProjectPtr app = project(u"Salon"_qs, {desk});
+    AppPreference rate;
+    rate.name = u"TaxRate"_qs;
+    rate.kind = AppPreference::Kind::number;
+    rate.defaultValue = u"19"_qs;
+    app->preferences = {rate};
+    const KelvaModulePtr tip = KelvaModule::make(u"Tip"_qs);
+    app->modules = {tip};
+    app->variables = {ProjectVariable{.name = u"Due"_qs, .scope = VariableScope::module(tip->id)}};
+    tip->steps = {step(ActionVerb::calculate,
+                       [](ActionRule& r) {
+                           r.stringValue = u"TaxRate * 2"_qs;
+                           r.columnName = u"Due"_qs;
+                       }),
+                  step(ActionVerb::showAlert, [](ActionRule& r) {
+                      r.stringValue = u"Due: {}"_qs;
+                      r.valueRef = ValueRef{.variableName = u"Due"_qs};
+                  })};
+    handle(*go, ActionTrigger::tapped,
+           {step(ActionVerb::calculate,
+                 [&](ActionRule& r) {
+                     r.targetObjectID = gross->id;
+                     r.stringValue = u"Price * (1 + TaxRate / 100)"_qs;
+                 }),
+            step(ActionVerb::callModule, [&](ActionRule& r) { r.moduleID = tip->id; })});
+
+    const auto runtime = playing(app, desk->id);
+    finish(runtime->fire(ActionTrigger::tapped, go, desk));
+    EXPECT_EQ(runtime->currentValueText(*gross), u"47.60"_qs);
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"Due: 38"_qs);
+    runtime->dismissAlert();
+    runtime->setPreference(u"TaxRate"_qs, u"10"_qs);
+    finish(runtime->fire(ActionTrigger::tapped, go, desk));
+    EXPECT_EQ(runtime->currentValueText(*gross), u"44"_qs);
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"Due: 20"_qs);
+
+    const SwiftGenerator analysis(*app);
+    QStringList method;
+    for (const QString& line : linesOf(swiftgen::modulesFile(analysis))) method.append(line.trimmed());
+    EXPECT_TRUE(method.contains(u"variables.due = Calc.text((Calc.number(preferences.taxRate) * 2.0))"_qs))
+        << method.join(u'\n').toStdString();
+    QString everything;
+    for (const auto& file : swiftgen::files(analysis)) everything += file.contents;
+    EXPECT_TRUE(everything.contains(u"(Calc.number(preferences.taxRate) / 100.0)"_qs));
+    EXPECT_EQ(exportFaultsOf(*app), QStringList());
+}
+
+// An alert shown from a variable of an amount carries the app's currency, as every amount is
+// shown, in the preview and the exported app; other variables show as they are kept.
+TEST(ModulesCompute, AnAlertFromAnAmountVariableShowsItsCurrency)
+{
+    const KScreenPtr desk = screen(u"Desk"_qs);
+    const auto go = place<KButton>(desk, u"Go"_qs, u"Go"_qs);
+    const auto count = place<KButton>(desk, u"Count"_qs, u"Count"_qs);
+    const KelvasterProjectPtr app = project(u"Salon"_qs, {desk});
+    app->appSettings.currency = u"EUR"_qs;
+    ProjectVariable price;
+    price.name = u"Price"_qs;
+    price.type = ColumnType::amount;
+    price.startValue = u"47.6"_qs;
+    ProjectVariable dogs;
+    dogs.name = u"Dogs"_qs;
+    dogs.type = ColumnType::decimal;
+    dogs.startValue = u"3.50"_qs;
+    app->variables = {price, dogs};
+    handle(*go, ActionTrigger::tapped, {step(ActionVerb::showAlert, [](ActionRule& r) {
+               r.stringValue = u"Price with tax: {}"_qs;
+               r.valueRef = ValueRef{.variableName = u"Price"_qs};
+           })});
+    handle(*count, ActionTrigger::tapped,
+           {step(ActionVerb::showAlert, [](ActionRule& r) { r.valueRef = ValueRef{.variableName = u"Dogs"_qs}; })});
+
+    const auto runtime = playing(app, desk->id);
+    finish(runtime->fire(ActionTrigger::tapped, go, desk));
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"Price with tax: \u20AC47.60"_qs);
+    runtime->dismissAlert();
+    finish(runtime->fire(ActionTrigger::tapped, count, desk));
+    EXPECT_EQ(runtime->alertMessage().value_or(QString()), u"3.50"_qs);
+
+    QString everything;
+    for (const auto& file : swiftgen::files(SwiftGenerator(*app))) everything += file.contents;
+    EXPECT_TRUE(everything.contains(
+        u"let message = \"Price with tax: \" + ColumnValue.show(variables.price, as: \"amount\", scale: 2)"_qs));
+    EXPECT_TRUE(everything.contains(u"let message = variables.dogs"_qs));
     EXPECT_EQ(exportFaultsOf(*app), QStringList());
 }

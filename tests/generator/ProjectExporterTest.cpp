@@ -12,6 +12,8 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCanvas.h"
+#include "core/models/objects/KDocument.h"
+#include "core/models/objects/KImageView.h"
 #include "core/models/objects/KModel.h"
 
 #include <QDir>
@@ -429,6 +431,10 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
     writeFile(projectFolder + u"/assets/scan.tiff"_qs, "tiff");
     writeFile(projectFolder + u"/assets/notes"_qs, "text");
     writeFile(projectFolder + u"/assets/icon.png"_qs, "icon");
+    // The app names its pictures in a table's rows.
+    DatabaseTable pictures = table(u"Pictures"_qs, {u"Picture"_qs});
+    pictures.sampleRows = {{u"Logo.PNG"_qs}, {u"scan.tiff"_qs}, {u"icon.png"_qs}};
+    project->schema.tables << pictures;
     ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
     const QString catalog = dir.filePath(u"out/MyShop/Sources/Assets.xcassets"_qs);
     EXPECT_EQ(
@@ -451,6 +457,45 @@ TEST(ProjectExporter, TheAssetCatalogueHoldsPicturesAndTheIcon)
     EXPECT_TRUE(withIcon.contains(u"AppIcon.appiconset/icon.png"_qs));
     EXPECT_TRUE(read(catalog + u"/AppIcon.appiconset/Contents.json"_qs)
                     .contains(u"\"platform\" : \"ios\",\n      \"size\" : \"1024x1024\"\n"_qs));
+}
+
+// The export copies the documents the screens show and the files their pages link to beside them,
+// and the pictures the app names, nothing else of the assets; a picture whose name an app cannot
+// carry (a line break in it), or that only differs in letter case from an earlier one's (one folder
+// on a Mac's disk), makes no set.
+TEST(ProjectExporter, OnlyTheFilesAScreenUsesGoAndUnderNamesAnAppCanCarry)
+{
+    QTemporaryDir dir;
+    const QString projectFolder = dir.filePath(u"shop.kelvaster"_qs);
+    auto project = shop();
+    auto manual = place<KDocument>(project->screens.first(), u"Manual"_qs);
+    manual->file = u"site.html"_qs;
+    writeFile(projectFolder + u"/assets/site.html"_qs, "<a href=\"second.html\">2</a><img src=\"map.png\">");
+    writeFile(projectFolder + u"/assets/second.html"_qs, "<a href=\"terms.pdf\">Terms</a>");
+    writeFile(projectFolder + u"/assets/terms.pdf"_qs, "%PDF terms");
+    writeFile(projectFolder + u"/assets/map.png"_qs, "png");
+    writeFile(projectFolder + u"/assets/unused.pdf"_qs, "%PDF unused");
+    writeFile(projectFolder + u"/assets/Case.png"_qs, "png");
+    writeFile(projectFolder + u"/assets/case.png"_qs, "png");
+    writeFile(projectFolder + u"/assets/new\nline.png"_qs, "png");
+    writeFile(projectFolder + u"/assets/shelf.jpg"_qs, "jpg");
+    // Pictures the app names: by a picture view, by a table's rows, and by a data file's.
+    place<KImageView>(project->screens.first(), u"Photo"_qs)->imageName = u"Case.png"_qs;
+    DatabaseTable pictures = table(u"Pictures"_qs, {u"Picture"_qs});
+    pictures.sampleRows = {{u"case.png"_qs}, {u"new\nline.png"_qs}, {u"map.png"_qs}};
+    DatabaseTable stock = table(u"Stock"_qs, {u"Item"_qs, u"Picture"_qs}, TableSource::Kind::file);
+    stock.source.fileName = u"stock.csv"_qs;
+    writeFile(projectFolder + u"/data/stock.csv"_qs, "Item,Picture\nShelf,shelf.jpg\n");
+    project->schema.tables << pictures << stock;
+    ASSERT_TRUE(ProjectExporter::exportProject(*project, dir.filePath(u"out"_qs), projectFolder));
+    const QString sources = dir.filePath(u"out/MyShop/Sources"_qs);
+    for (const char* copied : {"site.html", "second.html", "terms.pdf", "map.png"})
+        EXPECT_TRUE(QFile::exists(sources + u'/' + QString::fromUtf8(copied))) << copied;
+    EXPECT_FALSE(QFile::exists(sources + u"/unused.pdf"_qs));
+    QStringList sets;
+    for (const QString& file : filesUnder(sources + u"/Assets.xcassets"_qs))
+        if (file.endsWith(u"/Contents.json"_qs)) sets.append(file.section(u'/', 0, 0));
+    EXPECT_EQ(sets, (QStringList{u"Case.imageset"_qs, u"map.imageset"_qs, u"shelf.imageset"_qs}));
 }
 
 TEST(ProjectExporter, EntitlementsCarryNfcThenICloud)

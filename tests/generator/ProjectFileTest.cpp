@@ -218,9 +218,51 @@ TEST(Readme, TestsAreListedWithHowAndWhen)
     shop->tests = {spoken, typed};
     const QString notes = ProjectExporter::testNotes(*shop);
     EXPECT_EQ(notes, u"\n# How it was tested\n\nEach test is a sentence somebody said about the app, and the steps "
-                     u"it\nbecame. All of them ran green in the preview before this export.\n\n"
-                     u"- **Saving adds a row** (spoken on 3 Mar 2026, 09:05)\n    - "_qs +
-                         tap.sentence() + u"\n- **Nothing** (typed on 3 Mar 2026, 09:05)"_qs);
+                     u"it\nbecame, with what its last run in the designer's preview showed.\n"
+                     u"At this export: 0 green, 0 red, 2 not run.\n\n"
+                     u"- **Saving adds a row** (spoken on 3 Mar 2026, 09:05) \u2014 not run in the designer\n    - "_qs +
+                         tap.sentence() + u"\n- **Nothing** (typed on 3 Mar 2026, 09:05) \u2014 not run in the designer"_qs);
     EXPECT_TRUE(ProjectExporter::readme(*shop, u"MyShop"_qs).endsWith(u"```\n"_qs + notes));
     EXPECT_TRUE(ProjectExporter::testNotes(*project(u"x"_qs, {})).isEmpty());
+}
+
+// The README says what was true of each test when the app was exported: its last verdict in the
+// preview (a red one with its reason), one from before the app last changed as such, and a test
+// that never ran as not run. It never claims that every test ran green.
+TEST(Readme, EachTestSaysItsLastVerdict)
+{
+    auto shop = project(u"my shop"_qs, {screen(u"Home"_qs)});
+    const auto made = [](const QString& sentence) {
+        AppTest test;
+        test.id = QUuid::createUuid();
+        test.sentence = sentence;
+        test.date = QDateTime(QDate(2026, 3, 3), QTime(9, 5), QTimeZone::systemTimeZone());
+        return test;
+    };
+    shop->tests = {made(u"It opens"_qs), made(u"Saving adds a row"_qs), made(u"The list shows Anna"_qs),
+                   made(u"It checks nothing"_qs), made(u"Nobody ran it"_qs)};
+    const ExportedVerdicts verdicts{
+        {shop->tests[0].id, {TestResult::Verdict::passed, {}, false}},
+        {shop->tests[1].id, {TestResult::Verdict::failed, u"ListBoxOrders has 60 rows, not 61."_qs, false}},
+        {shop->tests[2].id, {TestResult::Verdict::passed, {}, true}},
+        {shop->tests[3].id,
+         {TestResult::Verdict::unproven, u"The test checks nothing \u2014 say what has to be true at the end."_qs, false}},
+    };
+    const QString notes = ProjectExporter::testNotes(*shop, verdicts);
+    const QStringList lines = notes.split(u'\n');
+    EXPECT_TRUE(lines.contains(u"At this export: 2 green, 1 red, 1 proving nothing, 1 not run (1 of these verdicts from "
+                               u"before the app last changed)."_qs))
+        << notes.toStdString();
+    EXPECT_TRUE(lines.contains(u"- **It opens** (typed on 3 Mar 2026, 09:05) \u2014 green in the preview"_qs));
+    EXPECT_TRUE(lines.contains(u"- **Saving adds a row** (typed on 3 Mar 2026, 09:05) \u2014 red in the preview: "
+                               u"ListBoxOrders has 60 rows, not 61."_qs));
+    EXPECT_TRUE(lines.contains(u"- **The list shows Anna** (typed on 3 Mar 2026, 09:05) \u2014 green before the app "
+                               u"last changed"_qs));
+    EXPECT_TRUE(lines.contains(u"- **It checks nothing** (typed on 3 Mar 2026, 09:05) \u2014 proving nothing in the "
+                               u"preview: The test checks nothing \u2014 say what has to be true at the end."_qs));
+    EXPECT_TRUE(lines.contains(u"- **Nobody ran it** (typed on 3 Mar 2026, 09:05) \u2014 not run in the designer"_qs));
+    const QString readme = ProjectExporter::readme(*shop, u"MyShop"_qs, verdicts);
+    EXPECT_TRUE(readme.endsWith(notes));
+    EXPECT_FALSE(readme.contains(u"ran green"_qs));
+    EXPECT_TRUE(readme.contains(u"each with what its last run in the designer's preview showed."_qs));
 }

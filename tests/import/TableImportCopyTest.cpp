@@ -1,4 +1,5 @@
 #include "import/CsvCopy.h"
+#include "import/DelimitedRecords.h"
 #include "support/Fixtures.h"
 #include "import/TableImport.h"
 
@@ -46,6 +47,47 @@ TEST(TableImportCopy, ReadsAFileThatIsNotUtf8AsWindows1252WithEveryRow)
     const auto utf8 = TableImport::read(writeFile("utf8.csv", "Name,City\nJörg,Köln\n"));
     ASSERT_TRUE(utf8);
     EXPECT_EQ(utf8->note, "Comma separated · first line is the header");
+}
+
+// A record ends at a line feed, at a carriage return with a line feed and at a carriage return
+// alone (old Mac line ends), wherever the file's chunks are cut, as a pasted text's lines do.
+TEST(TableImportCopy, ACarriageReturnAloneEndsARecordToo)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"old Mac line ends, an empty line among them", "H1,H2\rA,1\r\rB,2\rC,3\r",
+         {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
+        {"line ends of every kind", "H1,H2\r\nA,2\r5,x\nB,3\r\n", {{"A", "2"}, {"5", "x"}, {"B", "3"}}},
+        {"no line end after the last record", "H1,H2\rA,1\rB,2", {{"A", "1"}, {"B", "2"}}},
+        // Only the file's own mark goes: a U+FEFF that starts a record is its first cell's.
+        {"a cell's own U+FEFF", "\xEF\xBB\xBFH1,H2\n\xEF\xBB\xBF" "A,1\n", {{u"\uFEFFA"_qs, u"1"_qs}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeFile(u"old-mac.csv"_qs, c.file);
+        for (const qint64 chunk : {1, 2, 3, 5, 1 << 16}) {
+            QList<QStringList> records;
+            ASSERT_TRUE(DelimitedRecords::forEach(path, u',', [&](const QStringList& cells) {
+                records.append(cells);
+                return true;
+            }, chunk));
+            const QList<QStringList> all = QList<QStringList>{{"H1", "H2"}} + c.rows;
+            EXPECT_EQ(records, all) << "chunks of " << chunk;
+        }
+        EXPECT_EQ(DelimitedRecords::count(path, u','), c.rows.size() + 1);
+        const auto reading = TableImport::read(path);
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->candidates.first().preview, c.rows);
+        EXPECT_EQ(TableImport::readRows(path, reading->candidates.first(), *reading, 100).value(), c.rows);
+        QByteArray copy = "H1,H2\n";
+        for (const QStringList& row : c.rows) copy += row.join(u',').toUtf8() + '\n';
+        EXPECT_EQ(copied(path), copy);
+    }
 }
 
 TEST(TableImportCopy, KeepsEveryDigitOfEveryNumber)

@@ -1,7 +1,10 @@
 #include "import/TableImport.h"
 
 #include "core/values/CellText.h"
+#include "support/Fixtures.h"
+#include "core/values/ColumnGuess.h"
 #include "import/DelimitedRecords.h"
+#include "import/XlsxReader.h"
 #include "import/ImportSupport.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +286,10 @@ TEST(TableImport, ReadsJSON)
         QList<QStringList> preview;
     };
     const Case cases[] = {
-        {R"([{"b": 1, "a": 2}, {"c": 3}])", {"a", "b", "c"}, {{"2", "1", ""}, {"", "", "3"}}},
+        // The columns stand as the file first writes the keys, not sorted.
+        {R"([{"b": 1, "a": 2}, {"c": 3}])", {"b", "a", "c"}, {{"1", "2", ""}, {"", "", "3"}}},
+        {R"([{"zone": "A", "id": 7, "r\u00e4te": 9.5, "note": {"id": 1}}])", {"zone", "id", "r\u00e4te", "note"},
+         {{"A", "7", "9.5", "{\"id\":1}"}}},
         {R"({"meta": {"page": 1}, "items": [{"id": 7}]})", {"id"}, {{"7"}}},
         {R"({"data": {"deep": {"rows": [{"x": true}]}}})", {"x"}, {{"yes"}}},
         {"[1, 2, 3]", {"value"}, {{"1"}, {"2"}, {"3"}}},
@@ -693,4 +699,50 @@ TEST(TableImport, ATableWiderThanAnAppKeepsIsRefused)
     };
     for (const auto& c : cases)
         EXPECT_EQ(sentenceOrNote(TableImport::read(writeFile(c.name, c.bytes))), c.expected) << c.name;
+}
+
+// A workbook whose first sheet has a title merged across its columns above the header: the title is
+// left out and said so, the header names the columns, the columns take their types from the rows
+// below it, and the moments keep their time of day though a plain day stands among them.
+TEST(TableImport, AWorkbookSheetWithATitleAboveItsHeaderIsReadFromTheHeader)
+{
+    const QString path = kv::test::fixtures(u"/import/shipments-merged-title.xlsx");
+    const auto reading = TableImport::read(path);
+    ASSERT_TRUE(reading) << reading.error().sentence().toStdString();
+    ASSERT_EQ(reading->candidates.size(), 2);
+    const auto& shipments = reading->candidates[0];
+    EXPECT_EQ(shipments.columnNames(),
+              (QStringList{u"Date"_qs, u"Customer"_qs, u"Parcels"_qs, u"Weight"_qs, u"Sent"_qs, u"Note"_qs}));
+    EXPECT_EQ(shipments.total, 4);
+    EXPECT_EQ(shipments.note, u"the title “Shipments, December 2026” above the header is left out"_qs);
+    QList<ColumnType> types;
+    for (const auto& column : shipments.columns) types.append(column.guess.type);
+    EXPECT_EQ(types, (QList<ColumnType>{ColumnType::date, ColumnType::text, ColumnType::integer, ColumnType::decimal,
+                                        ColumnType::timestamp, ColumnType::text}));
+    ASSERT_EQ(shipments.previewAsRead.size(), 4);
+    EXPECT_EQ(shipments.previewAsRead[0][0], u"2026-12-18"_qs);
+    EXPECT_EQ(shipments.previewAsRead[0][4], u"2026-12-18 09:30"_qs);
+    EXPECT_EQ(shipments.previewAsRead[1][4], u"2026-12-19 16:30"_qs);
+    EXPECT_EQ(shipments.previewAsRead[2][4], u"2026-12-20"_qs) << "a day among the moments";
+    // Reading the rows again, and copying them, leaves the title and the header out as well.
+    const auto rows = TableImport::readRows(path, shipments, *reading, 10);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 4);
+    EXPECT_EQ(rows->first().value(1), u"Meier AG"_qs);
+    const auto copied = TableImport::writeCSV(path, shipments, *reading, test::tempPath("shipments.csv"));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied, 4);
+    // The second sheet has no title: its header is its first row.
+    EXPECT_EQ(reading->candidates[1].columnNames(), (QStringList{u"Zone"_qs, u"Rate"_qs}));
+    EXPECT_EQ(reading->candidates[1].note, QString());
+}
+
+// A day among moments makes a column of moments: taken as a column of days, the moments would lose
+// their time of day.
+TEST(TableImport, ADayAmongMomentsKeepsTheMomentsTimes)
+{
+    EXPECT_EQ(ColumnGuess::guess(u"Sent"_qs, {u"2026-12-18 09:30"_qs, u"2026-12-19"_qs}).type, ColumnType::timestamp);
+    EXPECT_EQ(ColumnGuess::guess(u"Sent"_qs, {u"2026-12-19"_qs, u"18.12.2026 09:30"_qs}).type, ColumnType::timestamp);
+    EXPECT_EQ(ColumnGuess::guess(u"Day"_qs, {u"2026-12-18"_qs, u"2026-12-19"_qs}).type, ColumnType::date);
+    EXPECT_EQ(ColumnGuess::guess(u"At"_qs, {u"09:30"_qs, u"16:00"_qs}).type, ColumnType::time);
 }

@@ -1,7 +1,9 @@
 // A person who works by keyboard alone: from the start window a new project is named and started,
 // a button is added from the palette, a step is added to its Tapped flow on the wiring board, the
-// app is played and the button pressed on the phone, and the project is saved and exported. Not
-// one mouse event reaches the program on the way.
+// app is played and the button pressed on the phone, and the project is saved and exported; in a
+// second journey a bike shop's table of six typed columns is built in the data window, rows are
+// pasted into it as CSV, and a price formula reads a tax-rate setting. Not one mouse event reaches
+// the program on the way.
 
 #include "support/ExportCheck.h"
 #include "support/ExportedModel.h"
@@ -11,12 +13,25 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
+#include "core/authoring/TableProperties.h"
+#include "core/models/project/AppPreference.h"
+#include "designer/data/ColumnEditor.h"
+#include "designer/data/DataSheetView.h"
+#include "designer/data/DataWindow.h"
+#include "designer/data/NoTablesView.h"
+#include "designer/data/PasteCsvSheet.h"
+#include "designer/data/SampleRows.h"
+#include "designer/navigator/NavigatorView.h"
+#include "designer/sheets/PreferencesEditor.h"
+#include "designer/steps/StepGapsView.h"
+#include "designer/flow/FlowSidePanel.h"
 #include "designer/canvas/PaletteView.h"
 #include "designer/canvas/PhoneCanvasView.h"
 #include "designer/canvas/PhoneStage.h"
 #include "designer/flow/FlowSheet.h"
 #include "designer/flow/FlowWindow.h"
 #include "designer/flow/WireBoardView.h"
+#include "designer/inspector/InspectorView.h"
 #include "designer/inspector/ObjectRows.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
@@ -34,6 +49,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -222,7 +241,7 @@ TEST(KeyboardJourney, AnAppIsStartedGivenAStepPlayedSavedAndExportedByKeysAlone)
     ASSERT_TRUE(journeyWaitFor([&] { return runtime->alertMessage().has_value(); }))
         << "the tapped button showed no alert";
     journeyShot(window, u"keyboard-6-alert"_qs);
-    keyboardPress(Qt::Key_Tab);
+    // The alert's OK has the mark as the alert comes.
     ASSERT_TRUE(stage->keyPlace().has_value());
     EXPECT_EQ(stage->keyPlace()->action, CanvasHit::Action::alertOK);
     keyboardPress(Qt::Key_Return);
@@ -254,6 +273,272 @@ TEST(KeyboardJourney, AnAppIsStartedGivenAStepPlayedSavedAndExportedByKeysAlone)
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
     EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
+
+    EXPECT_EQ(mouse.seen, 0) << "the journey used the mouse";
+}
+
+namespace {
+
+// The title the type menu gives a column type, read from the column's property row.
+QString keyboardTypeTitle(ColumnType type)
+{
+    for (const auto& choice : PropertyTable::row(ColumnProperties::rows(), u"type").choices)
+        if (choice.raw == rawText(type)) return choice.title;
+    return {};
+}
+
+// Chooses the item of the open menu whose title ends with `title`, by the arrows and Return.
+::testing::AssertionResult keyboardChoose(const QString& title)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return ::testing::AssertionFailure() << "no menu is open";
+    for (int i = 0; i < 40; ++i) {
+        if (menu->activeAction() && menu->activeAction()->text().endsWith(title)) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            JourneyApp::settle();
+            return ::testing::AssertionSuccess();
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+        JourneyApp::settle();
+    }
+    return ::testing::AssertionFailure() << "the menu offers no " << title.toStdString();
+}
+
+// The window on show that the condition names, made active as the desktop makes a new window.
+template <class T> T* keyboardShownWindow(const std::function<bool(T*)>& wanted = {})
+{
+    T* found = nullptr;
+    const bool came = journeyWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* each = qobject_cast<T*>(widget); each && each->isVisible() && (!wanted || wanted(each)))
+                found = each;
+        return found != nullptr;
+    });
+    if (!came) return nullptr;
+    found->activateWindow();
+    if (!QTest::qWaitForWindowActive(found)) return nullptr;
+    JourneyApp::settle();
+    return found;
+}
+
+} // namespace
+
+TEST(KeyboardJourney, ABikeShopsTableIsBuiltPastedIntoAndPricedByASettingByKeysAlone)
+{
+    JourneyApp j;
+    MouseWatch mouse;
+    ProjectWindow* window =
+        j.open(ProjectSessions::Launch{ProjectSessions::Launch::Starter{ProjectStarter::empty, u"Bike Repairs"_qs}});
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ProjectStore& store = window->store();
+
+    // --- The data window, from the navigator's Data row.
+    NavigatorView* navigator = window->designer()->navigator();
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == navigator; }));
+    keyboardPress(Qt::Key_Home);
+    for (int i = 0; i < 10 && navigator->keyRow() != u"project:Data"_qs; ++i) keyboardPress(Qt::Key_Down);
+    ASSERT_EQ(navigator->keyRow(), u"project:Data"_qs);
+    keyboardPress(Qt::Key_Return);
+    // Guarded: a window closed by its Escape may be deleted before the wait sees it hidden.
+    QPointer<DataWindow> data = keyboardShownWindow<DataWindow>();
+    ASSERT_NE(data, nullptr);
+    DataSheetView* sheet = data->sheet();
+    ASSERT_NE(sheet, nullptr);
+
+    // --- A table, named; its two columns named and typed, four more added by "+ Column".
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == sheet->noTablesView()->addButton(); }));
+    keyboardPress(Qt::Key_Return);
+    ASSERT_EQ(store.project()->schema.tables.size(), 1);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == sheet->nameField()->edit(); }));
+    keyboardPress(Qt::Key_A, Qt::ControlModifier);
+    keyboardType(u"Repairs"_qs);
+    keyboardPress(Qt::Key_Tab);
+    ASSERT_EQ(store.project()->schema.tables.first().name, u"Repairs"_qs);
+
+    const QList<std::pair<QString, ColumnType>> columns{{u"Bike"_qs, ColumnType::text},
+                                                        {u"Price"_qs, ColumnType::amount},
+                                                        {u"Hours"_qs, ColumnType::decimal},
+                                                        {u"Parts"_qs, ColumnType::integer},
+                                                        {u"Due"_qs, ColumnType::date},
+                                                        {u"Paid"_qs, ColumnType::boolean}};
+    ChromeButton* addColumn = nullptr;
+    for (auto* button : sheet->findChildren<ChromeButton*>())
+        if (button->title() == u"Column"_qs) addColumn = button;
+    ASSERT_NE(addColumn, nullptr);
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        SCOPED_TRACE(columns[c].first.toStdString());
+        const auto cells = [&] { return sheet->grid()->band()->cells(); };
+        if (c < cells().size()) {
+            ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == cells()[c]->nameField()->edit(); }));
+            keyboardPress(Qt::Key_A, Qt::ControlModifier);
+        } else {
+            ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == addColumn; }));
+            keyboardPress(Qt::Key_Return);
+            ASSERT_EQ(cells().size(), c + 1);
+            // The new column's name has the keyboard, its words marked.
+            ASSERT_EQ(QApplication::focusWidget(), cells()[c]->nameField()->edit());
+        }
+        keyboardType(columns[c].first);
+        keyboardPress(Qt::Key_Tab);
+        ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == cells()[c]->typeMenu(); }, 20));
+        keyboardPress(Qt::Key_Space);
+        ASSERT_TRUE(keyboardChoose(keyboardTypeTitle(columns[c].second)));
+    }
+    journeyShot(data, u"keyboard-data-1-columns"_qs);
+    {
+        const DatabaseTable& repairs = store.project()->schema.tables.first();
+        ASSERT_EQ(repairs.columns.size(), columns.size());
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            EXPECT_EQ(repairs.columns[c].name, columns[c].first);
+            EXPECT_EQ(repairs.columns[c].type, columns[c].second) << columns[c].first.toStdString();
+        }
+    }
+
+    // --- Rows pasted as CSV: typed into the box, a line of spaces among them, Import by Return.
+    ChromeButton* paste = nullptr;
+    for (auto* button : sheet->findChildren<ChromeButton*>())
+        if (button->accessibleName() == u"Paste CSV"_qs || button->title() == u"Paste CSV"_qs) paste = button;
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == paste; }));
+    keyboardPress(Qt::Key_Return);
+    QPointer<PasteCsvSheet> pasting = keyboardShownWindow<PasteCsvSheet>();
+    ASSERT_NE(pasting, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), pasting->editor());
+    for (const QString& line : {u"bike;price;hours;parts;due;paid"_qs, u"Gazelle Orange;45.00;1.5;3;2026-03-04;yes"_qs,
+                                u"   "_qs, u"Batavus Fietsje;12.5;0.25;1;2026-03-05;no"_qs}) {
+        keyboardType(line);
+        keyboardPress(Qt::Key_Return);
+    }
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == pasting->importButton(); }, 4));
+    journeyShot(pasting, u"keyboard-data-2-paste"_qs);
+    keyboardPress(Qt::Key_Return);
+    ASSERT_TRUE(journeyWaitFor([&] { return !pasting || !pasting->isVisible(); }));
+    EXPECT_EQ(store.project()->schema.tables.first().sampleRows,
+              (QList<QStringList>{{u"Gazelle Orange"_qs, u"45.00"_qs, u"1.50"_qs, u"3"_qs, u"2026-03-04"_qs, u"yes"_qs},
+                                  {u"Batavus Fietsje"_qs, u"12.50"_qs, u"0.25"_qs, u"1"_qs, u"2026-03-05"_qs, u"no"_qs}}));
+    data->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(data));
+    JourneyApp::settle();
+    journeyShot(data, u"keyboard-data-3-rows"_qs);
+    keyboardPress(Qt::Key_Escape);
+    ASSERT_TRUE(journeyWaitFor([&] { return !data || !data->isVisible(); }));
+
+    // --- A tax-rate setting on the app's settings page: the App row, the Settings tab, Add Setting.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    JourneyApp::settle();
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == navigator; }));
+    keyboardPress(Qt::Key_Home);
+    ASSERT_EQ(navigator->keyRow(), u"project:App"_qs);
+    keyboardPress(Qt::Key_Return);
+    QPointer<QDialog> appSheet = keyboardShownWindow<QDialog>([](QDialog* dialog) { return dialog->windowTitle() == u"App Settings"_qs; });
+    ASSERT_NE(appSheet, nullptr);
+    ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Settings"_qs); }));
+    for (int i = 0; i < 8 && !appSheet->findChild<PreferencesEditor*>(); ++i) keyboardPress(Qt::Key_Right);
+    PreferencesEditor* settings = appSheet->findChild<PreferencesEditor*>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == settings->addSettingButton(); }));
+    keyboardPress(Qt::Key_Return);
+    ASSERT_EQ(store.project()->preferences.size(), 1);
+    const QUuid taxID = store.project()->preferences.first().id;
+    const auto editorOf = [&] { return settings->row(taxID); };
+    ASSERT_TRUE(editorOf() && editorOf()->nameField);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return editorOf() && focus == editorOf()->nameField->edit(); }));
+    keyboardPress(Qt::Key_A, Qt::ControlModifier);
+    keyboardType(u"TaxRate"_qs);
+    keyboardPress(Qt::Key_Tab);
+    EXPECT_EQ(store.project()->preferences.first().name, u"TaxRate"_qs);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return editorOf() && focus == editorOf()->kindMenu; }, 20));
+    keyboardPress(Qt::Key_Space);
+    ASSERT_TRUE(keyboardChoose(PreferencesEditor::kindLabel(AppPreference::Kind::number)));
+    EXPECT_EQ(store.project()->preferences.first().kind, AppPreference::Kind::number);
+    ASSERT_TRUE(keyboardTabTo(
+        [&](QWidget* focus) { return editorOf() && editorOf()->defaultText && editorOf()->defaultText->isAncestorOf(focus); },
+        20));
+    keyboardPress(Qt::Key_A, Qt::ControlModifier);
+    keyboardType(u"19"_qs);
+    keyboardPress(Qt::Key_Tab);
+    journeyShot(appSheet, u"keyboard-data-4-setting"_qs);
+    keyboardPress(Qt::Key_Escape);
+    ASSERT_TRUE(journeyWaitFor([&] { return !appSheet || !appSheet->isVisible(); }));
+
+    // --- A price field and a button from the palette (each selected as it is added); the field is
+    // named in the inspector, and the button's Tapped flow opened from there.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    JourneyApp::settle();
+    const auto addFromPalette = [&](ObjectKind kind) {
+        ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Palette"_qs); }));
+        keyboardPress(Qt::Key_Right);
+        ASSERT_EQ(store.sidebarTab(), ProjectStore::SidebarTab::palette);
+        ASSERT_TRUE(keyboardTabTo([kind](QWidget* focus) {
+            auto* row = qobject_cast<PaletteRow*>(focus);
+            return row && row->item().chipKind == kind;
+        }));
+        keyboardPress(Qt::Key_Return);
+        ASSERT_TRUE(keyboardTabTo([](QWidget* focus) { return keyboardPicker(focus, u"Palette"_qs); }));
+        keyboardPress(Qt::Key_Left);
+        ASSERT_EQ(store.sidebarTab(), ProjectStore::SidebarTab::inspector);
+    };
+    addFromPalette(ObjectKind::textField);
+    const auto& fields = store.currentScreen()->scrollForm->fields;
+    ASSERT_EQ(fields.size(), 1);
+    const KelvasterObjectPtr price = fields.first();
+    auto* inspector = window->findChild<InspectorView*>();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_TRUE(keyboardTabTo(
+        [&](QWidget* focus) { return inspector->nameField() && focus == inspector->nameField()->edit(); }));
+    keyboardPress(Qt::Key_A, Qt::ControlModifier);
+    keyboardType(u"Price"_qs);
+    keyboardPress(Qt::Key_Return);
+    ASSERT_EQ(price->name, u"Price"_qs);
+
+    addFromPalette(ObjectKind::button);
+    ASSERT_EQ(fields.size(), 2);
+    const KelvasterObjectPtr button = fields.last();
+    ASSERT_EQ(store.selectedObjectID(), button->id);
+    ASSERT_TRUE(keyboardTabTo([](QWidget* focus) {
+        auto* row = qobject_cast<TriggerRow*>(focus);
+        return row && row->trigger() == ActionTrigger::tapped;
+    }));
+    keyboardPress(Qt::Key_Return);
+    WireWindow* wire = keyboardShownWindow<WireWindow>(
+        [&](WireWindow* each) { return each->target() && each->target()->objectID == button->id; });
+    ASSERT_NE(wire, nullptr);
+    WireBoardView* board = wire->sheet()->board();
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return focus == board; }));
+    keyboardPress(Qt::Key_Return);
+    StepPickerView* catalogue = board->dropCatalogue();
+    ASSERT_NE(catalogue, nullptr);
+    const QString calculate = title(ActionVerb::calculate);
+    keyboardType(calculate);
+    ASSERT_TRUE(keyboardTabTo(
+        [&](QWidget* focus) {
+            auto* row = qobject_cast<StepPickerRow*>(focus);
+            return row && row->title() == calculate;
+        },
+        20));
+    keyboardPress(Qt::Key_Space);
+    const StepOwner owner = StepOwner::handler(button->id, ActionTrigger::tapped);
+    ASSERT_EQ(store.ownerSteps(owner).size(), 1);
+    const ActionRulePtr step = store.ownerSteps(owner).first();
+    ASSERT_EQ(step->verb, ActionVerb::calculate);
+
+    // --- The formula over the field and the setting, typed where Tab from the board comes to it.
+    QWidget* formula = wire->sheet()->inspector()->gapsView()->field(u"Formula"_qs);
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(keyboardTabTo([&](QWidget* focus) { return formula->isAncestorOf(focus); }, 20));
+    keyboardType(u"Price * (1 + TaxRate / 100)"_qs);
+    keyboardPress(Qt::Key_Tab);
+    EXPECT_EQ(step->stringValue, u"Price * (1 + TaxRate / 100)"_qs);
+    // The formula reads the field and the setting: its hint explains it, in the hint's own colour.
+    auto* hint = formula->findChild<QLabel*>(u"formulaHint"_qs);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->text().startsWith(u"Nothing on this screen is called"_qs)) << hint->text().toStdString();
+    EXPECT_NE(hint->palette().color(QPalette::WindowText), QColor(Qt::red));
+    journeyShot(wire, u"keyboard-data-5-formula"_qs);
 
     EXPECT_EQ(mouse.seen, 0) << "the journey used the mouse";
 }

@@ -3,8 +3,10 @@
 #include "platform/LongWork.h"
 #include "support/Eventually.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFuture>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,11 +16,112 @@
 #include <atomic>
 #include <memory>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kv;
+
+namespace {
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool hasEnded(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+// The number a program wrote into the file once it is there whole; 0 until then.
+qint64 writtenNumber(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = file.readAll();
+    return text.endsWith('\n') ? text.trimmed().toLongLong() : 0;
+}
+
+// A shell line that writes its own process id (or that of what it starts in the background) into
+// the file whole and then waits.
+QString writesItsNumber(const QString& file, bool background)
+{
+    const QString quoted = u"'"_qs + file + u"'"_qs;
+    return background ? u"sleep 300 & echo $! > "_qs + quoted + u".part && mv "_qs + quoted + u".part "_qs + quoted +
+                            u"; wait"_qs
+                      : u"echo $$ > "_qs + quoted + u".part && mv "_qs + quoted + u".part "_qs + quoted +
+                            u" && exec sleep 300"_qs;
+}
+
+} // namespace
+
+// Run only by the test below, in a program of its own that it then ends: this program stands in for
+// the designer, waiting for a program it started.
+TEST(ProcessRunnerTest, StandInForADesignerThatIsEnded)
+{
+    const QByteArray file = qgetenv("KV_PROCESS_RUNNER_WAITER");
+    if (file.isEmpty()) GTEST_SKIP() << "run by AProgramEndsWithTheDesignerHoweverTheDesignerEnds";
+    ProcessRunner::run(u"/bin/sh"_qs, {u"-c"_qs, writesItsNumber(QString::fromUtf8(file), false)});
+}
+
+// A program the designer waits for ends when the designer ends, by a termination request or by a
+// kill it cannot answer: nobody would wait for it any more.
+TEST(ProcessRunnerTest, AProgramEndsWithTheDesignerHoweverTheDesignerEnds)
+{
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"waiter"_qs);
+        QProcess designer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KV_PROCESS_RUNNER_WAITER"_qs, file);
+        designer.setProcessEnvironment(environment);
+        designer.start(QCoreApplication::applicationFilePath(),
+                       {u"--gtest_filter=ProcessRunnerTest.StandInForADesignerThatIsEnded"_qs});
+        ASSERT_TRUE(designer.waitForStarted());
+        ASSERT_TRUE(test::eventually([&] { return writtenNumber(file) > 0; }));
+        const qint64 waiter = writtenNumber(file);
+        EXPECT_FALSE(hasEnded(waiter));
+        ::kill(pid_t(designer.processId()), signal);
+        ASSERT_TRUE(designer.waitForFinished());
+        EXPECT_TRUE(test::eventually([&] { return hasEnded(waiter); }));
+        if (!hasEnded(waiter)) ::kill(pid_t(waiter), SIGKILL);
+    }
+}
+
+// A program held to limits of its own keeps them without the designer: it ends by its own clock,
+// cannot take more memory than it is given, and what it starts goes with it when it is stopped.
+TEST(ProcessRunnerTest, AProgramKeepsTheLimitsOfItsOwn)
+{
+    ProcessRunner::Limits own;
+    own.ownTime = std::chrono::seconds(1);
+    const ProcessRunner::Result slept = ProcessRunner::run(u"/bin/sleep"_qs, {u"30"_qs}, own);
+    EXPECT_EQ(slept.status, -1) << "ended by its own alarm";
+    EXPECT_FALSE(slept.timedOut);
+
+    ProcessRunner::Limits small;
+    small.ownMemory = qint64(256) << 20;
+    const QStringList takes{u"-I"_qs, u"-c"_qs, u"bytearray(1 << 30)"_qs};
+    EXPECT_EQ(ProcessRunner::run(u"/usr/bin/python3"_qs, takes, small).status, 1)
+        << "refused the memory it asked for";
+    EXPECT_EQ(ProcessRunner::run(u"/usr/bin/python3"_qs, takes).status, 0);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"started"_qs);
+    ProcessRunner::Limits stopped;
+    stopped.time = std::chrono::milliseconds(300);
+    stopped.ownTime = std::chrono::seconds(60);
+    const ProcessRunner::Result group =
+        ProcessRunner::run(u"/bin/sh"_qs, {u"-c"_qs, writesItsNumber(file, true)}, stopped);
+    EXPECT_TRUE(group.timedOut);
+    const qint64 started = writtenNumber(file);
+    ASSERT_GT(started, 0);
+    EXPECT_TRUE(test::eventually([&] { return hasEnded(started); }));
+    if (!hasEnded(started)) ::kill(pid_t(started), SIGKILL);
+}
 
 TEST(ProcessRunnerTest, RunsAProgramByPathAndGivesItsStatusAndOutputs)
 {

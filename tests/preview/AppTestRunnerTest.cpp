@@ -6,6 +6,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KTextField.h"
 #include "preview/AppTestRunner.h"
+#include "support/GuestHouseHub.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,10 @@ TEST(AppTestRunner, FailureSentences)
         {testStep(Kind::dismiss), u"No sheet is open on Home."_qs},
         {testStep(Kind::confirm), u"Nothing asked a question."_qs},
         {testStep(Kind::open, u"Nowhere"_qs), u"There is no screen called Nowhere."_qs},
-        {testStep(Kind::expectText, u"Name"_qs, u"Cy"_qs),
+        {testStep(Kind::expectWholeText, u"Name"_qs, u"Cy"_qs),
          u"entryName reads \u201C\u201D, not \u201CCy\u201D."_qs},
+        {testStep(Kind::expectText, u"Name"_qs, u"Cy"_qs),
+         u"entryName reads \u201C\u201D, which does not contain \u201CCy\u201D."_qs},
         {testStep(Kind::expectEmpty, u"Member"_qs), u"Member reads \u201Coff\u201D, not nothing."_qs},
         {testStep(Kind::expectRowCount, u"Orders"_qs, {}, 1),
          u"Orders has 2 rows, not 1 \u2014 it shows Ann, Bob."_qs},
@@ -196,4 +199,95 @@ TEST(AppTestRunner, FindingScreensAndControlsByName)
                   testStep(TestStep::Kind::dismiss), testStep(TestStep::Kind::expectScreen, u"Home"_qs)})
             .verdict,
         TestResult::Verdict::passed);
+}
+
+// A red run names the alerts the play showed on its way: the reason a count is short is the save
+// the app refused, which the person saw ("Please fill in Name.") and the count alone leaves out.
+TEST(AppTestRunner, AFailedRunNamesTheAlertsItMet)
+{
+    using Kind = TestStep::Kind;
+    Shop shop;
+    const TestResult counted = shop.run({testStep(Kind::tap, u"Save"_qs), testStep(Kind::expectRowCount, u"Orders"_qs, {}, 3)});
+    EXPECT_EQ(counted.verdict, TestResult::Verdict::failed);
+    EXPECT_EQ(counted.reason, u"Orders has 2 rows, not 3 \u2014 it shows Ann, Bob. On the way the app showed an "
+                              u"alert: \u201CPlease fill in Name.\u201D."_qs);
+
+    // Two refused saves, then a text: each alert once; an alert step quotes the alert itself.
+    const TestResult twice = shop.run({testStep(Kind::tap, u"Save"_qs), testStep(Kind::type, u"Name"_qs, u"Cy"_qs),
+                                       testStep(Kind::tap, u"Save"_qs), testStep(Kind::expectText, u"Member"_qs, u"yes"_qs)});
+    EXPECT_EQ(twice.reason, u"Member reads \u201Coff\u201D, which does not contain \u201Cyes\u201D. On the way the app "
+                            u"showed 2 alerts: \u201CPlease fill in Name.\u201D, \u201CSaved 1 record to Orders.\u201D."_qs);
+    const TestResult alerted = shop.run({testStep(Kind::tap, u"Save"_qs), testStep(Kind::expectAlert, {}, u"Saved"_qs)});
+    EXPECT_EQ(alerted.reason, u"The alert says \u201CPlease fill in Name.\u201D and does not mention \u201CSaved\u201D."_qs);
+    EXPECT_EQ(shop.run({testStep(Kind::expectRowCount, u"Orders"_qs, {}, 3)}).reason,
+              u"Orders has 2 rows, not 3 \u2014 it shows Ann, Bob."_qs)
+        << "a run that met no alert says nothing of one";
+}
+
+namespace {
+
+// The guest house with a hub (support/GuestHouseHub.h), run.
+struct GuestHouse
+{
+    KelvasterProjectPtr project = guestHouseWithHub();
+
+    TestResult run(QList<TestStep> steps)
+    {
+        return finish(AppTestRunner().run(appTest(std::move(steps)), project, std::nullopt));
+    }
+};
+
+} // namespace
+
+// What a person does beyond a control: a tile of the hub enters its area, the app is put away and
+// brought back (its handlers for both run), the staged calendar's notice is read, and a text is
+// looked for anywhere on the screen on show.
+TEST(AppTestRunner, TilesTheAppPutAwayNoticesAndTheScreensTexts)
+{
+    using Kind = TestStep::Kind;
+    GuestHouse g;
+    const TestResult entered = g.run({testStep(Kind::tapArea, u"AreaGrid1"_qs, u"Bookings"_qs),
+                                      testStep(Kind::expectScreen, u"ScreenBookings"_qs),
+                                      testStep(Kind::expectScreenText, {}, u"Rock'n'Roll Club"_qs),
+                                      testStep(Kind::tap, u"ButtonAdd"_qs),
+                                      testStep(Kind::expectNotice, {}, u"Would add this appointment"_qs),
+                                      testStep(Kind::putAway),
+                                      testStep(Kind::expectWholeText, u"LabelState"_qs, u"Away"_qs),
+                                      testStep(Kind::bringBack),
+                                      testStep(Kind::expectWholeText, u"LabelState"_qs, u"Back again"_qs)});
+    EXPECT_EQ(entered.verdict, TestResult::Verdict::passed) << entered.reason.toStdString();
+
+    struct Case
+    {
+        QList<TestStep> steps;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {{testStep(Kind::tapArea, u"AreaGrid1"_qs, u"Spa"_qs), testStep(Kind::expectNoAlert)},
+         u"AreaGrid1 shows the areas Bookings, Services \u2014 not \u201CSpa\u201D."_qs},
+        {{testStep(Kind::tapArea, u"Bookings"_qs, u"Bookings"_qs), testStep(Kind::expectNoAlert)},
+         u"There is no area grid called Bookings on Screen1."_qs},
+        {{testStep(Kind::tapArea, u"AreaGrid1"_qs, u"Bookings"_qs),
+          testStep(Kind::expectScreenText, {}, u"Rock'n'Roll Bar"_qs)},
+         u"Nothing on ScreenBookings reads \u201CRock'n'Roll Bar\u201D \u2014 it shows \u201CBookings\u201D, "
+         u"\u201CAdd to calendar\u201D, \u201CRock'n'Roll Club\u201D."_qs},
+        {{testStep(Kind::expectScreenText, u"ScreenBookings"_qs, u"Rock'n'Roll Club"_qs)},
+         u"The screen on show is Screen1, not ScreenBookings."_qs},
+        {{testStep(Kind::expectNotice)}, u"No notice was shown on Screen1."_qs},
+        {{testStep(Kind::tapArea, u"AreaGrid1"_qs, u"Bookings"_qs), testStep(Kind::tap, u"ButtonAdd"_qs),
+          testStep(Kind::expectNotice, {}, u"Reminder"_qs)},
+         u"The notice says \u201CWould add this appointment to the phone's calendar.\u201D and does not mention "
+         u"\u201CReminder\u201D."_qs},
+        {{testStep(Kind::bringBack), testStep(Kind::expectNoAlert)},
+         u"The app is in front \u2014 put it away before bringing it back."_qs},
+        {{testStep(Kind::putAway), testStep(Kind::tapArea, u"AreaGrid1"_qs, u"Bookings"_qs),
+          testStep(Kind::expectNoAlert)},
+         u"The app is put away \u2014 bring it back before touching it."_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        const TestResult result = g.run(c.steps);
+        EXPECT_EQ(result.verdict, TestResult::Verdict::failed);
+        EXPECT_EQ(result.reason, c.reason);
+    }
 }

@@ -97,7 +97,10 @@ TEST(BigTableSteps, TheWindowTurnsWhileAListStepReadsTheFile)
         QString value;
         qsizetype shown;
     };
-    const Case cases[] = {{ActionVerb::loadRecords, QString(), 1000}, {ActionVerb::loadRelated, u"open"_qs, 20000}};
+    // A load holds as many rows of the file as a play holds of any table (and the exported app of
+    // its file).
+    const Case cases[] = {{ActionVerb::loadRecords, QString(), PreviewRuntime::heldRowLimit},
+                          {ActionVerb::loadRelated, u"open"_qs, 20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(rawText(c.verb).toStdString());
         BigTableSteps s(400000);

@@ -1,16 +1,20 @@
 #include "PerformerSupport.h"
 
 #include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KTimer.h"
 #include "core/models/project/KelvaModule.h"
 #include "preview/PreviewScheduler.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 using namespace kv;
 using namespace kv::test;
@@ -35,7 +39,8 @@ TEST(Fetching, AWebTableFillsOnePageAndSaysWhatStaysBehind)
     load->targetObjectID = list->id;
     load->targetTable = u"Items"_qs;
     EXPECT_TRUE(p.perform(load));
-    EXPECT_EQ(p.runtime->notice(), u"Showing 1,000 of 2,500 \u2014 the rest stays on disk."_qs);
+    // It names its table: the notice stays up over the next screens, a form among them.
+    EXPECT_EQ(p.runtime->notice(), u"Items: Showing 1,000 of 2,500 \u2014 the rest stays on disk."_qs);
     EXPECT_EQ(p.runtime->database().value(u"Items"_qs).size(), 1000);
     EXPECT_EQ(p.runtime->rowTotals().value(u"Items"_qs), 2500);
     EXPECT_EQ(p.runtime->rows(*list).at(2), (QStringList{u"Item 2"_qs, u"2"_qs, QString(), QString()}));
@@ -45,6 +50,50 @@ TEST(Fetching, AWebTableFillsOnePageAndSaysWhatStaysBehind)
     EXPECT_TRUE(p.perform(load));
     EXPECT_EQ(p.runtime->notice(), u"Items: no network (pretending)"_qs);
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+// A picker whose options are a column of a table kept in a data file has them whenever its screen
+// shows, though no step anywhere reads the table: read as the screen comes up, before its opening
+// steps (which see the first option), and read again at its next showing.
+TEST(Fetching, APickerOverADataFileHasItsOptionsWheneverItsScreenShows)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(u"data"_qs);
+    const auto writeStaff = [&](const QByteArray& lines) {
+        QFile file(folder.filePath(u"data/staff.csv"_qs));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Number,Name\n" + lines);
+    };
+    writeStaff("E1,Ann\nE2,Bob\nE1,Ann again\n,Nobody\n");
+    Performing p;
+    auto staff = table(u"Staff"_qs, {column(u"Number"_qs), column(u"Name"_qs)});
+    staff.source.kind = TableSource::Kind::file;
+    staff.source.fileName = u"staff.csv"_qs;
+    p.project->schema.tables.append(staff);
+    const auto clock = p.addScreen(u"Clock"_qs);
+    auto who = std::make_shared<KPicker>(u"Who"_qs, QStringList(), u"Who"_qs);
+    who->optionsTable = u"Staff"_qs;
+    who->optionsColumn = u"Number"_qs;
+    auto first = std::make_shared<KLabel>(u"First"_qs, QString());
+    clock->scrollForm->append(who);
+    clock->scrollForm->append(first);
+    auto copy = ActionRule::make(ActionVerb::setText);
+    copy->targetObjectID = first->id;
+    copy->valueRef = ValueRef{};
+    copy->valueRef->objectID = who->id;
+    clock->setHandler(EventHandler::make(ActionTrigger::opening, {copy}));
+    p.runtime->setProjectURL(folder.path());
+    p.start(p.screen);
+    EXPECT_TRUE(p.runtime->pickerOptions(*who).isEmpty()) << "nothing has shown the clock yet";
+
+    finish(p.runtime->openScreen(clock->id, p.project));
+    EXPECT_EQ(p.runtime->pickerOptions(*who), (QStringList{u"E1"_qs, u"E2"_qs}));
+    EXPECT_EQ(p.runtime->currentValueText(*first), u"E1"_qs);
+
+    writeStaff("E1,Ann\nE2,Bob\nE3,Cem\n");
+    finish(p.runtime->openScreen(p.screen->id, p.project));
+    finish(p.runtime->openScreen(clock->id, p.project));
+    EXPECT_EQ(p.runtime->pickerOptions(*who), (QStringList{u"E1"_qs, u"E2"_qs, u"E3"_qs}));
 }
 
 TEST(Fetching, ATextFromTheWebGoesIntoTheTarget)

@@ -295,6 +295,7 @@ TEST(PaperLayout, SumsTaxLinesAndSpacersPlaceTheirPieces)
 {
     MemoryTables tables;
     tables.rows[u"Lines"_qs] = {{{u"price"_qs, u"10"_qs}}};
+    tables.types[u"Lines"_qs] = {{u"price"_qs, ColumnType::amount}};
     auto sum = block(PaperBlockKind::sum);
     sum->label = u"Total"_qs;
     sum->table = u"Lines"_qs;

@@ -34,6 +34,7 @@ MemoryTables linesOf(QList<std::pair<QString, QString>> amountsAndRates)
         if (!rate.isNull()) row.insert(u"rate"_qs, rate);
         tables.rows[u"Lines"_qs].append(row);
     }
+    tables.types[u"Lines"_qs] = {{u"amount"_qs, ColumnType::amount}};
     return tables;
 }
 
@@ -150,6 +151,34 @@ TEST(PaperTexts, TalliesReadEveryRowAsANumber)
     // Without a currency setting the locale's own currency is used.
     auto sum = talliedBlock(PaperBlockKind::sum, u"amount"_qs);
     EXPECT_EQ(PaperPainter::tallyText(*sum, {}, tables.source(QString()), paper), u"$20.00"_qs);
+}
+
+// A tally is written as its column is shown: money only over an amount column; a count of items
+// (a whole-number column) as its number, a decimal column with two places, a column of no known
+// type as the plain number.
+TEST(PaperTexts, ATallyIsWrittenAsItsColumnIsShown)
+{
+    MemoryTables tables;
+    tables.rows[u"Lines"_qs] = {{{u"items"_qs, u"200"_qs}, {u"kilos"_qs, u"1.5"_qs}, {u"note"_qs, u"2"_qs}},
+                                {{u"items"_qs, u"30"_qs}, {u"kilos"_qs, u"0.5"_qs}, {u"note"_qs, u"3"_qs}}};
+    tables.types[u"Lines"_qs] = {{u"items"_qs, ColumnType::integer}, {u"kilos"_qs, ColumnType::decimal},
+                                 {u"note"_qs, ColumnType::text}};
+    const PaperSource source = tables.source();
+    const KelvasterPaper paper(u"P"_qs, u"Lines"_qs, PaperLook::modern);
+    const struct
+    {
+        const char* column;
+        PaperTally tally;
+        const char* text;
+    } cases[] = {{"items", PaperTally::total, "230"},    {"items", PaperTally::average, "115"},
+                 {"items", PaperTally::largest, "200"},  {"kilos", PaperTally::total, "2.00"},
+                 {"kilos", PaperTally::average, "1.00"}, {"note", PaperTally::total, "5"}};
+    for (const auto& c : cases) {
+        auto sum = talliedBlock(PaperBlockKind::sum, QString::fromUtf8(c.column));
+        sum->table = QString();
+        sum->tally = c.tally;
+        EXPECT_EQ(PaperPainter::tallyText(*sum, {}, source, paper), QString::fromUtf8(c.text)) << c.column;
+    }
 }
 
 TEST(PaperTexts, TaxLinesGoByRateAndAddUpAsPrinted)

@@ -395,3 +395,39 @@ TEST(RunningAppAnswers, TheControlAQuestionNames)
     EXPECT_EQ(TestSentenceParser::screenOf(*orders, *p.project, home), other);
     EXPECT_EQ(TestSentenceParser::listToCheck(home, *p.project), orders);
 }
+
+// What the console lists of the trace answers why the screen shown is up: the step that opened it,
+// as the trace lists it; the start screen when no step has opened another.
+TEST(RunningAppAnswers, WhyAScreenIsShownIsTheStepOfTheTraceThatOpenedIt)
+{
+    Asking a;
+    EXPECT_EQ(a.rule(u"Why did this screen open?"_qs),
+              u"Home is the screen the app starts on (App Settings \u25b8 Events \u25b8 Start screen); no step has "
+              u"opened another since."_qs);
+    a.traced({{u"Show Orders"_qs, ran, u"Orders"_qs, u"LoadRecords"_qs},
+              {u"Open Details"_qs, ran, u"Orders"_qs, u"OpenScreen"_qs},
+              {u"Put the time in Clock"_qs, ran}});
+    a.runtime->setNavigationStack({a.home->id, a.details->id});
+    for (const QString& question :
+         {u"Why did this screen open?"_qs, u"Warum wurde dieser Bildschirm geöffnet?"_qs, u"why is this screen showing"_qs})
+        EXPECT_EQ(a.rule(question), u"Details is shown because this step ran: Orders on Home: Open Details [ran]."_qs)
+            << qPrintable(question);
+}
+
+// Why a list shows so few rows: how many it shows of what its table holds, and the last step of
+// the trace that shaped them (a filter, after a search).
+TEST(RunningAppAnswers, WhyAListShowsTheRowsItShowsIsTheLastStepThatShapedThem)
+{
+    Asking a;
+    a.showRows(1, 3);
+    EXPECT_EQ(a.rule(u"Why does the list show only one order?"_qs),
+              u"Orders shows 1 row of the 3 its table Orders holds. No step of the trace has touched it: it shows "
+              u"its table's rows as they are."_qs);
+    a.traced({{u"Show Orders"_qs, ran, u"Orders"_qs, u"LoadRecords"_qs},
+              {u"Filter Orders by Item"_qs, ran, u"Search"_qs, u"FilterList"_qs},
+              {u"Put the time in Clock"_qs, ran}});
+    EXPECT_EQ(a.rule(u"Why does the list show only one order?"_qs),
+              u"Orders shows 1 row of the 3 its table Orders holds. The last step that shaped it: Search on Home: "
+              u"Filter Orders by Item [ran]."_qs);
+    EXPECT_EQ(a.rule(u"Warum zeigt die Liste nur einen Eintrag?"_qs), a.rule(u"Why does the list show only one order?"_qs));
+}

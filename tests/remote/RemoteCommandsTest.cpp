@@ -61,7 +61,7 @@ TEST(RemoteCommandsTest, ReadingAndSelecting)
              "isEnabled": true, "properties": {"caption": "Save Contact", "style": "Filled"},
              "triggers": ["Tapped"], "screen": "ScreenNewContact",
              "handlers": [{"trigger": "Tapped", "verb": "Call Module", "steps": 1,
-                           "readout": ["Run SaveContact with “Contact saved.”"]}]}})"},
+                           "readout": ["Run SaveContact with “Contact saved.” as confirmation"]}]}})"},
         {"inspect a name in the wrong case",
          {},
          R"({"cmd": "inspect", "name": "buttonsavecontact"})",
@@ -90,7 +90,7 @@ TEST(RemoteCommandsTest, ReadingAndSelecting)
          {},
          R"({"cmd": "readout", "name": "ButtonSaveContact", "trigger": "tapped"})",
          R"({"ok": true, "result": {"headline": "When ButtonSaveContact is tapped:",
-             "steps": [{"number": 1, "text": "Run SaveContact with “Contact saved.”", "condition": ""}]}})"},
+             "steps": [{"number": 1, "text": "Run SaveContact with “Contact saved.” as confirmation", "condition": ""}]}})"},
         {"readout of an object without events",
          {},
          R"({"cmd": "readout", "name": "NavigationBarNewContact"})",
@@ -435,7 +435,7 @@ TEST(RemoteCommandsTest, HandlersStepsConditionsAndWires)
          R"({"cmd": "action", "name": "Nobody", "verb": "GoBack"})",
          R"({"ok": false, "error": "Unknown object"})"},
         {"step appends", {}, twoSteps, R"({"ok": true, "result": {"steps": 2,
-             "readout": ["Run SaveContact with “Contact saved.”", "Play a short haptic"]}})"},
+             "readout": ["Run SaveContact with “Contact saved.” as confirmation", "Play a short haptic"]}})"},
         {"step into a word it does not know",
          {},
          R"({"cmd": "step", "name": "ButtonSaveContact", "verb": "GoBack", "into": "maybe"})",
@@ -469,7 +469,7 @@ TEST(RemoteCommandsTest, HandlersStepsConditionsAndWires)
         {"condition by its phrase",
          {twoSteps},
          R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "subject": "TextFieldName", "test": "is not empty"})",
-         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.”",
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” as confirmation",
              "Play a short haptic (only if TextFieldName is not empty)"]}})j"},
         {"condition on a variable the project lacks",
          {},
@@ -487,7 +487,7 @@ TEST(RemoteCommandsTest, HandlersStepsConditionsAndWires)
          {twoSteps,
           R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "test": "IsOn", "subject": "SwitchAllDay"})"},
          R"({"cmd": "condition", "name": "ButtonSaveContact", "step": 1, "clear": true})",
-         R"({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.”", "Play a short haptic"]}})"},
+         R"({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” as confirmation", "Play a short haptic"]}})"},
         {"wire from a text field's first property",
          {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "ShowAlert"})"},
          R"({"cmd": "wire", "name": "ButtonSaveContact", "from": "TextFieldName"})",
@@ -663,12 +663,18 @@ TEST(RemoteCommandsTest, Variables)
          {},
          R"({"cmd": "variable", "action": "add", "screen": "screennewcontact"})",
          R"({"ok": false, "error": "Unknown screen screennewcontact"})"},
-        {"a refused name keeps the new variable and what came before it",
+        {"a name in use adds nothing",
          {addSeen},
-         R"({"cmd": "variable", "action": "add", "name": "Seen", "starts": "5"})",
-         R"({"ok": true, "result": [
-             {"name": "Seen", "type": "boolean", "scope": "app", "starts": "no", "places": 2, "remembered": true},
-             {"name": "Value", "type": "text", "scope": "app", "starts": "5", "places": 2, "remembered": false}]})"},
+         R"({"cmd": "variable", "action": "add", "name": "SEEN", "starts": "5"})",
+         R"({"ok": false, "error": "There is already a variable called Seen: names that differ only in letter case are one name in the app."})"},
+        {"a name longer than a name may be adds nothing",
+         {},
+         "{\"cmd\": \"variable\", \"action\": \"add\", \"name\": \"" + QByteArray(1001, 'v') + "\"}",
+         R"({"ok": false, "error": "A name may have at most 1,000 characters, and this one has 1,001."})"},
+        {"nor renames",
+         {addSeen},
+         "{\"cmd\": \"variable\", \"action\": \"set\", \"name\": \"Seen\", \"to\": \"" + QByteArray(1001, 'v') + "\"}",
+         R"({"ok": false, "error": "A name may have at most 1,000 characters, and this one has 1,001."})"},
         {"set by a name of any case, the type and the name at once",
          {addSeen},
          R"({"cmd": "variable", "action": "set", "name": "seen", "type": "amount", "starts": "0", "places": 9,
@@ -704,8 +710,20 @@ TEST(RemoteCommandsTest, Variables)
          {addSeen},
          R"({"cmd": "condition", "name": "ButtonSaveContact", "test": "IsOn", "variable": "SEEN",
              "subject": "TextFieldName"})",
-         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” (only if Seen is on)"]}})j"},
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” as confirmation (only if Seen is on)"]}})j"},
     });
+}
+
+// A variable is added only under the name asked for: a name it cannot take adds nothing and changes
+// nothing, and the answer says why.
+TEST(RemoteCommandsTest, AVariableNameThatCannotBeTakenAddsNothing)
+{
+    RemoteFixture f;
+    const QJsonObject refused = f.send(
+        "{\"cmd\": \"variable\", \"action\": \"add\", \"name\": \"" + QByteArray(1001, 'v') + "\"}");
+    EXPECT_EQ(refused.value(u"ok"_qs), false);
+    EXPECT_TRUE(f.store->project()->variables.isEmpty());
+    EXPECT_FALSE(f.store->hasUnsavedChanges());
 }
 
 TEST(RemoteCommandsTest, RenamingAVariableRenamesTheStepsThatNameIt)
@@ -883,7 +901,7 @@ TEST(RemoteCommandsTest, MoreFlowEdits)
          {},
          R"({"cmd": "condition", "name": "ButtonSaveContact", "subject": "TextFieldName", "test": "IS GREATER THAN",
              "value": "3"})",
-         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” (only if TextFieldName is greater than 3)"]}})j"},
+         R"j({"ok": true, "result": {"readout": ["Run SaveContact with “Contact saved.” as confirmation (only if TextFieldName is greater than 3)"]}})j"},
         {"wire cleared",
          {R"({"cmd": "action", "name": "ButtonSaveContact", "verb": "ShowAlert"})",
           R"({"cmd": "wire", "name": "ButtonSaveContact", "from": "TextFieldName", "property": "value"})"},

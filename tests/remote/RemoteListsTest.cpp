@@ -172,12 +172,18 @@ TEST(RemoteListsTest, FitEntriesReportOneSize)
          {.size = DeviceSize::iPhone16Pro, .contentHeight = 700, .usableHeight = 700},
          R"j({"size": "iPhone 16 Pro", "fits": true, "overflow": 0, "content": 700, "usable": 700,
              "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro: everything fits"})j"},
-        {"below the fold, cut toward zero",
+        // What the answer says is in whole points, and its figures agree with one another and the
+        // verdict: a form a fraction of a point taller than the glass fits, as "0pt" says.
+        {"a fraction of a point taller than the glass",
+         {.size = DeviceSize::iPhone16, .contentHeight = 720.4, .usableHeight = 720},
+         R"j({"size": "iPhone 16", "fits": true, "overflow": 0, "content": 720, "usable": 720,
+             "belowTheFold": [], "tooWide": [], "line": "iPhone 16: everything fits"})j"},
+        {"below the fold, in whole points",
          {.size = DeviceSize::iPhoneSE1,
           .contentHeight = 700.9,
           .usableHeight = 548.5,
           .belowTheFold = {u"Notes"_qs, u"Save"_qs}},
-         R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 152, "content": 700, "usable": 548,
+         R"j({"size": "iPhone SE (1st gen)", "fits": false, "overflow": 152, "content": 701, "usable": 549,
              "belowTheFold": ["Notes", "Save"], "tooWide": [],
              "line": "iPhone SE (1st gen): 152pt below the fold — Notes, Save"})j"},
         {"too wide though short",
@@ -230,6 +236,23 @@ TEST(RemoteListsTest, SizesChecksAScreenOnEveryPhone)
               parse(R"j({"size": "iPhone 16 Pro Max", "fits": true, "overflow": 0, "content": 668,
                   "usable": 868, "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro Max: everything fits"})j"));
 
+    // A form as tall as the glass of the tallest phone, to a fraction of a point, fits there.
+    auto exact = KScreen::make(u"ScreenExact"_qs, u"Exact"_qs);
+    exact->showNavigationBar = false;
+    auto spacer = std::make_shared<KSpacer>(u"Whole"_qs);
+    spacer->height = 868 - 36 + 0.4;
+    exact->scrollForm->append(spacer);
+    f.store->project()->screens.append(exact);
+    const QJsonArray exactSizes = f.send(R"j({"cmd": "sizes", "screen": "ScreenExact"})j")
+                                      .value(u"result"_qs)
+                                      .toObject()
+                                      .value(u"sizes"_qs)
+                                      .toArray();
+    ASSERT_EQ(exactSizes.size(), 13);
+    EXPECT_EQ(exactSizes.last().toObject(),
+              parse(R"j({"size": "iPhone 16 Pro Max", "fits": true, "overflow": 0, "content": 868,
+                  "usable": 868, "belowTheFold": [], "tooWide": [], "line": "iPhone 16 Pro Max: everything fits"})j"));
+
     // Without a screen name the current screen is checked.
     EXPECT_EQ(f.send(R"j({"cmd": "sizes", "screen": "Nowhere"})j")
                   .value(u"result"_qs)
@@ -254,7 +277,9 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
         step->moduleID = tally->id;
         return step;
     };
-    // Called twice by one handler, once by another module, and only from inside a branch elsewhere.
+    // Called twice by one handler, once by another module, and only from inside a branch elsewhere:
+    // every flow that calls it is a user, wherever in it the call stands, as the Modules window
+    // counts them and a removal names them; the app's own handlers too.
     const auto save = remote::objectNamed(u"ButtonSaveContact"_qs, store);
     save->handler(ActionTrigger::tapped)->steps.append({call(), call()});
     store.project()->modules.first()->steps.append(call());
@@ -262,10 +287,14 @@ TEST(RemoteListsTest, ModuleAreaAndVariableEntries)
     branch->thenSteps = {call()};
     remote::objectNamed(u"ButtonFromContacts"_qs, store)
         ->setHandler(EventHandler::make(ActionTrigger::tapped, {branch}));
+    auto loop = ActionRule::make(ActionVerb::forEachRow);
+    loop->thenSteps = {call()};
+    store.project()->app->setHandler(EventHandler::make(ActionTrigger::cameBack, {loop}));
 
     EXPECT_EQ(remote::moduleEntry(*tally, store), parse(R"j({"name": "Tally", "summary": "Counts",
                   "inputs": [{"name": "Amount", "kind": "Text"}, {"name": "Done", "kind": "Boolean"}],
-                  "steps": 1, "usedBy": ["OpenContact", "ButtonSaveContact_Tapped"],
+                  "steps": 1, "usedBy": ["OpenContact", "ButtonFromContacts_Tapped", "ButtonSaveContact_Tapped",
+                                         "App_CameBack"],
                   "readout": ["Play a short haptic"]})j"));
 
     const auto gallery = remote::screenNamed(u"ScreenGallery"_qs, store);

@@ -92,14 +92,14 @@ TEST(RemotePlayTest, WalkingMovesWithinTheFlow)
     RemoteFixture f(std::nullopt, true, true);
     const QJsonObject first =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
+    // The refused step ends the flow there: the walk stands at its end, one step long.
     EXPECT_TRUE(
-        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 2, "outcome": "refused",
+        containsSubset(first, parse(R"({"ok": true, "result": {"position": 1, "of": 1, "outcome": "refused",
         "step": "Clear every field on this screen", "screen": "ScreenNewContact"}})")))
         << compact(first);
-    f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
     const QJsonObject last =
         f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "to": "forward"})");
-    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 2, "of": 2}})"))) << compact(last);
+    EXPECT_TRUE(containsSubset(last, parse(R"({"result": {"position": 1, "of": 1}})"))) << compact(last);
     EXPECT_EQ(f.sendAndWait(R"({"cmd": "walk", "name": "BarButtonCancelContact", "stop": true})"),
               parse(R"({"ok": true, "result": {"walking": false}})"));
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
@@ -150,5 +150,26 @@ TEST(RemotePlayTest, AlertPressesTheNamedButtonOfTheModalDialog)
               parse(R"({"ok": true, "result": {"pressed": "Discard"}})"));
     EXPECT_TRUE(RemoteFixture::spinUntil([&] { return discarded; }, 2000));
     dialog.hide();
+    EXPECT_EQ(f.send(R"({"cmd": "alert"})"), parse(R"({"ok": true, "result": "no alert is up"})"));
+}
+
+// The alert the played phone shows is an alert too: `alert` presses its OK (the one button it
+// has) and says what it read, and `dismissalert` leaves no other alert behind it.
+TEST(RemotePlayTest, AlertPressesOKOfTheAlertThePlayedPhoneShows)
+{
+    RemoteFixture f(std::nullopt, true, true);
+    f.sendAndWait(R"({"cmd": "mode", "value": "preview"})");
+    const auto runtime = f.store->playRuntime();
+    ASSERT_TRUE(runtime);
+    runtime->raiseAlert(u"Saved 1 record to Contacts."_qs);
+    runtime->raiseAlert(u"Thank you."_qs);
+    const QJsonObject wrong = f.send(R"({"cmd": "alert", "button": "Later"})");
+    EXPECT_EQ(wrong, parse(R"({"ok": false, "error": "No button later — the alert offers: OK"})")) << compact(wrong);
+    EXPECT_EQ(f.send(R"({"cmd": "alert"})"),
+              parse(R"({"ok": true, "result": {"pressed": "OK", "alert": "Saved 1 record to Contacts."}})"));
+    EXPECT_EQ(runtime->alertMessage(), u"Thank you."_qs);
+    EXPECT_EQ(f.send(R"({"cmd": "alert", "button": "ok"})"),
+              parse(R"({"ok": true, "result": {"pressed": "OK", "alert": "Thank you."}})"));
+    EXPECT_FALSE(runtime->alertMessage());
     EXPECT_EQ(f.send(R"({"cmd": "alert"})"), parse(R"({"ok": true, "result": "no alert is up"})"));
 }

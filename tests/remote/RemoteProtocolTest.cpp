@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QMap>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -357,21 +359,53 @@ TEST(RemoteProtocolTest, TheRunningMarkHoldsUntilTheLastOverlappingCommandEnds)
     EXPECT_FALSE(RemoteControl::commandRunning());
 }
 
-// A command file left in the folder from before the designer started (a ping written two hours ago, a
-// save queued before the last designer ended) is not run: it is moved aside unread and answered with
-// the sentence that says so. Commands written since the start run as ever.
-TEST(RemoteProtocolTest, CommandsWrittenBeforeTheStartAreSetAsideUnread)
+namespace {
+
+// When the file was written or moved where it is: its change time, as the remote control reads it.
+QDateTime changedAt(const QString& path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_ctim.tv_sec) * 1000 + info.st_ctim.tv_nsec / 1'000'000)
+        .toUTC();
+}
+
+// A remote folder made by hand, closed to others, with its "in" folder.
+void makeRemoteFolder(const RemoteFixture& f)
+{
+    for (const QString& folder : {f.folder(), f.folder() + u"/in"_qs}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+}
+
+} // namespace
+
+// A command file put into the folder before the designer started (a ping of two hours ago, a save
+// queued before the last designer ended) is not run: it is moved aside unread and answered with the
+// sentence that says so. What was put there since the start runs as ever. The time read is the one
+// a rename sets too, which no client can date back or forward: a file dated in the future that was
+// there before the start is set aside, and one written before the start but moved in since is run.
+TEST(RemoteProtocolTest, CommandsPutInTheFolderBeforeTheStartAreSetAsideUnread)
 {
     RemoteFixture f(std::nullopt, false);
-    ASSERT_TRUE(QDir().mkpath(f.folder() + u"/in"_qs));
-    ::chmod(QFile::encodeName(f.folder()).constData(), 0700);
-    ::chmod(QFile::encodeName(f.folder() + u"/in"_qs).constData(), 0700);
-    const QDateTime twoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-7200);
-    for (const QString& name : {u"ping.json"_qs, u"save.json"_qs}) {
-        f.drop(name, name == u"ping.json"_qs ? R"({"cmd":"ping"})" : R"({"cmd":"save"})");
-        QFile old(f.inPath(name));
+    makeRemoteFolder(f);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const struct
+    {
+        QString name;
+        QByteArray command;
+        QDateTime dated;
+    } before[] = {{u"ping.json"_qs, R"({"cmd":"ping"})", now.addSecs(-7200)},
+                  {u"save.json"_qs, R"({"cmd":"save"})", now.addSecs(-7200)},
+                  {u"later.json"_qs, R"({"cmd":"save"})", now.addDays(30)}};
+    for (const auto& file : before) {
+        f.drop(file.name, file.command);
+        QFile old(f.inPath(file.name));
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(old.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+        ASSERT_TRUE(old.setFileTime(file.dated, QFileDevice::FileModificationTime));
     }
     // One already there from before: the one set aside later gets a name of its own.
     ASSERT_TRUE(QDir().mkpath(f.folder() + u"/old"_qs));
@@ -380,22 +414,71 @@ TEST(RemoteProtocolTest, CommandsWrittenBeforeTheStartAreSetAsideUnread)
         QFile earlier(f.folder() + u"/old/save.json"_qs);
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     }
+    QMap<QString, QString> written;
+    for (const auto& file : before) written.insert(file.name, changedAt(f.inPath(file.name)).toString(Qt::ISODate));
+    // The designer starts well after the files were put there.
+    f.remake(now.addSecs(RemoteControl::startSlackMilliseconds / 1000 + 60));
     f.remote->start();
     ASSERT_TRUE(f.remote->isRunning());
-    const QJsonObject fresh = f.send(R"({"cmd":"ping"})", u"now.json"_qs);
-    EXPECT_EQ(fresh.value(u"ok"_qs), true) << compact(fresh);
+    f.pollAndRun();
 
-    const QString written = twoHoursAgo.toString(Qt::ISODate);
-    const QJsonObject ping = f.answerOf(u"ping.json"_qs);
-    EXPECT_EQ(ping, parse(u"{\"ok\":false,\"error\":\"Not run: the command was written at %1, before the designer "
-                          u"started; it was moved to old/ping.json.\"}"_qs.arg(written).toUtf8()));
-    const QJsonObject save = f.answerOf(u"save.json"_qs);
-    EXPECT_EQ(save.value(u"error"_qs).toString(),
+    EXPECT_EQ(f.answerOf(u"ping.json"_qs),
+              parse(u"{\"ok\":false,\"error\":\"Not run: the command was written at %1, before the designer "
+                    u"started; it was moved to old/ping.json.\"}"_qs.arg(written[u"ping.json"_qs]).toUtf8()));
+    EXPECT_EQ(f.answerOf(u"save.json"_qs).value(u"error"_qs).toString(),
               u"Not run: the command was written at %1, before the designer started; it was moved to "
-              u"old/save 2.json."_qs.arg(written));
+              u"old/save 2.json."_qs.arg(written[u"save.json"_qs]));
+    EXPECT_EQ(f.answerOf(u"later.json"_qs).value(u"error"_qs).toString(),
+              u"Not run: the command was written at %1, before the designer started; it was moved to "
+              u"old/later.json."_qs.arg(written[u"later.json"_qs]));
     EXPECT_EQ(entries(f.folder() + u"/in"_qs), QStringList());
-    EXPECT_EQ(entries(f.folder() + u"/old"_qs), (QStringList{u"ping.json"_qs, u"save 2.json"_qs, u"save.json"_qs}));
+    EXPECT_EQ(entries(f.folder() + u"/old"_qs),
+              (QStringList{u"later.json"_qs, u"ping.json"_qs, u"save 2.json"_qs, u"save.json"_qs}));
     EXPECT_EQ(readFile(f.folder() + u"/old/ping.json"_qs), QByteArray(R"({"cmd":"ping"})"));
     EXPECT_FALSE(f.store->hasUnsavedChanges());
-    EXPECT_EQ(f.remote->commandCount(), 1) << "only the command written since the start ran";
+    EXPECT_EQ(f.remote->commandCount(), 0);
+
+    // Written two hours ago somewhere else, moved in after a start an hour ago: it runs.
+    const QString elsewhere = f.dir.filePath(u"moved.json"_qs);
+    {
+        QFile moved(elsewhere);
+        ASSERT_TRUE(moved.open(QIODevice::WriteOnly));
+        moved.write(R"({"cmd":"ping"})");
+        ASSERT_TRUE(moved.setFileTime(now.addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    f.remake(now.addSecs(-3600));
+    f.remote->start();
+    ASSERT_TRUE(QFile::rename(elsewhere, f.inPath(u"moved.json"_qs)));
+    f.pollAndRun();
+    EXPECT_EQ(f.answerOf(u"moved.json"_qs).value(u"ok"_qs), true) << compact(f.answerOf(u"moved.json"_qs));
+    EXPECT_EQ(f.remote->commandCount(), 1);
+}
+
+// Thousands of stale command files hold neither the start nor the windows: the first of them are
+// moved aside and answered, the rest removed unread on a worker, and the set-aside folder keeps only
+// its newest files.
+TEST(RemoteProtocolTest, ManyStaleCommandFilesAreMovedAsideOnlyUpToACap)
+{
+    RemoteFixture f(std::nullopt, false);
+    makeRemoteFolder(f);
+    const qsizetype stale = RemoteControl::setAsideAtOnce + 150;
+    for (qsizetype i = 0; i < stale; ++i)
+        f.drop(u"c%1.json"_qs.arg(i, 4, 10, QChar(u'0')), R"({"cmd":"ping"})");
+    ASSERT_TRUE(QDir().mkpath(f.folder() + u"/old"_qs));
+    ::chmod(QFile::encodeName(f.folder() + u"/old"_qs).constData(), 0700);
+    for (qsizetype i = 0; i < RemoteControl::keptAside; ++i) {
+        QFile earlier(f.folder() + u"/old/earlier %1.json"_qs.arg(i));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    }
+    f.remake(QDateTime::currentDateTimeUtc().addSecs(RemoteControl::startSlackMilliseconds / 1000 + 60));
+    f.remote->start();
+    f.remote->poll();
+    ASSERT_TRUE(f.spinUntil([&] { return entries(f.folder() + u"/in"_qs).isEmpty(); }));
+    EXPECT_EQ(entries(f.folder() + u"/out"_qs).size(), RemoteControl::setAsideAtOnce);
+    EXPECT_TRUE(QFileInfo::exists(f.outPath(u"c0000.json"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(f.outPath(u"c%1.json"_qs.arg(RemoteControl::setAsideAtOnce))));
+    // The files moved aside now are the newest there; the earlier ones made room for them.
+    ASSERT_TRUE(f.spinUntil([&] { return entries(f.folder() + u"/old"_qs).size() == RemoteControl::keptAside; }));
+    EXPECT_TRUE(QFileInfo::exists(f.folder() + u"/old/c0000.json"_qs));
+    EXPECT_EQ(f.remote->commandCount(), 0);
 }

@@ -167,6 +167,13 @@ TEST(RemoteSentencesTest, SayTurnsASentenceIntoStepsAtTheEndOfTheFlowAndKeepsANo
          R"({"cards": ["Put my location, as coordinates, into TextFieldName"], "unclear": [], "asked": "Location",
              "notes": []})",
          "1 card"},
+        // A step that asks first, and one under a condition, are carded with the asking and the condition.
+        {R"({"cmd": "say", "name": "ButtonSaveContact",
+             "text": "ask \"Leave now?\", if yes buzz, then go back, only if TextFieldName is not empty"})",
+         "ButtonSaveContact", ActionTrigger::tapped,
+         R"({"cards": ["Ask “Leave now?”, if yes play a short haptic",
+                       "Go back, only if TextFieldName is not empty"], "unclear": [], "asked": "", "notes": []})",
+         "2 cards"},
         // The app object answers to its name in any letter case; an event by its title, spaces or not.
         {R"({"cmd": "say", "name": "aPP", "trigger": "put away", "text": "buzz"})", "App",
          ActionTrigger::putAway,

@@ -32,7 +32,7 @@ RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays
     services.samplesFolder = dir.filePath(u"Samples"_qs);
     store = std::make_unique<ProjectStore>(SampleProject::build(QDate(2026, 12, 14)), std::nullopt, services);
 
-    RemoteControl::Host host;
+    owner = user;
     host.frontStore = [this]() -> ProjectStore* { return projectOpen ? store.get() : nullptr; };
     host.openProjectWindow = [this] {
         if (!offersNewProject) return false;
@@ -44,6 +44,11 @@ RemoteFixture::RemoteFixture(std::optional<uint> user, bool startNow, bool plays
     host.designSettings = &design.settings;
     remote = std::make_unique<RemoteControl>(host, RemoteControl::Options{folder(), user});
     if (startNow) remote->start();
+}
+
+void RemoteFixture::remake(const QDateTime& startedAt)
+{
+    remote = std::make_unique<RemoteControl>(host, RemoteControl::Options{folder(), owner, startedAt});
 }
 
 void RemoteFixture::drop(const QString& name, const QByteArray& bytes) const

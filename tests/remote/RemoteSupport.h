@@ -50,6 +50,8 @@ struct RemoteFixture
                                                           std::chrono::milliseconds(5)}};
     int designWindowsOpened = 0;
     std::unique_ptr<RemoteControl> remote;
+    RemoteControl::Host host;
+    std::optional<uint> owner;
 
     // The store is opened on the contacts demo dated 14 December 2026; `user` stands in for the
     // owner the folder and its files must have. The control is started unless told not to be.
@@ -57,6 +59,9 @@ struct RemoteFixture
     // the developer tools (none: this system's own).
     explicit RemoteFixture(std::optional<uint> user = std::nullopt, bool startNow = true, bool plays = false,
                            std::shared_ptr<DeviceTooling> tooling = nullptr);
+
+    // Makes the control anew as if the designer had started at `startedAt`, not started yet.
+    void remake(const QDateTime& startedAt);
 
     QString folder() const { return dir.filePath(u"Remote"_qs); }
     QString inPath(const QString& name) const { return folder() + u"/in/"_qs + name; }

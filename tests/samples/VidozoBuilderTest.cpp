@@ -227,7 +227,8 @@ TEST(VidozoBuilder, InvoicesSortBiggestFirst)
     const auto& sort = *handler->steps.first();
     EXPECT_EQ(sort.verb, ActionVerb::sortList);
     EXPECT_EQ(nameOf(project, sort.targetObjectID), u"ListBoxInvoices"_qs);
-    EXPECT_TRUE(sort.boolValue);
+    // Down, as the caption says.
+    EXPECT_FALSE(sort.boolValue);
     EXPECT_EQ(sort.numberValue,
               double(project.schema.table(u"Invoices"_qs)->columnNames().indexOf(u"Gross"_qs)));
     EXPECT_EQ(sort.numberValue, 8.0);

@@ -116,3 +116,26 @@ TEST(VidozoOnDisk, ASamplesFolderThatCannotBeMadeFailsBeforeSaving)
     EXPECT_FALSE(opened.error().isEmpty());
     EXPECT_EQ(reports, QStringList{u"Building the app"_qs});
 }
+
+// Every file-sourced table of the example knows as many rows as its data file holds: the time
+// clock's files too, whose rows the working days give (no weekends, today only what has happened).
+TEST(VidozoOnDisk, EveryTableKnowsTheRowsItsFileHolds)
+{
+    Disk disk;
+    ASSERT_TRUE(disk.open());
+    // A design made again over data that is kept.
+    const auto project = disk.open(QDateTime::currentDateTimeUtc().addDays(1));
+    ASSERT_TRUE(project);
+    EXPECT_EQ(disk.reports, QStringList{u"Building the app 0"_qs});
+    int files = 0;
+    for (const DatabaseTable& table : project->schema.tables) {
+        if (table.source.kind != TableSource::Kind::file) continue;
+        SCOPED_TRACE(table.name.toStdString());
+        ++files;
+        QFile file(QDir(disk.data).filePath(table.source.fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const qint64 lines = file.readAll().count('\n');
+        EXPECT_EQ(table.source.knownRowCount, lines - 1);
+    }
+    EXPECT_EQ(files, 20);
+}

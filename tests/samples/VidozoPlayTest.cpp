@@ -2,6 +2,8 @@
 
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KModel.h"
+#include "core/models/objects/KPicker.h"
+#include "core/values/DecimalText.h"
 #include "platform/Clock.h"
 #include "preview/AppTestRunner.h"
 #include "preview/PreviewDefaults.h"
@@ -78,6 +80,16 @@ struct Playing
     void fire(ActionTrigger trigger, const KScreenPtr& screen, const QString& control)
     {
         finish(runtime->fire(trigger, screen->object(control), screen));
+    }
+    void type(const KScreen& screen, const QString& control, const QString& text)
+    {
+        const auto object = screen.object(control);
+        ASSERT_TRUE(object) << control.toStdString();
+        runtime->storeTextValue(text, object->id);
+    }
+    qsizetype column(const QString& table, const QString& name) const
+    {
+        return project->schema.table(table)->columnNames().indexOf(name);
     }
 };
 
@@ -211,4 +223,105 @@ TEST(VidozoPlay, TheNightlyTallyGoesThroughEverybody)
               people.last().value(columns.indexOf(u"Name"_qs)));
     EXPECT_EQ(play.shown(*balances, u"TextFieldBalanceUpdated"_qs), u"2026-03-04 08:15:00"_qs);
     EXPECT_FALSE(play.rows(*balances, u"ListBoxBalances"_qs).isEmpty());
+}
+
+// A customer made on the phone is in the list after the save's own reload of the table from its
+// data file, is found by the search, and is there again when the list is opened anew.
+TEST(VidozoPlay, ANewCustomerIsKeptThroughTheReloadAndFound)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto list = play.open(u"ScreenCustomers"_qs);
+    ASSERT_TRUE(list);
+    const auto before = play.rows(*list, u"ListBoxCustomers"_qs);
+    ASSERT_FALSE(before.isEmpty());
+    const auto form = screenNamed(*play.project, u"ScreenNewCustomer"_qs);
+    ASSERT_TRUE(form);
+    play.fire(ActionTrigger::tapped, list, u"BarButtonAddCustomer"_qs);
+    play.type(*form, u"TextFieldNewCustomerNumber"_qs, u"K-90001"_qs);
+    play.type(*form, u"TextFieldNewCustomerName"_qs, u"Quokka Werkstatt"_qs);
+    play.fire(ActionTrigger::tapped, form, u"ButtonSaveCustomer"_qs);
+    EXPECT_EQ(play.runtime->alertMessage(), u"Saved 1 record to Customers."_qs);
+
+    const qsizetype number = play.column(u"Customers"_qs, u"Number"_qs);
+    const qsizetype name = play.column(u"Customers"_qs, u"Name"_qs);
+    const auto numbers = [&](const QList<QStringList>& rows) {
+        QStringList out;
+        for (const QStringList& row : rows) out << row.value(number);
+        return out;
+    };
+    const auto after = play.rows(*list, u"ListBoxCustomers"_qs);
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(numbers(after).contains(u"K-90001"_qs));
+
+    play.type(*list, u"TextFieldSearchCustomer"_qs, u"quokka"_qs);
+    play.fire(ActionTrigger::textChanged, list, u"TextFieldSearchCustomer"_qs);
+    const auto found = play.rows(*list, u"ListBoxCustomers"_qs);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().value(name), u"Quokka Werkstatt"_qs);
+
+    play.type(*list, u"TextFieldSearchCustomer"_qs, QString());
+    play.fire(ActionTrigger::textChanged, list, u"TextFieldSearchCustomer"_qs);
+    play.open(u"ScreenCustomers"_qs);
+    EXPECT_TRUE(numbers(play.rows(*list, u"ListBoxCustomers"_qs)).contains(u"K-90001"_qs));
+}
+
+// On a launch that goes straight to the clock (no list of the people opened, no nightly tally run),
+// the picker offers every employee's number, as the list of the people shows them; a stamp is saved
+// with the employee picked, and today's list shows it at once.
+TEST(VidozoPlay, AStampCarriesThePickedEmployeeIntoTodaysList)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto stamp = play.open(u"ScreenStamp"_qs);
+    ASSERT_TRUE(stamp);
+    const auto picker = std::dynamic_pointer_cast<KPicker>(stamp->object(u"PickerStampEmployee"_qs));
+    ASSERT_TRUE(picker);
+    const QStringList people = play.runtime->pickerOptions(*picker);
+    ASSERT_GE(people.size(), 2);
+    Playing listed(opened);
+    const auto everybody = listed.open(u"ScreenEmployees"_qs);
+    ASSERT_TRUE(everybody);
+    QStringList numbers;
+    for (const QStringList& row : listed.rows(*everybody, u"ListBoxEmployees"_qs))
+        numbers << row.value(listed.column(u"Employees"_qs, u"Number"_qs));
+    EXPECT_EQ(people, KPicker::distinctNonEmptyTexts(numbers));
+    play.runtime->setIndexValues({{picker->id, 1}});
+    play.fire(ActionTrigger::tapped, stamp, u"ButtonStampIn"_qs);
+
+    const auto saved = play.runtime->database().value(u"Stampings"_qs);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().value(u"Employee"_qs), people.at(1));
+    const auto today = play.rows(*stamp, u"ListBoxTodaysStampings"_qs);
+    const qsizetype employee = play.column(u"Stampings"_qs, u"Employee"_qs);
+    const qsizetype kind = play.column(u"Stampings"_qs, u"Kind"_qs);
+    ASSERT_EQ(today.size(), 1);
+    EXPECT_EQ(today.first().value(employee), people.at(1));
+    EXPECT_EQ(today.first().value(kind), u"Clock in"_qs);
+}
+
+// "Biggest first" puts the invoice with the largest gross at the top, and every one after it is
+// no larger than the one before.
+TEST(VidozoPlay, BiggestFirstListsTheLargestInvoiceFirst)
+{
+    Opened opened;
+    ASSERT_TRUE(opened.project);
+    Playing play(opened);
+    const auto list = play.open(u"ScreenInvoices"_qs);
+    ASSERT_TRUE(list);
+    play.fire(ActionTrigger::tapped, list, u"ButtonBiggestInvoices"_qs);
+    const auto rows = play.rows(*list, u"ListBoxInvoices"_qs);
+    ASSERT_GT(rows.size(), 2);
+    const qsizetype gross = play.column(u"Invoices"_qs, u"Gross"_qs);
+    QList<double> amounts;
+    for (const QStringList& row : rows) {
+        const auto amount = parseNumber(row.value(gross));
+        ASSERT_TRUE(amount) << row.value(gross).toStdString();
+        amounts << *amount;
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(amounts, std::greater<>())) << rows.first().value(gross).toStdString()
+                                                                   << " comes first";
+    EXPECT_EQ(amounts.first(), std::ranges::max(amounts));
 }

@@ -605,7 +605,10 @@ TEST(VidozoScreens, TimeClockStampsAndFilesTheDay)
     EXPECT_EQ(names.mid(16, 1), QStringList{u"LabelDayHeading"_qs});
     EXPECT_EQ(names.last(), u"ButtonFileTheDay"_qs);
 
+    // The day's employee field, later in the same form, names the stamp's column too: it is given
+    // the picked employee as well.
     const QStringList stamping{u"SetText TextFieldStampingEmployee - '' - - ref=PickerStampEmployee.Text"_qs,
+                               u"SetText TextFieldWorkDayEmployee - '' - - ref=PickerStampEmployee.Text"_qs,
                                u"TimeNow TextFieldStampingAt - '' - -"_qs,
                                u"TimeNow TextFieldStampingDay - '' - -"_qs,
                                u"SaveRecord - Stampings '' - -"_qs, u"PlayHaptic - - '' - -"_qs};

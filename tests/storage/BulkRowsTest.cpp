@@ -94,6 +94,9 @@ TEST_F(BulkRowsTest, LineRulesAreTheSameForEveryChunkSize)
         {"the source's delimiter", "Ann|Zürich\nBob|Köln\n",
          makeTable({{"name", ColumnType::text}, {"city", ColumnType::text}}, "|"), ab, 2, 0},
         {"astral characters", "𝄞,😀\n", twoColumns, rows({{"𝄞", "😀"}}), 1, 0},
+        // Only the file's own mark goes: a U+FEFF that starts a row is its first cell's.
+        {"a cell's own U+FEFF", "\xEF\xBB\xBFname,city\n\xEF\xBB\xBF" "Ann,Zürich\n\xEF\xBB\xBF\xEF\xBB\xBF" "Bob,Köln\n",
+         twoColumns, {{u"\uFEFFAnn"_qs, u"Zürich"_qs}, {u"\uFEFF\uFEFFBob"_qs, u"Köln"_qs}}, 2, 0},
     };
     for (const auto& c : cases) {
         const QString path = write(c.bytes);

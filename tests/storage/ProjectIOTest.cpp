@@ -1,5 +1,9 @@
 #include "storage/ProjectIO.h"
 #include "core/models/objects/KButton.h"
+#include "platform/Clock.h"
+#include "core/values/StoredDates.h"
+#include "core/values/JsonTextBounds.h"
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "storage/FolderEntries.h"
@@ -12,11 +16,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <cerrno>
+#include <variant>
 
 using namespace kv;
 using kv::test::filesUnder;
@@ -152,6 +160,22 @@ TEST(ProjectIO, SavesTheLayoutAndReadsItBackWhole)
             << file.toStdString();
 }
 
+// Every character of a text comes back as it was saved, a U+FEFF at its start too (the UTF-8
+// decoder takes that for a file's byte-order mark).
+TEST(ProjectIO, ATextThatStartsWithUFEFFComesBackWhole)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    project->schema.tables[1].sampleRows[0] = {u"\uFEFFAnn"_qs};
+    project->schema.tables[1].sampleRows[1] = {u"\uFEFF\uFEFFBob \\ \uFEFFCy"_qs};
+    ASSERT_TRUE(ProjectIO::save(*project, folder));
+    const auto loaded = ProjectIO::load(folder);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[0], QStringList{u"\uFEFFAnn"_qs});
+    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[1], QStringList{u"\uFEFF\uFEFFBob \\ \uFEFFCy"_qs});
+}
+
 TEST(ProjectIO, HandlerFileNames)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -161,53 +185,81 @@ TEST(ProjectIO, HandlerFileNames)
         EXPECT_EQ(ProjectIO::handlerFileName(QString::fromUtf8(name)), QString::fromUtf8(file)) << name;
 }
 
-TEST(ProjectIO, RefusesNamesThatCannotBeFilesOrWouldShareOne)
+// No name keeps a project from being saved: a screen, module, paper or object whose name cannot be
+// one file name (too long with the save's ending, a "/", "..", or the name of another in any letter
+// case) is kept under one made from it, and the project reads back as it was, names and steps
+// included; a second save writes the same files.
+TEST(ProjectIO, NamesThatCannotBeFileNamesAreGivenOnesThatCanAtTheSave)
 {
     struct Case
     {
+        const char* what;
         std::function<void(KelvasterProject&)> change;
-        QByteArray sentence;
+        QString file; // the file or folder the save gave, below the project folder
     };
     const Case cases[] = {
-        {[](KelvasterProject& p) { p.screens[1]->name = u"Home"_qs; },
-         "Two screens are called “Home”. Give each screen its own name before saving."},
-        {[](KelvasterProject& p) { p.modules[1]->name = u"Greet"_qs; },
-         "Two modules are called “Greet”. Give each module its own name before saving."},
-        {[](KelvasterProject& p) {
+        {"two screens of one name", [](KelvasterProject& p) { p.screens[1]->name = u"Home"_qs; },
+         u"screens/Home 2/screen.json"_qs},
+        {"two screens of one name in other letters", [](KelvasterProject& p) { p.screens[1]->name = u"HOME"_qs; },
+         u"screens/HOME 2/screen.json"_qs},
+        {"two modules of one name", [](KelvasterProject& p) { p.modules[1]->name = u"Greet"_qs; },
+         u"modules/Greet 2.module.json"_qs},
+        {"two papers of one name",
+         [](KelvasterProject& p) {
              p.papers.append(std::make_shared<KelvasterPaper>(u"Invoice"_qs, QString(), PaperLook::modern));
          },
-         "Two papers are called “Invoice”. Give each paper its own name before saving."},
-        {[](KelvasterProject& p) {
+         u"papers/Invoice 2.paper.json"_qs},
+        {"two objects whose steps would share a file",
+         [](KelvasterProject& p) {
              auto other = std::make_shared<KButton>(u"saveButton"_qs, u"Other"_qs);
-             other->setHandler(
-                 EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
+             other->setHandler(EventHandler::make(ActionTrigger::tapped, {ActionRule::make(ActionVerb::goBack)}));
              p.screens[0]->scrollForm->append(other);
          },
-         "On the screen “Home”, the objects “SaveButton” and “saveButton” would keep their steps in one "
-         "file. "
-         "Rename one of them before saving."},
-        {[](KelvasterProject& p) { p.screens[1]->name = u"../Escape"_qs; },
-         "The screen “../Escape” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” "
-         "or NUL."},
-        {[](KelvasterProject& p) { p.papers[0]->name = u".."_qs; },
-         "The paper “..” cannot be stored as a file: a name may not be “.” or “..” or hold “/”, “\\” or "
-         "NUL."},
+         u"screens/Home/saveButton 2.action.json"_qs},
+        {"a screen name that leads out", [](KelvasterProject& p) { p.screens[1]->name = u"../Escape"_qs; },
+         u"screens/..-Escape/screen.json"_qs},
+        {"a paper named .., which its ending makes a file name",
+         [](KelvasterProject& p) { p.papers[0]->name = u".."_qs; }, u"papers/...paper.json"_qs},
         // Longer than a file system keeps, counted with what the save adds to the name.
-        {[](KelvasterProject& p) { p.modules[0]->name = QString(244, u'm'); },
-         "The module “" + QByteArray(244, 'm') +
-             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
-        {[](KelvasterProject& p) { p.screens[1]->name = QString(128, QChar(0xE9)); },
-         "The screen “" + QString(128, QChar(0xE9)).toUtf8() +
-             "” cannot be stored as a file: its name is 256 bytes long, and a file name may be at most 255."},
+        {"a module name of 256 bytes with its ending", [](KelvasterProject& p) { p.modules[0]->name = QString(244, u'm'); },
+         u"modules/"_qs + QString(238, u'm') + u".module.json"_qs},
+        {"a screen name of 1,000 letters", [](KelvasterProject& p) { p.screens[1]->name = QString(1000, QChar(0xE9)); },
+         u"screens/"_qs + QString(125, QChar(0xE9)) + u"/screen.json"_qs},
+        {"an object name of 1,000 letters",
+         [](KelvasterProject& p) { p.screens[0]->scrollForm->fields[1]->name = QString(1000, u'b'); },
+         u"screens/Home/"_qs + QString(238, u'b') + u".action.json"_qs},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QTemporaryDir dir;
+        const QString folder = dir.filePath(u"P"_qs);
         auto project = sampleProject();
         c.change(*project);
-        auto saved = ProjectIO::save(*project, dir.filePath(u"P"_qs));
-        ASSERT_FALSE(saved.has_value()) << c.sentence.constData();
-        EXPECT_EQ(saved.error().sentence(), QString::fromUtf8(c.sentence));
+        ASSERT_TRUE(ProjectIO::save(*project, folder));
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + c.file)) << filesUnder(folder).join(u' ').toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Escape"_qs)));
+        const auto loaded = ProjectIO::load(folder);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_TRUE(loaded->notes.isEmpty()) << loaded->notes.join(u'\n').toStdString();
+        // The project as it was: its names, and each object's steps where they belong.
+        const auto names = [](const KelvasterProject& p) {
+            QStringList all;
+            for (const auto& screen : p.screens)
+                for (const auto& object : screen->allObjects())
+                    all.append(screen->name + u'/' + object->name + u' ' +
+                               QString::number(std::ranges::count_if(object->handlers, [](const EventHandlerPtr& h) {
+                                   return !h->steps.isEmpty() || !h->notes.isEmpty();
+                               })));
+            for (const auto& module : p.modules) all.append(module->name);
+            for (const auto& paper : p.papers) all.append(paper->name);
+            return all;
+        };
+        EXPECT_EQ(names(*loaded->project), names(*project));
+        FolderEntries::waitForRemovals();
+        const auto before = filesUnder(folder);
+        ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
+        FolderEntries::waitForRemovals();
+        EXPECT_EQ(filesUnder(folder), before);
     }
 }
 
@@ -320,94 +372,273 @@ TEST(ProjectIO, WhatAPersonPutBesideTheProjectsFilesSurvivesASave)
         EXPECT_EQ(readFile(folder + stray), stray.toUtf8()) << stray.toStdString();
 }
 
-// Names and texts longer than the designer shows, written into the folder by hand: each file that
-// holds one is set aside with a sentence that says so, as a damaged file is, and the rest opens; a
-// table that holds one is left out of the tables alone and kept in their file as it was written; a
-// cell of a table's rows is no such text. A save, an open and a save again write the same folder.
-TEST(ProjectIO, NamesAndTextsLongerThanTheDesignerShowsSetTheirFileAside)
+namespace {
+
+// One step of a path into a JSON document: a key of an object or a place in a list.
+using JsonStep = std::variant<QString, qsizetype>;
+using JsonPath = QList<JsonStep>;
+
+QJsonValue valueAt(const QJsonValue& root, const JsonPath& path)
+{
+    QJsonValue value = root;
+    for (const JsonStep& step : path)
+        value = std::holds_alternative<QString>(step) ? value.toObject().value(std::get<QString>(step))
+                                                      : value.toArray().at(std::get<qsizetype>(step));
+    return value;
+}
+
+// The document with the value at the path replaced (none: taken out).
+QJsonValue withValue(const QJsonValue& root, const JsonPath& path, const std::optional<QJsonValue>& value)
+{
+    if (path.isEmpty()) return value.value_or(QJsonValue());
+    const JsonStep& step = path.first();
+    const JsonPath rest = path.mid(1);
+    if (std::holds_alternative<QString>(step)) {
+        QJsonObject object = root.toObject();
+        const QString key = std::get<QString>(step);
+        if (rest.isEmpty() && !value)
+            object.remove(key);
+        else
+            object.insert(key, withValue(object.value(key), rest, value));
+        return object;
+    }
+    QJsonArray array = root.toArray();
+    const qsizetype at = std::get<qsizetype>(step);
+    array.replace(at, withValue(array.at(at), rest, value));
+    return array;
+}
+
+// A path as the reader names it in a note: "scrollForm.fields[1].name".
+QString shownPath(const JsonPath& path)
+{
+    QString shown;
+    for (const JsonStep& step : path) {
+        if (std::holds_alternative<qsizetype>(step))
+            shown += u'[' + QString::number(std::get<qsizetype>(step)) + u']';
+        else
+            shown += (shown.isEmpty() ? QString() : u"."_qs) + std::get<QString>(step);
+    }
+    return shown;
+}
+
+// The same path with every place in a list left out: one field, however many records hold it.
+QString fieldOf(const QString& file, const JsonPath& path)
+{
+    QString field = file.startsWith(u"screens/"_qs) ? u"screens/*/"_qs + file.section(u'/', 2) : file;
+    for (const JsonStep& step : path)
+        field += std::holds_alternative<QString>(step) ? u'.' + std::get<QString>(step) : u"[]"_qs;
+    return field;
+}
+
+// Every text of the document with its path, and whether it stands in a list.
+void eachText(const QJsonValue& value, JsonPath& path, const std::function<void(const JsonPath&, bool)>& each)
+{
+    if (value.isString()) {
+        each(path, !path.isEmpty() && std::holds_alternative<qsizetype>(path.last()));
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            // A table's rows keep their cells whatever their length.
+            if (it.key() == u"sampleRows") continue;
+            path.append(it.key());
+            eachText(it.value(), path, each);
+            path.removeLast();
+        }
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            path.append(i);
+            eachText(array.at(i), path, each);
+            path.removeLast();
+        }
+    }
+}
+
+// A project of every kind of name, text and date a project file keeps.
+KelvasterProjectPtr everyStoredField()
+{
+    auto project = sampleProject();
+    for (DatabaseTable& table : project->schema.tables) table.sampleRows.resize(2);
+    // A cell of a table's rows is no such text: it has no bound here.
+    project->schema.tables[1].sampleRows[0] = {QString(200000, u'c')};
+    auto when = std::make_shared<KDatePicker>(u"Due"_qs, u"Due on"_qs,
+                                              QDateTime(QDate(2026, 5, 1), QTime(12, 0), QTimeZone::utc()));
+    project->screens[1]->scrollForm->append(when);
+    project->screens[1]->scrollForm->append(std::make_shared<KLabel>(u"Hint"_qs, u"Fill in the due date"_qs));
+    ProjectVariable total;
+    total.name = u"Total"_qs;
+    total.startValue = u"0"_qs;
+    project->variables = {total};
+    project->appSettings.displayName = u"Shop App"_qs;
+    project->screenFolders = {u"Orders"_qs};
+    project->modules[0]->parameters = {std::make_shared<ModuleParameter>(u"Who"_qs)};
+    AppPreference sound;
+    sound.name = u"Sound"_qs;
+    project->preferences = {sound};
+    project->areas = {std::make_shared<AppArea>(QUuid::createUuid(), u"Sales"_qs, u"Orders and offers"_qs,
+                                                u"cart"_qs, u"0EA5A4"_qs, QList<AreaTab>{}, QString())};
+    return project;
+}
+
+// The files of a folder a save wrote, by their paths.
+QMap<QString, QByteArray> savedFiles(const QString& folder)
+{
+    FolderEntries::waitForRemovals();
+    QMap<QString, QByteArray> files;
+    for (const QString& file : filesUnder(folder)) files.insert(file, readFile(folder + u'/' + file));
+    return files;
+}
+
+struct ReadAndSaved
+{
+    bool opened = false;
+    QMap<QString, QByteArray> saved;
+    QStringList notes;
+    qsizetype unreadSteps = 0; // steps kept as written, unread
+};
+
+// What a project read from `folder` saves as, and what its reading said.
+ReadAndSaved readAndSaved(const QString& folder, const QString& into)
+{
+    const auto loaded = ProjectIO::load(folder);
+    if (!loaded) return {};
+    ReadAndSaved read;
+    read.opened = true;
+    read.notes = loaded->notes;
+    QList<KelvasterObjectPtr> objects{loaded->project->app};
+    for (const auto& screen : loaded->project->screens) objects.append(screen->allObjects());
+    for (const auto& object : objects)
+        for (const auto& handler : object->handlers) read.unreadSteps += handler->unreadSteps.size();
+    QDir(into).removeRecursively();
+    const auto saved = ProjectIO::save(*loaded->project, into, loaded->testResults);
+    EXPECT_TRUE(saved) << (saved ? std::string() : saved.error().sentence().toStdString());
+    read.saved = savedFiles(into);
+    return read;
+}
+
+} // namespace
+
+// One bound per stored field, read as it is written. Every field of every file of a saved project
+// (as the save writes them) is tried: a name at 1,000 characters and any other text at 100,000
+// open as they are and save under file names that can be kept; one character more is read cut to
+// the bound, with a note that names the field, and costs nothing else of its screen, module, paper
+// or project; a date no project keeps (10000-01-01, 0000-12-31, -4713) is left out with a note.
+TEST(ProjectIO, AValuePastItsBoundCostsOnlyItself)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
-    const QString folder = dir.filePath(u"P"_qs);
-    auto project = sampleProject();
-    project->schema.tables[1].sampleRows[0] = {QString(200000, u'c')};
-    ASSERT_TRUE(ProjectIO::save(*project, folder));
-    const QByteArray megabyte(1024 * 1024, 'x');
-    const auto replace = [&](const QString& path, const QByteArray& from, const QByteArray& to) {
-        QByteArray bytes = readFile(path);
-        ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << ": " << from.toStdString();
-        writeFile(path, bytes.replace(from, to));
+    const QString original = dir.filePath(u"P"_qs);
+    auto project = everyStoredField();
+    project->tests = {AppTest::made(u"It opens"_qs, false, {}, {}, FixedClock(QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc())))};
+    ASSERT_TRUE(ProjectIO::save(*project, original));
+    const QString tried = dir.filePath(u"Tried"_qs);
+    const QString expected = dir.filePath(u"Expected"_qs);
+    const QString savedTried = dir.filePath(u"SavedTried"_qs);
+    const QString savedExpected = dir.filePath(u"SavedExpected"_qs);
+    // The folder as saved, with one file's value set.
+    const auto folderWith = [&](const QString& into, const QString& file, const JsonPath& path,
+                                const std::optional<QJsonValue>& value) {
+        QDir(into).removeRecursively();
+        for (const QString& each : filesUnder(original)) writeFile(into + u'/' + each, readFile(original + u'/' + each));
+        const QJsonDocument document = QJsonDocument::fromJson(readFile(original + u'/' + file));
+        const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        const QJsonValue changed = withValue(root, path, value);
+        writeFile(into + u'/' + file, changed.isArray() ? QJsonDocument(changed.toArray()).toJson()
+                                                        : QJsonDocument(changed.toObject()).toJson());
     };
-    replace(folder + u"/screens/Home/screen.json"_qs, "\"SaveButton\"", "\"" + megabyte + "\"");
-    replace(folder + u"/data/schema.json"_qs, "\"Customers\"", "\"" + QByteArray(1001, 'T') + "\"");
-    replace(folder + u"/modules/Archive.module.json"_qs, "\"Archive\"", "\"" + QByteArray(2000, 'A') + "\"");
-    replace(folder + u"/papers/Invoice.paper.json"_qs, "\"Invoice\"", "\"" + megabyte + "\"");
-    replace(folder + u"/screens/Home/saveButton.action.json"_qs, "\"Saved / done\"",
-            "\"" + QByteArray(100001, 's') + "\"");
 
-    auto loaded = ProjectIO::load(folder);
-    ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
-    EXPECT_EQ(
-        loaded->notes,
-        (QStringList{u"The screen “Home” (screens/Home/screen.json) could not be read (a name in it has "
-                     "1,048,576 characters, and a name may have at most 1,000); it was kept as "
-                     "screen.json.damaged."_qs,
-                     u"A table with a name of 1,001 characters in data/schema.json could not be read (The "
-                     "value “tables[0]” cannot be read: a name in it has 1,001 characters, and a name may have "
-                     "at most 1,000.); it is left out of the designer and kept in the file as it was written, "
-                     "and every other table was opened."_qs,
-                     u"The module file “Archive.module.json” could not be read (a name in it has 2,000 "
-                     "characters, and a name may have at most 1,000); it was kept as "
-                     "Archive.module.json.damaged."_qs,
-                     u"The paper file “Invoice.paper.json” could not be read (a name in it has 1,048,576 "
-                     "characters, and a name may have at most 1,000); it was kept as "
-                     "Invoice.paper.json.damaged."_qs}));
-    EXPECT_EQ(loaded->project->screens.size(), 1);
-    EXPECT_EQ(loaded->project->schema.tableNames(), QStringList{u"Notes"_qs});
-    EXPECT_EQ(loaded->project->modules.size(), 1);
-    EXPECT_TRUE(loaded->project->papers.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder + u"/data/schema.json.damaged"_qs));
-
-    // The steps' file of an object on a screen that opens.
-    replace(folder + u"/screens/Home/screen.json.damaged"_qs, "\"" + megabyte + "\"", "\"SaveButton\"");
-    ASSERT_TRUE(QDir().rename(folder + u"/screens/Home/screen.json.damaged"_qs,
-                              folder + u"/screens/Home/screen.json"_qs));
-    replace(folder + u"/data/schema.json"_qs, "\"" + QByteArray(1001, 'T') + "\"", "\"Customers\"");
-    loaded = ProjectIO::load(folder);
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded->notes,
-              QStringList{u"The steps of “SaveButton” on the screen “Home” could not be read (a text in "
-                          "it has 100,001 characters, and a text may have at most 100,000); it was "
-                          "kept as saveButton.action.json.damaged."_qs});
-    ASSERT_EQ(loaded->project->schema.tables.size(), 2);
-    EXPECT_EQ(loaded->project->schema.tables[1].sampleRows[0].first().size(), 200000)
-        << "a cell is no such text";
-
-    const auto contents = [&] {
-        // The replaced files a save handed over for removal are gone first.
-        FolderEntries::waitForRemovals();
-        QMap<QString, QByteArray> files;
-        for (const QString& file : filesUnder(folder))
-            files.insert(file, readFile(folder + u'/' + file));
-        return files;
-    };
-    ASSERT_TRUE(ProjectIO::save(*loaded->project, folder));
-    const auto saved = contents();
-    auto again = ProjectIO::load(folder);
-    ASSERT_TRUE(again.has_value());
-    EXPECT_TRUE(again->notes.isEmpty()) << again->notes.join(u'\n').toStdString();
-    ASSERT_TRUE(ProjectIO::save(*again->project, folder));
-    EXPECT_EQ(contents(), saved);
-
-    // The project's own name: the project does not open, and says why.
-    project->name = QString::fromLatin1(megabyte);
-    const QString named = dir.filePath(u"Named"_qs);
-    ASSERT_TRUE(ProjectIO::save(*project, named));
-    const auto refused = ProjectIO::load(named);
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().sentence(),
-              u"project.json is damaged: a name in it has 1,048,576 characters, and a "
-              "name may have at most 1,000."_qs);
+    QSet<QString> fields;
+    int names = 0, texts = 0, dates = 0;
+    for (const QString& file : filesUnder(original)) {
+        // A table whose name is too long costs its table, kept in the file as written (below).
+        if (!file.endsWith(u".json"_qs) || file == u"data/schema.json"_qs) continue;
+        const QJsonDocument document = QJsonDocument::fromJson(readFile(original + u'/' + file));
+        const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        QList<std::pair<JsonPath, bool>> places;
+        JsonPath walk;
+        eachText(root, walk, [&](const JsonPath& path, bool listed) { places.append({path, listed}); });
+        for (const auto& [path, listed] : places) {
+            if (fields.contains(fieldOf(file, path))) continue;
+            const QString written = valueAt(root, path).toString();
+            const QString key = listed ? std::get<QString>(path.at(path.size() - 2)) : std::get<QString>(path.last());
+            const bool isDate = StoredDates::holds(QDateTime::fromString(written, Qt::ISODate)) && written.size() > 9;
+            // A field of free text comes back as it was put: another text at its place is read and
+            // saved as it stands. Ids, kinds and other words of their own are no such field.
+            const QString plain = isDate ? u"2024-02-29T10:00:00Z"_qs : u"Plain text"_qs;
+            folderWith(tried, file, path, QJsonValue(plain));
+            // (A name that names its file too moves the file: it is looked for among them all.)
+            const ReadAndSaved plainRead = readAndSaved(tried, savedTried);
+            const bool cameBack = std::ranges::any_of(plainRead.saved, [&](const QByteArray& bytes) {
+                const QJsonDocument at = QJsonDocument::fromJson(bytes);
+                return valueAt(at.isArray() ? QJsonValue(at.array()) : QJsonValue(at.object()), path) == QJsonValue(plain);
+            });
+            if (!plainRead.opened || !plainRead.notes.isEmpty() || plainRead.unreadSteps > 0 || !cameBack) continue;
+            fields.insert(fieldOf(file, path));
+            // The reader names the places of the list of tests from "tests".
+            const QString named = (root.isArray() ? u"tests"_qs : QString()) + shownPath(path);
+            SCOPED_TRACE((file + u": "_qs + named).toStdString());
+            if (isDate) {
+                ++dates;
+                // Left out: as the file without the value reads.
+                folderWith(expected, file, path, std::nullopt);
+                const ReadAndSaved absent = readAndSaved(expected, savedExpected);
+                if (!absent.opened || !absent.notes.isEmpty()) continue; // a date the record needs
+                // Apart from the date itself (a test without one is dated when it is read).
+                const auto apartFrom = [&](QMap<QString, QByteArray> saved) {
+                    const QJsonDocument at = QJsonDocument::fromJson(saved.value(file));
+                    const QJsonValue without = withValue(at.isArray() ? QJsonValue(at.array()) : QJsonValue(at.object()),
+                                                         path, std::nullopt);
+                    saved.insert(file, without.isArray() ? QJsonDocument(without.toArray()).toJson()
+                                                         : QJsonDocument(without.toObject()).toJson());
+                    return saved;
+                };
+                for (const QString& outside : {u"10000-01-01T00:00:00Z"_qs, u"0000-12-31T00:00:00Z"_qs, u"-4713-01-01T00:00:00Z"_qs}) {
+                    folderWith(tried, file, path, QJsonValue(outside));
+                    const ReadAndSaved outsideRead = readAndSaved(tried, savedTried);
+                    ASSERT_EQ(outsideRead.notes.size(), 1) << outside.toStdString();
+                    EXPECT_TRUE(outsideRead.notes.first().contains(u"The value “"_qs + named + u"” (“"_qs +
+                                                                   outside + u"”) is no date a project keeps"_qs))
+                        << outsideRead.notes.first().toStdString();
+                    EXPECT_EQ(apartFrom(outsideRead.saved), apartFrom(absent.saved)) << outside.toStdString();
+                }
+                continue;
+            }
+            const qsizetype longest = JsonTextBounds::longestUnder(key, listed);
+            ++(longest == JsonTextBounds::longestName ? names : texts);
+            // At the bound: read as it is, and saved under file names that can be kept, again and again.
+            const QString atBound(longest, u'é');
+            folderWith(expected, file, path, QJsonValue(atBound));
+            const ReadAndSaved bound = readAndSaved(expected, savedExpected);
+            ASSERT_TRUE(bound.opened);
+            EXPECT_TRUE(bound.notes.isEmpty()) << bound.notes.join(u'\n').toStdString();
+            EXPECT_EQ(readAndSaved(savedExpected, savedTried).saved, bound.saved);
+            // One past it: cut to the bound with a note naming the field, and nothing else changed.
+            folderWith(tried, file, path, QJsonValue(atBound + u'é'));
+            const ReadAndSaved past = readAndSaved(tried, savedTried);
+            ASSERT_TRUE(past.opened);
+            ASSERT_EQ(past.notes.size(), 1) << past.notes.join(u'\n').toStdString();
+            EXPECT_TRUE(past.notes.first().endsWith(
+                u": The value “%1” had %2 characters, more than %3 may have, and was cut to its first %4."_qs.arg(
+                    named, QLocale().toString(longest + 1),
+                    longest == JsonTextBounds::longestName ? u"a name"_qs : u"a text"_qs, QLocale().toString(longest))))
+                << past.notes.first().toStdString();
+            EXPECT_EQ(past.saved, bound.saved);
+        }
+    }
+    const auto opened = ProjectIO::load(original);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->project->schema.tables[1].sampleRows[0].first().size(), 200000) << "a cell is no such text";
+    // Every kind of name, text and date of the project was among them.
+    EXPECT_GE(names, 12);
+    EXPECT_GE(texts, 12);
+    EXPECT_GE(dates, 1);
+    for (const char* field : {"project.json.name", "project.json.variables[].name", "project.json.variables[].startValue",
+                              "project.json.screenFolders[]", "project.json.appSettings.displayName",
+                              "screens/*/screen.json.name", "screens/*/screen.json.title",
+                              "screens/*/screen.json.scrollForm.fields[].name", "screens/*/screen.json.scrollForm.fields[].text",
+                              "screens/*/screen.json.scrollForm.fields[].date", "modules/Greet.module.json.name",
+                              "papers/Invoice.paper.json.name"})
+        EXPECT_TRUE(fields.contains(QString::fromUtf8(field))) << field;
 }
 
 TEST(ProjectIO, ATableThatCannotBeReadLeavesTheOthersAndIsWrittenBackAsItWas)
@@ -628,6 +859,102 @@ TEST(ProjectIO, AScreenListedTwiceIsReadOnce)
     // The damaged handler file is set aside once, beside nothing else of its name.
     EXPECT_TRUE(QFileInfo::exists(folder + "/screens/Home/go.action.json.damaged"));
     EXPECT_EQ(QDir(folder + "/screens/Home").entryList(QDir::Files).size(), 2);
+}
+
+// A damaged tests.json costs the tests, never the project: the file is kept beside as it was, a note
+// says why, the tests that can be read open, and the next save writes them alone.
+TEST(ProjectIO, ADamagedTestFileCostsTheTestsAndIsKeptBeside)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"P"_qs);
+    auto project = sampleProject();
+    const auto test = [](const char* sentence) {
+        AppTest t;
+        t.id = QUuid::createUuid();
+        t.sentence = QString::fromUtf8(sentence);
+        t.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+        return t;
+    };
+    project->tests = {test("It opens"), test("It saves")};
+    ProjectIO::TestResults results;
+    results.insert(project->tests[0].id, TestResult{TestResult::Verdict::passed, std::nullopt, {}, {u"Home"_qs}});
+    ASSERT_TRUE(ProjectIO::save(*project, folder, results));
+    const QByteArray written = readFile(folder + "/tests.json");
+    const QJsonArray tests = QJsonDocument::fromJson(written).array();
+    ASSERT_EQ(tests.size(), 2);
+
+    // A list nested deeper than a JSON reader follows, in the place given: written where a
+    // placeholder text stood.
+    const auto withDeep = [&](const QStringList& keys) {
+        QJsonArray damaged = tests;
+        QJsonObject first = damaged[0].toObject();
+        QJsonObject verdict = first.value(u"lastResult"_qs).toObject();
+        if (keys.size() == 2) {
+            verdict.insert(keys[1], u"DEEP"_qs);
+            first.insert(keys[0], verdict);
+        } else {
+            first.insert(keys[0], u"DEEP"_qs);
+        }
+        damaged[0] = first;
+        return QJsonDocument(damaged).toJson().replace("\"DEEP\"", QByteArray(5000, '[') + QByteArray(5000, ']'));
+    };
+    QJsonArray badID = tests;
+    QJsonObject second = badID[1].toObject();
+    second.insert(u"id"_qs, u"not an id"_qs);
+    badID[1] = second;
+    QJsonArray withText = tests;
+    withText.insert(1, u"It prints"_qs);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QStringList opened; // the sentences of the tests that open
+        QString note;
+    };
+    const QString notAList =
+        u"The tests (tests.json) could not be read (it is not a list of tests); it was kept as tests.json.damaged."_qs;
+    const Case cases[] = {
+        {"a deep list in a verdict", withDeep({u"lastResult"_qs, u"verdict"_qs}), {}, notAList},
+        {"a deep list in a verdict's trail", withDeep({u"lastResult"_qs, u"trail"_qs}), {}, notAList},
+        {"a deep list beside a test", withDeep({u"beside"_qs}), {}, notAList},
+        {"a test id that is no id", QJsonDocument(badID).toJson(), {u"It opens"_qs},
+         u"One of the 2 tests in tests.json could not be read (The value “tests[1].id” cannot be read: “not an id” "
+         "is not a UUID.); the file was kept as tests.json.damaged. The others opened."_qs},
+        {"a test that is a text", QJsonDocument(withText).toJson(), {u"It opens"_qs, u"It saves"_qs},
+         u"One of the 3 tests in tests.json could not be read (The value “tests[1]” should be an object.); the file "
+         "was kept as tests.json.damaged. The others opened."_qs},
+        {"a file cut short", written.left(written.size() / 2), {}, notAList},
+        {"an object instead of a list", QJsonDocument(QJsonObject{{u"tests"_qs, tests}}).toJson(), {}, notAList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ProjectIO::save(*project, folder, results));
+        QFile::remove(folder + "/tests.json.damaged");
+        writeFile(folder + "/tests.json", c.bytes);
+        const auto loaded = ProjectIO::load(folder);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().sentence().toStdString();
+        EXPECT_EQ(loaded->project->screens.size(), 2);
+        QStringList opened;
+        for (const AppTest& t : loaded->project->tests) opened.append(t.sentence);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(loaded->notes, QStringList{c.note});
+        EXPECT_EQ(readFile(folder + "/tests.json.damaged"), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(folder + "/tests.json"));
+        // A verdict read with its test stays with it.
+        if (opened.contains(u"It opens"_qs)) {
+            EXPECT_EQ(loaded->testResults.value(project->tests[0].id).verdict, TestResult::Verdict::passed);
+        }
+
+        // The next save writes the tests that opened and keeps the file beside.
+        ASSERT_TRUE(ProjectIO::save(*loaded->project, folder, loaded->testResults));
+        EXPECT_EQ(readFile(folder + "/tests.json.damaged"), c.bytes);
+        EXPECT_EQ(QFileInfo::exists(folder + "/tests.json"), !c.opened.isEmpty());
+        const auto again = ProjectIO::load(folder);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_TRUE(again->notes.isEmpty()) << again->notes.join(u'\n').toStdString();
+        EXPECT_EQ(again->project->tests.size(), c.opened.size());
+    }
 }
 
 TEST(ProjectIO, OpeningRules)

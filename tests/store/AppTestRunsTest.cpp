@@ -1,8 +1,12 @@
 #include "store/StoreSupport.h"
 #include "support/Eventually.h"
+#include "support/StoreMarks.h"
 
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KTextField.h"
+#include "preview/AppTestRunner.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 
@@ -77,7 +81,219 @@ public:
     }
 };
 
+// An order desk: Home holds the required field OrderNo, the button Button10 captioned Save that
+// saves an order, and the list of the orders, which holds two.
+struct OrderDesk
+{
+    std::shared_ptr<KScreen> home = KScreen::make(u"Home"_qs, u"Orders"_qs);
+    std::shared_ptr<KTextField> orderNo = std::make_shared<KTextField>(u"TextFieldOrderNo"_qs, QString(), u"OrderNo"_qs);
+    std::shared_ptr<KButton> save = std::make_shared<KButton>(u"Button10"_qs, u"Save"_qs);
+    std::shared_ptr<KListBox> list = std::make_shared<KListBox>(u"ListBoxOrders"_qs, u"Orders"_qs);
+    std::unique_ptr<StoreFixture> f;
+
+    OrderDesk()
+    {
+        orderNo->isRequired = true;
+        list->columnHeadings = {u"OrderNo"_qs};
+        for (const KelvasterObjectPtr& field : QList<KelvasterObjectPtr>{orderNo, save, list})
+            home->scrollForm->append(field);
+        save->setHandler(EventHandler::make(ActionTrigger::tapped, savingSteps()));
+        KelvasterProject::Parts parts;
+        parts.screens << home;
+        parts.startScreenID = home->id;
+        auto project = KelvasterProject::make(u"Desk"_qs, u"com.example.desk"_qs, parts);
+        project->schema.tables = {makeTable(u"Orders"_qs, {u"OrderNo"_qs}, {{u"1"_qs}, {u"2"_qs}})};
+        f = std::make_unique<StoreFixture>(project);
+    }
+    // Saves the order and loads the list again.
+    QList<ActionRulePtr> savingSteps() const
+    {
+        auto saving = ActionRule::make(ActionVerb::saveRecord);
+        saving->targetTable = u"Orders"_qs;
+        auto loading = ActionRule::make(ActionVerb::loadRecords);
+        loading->targetObjectID = list->id;
+        loading->targetTable = u"Orders"_qs;
+        return {saving, loading};
+    }
+    ProjectStore& store() { return *f->store; }
+    // The test said, once it has its first verdict; each a step of its own in the history.
+    AppTest said(const QString& sentence)
+    {
+        f->wait(5000);
+        std::optional<std::expected<AppTest, QString>> added;
+        EXPECT_TRUE(finish(store().addTest(sentence, false).then([&](auto result) { added = result; })));
+        if (!added || !*added) return {};
+        const QUuid id = (*added)->id;
+        EXPECT_TRUE(eventually([&] { return store().testResults().contains(id); }));
+        return **added;
+    }
+    TestResult ran(const QUuid& id)
+    {
+        const auto& tests = store().project()->tests;
+        const auto test = std::ranges::find(tests, id, &AppTest::id);
+        TestResult result;
+        EXPECT_TRUE(finish(store().runTest(*test).then([&](TestResult made) { result = made; })));
+        return result;
+    }
+    const AppTest& held(const QUuid& id)
+    {
+        static const AppTest none;
+        const auto& tests = store().project()->tests;
+        const auto found = std::ranges::find(tests, id, &AppTest::id);
+        EXPECT_NE(found, tests.end());
+        return found == tests.end() ? none : *found;
+    }
+};
+
 } // namespace
+
+// A red test says what stopped it: the alert the play showed is named beside the count it missed.
+TEST(AppTestRunsTest, ARedTestNamesTheAlertThatStoppedItsSave)
+{
+    OrderDesk desk;
+    const AppTest refused = desk.said(u"tap Save, then ListBoxOrders has 3 rows"_qs);
+    EXPECT_EQ(desk.store().testResults().value(refused.id).reason,
+              u"ListBoxOrders has 2 rows, not 3 \u2014 it shows 1, 2. On the way the app showed an alert: "
+              u"\u201CPlease fill in OrderNo.\u201D."_qs);
+    const AppTest saved = desk.said(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    EXPECT_EQ(desk.store().testResults().value(saved.id).verdict, TestResult::Verdict::passed)
+        << desk.store().testResults().value(saved.id).reason.toStdString();
+}
+
+// A control renamed is renamed in the tests that name it, in the same undo step: their steps
+// follow, a sentence that said the old name says the new one, and they stay green.
+TEST(AppTestRunsTest, ARenameFollowsIntoTheTestsInOneUndoStep)
+{
+    OrderDesk desk;
+    auto& store = desk.store();
+    const AppTest byCaption = desk.said(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    const AppTest byName = desk.said(u"type 7 into OrderNo, tap Button10 and ListBoxOrders has 3 rows"_qs);
+    desk.f->wait(5000);
+    const qint64 undos = store.undoCount();
+    ASSERT_TRUE(store.renameObject(desk.save, u"ButtonSave"_qs));
+    EXPECT_EQ(store.undoCount(), undos + 1);
+    EXPECT_EQ(desk.held(byCaption.id).steps.at(1).target, u"ButtonSave"_qs);
+    EXPECT_EQ(desk.held(byCaption.id).sentence, byCaption.sentence) << "it said the caption, which stays";
+    EXPECT_EQ(desk.held(byName.id).steps.at(1).target, u"ButtonSave"_qs);
+    EXPECT_EQ(desk.held(byName.id).sentence, u"type 7 into OrderNo, tap ButtonSave and ListBoxOrders has 3 rows"_qs);
+    for (const QUuid& id : {byCaption.id, byName.id}) {
+        EXPECT_TRUE(AppTestRunner::outdated(desk.held(id), *store.project()).isEmpty());
+        EXPECT_EQ(desk.ran(id).verdict, TestResult::Verdict::passed);
+    }
+    store.undo();
+    EXPECT_EQ(store.project()->object(desk.save->id)->name, u"Button10"_qs);
+    EXPECT_EQ(desk.held(byName.id), byName);
+    EXPECT_EQ(desk.held(byCaption.id), byCaption);
+}
+
+// A caption renamed under a test, or its control removed, is said at once (the card's outdated
+// lines, the removal's status line) and turns the test red with its own words; reading the
+// sentence again takes it as the app stands.
+TEST(AppTestRunsTest, AControlChangedUnderATestIsSaidAndReadAgain)
+{
+    OrderDesk desk;
+    auto& store = desk.store();
+    const AppTest test = desk.said(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    ASSERT_EQ(store.testResults().value(test.id).verdict, TestResult::Verdict::passed);
+
+    desk.f->wait(5000);
+    ASSERT_TRUE(store.setObjectProperty(desk.save, u"caption", u"Store"_qs));
+    EXPECT_EQ(AppTestRunner::outdated(desk.held(test.id), *store.project()),
+              QStringList{u"\u201CSave\u201D no longer names Button10, which reads \u201CStore\u201D now."_qs});
+    const TestResult renamed = desk.ran(test.id);
+    EXPECT_EQ(renamed.verdict, TestResult::Verdict::failed);
+    EXPECT_EQ(renamed.reason, u"\u201CSave\u201D no longer names Button10, which reads \u201CStore\u201D now. Read the "
+                              u"test again to take its sentence as the app stands."_qs);
+    store.undo();
+    EXPECT_TRUE(AppTestRunner::outdated(desk.held(test.id), *store.project()).isEmpty());
+
+    desk.f->wait(5000);
+    store.select(store.project()->object(desk.save->id));
+    store.deleteSelection();
+    EXPECT_EQ(store.statusMessage(), u"Removed Button10 \u2014 the app test \u201C"_qs + test.sentence +
+                                         u"\u201D names it and will fail until it is read again."_qs);
+    EXPECT_EQ(AppTestRunner::outdated(desk.held(test.id), *store.project()),
+              QStringList{u"Nothing is called Button10 any more \u2014 the sentence calls it \u201CSave\u201D."_qs});
+    EXPECT_EQ(desk.ran(test.id).reason,
+              u"There is nothing called Button10 on Home. The sentence calls it \u201CSave\u201D."_qs);
+
+    // A new button captioned Save: the test read again taps it, as one undo step, and runs green.
+    auto again = std::make_shared<KButton>(u"ButtonStore"_qs, u"Save"_qs);
+    again->setHandler(EventHandler::make(ActionTrigger::tapped, desk.savingSteps()));
+    store.project()->screens.first()->scrollForm->append(again);
+    desk.f->wait(5000);
+    markChanged(store);
+    desk.f->wait(5000);
+    const qint64 undos = store.undoCount();
+    std::optional<std::expected<AppTest, QString>> read;
+    ASSERT_TRUE(finish(store.readTestAgain(test.id).then([&](auto result) { read = result; })));
+    ASSERT_TRUE(read && *read);
+    EXPECT_EQ((*read)->id, test.id);
+    EXPECT_EQ((*read)->sentence, test.sentence);
+    EXPECT_EQ(desk.held(test.id).steps.at(1).target, u"ButtonStore"_qs);
+    EXPECT_EQ(store.undoCount(), undos + 1);
+    ASSERT_TRUE(eventually([&] { return store.testResults().contains(test.id); }));
+    EXPECT_EQ(store.testResults().value(test.id).verdict, TestResult::Verdict::passed);
+}
+
+// A verdict is of the app as it stood when the test ran. A change makes it one from before the
+// change, an Undo too (it changes the app back to a state the verdict was not made on); a test
+// added, or its addition undone, leaves the others' verdicts as they are. A save keeps only the
+// verdicts of the app as saved, and they are as current when the project is opened again.
+TEST(AppTestRunsTest, AVerdictAfterAChangeOrAnUndoIsFromBeforeIt)
+{
+    OrderDesk desk;
+    auto& store = desk.store();
+    const AppTest test = desk.said(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    EXPECT_TRUE(store.testResultIsCurrent(test.id));
+
+    const AppTest other = desk.said(u"tap Save, then ListBoxOrders has 3 rows"_qs);
+    EXPECT_TRUE(store.testResultIsCurrent(test.id)) << "a test added changes no other verdict";
+    store.undo();
+    EXPECT_TRUE(store.testResultIsCurrent(test.id)) << "nor does its addition undone";
+    store.redo();
+    EXPECT_TRUE(store.testResultIsCurrent(test.id));
+
+    desk.f->wait(5000);
+    ASSERT_TRUE(store.setObjectProperty(store.project()->object(desk.orderNo->id), u"caption", u"Order number"_qs));
+    EXPECT_FALSE(store.testResultIsCurrent(test.id));
+    EXPECT_EQ(store.testResults().value(test.id).verdict, TestResult::Verdict::passed) << "the verdict stays, as it was";
+    store.undo();
+    EXPECT_FALSE(store.testResultIsCurrent(test.id)) << "an undo is a change of the app";
+    EXPECT_EQ(desk.ran(test.id).verdict, TestResult::Verdict::passed);
+    EXPECT_TRUE(store.testResultIsCurrent(test.id));
+    EXPECT_FALSE(store.testResultIsCurrent(other.id));
+
+    const QString folder = desk.f->path(u"Desk.kelvaster"_qs);
+    desk.f->picker->answers.push_back(folder);
+    ASSERT_TRUE(store.saveAs());
+    StoreFixture reopened;
+    ASSERT_TRUE(reopened.store->openProject(folder, false));
+    EXPECT_TRUE(reopened.store->testResultIsCurrent(test.id));
+    EXPECT_FALSE(reopened.store->testResults().contains(other.id)) << "a verdict of another app is not kept";
+}
+
+// The exported README tells each test's last verdict as the window has it: a red one with its
+// reason, one from before the app last changed as such; it never says that every test ran green.
+TEST(AppTestRunsTest, TheExportedReadmeTellsEachTestsLastVerdict)
+{
+    OrderDesk desk;
+    auto& store = desk.store();
+    const AppTest red = desk.said(u"tap Save, then ListBoxOrders has 3 rows"_qs);
+    const AppTest green = desk.said(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    const auto exported = store.exportInto(desk.f->path(u"exports"_qs));
+    ASSERT_TRUE(exported) << exported.error().description().toStdString();
+    QFile file(exported->folderURL + u"/README.md"_qs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(readme.contains(u"ran green"_qs));
+    EXPECT_TRUE(readme.contains(u"At this export: 1 green, 1 red."_qs)) << readme.toStdString();
+    EXPECT_TRUE(readme.contains(u"**"_qs + red.sentence + u"** (typed on "_qs));
+    EXPECT_TRUE(readme.contains(u") \u2014 red in the preview: "_qs + store.testResults().value(red.id).reason + u'\n'));
+    EXPECT_TRUE(readme.contains(u"**"_qs + green.sentence));
+    // The export moved the build number on, which no test ran on: the verdicts still stand.
+    EXPECT_TRUE(store.testResultIsCurrent(green.id));
+}
 
 TEST(AppTestRunsTest, AFullRunCountsGreenRedAndProvingNothing)
 {
@@ -388,13 +604,13 @@ TEST(AppTestRunsTest, AQuotedTextIsReadWholeAndShowsMeansTheWholeText)
         const char* text;
         TestResult::Verdict verdict;
     } cases[] = {
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Roll Club\"", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Roll Club\"", TestStep::Kind::expectWholeText,
          "Rock'n'Roll Club", TestResult::Verdict::failed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Swing Club\"", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows \"Rock'n'Swing Club\"", TestStep::Kind::expectWholeText,
          "Rock'n'Swing Club", TestResult::Verdict::passed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName shows 'Rock'n'Swing'", TestStep::Kind::expectText,
+        {"tap row 11 of ListBoxClubs, then LabelClubName shows 'Rock'n'Swing'", TestStep::Kind::expectWholeText,
          "Rock'n'Swing", TestResult::Verdict::failed},
-        {"tap row 11 of ListBoxClubs, then LabelClubName contains \"Swing\"", TestStep::Kind::expectTextContains,
+        {"tap row 11 of ListBoxClubs, then LabelClubName contains \"Swing\"", TestStep::Kind::expectText,
          "Swing", TestResult::Verdict::passed},
     };
     for (const auto& c : cases) {
@@ -461,4 +677,50 @@ TEST(AppTestRunsTest, VerdictsAreSavedWithTheTestsAndReadBackOnOpening)
     ASSERT_TRUE(older.store->openProject(folder, false));
     EXPECT_EQ(older.store->project()->tests.size(), 3);
     EXPECT_TRUE(older.store->testResults().isEmpty());
+}
+
+// A test saved before "shows" meant the whole text keeps its meaning: its expectText asks for a
+// part of the text, as it did then, and says so in its step; "shows" said now asks for the whole.
+TEST(AppTestRunsTest, ATestSavedBeforeShowsMeantTheWholeTextKeepsItsMeaning)
+{
+    auto project = ProjectStore::untitledProject();
+    auto status = std::make_shared<KLabel>(u"LabelStatus"_qs, u"Order 1042 shipped"_qs);
+    project->screens.first()->scrollForm->append(status);
+    StoreFixture f(project);
+    const QString folder = f.path(u"Shop.kelvaster"_qs);
+    f.picker->answers.push_back(folder);
+    ASSERT_TRUE(f.store->saveAs());
+    const auto stored = [](const char* id, const char* sentence, const char* kind, const char* text) {
+        return QJsonObject{{u"id"_qs, QString::fromUtf8(id)},
+                           {u"sentence"_qs, QString::fromUtf8(sentence)},
+                           {u"steps"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"0A1B2C3D-0000-4000-8000-0000000000A1"_qs},
+                                                                {u"kind"_qs, QString::fromUtf8(kind)},
+                                                                {u"target"_qs, u"LabelStatus"_qs},
+                                                                {u"text"_qs, QString::fromUtf8(text)}}}}};
+    };
+    QFile file(QDir(folder).filePath(u"tests.json"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonArray{
+                                 stored("0A1B2C3D-0000-4000-8000-000000000001", "LabelStatus shows 1042", "expectText", "1042"),
+                                 stored("0A1B2C3D-0000-4000-8000-000000000002", "LabelStatus contains shipped",
+                                        "expectTextContains", "shipped"),
+                             })
+                   .toJson());
+    file.close();
+
+    StoreFixture opened;
+    ASSERT_TRUE(opened.store->openProject(folder, false));
+    ASSERT_EQ(opened.store->project()->tests.size(), 2);
+    EXPECT_EQ(opened.store->project()->tests[0].steps.first().sentence(), u"Expect LabelStatus to contain \u201C1042\u201D"_qs);
+    EXPECT_EQ(opened.store->project()->tests[1].steps.first().kind, TestStep::Kind::expectText);
+    std::optional<std::expected<AppTest, QString>> added;
+    ASSERT_TRUE(finish(opened.store->addTest(u"LabelStatus shows 1042"_qs, false).then([&](auto result) { added = result; })));
+    ASSERT_TRUE(added && *added);
+    EXPECT_EQ((*added)->steps.first().kind, TestStep::Kind::expectWholeText);
+    ASSERT_TRUE(finish(opened.store->runAllTests().then([](QList<AppTest>) {})));
+    const auto& tests = opened.store->project()->tests;
+    EXPECT_EQ(opened.store->testResults().value(tests[0].id).verdict, TestResult::Verdict::passed);
+    EXPECT_EQ(opened.store->testResults().value(tests[1].id).verdict, TestResult::Verdict::passed);
+    EXPECT_EQ(opened.store->testResults().value(tests[2].id).reason,
+              u"LabelStatus reads \u201COrder 1042 shipped\u201D, not \u201C1042\u201D."_qs);
 }

@@ -1,5 +1,6 @@
 #include "store/StoreSupport.h"
 
+#include "core/models/objects/DocumentLinks.h"
 #include "core/models/objects/KCamera.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KModel.h"
@@ -30,6 +31,22 @@ struct AssetFixture
         assets = project + u"/assets"_qs;
         QDir().mkpath(project);
         f.store->setDocumentURL(project);
+    }
+
+    // A document on the screen, where an import shows the file once it is copied.
+    std::shared_ptr<KDocument> placedDocument()
+    {
+        return std::static_pointer_cast<KDocument>(f.store->addObject(ObjectKind::document));
+    }
+    // Imports the file picked for the document and waits until it is copied.
+    ::testing::AssertionResult imported(const std::shared_ptr<KDocument>& document, const QString& picked)
+    {
+        f.picker->answers = {picked};
+        f.store->importDocument(document);
+        const QString copying = u"Copying "_qs + QFileInfo(picked).fileName() + u"…"_qs;
+        if (f.store->statusMessage() != copying)
+            return ::testing::AssertionFailure() << "no copying: " << f.store->statusMessage().value_or(QString()).toStdString();
+        return spinUntil([&] { return f.store->statusMessage() != copying; });
     }
 
     QString outside(const QString& name, const QByteArray& bytes)
@@ -65,7 +82,7 @@ TEST(AssetImportTest, ImportsNeedASavedProject)
 {
     StoreFixture f;
     KModel model(u"Model1"_qs);
-    KDocument document(u"Document1"_qs);
+    auto document = std::make_shared<KDocument>(u"Document1"_qs);
     KCamera camera(u"Camera1"_qs);
     auto parts = std::make_shared<KModel>(u"Model2"_qs);
     f.store->importImage();
@@ -119,11 +136,12 @@ TEST(AssetImportTest, AFilePickedFromTheAssetsFolderIsNotLost)
 TEST(AssetImportTest, DocumentsAndRecognitionModels)
 {
     AssetFixture x;
-    KDocument document(u"Document1"_qs, KDocument::Source::web, QString(), u"https://example.com"_qs);
-    x.f.picker->answers = {x.outside(u"Manual.pdf"_qs, "%PDF")};
-    x.f.store->importDocument(document);
-    EXPECT_EQ(document.file, "Manual.pdf");
-    EXPECT_EQ(document.source, KDocument::Source::file);
+    const auto document = x.placedDocument();
+    document->source = KDocument::Source::web;
+    document->address = u"https://example.com"_qs;
+    ASSERT_TRUE(x.imported(document, x.outside(u"Manual.pdf"_qs, "%PDF")));
+    EXPECT_EQ(document->file, "Manual.pdf");
+    EXPECT_EQ(document->source, KDocument::Source::file);
     EXPECT_EQ(x.f.store->statusMessage(), "Imported Manual.pdf");
 
     KCamera camera(u"Camera1"_qs);
@@ -209,6 +227,30 @@ TEST(AssetImportTest, TwoPartsStayWhereTheFilesPutThem)
     EXPECT_EQ(store.statusMessage(), "No .stl or .usdz files under nothing.");
 }
 
+// Only the part files that can be copied are counted and taken: one whose name a project cannot
+// keep as a file, or that cannot be read, is left out with a sentence, the others are imported.
+TEST(AssetImportTest, APartFileThatCannotBeCopiedIsLeftOutAndNotCounted)
+{
+    AssetFixture x;
+    auto& store = *x.f.store;
+    x.outside(u"parts/a.stl"_qs, binarySTL(0, 0, 0, 10, 10, 5));
+    x.outside(u"parts/back\\slash.stl"_qs, binarySTL(20, 0, 0, 30, 10, 5));
+    auto model = std::make_shared<KModel>(u"Model1"_qs);
+    ASSERT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), 1);
+    ASSERT_TRUE(spinUntil([&] { return store.statusMessage() != u"Reading 1 parts…"_qs; }));
+    EXPECT_EQ(store.statusMessage(), "1 parts imported into Parts, in the places the files give them. Left out: The "
+                                     "file “back\\slash.stl” cannot be stored as a file: a name may not be “.” or "
+                                     "“..” or hold “/”, “\\” or NUL.");
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files), QStringList{"a.stl"});
+    ASSERT_TRUE(store.project()->schema.table(u"Parts"_qs));
+    EXPECT_EQ(store.project()->schema.table(u"Parts"_qs)->sampleRows.size(), 1);
+
+    // With nothing left to take, nothing is counted.
+    ASSERT_TRUE(QFile::remove(x.f.path(u"parts/a.stl"_qs)));
+    EXPECT_EQ(store.importParts(model, x.f.path(u"parts"_qs)), std::nullopt);
+    EXPECT_TRUE(store.statusMessage()->startsWith(u"None of the .stl or .usdz files under parts can be copied."_qs));
+}
+
 // Parts are read away from the window and copied into the assets as they arrive; a control dropped
 // on the phone meanwhile is its own change. Neither is lost or made twice, and each is one undo step.
 TEST(AssetImportTest, AControlDroppedWhilePartsAreStillBeingCopiedIsNeitherLostNorDoubled)
@@ -266,10 +308,9 @@ TEST(AssetImportTest, AnImportedPageBringsTheFilesItLinksToBesideIt)
     x.outside(u"site/unlinked.html"_qs, "unlinked");
     writeFile(x.assets + u"/logo.png"_qs, "the project's own logo");
 
-    KDocument document(u"Document1"_qs);
-    x.f.picker->answers = {x.f.path(u"site/index.html"_qs)};
-    x.f.store->importDocument(document);
-    EXPECT_EQ(document.file, "index.html");
+    const auto document = x.placedDocument();
+    ASSERT_TRUE(x.imported(document, x.f.path(u"site/index.html"_qs)));
+    EXPECT_EQ(document->file, "index.html");
     EXPECT_EQ(x.f.store->statusMessage(), "Imported index.html with 4 files it links to");
     const QStringList stored =
         QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -296,10 +337,9 @@ TEST(AssetImportTest, APageBringsOnlyRegularFilesOfItsOwnFolderAndAtMostSixtyFou
     ASSERT_EQ(mkfifo(QFile::encodeName(x.f.path(u"site/pipe.html"_qs)).constData(), 0600), 0);
     QDir().mkpath(x.f.path(u"site/sub"_qs));
 
-    KDocument document(u"Document1"_qs);
-    x.f.picker->answers = {x.f.path(u"site/index.html"_qs)};
-    x.f.store->importDocument(document);
-    EXPECT_EQ(document.file, "index.html");
+    const auto document = x.placedDocument();
+    ASSERT_TRUE(x.imported(document, x.f.path(u"site/index.html"_qs)));
+    EXPECT_EQ(document->file, "index.html");
     EXPECT_EQ(x.f.store->statusMessage(), "Imported index.html with 64 files it links to");
     const QStringList stored = QDir(x.assets).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(stored.size(), 65);
@@ -309,4 +349,32 @@ TEST(AssetImportTest, APageBringsOnlyRegularFilesOfItsOwnFolderAndAtMostSixtyFou
     EXPECT_TRUE(stored.contains(u"page0.txt"_qs));
     EXPECT_TRUE(stored.contains(u"page63.txt"_qs));
     EXPECT_FALSE(stored.contains(u"page64.txt"_qs));
+}
+
+// A page's linked files are copied beside it off the window's thread, each of at most 32 MB (the
+// sentence names those left out), and under names an exported app can carry: a line break or
+// another control character becomes a blank, and a name that differs from another only in letter
+// case (one name on a Mac's disk) takes a number.
+TEST(AssetImportTest, APagesLinkedFilesComeWithinALimitAndUnderNamesAnAppCanCarry)
+{
+    AssetFixture x;
+    x.outside(u"site/index.html"_qs, "<img src=\"case.png\"><img src=\"Case.png\"><img src=\"CASE.PNG\">"
+                                     "<img src=\"new%0Aline.png\"><img src=\"tab%09bed.png\"><a href=\"big.pdf\">Big</a>");
+    for (const QString& name : {u"case.png"_qs, u"Case.png"_qs, u"CASE.PNG"_qs, u"new\nline.png"_qs, u"tab\tbed.png"_qs})
+        x.outside(u"site/"_qs + name, name.toUtf8());
+    {
+        QFile big(x.outside(u"site/big.pdf"_qs, "%PDF"));
+        ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(big.resize(DocumentLinks::largestFile + 1));
+    }
+    const auto document = x.placedDocument();
+    ASSERT_TRUE(x.imported(document, x.f.path(u"site/index.html"_qs)));
+    EXPECT_EQ(document->file, "index.html");
+    EXPECT_EQ(x.f.store->statusMessage(),
+              "Imported index.html with 5 files it links to. Left out, as a linked file may have at most 32 MB: "
+              "big.pdf. Kept under names an exported app can carry: Case 2.png, CASE 3.PNG, new line.png, tab bed.png");
+    EXPECT_EQ(QDir(x.assets).entryList(QDir::Files, QDir::Name),
+              (QStringList{"CASE 3.PNG", "Case 2.png", "case.png", "index.html", "new line.png", "tab bed.png"}));
+    EXPECT_EQ(readFile(x.assets + u"/CASE 3.PNG"_qs), "CASE.PNG");
+    EXPECT_EQ(readFile(x.assets + u"/new line.png"_qs), "new\nline.png");
 }

@@ -88,7 +88,7 @@ TEST(ClipboardTest, PastedControlsFollowTheSelectedFieldInFormOrder)
     EXPECT_EQ(fieldNames(*x.screen), (QStringList{"Title", "TextField1", "Button1", "Customer", "Save"}));
     EXPECT_EQ(store.selectedObjectID(), last->id);
     EXPECT_EQ(store.selectionIDs().size(), 2);
-    EXPECT_EQ(store.statusMessage(), "Pasted Button1");
+    EXPECT_EQ(store.statusMessage(), "Pasted TextField1 and Button1");
 
     store.select(x.screen);
     store.paste();
@@ -114,6 +114,26 @@ TEST(ClipboardTest, PastedStepsPointAtThePastedControlAndAtTheirCopiedSteps)
     EXPECT_EQ(x.hide->targetObjectID, x.save->id);
     EXPECT_NE(pasted->handlers.first()->id, x.save->handlers.first()->id);
     Q_UNUSED(branch);
+}
+
+// Controls pasted together point at one another's copies: the copied Save wrote into the copied
+// Customer, and its copy writes into the pasted text field, not into the Customer it was copied beside.
+TEST(ClipboardTest, ControlsPastedTogetherPointAtOneAnothersCopies)
+{
+    FormFixture x;
+    auto& store = *x.f.store;
+    store.select(x.customer);
+    store.toggleSelection(x.save);
+    store.copySelection();
+    store.select(x.screen);
+    store.paste();
+    const auto pastedField = x.screen->object(x.screen->scrollForm->fields.at(3)->id);
+    const auto pastedSave = x.screen->scrollForm->fields.at(4);
+    ASSERT_EQ(pastedField->kind(), ObjectKind::textField);
+    const auto steps = flattenSteps(pastedSave->handlers.first()->steps);
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[2]->targetObjectID, pastedField->id);
+    EXPECT_EQ(steps[3]->targetObjectID, pastedSave->id);
 }
 
 TEST(ClipboardTest, DuplicatesFollowTheLastSelectedControl)

@@ -113,13 +113,21 @@ TEST(DocumentCommandsTest, ACopiedScreensControlsGetFreshNamesAndTheProjectStill
     EXPECT_EQ(copy->name, u"ScreenDashboard2"_qs);
     const auto copyObjects = copy->allObjects();
     ASSERT_GT(copyObjects.size(), 3);
+    // The copy leaves the tab bar and its tabs behind; every other object is its original's copy.
+    QStringList originals;
+    for (const auto& object : dashboard->allObjects())
+        if (object != dashboard && object->kind() != ObjectKind::tabBar && object->kind() != ObjectKind::tabItem)
+            originals << object->name;
+    QStringList copies;
     for (qsizetype i = 1; i < copyObjects.size(); ++i) {
         EXPECT_FALSE(names.contains(copyObjects[i]->name)) << copyObjects[i]->name.toStdString();
         names.insert(copyObjects[i]->name);
-        // The name a new object of that kind gets: its kind followed by a number.
-        EXPECT_TRUE(copyObjects[i]->name.startsWith(copyObjects[i]->kindName()))
-            << copyObjects[i]->name.toStdString();
+        copies << copyObjects[i]->name;
     }
+    // Each its original's name followed by a number, which says what it is.
+    QStringList expected;
+    for (const QString& original : originals) expected << original + u"2"_qs;
+    EXPECT_EQ(copies, expected);
     EXPECT_EQ(problemTexts(), before);
 }
 
@@ -342,14 +350,25 @@ TEST(DocumentCommandsTest, ABuiltProjectIsAdoptedWithASummary)
         parts.screens.append(KScreen::make(u"S%1"_qs.arg(i), QString()));
     parts.startScreenID = parts.screens[2]->id;
     parts.schema.tables = {makeTable("A", {"x"}), makeTable("B", {"x"}), makeTable("C", {"x"})};
+    f.store->log().add(ActivityLog::Kind::info, u"A line about the project before"_qs);
     f.store->openBuiltProject(KelvasterProject::make("Book", "com.example.book", parts),
                               f.path("Book.kelvaster"), u"Address Book"_qs);
-    EXPECT_EQ(logMessages(*f.store).first(), "Opened Address Book — 4 screens, 3 tables, 0 areas");
+    // The console tells of the project the window now shows, a count of one in the singular.
+    EXPECT_EQ(logMessages(*f.store), QStringList{"Opened Address Book — 4 screens, 3 tables, 0 areas"});
     EXPECT_EQ(f.store->currentScreenID(), parts.screens[2]->id);
     // As its folder holds it: nothing unsaved, nothing to undo.
     EXPECT_FALSE(f.store->hasUnsavedChanges());
     EXPECT_EQ(f.store->undoCount(), 0);
     EXPECT_TRUE(f.preview->starts.isEmpty());
+
+    // Another project taken in after it: the console starts afresh again.
+    KelvasterProject::Parts small;
+    small.screens = {KScreen::make(u"S"_qs, QString())};
+    small.startScreenID = small.screens[0]->id;
+    small.schema.tables = {makeTable("A", {"x"})};
+    f.store->openBuiltProject(KelvasterProject::make("Small", "com.example.small", small), f.path("Small.kelvaster"),
+                              u"Small"_qs);
+    EXPECT_EQ(logMessages(*f.store), QStringList{"Opened Small — 1 screen, 1 table, 0 areas"});
 }
 
 TEST(DocumentCommandsTest, ShownTriggerAndFlow)

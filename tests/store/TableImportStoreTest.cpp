@@ -231,7 +231,7 @@ TEST(TableImportStoreTest, ABigTableInAnUnsavedProjectWaitsForASave)
     ImportFixture x(false);
     const QStringList arrived = x.importAll(x.file(u"orders.csv"_qs, ordersCSV(5000)));
     EXPECT_TRUE(arrived.isEmpty()) << "the caller hears that nothing came";
-    EXPECT_EQ(x.f.store->statusMessage(), "Save the project first — Orders is too big to live inside it.");
+    EXPECT_EQ(x.f.store->statusMessage(), "Save the project first, then data files have somewhere to live.");
     EXPECT_TRUE(x.f.store->project()->schema.tables.isEmpty());
     EXPECT_FALSE(x.f.store->work());
 }

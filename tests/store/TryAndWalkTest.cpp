@@ -312,12 +312,18 @@ TEST(WalkFlowTest, EachPositionReplaysTheFlowUpToThatManySteps)
     store.endWalk();
     EXPECT_EQ(store.walkPosition(), std::nullopt);
     EXPECT_EQ(store.walkTarget(), std::nullopt);
-    EXPECT_EQ(store.mode(), DesignerMode::preview);
+    EXPECT_EQ(store.mode(), DesignerMode::design) << "back to the design the walk began in";
     EXPECT_FALSE(store.tryOutcomes().isEmpty());
+
+    // A walk begun while the app plays leaves it playing.
+    ASSERT_TRUE(finish(store.switchMode(DesignerMode::preview)));
+    ASSERT_TRUE(finish(store.walkFlow(0, p.walk, ActionTrigger::tapped, p.main)));
+    store.endWalk();
+    EXPECT_EQ(store.mode(), DesignerMode::preview);
 }
 
-// A walk that opened another screen and is then stopped leaves the preview where the walk took it,
-// and the window names that screen too (the canvas bar, the navigator), not the one the walk began on.
+// A walk that opened another screen and is then stopped leaves the window naming that screen (the
+// canvas bar, the navigator), not the one the walk began on, back in the design it began in.
 TEST(WalkFlowTest, AWalkStoppedOnAnotherScreenLeavesTheWindowNamingIt)
 {
     PlayProject p;
@@ -336,7 +342,7 @@ TEST(WalkFlowTest, AWalkStoppedOnAnotherScreenLeavesTheWindowNamingIt)
     store.endWalk();
     EXPECT_EQ(store.playRuntime()->currentScreenID(), p.other->id);
     EXPECT_EQ(store.currentScreenID(), p.other->id);
-    EXPECT_EQ(store.mode(), DesignerMode::preview);
+    EXPECT_EQ(store.mode(), DesignerMode::design);
     EXPECT_EQ(store.undoCount(), undo);
     EXPECT_FALSE(store.hasUnsavedChanges());
 }

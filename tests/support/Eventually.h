@@ -107,7 +107,8 @@ inline ::testing::AssertionResult settled(std::chrono::milliseconds limit = kEve
         QTimer::singleShot(0, QCoreApplication::instance(), [reached] { *reached = true; });
         auto round = eventually([&reached] { return *reached; },
                                 std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
-        if (!round) return round << " (queued work was still running)";
+        if (!round)
+            return ::testing::AssertionFailure() << "queued work was still running after " << limit.count() << " ms";
         if (work.ran - before <= 1) return ::testing::AssertionSuccess();
     }
 }

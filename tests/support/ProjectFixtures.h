@@ -1,13 +1,14 @@
 #pragma once
 
 // Small pieces of a design written the short way in tests: a screen, a control placed on it, a
-// step, a handler and a table.
+// step, a handler, a table and an area.
 
 #include "core/models/objects/KBarButton.h"
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/objects/KTabItem.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
+#include "core/models/project/AppArea.h"
 #include "core/models/project/AppTest.h"
 #include "core/values/DatabaseTable.h"
 
@@ -77,6 +78,16 @@ inline DatabaseTable table(const QString& name, const QStringList& columns,
     }
     made.source.kind = kind;
     return made;
+}
+
+// An area of the app of that name, whose one tab shows the screen.
+inline std::shared_ptr<AppArea> areaShowing(const QString& name, const KScreenPtr& shown)
+{
+    auto area = AppArea::fresh(name, {});
+    AreaTab tab = AreaTab::fresh();
+    tab.screenID = shown->id;
+    area->tabs = {tab};
+    return area;
 }
 
 // An app test of one step, that the named screen shows, written on 2 March 2026.

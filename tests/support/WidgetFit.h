@@ -80,6 +80,9 @@ inline QRect unclippedRect(const QWidget* widget, const QWidget& window)
     QPoint offset(0, 0);
     const QWidget* at = widget;
     while (at != &window && at->parentWidget()) {
+        // A band that scrolls sideways with the rows under it (a grid's column heads) is, like
+        // them, scrolled away where it is out of sight, not cut.
+        if (at->property("kvScrollsSideways").toBool()) return rect;
         offset += at->pos();
         const QWidget* parent = at->parentWidget();
         rect &= QRect(-offset, parent->size());

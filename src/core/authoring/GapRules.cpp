@@ -64,14 +64,17 @@ QString GapRules::offeredLabel(const KelvasterObjectPtr& object, const KScreenPt
     return label;
 }
 
-std::optional<QString> GapRules::withoutControlTitle(const VerbSlot& slot, const ActionRule& step)
+std::optional<QString> GapRules::withoutControlTitle(const VerbSlot& slot, const ActionRule& step, bool hasScreen)
 {
-    if (step.verb != ActionVerb::deleteRecord || slot.writes.front() != StepField::targetObjectID) return std::nullopt;
-    return u"The record this screen shows"_qs;
+    if (slot.writes.empty() || slot.writes.front() != StepField::targetObjectID) return std::nullopt;
+    if (step.verb == ActionVerb::deleteRecord) return u"The record this screen shows"_qs;
+    if (step.verb == ActionVerb::calculate && !hasScreen) return u"No control \u2014 keep the result in a variable"_qs;
+    return std::nullopt;
 }
 
-QString GapRules::controlPlaceholder(bool anyOffered)
+QString GapRules::controlPlaceholder(bool anyOffered, bool hasScreen)
 {
+    if (!hasScreen) return u"A module has no screen of its own"_qs;
     return anyOffered ? u"Choose a control"_qs : u"Nothing matching on this screen"_qs;
 }
 
@@ -286,13 +289,15 @@ FormulaHint GapRules::formulaHint(const ActionRule& step, const KScreenPtr& scre
     QStringList names;
     Formula::collectReferences(*formula.root, names);
     const QList<KelvasterObjectPtr> fields = formFields(screen);
-    // The names the step sees beside the screen's fields: its module's inputs and the variables.
+    // The names the step sees beside the screen's fields: its module's inputs, the variables and
+    // the app's settings, as the preview and the exported app read them.
     QStringList known;
     if (project) {
         if (const KelvaModulePtr owner = project->module(module))
             for (const ModuleParameterPtr& parameter : owner->parameters) known.append(parameter->name);
         for (const ProjectVariable& variable : visibleVariables(*project, screen, module))
             known.append(variable.name);
+        for (const AppPreference& setting : project->preferences) known.append(setting.name);
     }
     const auto isKnown = [&](const QString& name) {
         return std::ranges::any_of(
@@ -321,6 +326,16 @@ QString GapRules::wiredValueText(const KelvasterProject& project, const ValueRef
         return object->name + u'.' + propertyWord(ref.property);
     }
     return gapEmDash;
+}
+
+QString GapRules::wiredTextNote(const ActionRule& step)
+{
+    if (!step.valueRef || step.stringValue.isEmpty()) return {};
+    const QString text = u"\u201C"_qs + step.stringValue + u"\u201D"_qs;
+    if (step.stringValue.contains(u"{}"_qs)) return u"Shown as "_qs + text + u", the value in place of {}."_qs;
+    return u"Your text "_qs + text +
+           u" is set aside while the value is wired. To show both, cut the wire, put {} in the text where "
+           u"the value goes, and wire it again."_qs;
 }
 
 QList<WireChoice> GapRules::wireChoices(const KelvasterProject& project, const StepOwner& owner,

@@ -62,10 +62,13 @@ public:
     static QString offeredLabel(const KelvasterObjectPtr& object, const KScreenPtr& screen,
                                 const KelvasterProject& project);
     // The entry a control gap offers for leaving the step without a control, when the step does
-    // its work without one: a Delete Record deletes the record its screen was filled from.
-    static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step);
-    // "Choose a control", or "Nothing matching on this screen" when nothing is offered.
-    static QString controlPlaceholder(bool anyOffered);
+    // its work without one: a Delete Record deletes the record its screen was filled from, and a
+    // Calculate of a module without a screen keeps its result in a variable.
+    static std::optional<QString> withoutControlTitle(const VerbSlot& slot, const ActionRule& step,
+                                                      bool hasScreen = true);
+    // "Choose a control", or "Nothing matching on this screen" when nothing is offered; where the
+    // step has no screen at all (a module played by whichever screen calls it), it says so.
+    static QString controlPlaceholder(bool anyOffered, bool hasScreen = true);
     // What the control gap asks for where the screen lacks the control that serves the step best:
     // a PDF is shown by a Document control, which a Make a PDF step offers only once there is one.
     // None where the screen has such a control or the gap asks for nothing more.
@@ -137,6 +140,10 @@ public:
 
     // The one line a wired value shows.
     static QString wiredValueText(const KelvasterProject& project, const ValueRef& ref);
+    // What becomes of the step's typed text while its value is wired: with "{}" in it the text is
+    // shown around the value, else it is set aside until the wire is cut. Empty while the step is
+    // not wired or has no text.
+    static QString wiredTextNote(const ActionRule& step);
     static QString propertyWord(ValueRef::Property property);
     // Every source the wire menu offers, section by section. `editingModule` is the module open in
     // the module editor.

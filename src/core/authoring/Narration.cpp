@@ -112,14 +112,47 @@ QString openedScreenClause(const ActionRule& step, const KelvasterProject& proje
 
 } // namespace
 
+namespace {
+
+// One sentence per handler with steps, in the object's order, with the trigger each tells of.
+QList<std::pair<ActionTrigger, QString>> handlerSentences(const KelvasterObject& object, const KScreen& screen,
+                                                          const KelvasterProject& project);
+
+} // namespace
+
 QString Narration::objectSummary(const KelvasterObject& object, const KScreen& screen,
                                  const KelvasterProject& project)
 {
     QStringList sentences;
+    for (const auto& [trigger, sentence] : handlerSentences(object, screen, project)) sentences.append(sentence);
+    if (sentences.isEmpty()) return object.name + u" does nothing yet."_qs;
+    return sentences.join(u' ');
+}
+
+QString Narration::objectSummary(const KelvasterObject& object, const KScreen& screen,
+                                 const KelvasterProject& project, ActionTrigger pickedFirst)
+{
+    QStringList picked;
+    QStringList others;
+    for (const auto& [trigger, sentence] : handlerSentences(object, screen, project))
+        (trigger == pickedFirst ? picked : others).append(sentence);
+    if (picked.isEmpty() && others.isEmpty()) return object.name + u" does nothing yet."_qs;
+    // An event with no steps yet says so before the object's other flows are told.
+    if (picked.isEmpty())
+        picked.append(u"When "_qs + object.name + u' ' + phrase(pickedFirst, object.kind()) + u": nothing yet."_qs);
+    return (picked + others).join(u'\n');
+}
+
+namespace {
+
+QList<std::pair<ActionTrigger, QString>> handlerSentences(const KelvasterObject& object, const KScreen& screen,
+                                                          const KelvasterProject& project)
+{
+    QList<std::pair<ActionTrigger, QString>> sentences;
     for (const auto& handler : object.handlers) {
         if (handler->steps.isEmpty()) continue;
         QStringList texts;
-        for (const auto& narrated : stepsOf(handler->steps, project, screen)) {
+        for (const auto& narrated : Narration::stepsOf(handler->steps, project, screen)) {
             QString text = narrated.text;
             // Only the condition's first letter is lowered: the names in it stay as the person wrote them.
             if (narrated.condition) {
@@ -134,11 +167,12 @@ QString Narration::objectSummary(const KelvasterObject& object, const KScreen& s
                            u": "_qs + texts.join(u", "_qs) + u'.';
         for (const auto& step : flattenSteps(handler->steps))
             sentence += openedScreenClause(*step, project);
-        sentences.append(sentence);
+        sentences.append({handler->trigger, sentence});
     }
-    if (sentences.isEmpty()) return object.name + u" does nothing yet."_qs;
-    return sentences.join(u' ');
+    return sentences;
 }
+
+} // namespace
 
 QString Narration::summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,
                                const KScreen& screen)

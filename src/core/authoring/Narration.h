@@ -46,6 +46,10 @@ struct Narration
     // screens it opens then show; "<name> does nothing yet." when it does nothing.
     static QString objectSummary(const KelvasterObject& object, const KScreen& screen,
                                  const KelvasterProject& project);
+    // The same sentences, one a line, the one of the event a person picked first ("When … : nothing
+    // yet." when that event has no steps and others have).
+    static QString objectSummary(const KelvasterObject& object, const KScreen& screen,
+                                 const KelvasterProject& project, ActionTrigger pickedFirst);
 
     // "Empty", the first sentence, or the first sentence and " + n more".
     static QString summaryLine(const QList<ActionRulePtr>& steps, const KelvasterProject& project,

@@ -122,16 +122,21 @@ QList<StepProperty> makeStepRows()
                             [&](ActionRule& step) { step.numberValue = *given; });
     };
 
-    // On: a condition of its own (the screen's first field is not empty) unless it has one; off: none.
+    // On: a condition of its own (the screen's first field is not empty; without a screen, the
+    // first value the step can see) unless it has one; off: none.
     StepProperty condition{u"condition"_qs, u"condition"_qs, PropertyField::flag};
     condition.read = [](const StepGap& gap) -> PropertyValue { return gap.step.condition != nullptr; };
-    condition.write = [](KelvasterProject&, StepGap& gap, const PropertyValue& value) -> StepWritten {
+    condition.write = [](KelvasterProject& project, StepGap& gap, const PropertyValue& value) -> StepWritten {
         const auto* on = std::get_if<bool>(&value);
         if (!on) return std::unexpected(u"That is neither on nor off."_qs);
-        if (!*on)
+        if (!*on) {
             gap.step.condition.reset();
-        else if (!gap.step.condition)
+        } else if (!gap.step.condition) {
             gap.step.condition = ConditionRules::fresh(gap.screen);
+            const auto subjects = ConditionRules::subjects(project, gap.screen, gap.module);
+            if (!gap.step.condition->subjectObjectID && !subjects.isEmpty())
+                ConditionRules::setSubject(*gap.step.condition, subjects.first().key, project, gap.screen, gap.module);
+        }
         return {};
     };
 

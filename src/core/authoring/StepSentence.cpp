@@ -1,15 +1,14 @@
 #include "core/authoring/StepSentence.h"
 
-#include "core/models/behaviour/AddUpMode.h"
 #include "core/models/behaviour/VerbSlots.h"
 #include "core/models/objects/KSwitch.h"
+#include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/papers/PaperScope.h"
 #include "core/models/project/Formula.h"
 #include "core/models/project/KelvasterProject.h"
-#include "core/models/rich/MapOptions.h"
-#include "core/models/rich/ModelView.h"
-#include "core/values/TextRules.h"
 #include "core/models/project/ProjectWalk.h"
+#include "core/models/rich/MapOptions.h"
+#include "core/values/TextRules.h"
 
 #include <charconv>
 #include <cmath>
@@ -19,16 +18,15 @@ namespace kv {
 
 namespace {
 
-const QString dash = u"—"_qs;
+using Hole = StepPhrases::Hole;
+using StepPhrases::Lacking;
 
-QString quoted(const QString& text)
-{
-    return u'“' + text + u'”';
-}
+const QString sentenceDash = u"—"_qs;
 
-QString orElse(const std::optional<QString>& text, const QString& fallback)
+std::optional<QString> nonEmpty(const std::optional<QString>& text)
 {
-    return text ? *text : fallback;
+    if (!text || text->isEmpty()) return std::nullopt;
+    return text;
 }
 
 // The whole part of a number, when it has one that a 64-bit integer holds. Converting NaN,
@@ -42,23 +40,20 @@ std::optional<qint64> wholePart(double number)
     return qint64(whole);
 }
 
-QString digits(qint64 number)
+QString digitsOrDash(const std::optional<qint64>& number)
 {
-    return QString::number(number);
+    return number ? QString::number(*number) : sentenceDash;
 }
 
 // A setValue number: whole numbers bare, others with two decimals, always with a full stop.
 QString numberWords(double number)
 {
-    if (!std::isfinite(number)) return dash;
+    if (!std::isfinite(number)) return sentenceDash;
     const double rounded = std::round(number);
-    if (number == rounded) {
-        const auto whole = wholePart(rounded);
-        return whole ? digits(*whole) : dash;
-    }
+    if (number == rounded) return digitsOrDash(wholePart(rounded));
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 2);
-    if (result.ec != std::errc()) return dash;
+    if (result.ec != std::errc()) return sentenceDash;
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
@@ -90,8 +85,9 @@ StepSentence::Index::Index(const KelvasterProject& project)
             addSteps(handler->steps);
 }
 
-StepSentence::StepSentence(const KelvasterProject& project, const KScreen& screen, const Index* index)
-    : project(project), screen(screen), index(index), screenObjects(screen.allObjects())
+StepSentence::StepSentence(const KelvasterProject& project, const KScreen& screen, const Index* index,
+                           Tongue tongue)
+    : m_project(project), m_screen(screen), m_index(index), m_tongue(tongue), m_screenObjects(screen.allObjects())
 {
 }
 
@@ -100,13 +96,25 @@ QString StepSentence::missing(const QString& part)
     return u"— "_qs + part + u" is still missing —"_qs;
 }
 
+QString StepSentence::lacking(const QString& part) const
+{
+    if (m_tongue == Tongue::german) return u"— "_qs + part + u" fehlt noch —"_qs;
+    return missing(part);
+}
+
+QString StepSentence::quoted(const QString& text) const
+{
+    const auto& joints = StepPhrases::joints(m_tongue);
+    return joints.openQuote + text + joints.closeQuote;
+}
+
 KelvasterObjectPtr StepSentence::findObject(const std::optional<QUuid>& id) const
 {
     if (!id) return nullptr;
-    for (const auto& object : screenObjects)
+    for (const auto& object : m_screenObjects)
         if (object->id == *id) return object;
-    if (index) return index->objects.value(*id);
-    for (const auto& other : project.screens)
+    if (m_index) return m_index->objects.value(*id);
+    for (const auto& other : m_project.screens)
         for (const auto& object : other->allObjects())
             if (object->id == *id) return object;
     return nullptr;
@@ -128,34 +136,40 @@ std::optional<QString> StepSentence::screenTitle(const std::optional<QUuid>& id,
 QString StepSentence::stepResultWording(const QUuid& stepID) const
 {
     std::optional<ActionVerb> verb;
-    if (index) {
-        if (const auto found = index->stepVerbs.constFind(stepID); found != index->stepVerbs.constEnd())
+    if (m_index) {
+        if (const auto found = m_index->stepVerbs.constFind(stepID); found != m_index->stepVerbs.constEnd())
             verb = *found;
     } else {
         const auto search = [&](const QList<ActionRulePtr>& steps) {
             if (verb) return;
             if (const auto step = findStep(steps, stepID)) verb = step->verb;
         };
-        walkStepLists(project, search);
+        walkStepLists(m_project, search);
     }
-    if (!verb) return u"what an earlier step wrote"_qs;
-    return u"what "_qs + title(*verb) + u" wrote"_qs;
+    const bool german = m_tongue == Tongue::german;
+    if (!verb) return german ? u"was ein früherer Schritt schrieb"_qs : u"what an earlier step wrote"_qs;
+    return (german ? u"was "_qs : u"what "_qs) + title(*verb) + (german ? u" schrieb"_qs : u" wrote"_qs);
 }
 
 QString StepSentence::wording(const ValueRef& ref) const
 {
+    const auto& joints = StepPhrases::joints(m_tongue);
+    const bool german = m_tongue == Tongue::german;
     if (ref.parameterName) return *ref.parameterName;
-    if (ref.preferenceName) return u"Setting "_qs + quoted(*ref.preferenceName);
-    if (ref.eventFact) return u"the "_qs + ref.eventFact->toLower() + u" this event gave"_qs;
-    if (ref.variableName) return u"the variable "_qs + *ref.variableName;
+    if (ref.preferenceName) return joints.setting + quoted(*ref.preferenceName);
+    if (ref.eventFact)
+        return german ? u"der Wert "_qs + ref.eventFact->toLower() + u" dieses Ereignisses"_qs
+                      : u"the "_qs + ref.eventFact->toLower() + u" this event gave"_qs;
+    if (ref.variableName) return joints.variable + *ref.variableName;
     if (ref.stepID) return stepResultWording(*ref.stepID);
     if (const auto object = findObject(ref.objectID)) {
-        if (ref.property == ValueRef::Property::cell)
-            return ref.column && !ref.column->isEmpty() ? object->name + u"’s "_qs + *ref.column
-                                                        : object->name + u".Cell"_qs;
+        if (ref.property == ValueRef::Property::cell) {
+            if (!ref.column || ref.column->isEmpty()) return object->name + u".Cell"_qs;
+            return german ? *ref.column + u" von "_qs + object->name : object->name + u"’s "_qs + *ref.column;
+        }
         return object->name + u'.' + rawText(ref.property);
     }
-    return dash;
+    return sentenceDash;
 }
 
 std::optional<QString> StepSentence::valueWording(const ActionRule& step) const
@@ -166,9 +180,10 @@ std::optional<QString> StepSentence::valueWording(const ActionRule& step) const
     }
     const QString words = wording(*step.valueRef);
     if (step.stringValue.contains(u"{}")) {
+        const auto& joints = StepPhrases::joints(m_tongue);
         QString text = step.stringValue;
         text.replace(u"{}"_qs, u"…"_qs);
-        return quoted(text) + u", with "_qs + words + u" in place of …"_qs;
+        return quoted(text) + joints.with + words + joints.inPlaceOf;
     }
     return words;
 }
@@ -176,7 +191,7 @@ std::optional<QString> StepSentence::valueWording(const ActionRule& step) const
 std::optional<QString> StepSentence::fromWording(const ActionRule& step) const
 {
     auto words = valueWording(step);
-    if (words && step.valueRef) return u"from "_qs + *words;
+    if (words && step.valueRef) return StepPhrases::joints(m_tongue).from + *words;
     return words;
 }
 
@@ -184,7 +199,7 @@ std::optional<QString> StepSentence::whoseClause(const std::optional<QString>& c
                                                  const std::optional<QString>& valueWording)
 {
     if (!column) return std::nullopt;
-    return u" whose "_qs + *column + u" is "_qs + orElse(valueWording, dash);
+    return u" whose "_qs + *column + u" is "_qs + valueWording.value_or(sentenceDash);
 }
 
 std::optional<QString> StepSentence::argumentWording(const ModuleParameter& parameter,
@@ -202,7 +217,8 @@ QStringList StepSentence::argumentWordings(const QList<ModuleParameterPtr>& para
 {
     QStringList wordings;
     for (const auto& parameter : parameters)
-        if (const auto words = argumentWording(*parameter, step)) wordings.append(*words);
+        if (const auto words = argumentWording(*parameter, step))
+            wordings.append(*words + StepPhrases::joints(m_tongue).as + parameter->name);
     return wordings;
 }
 
@@ -214,27 +230,16 @@ QList<ActionRulePtr> StepSentence::arms(const QList<ActionRulePtr>& steps)
     return found;
 }
 
-QString StepSentence::nestedSentence(const ActionRule& step) const
-{
-    return lowerFirst(sentence(step));
-}
-
 QStringList StepSentence::nestedSentences(const QList<ActionRulePtr>& steps) const
 {
     QStringList sentences;
     sentences.reserve(steps.size());
     for (const auto& step : steps)
-        sentences.append(nestedSentence(*step));
+        sentences.append(lowerFirst(told(*step)));
     return sentences;
 }
 
-QString StepSentence::innerOf(const QList<ActionRulePtr>& steps, const QString& whenEmpty) const
-{
-    if (steps.isEmpty()) return whenEmpty;
-    return nestedSentences(steps).join(u", "_qs);
-}
-
-std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& condition) const
+std::optional<QString> StepSentence::conditionWords(const ActionCondition& condition) const
 {
     QString subject;
     if (condition.variableName && !condition.variableName->isEmpty()) {
@@ -246,412 +251,283 @@ std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& cond
     } else {
         const auto object = findObject(condition.subjectObjectID);
         if (!object) return std::nullopt;
-        subject = condition.column ? object->name + u"'s "_qs + *condition.column : object->name;
+        if (!condition.column)
+            subject = object->name;
+        else
+            subject = m_tongue == Tongue::german ? *condition.column + u" von "_qs + object->name
+                                                 : object->name + u"'s "_qs + *condition.column;
     }
-    QString words;
-    using T = ActionCondition::Test;
-    switch (condition.test) {
-    case T::isEmpty:
-        words = u"is empty"_qs;
-        break;
-    case T::isNotEmpty:
-        words = u"is not empty"_qs;
-        break;
-    case T::equals:
-        words = u"is "_qs + quoted(condition.value);
-        break;
-    case T::notEquals:
-        words = u"is not "_qs + quoted(condition.value);
-        break;
-    case T::isOn:
-        words = u"is on"_qs;
-        break;
-    case T::isOff:
-        words = u"is off"_qs;
-        break;
-    case T::isGreater:
-        words = u"is greater than "_qs + condition.value;
-        break;
-    case T::isLess:
-        words = u"is less than "_qs + condition.value;
-        break;
-    case T::hasSelection:
-        words = u"has a selected row"_qs;
-        break;
-    case T::hasNoSelection:
-        words = u"has no selected row"_qs;
-        break;
-    case T::contains:
-        words = u"contains "_qs + quoted(condition.value);
-        break;
+    for (const StepPhrases::ConditionForm& form : StepPhrases::conditionForms()) {
+        if (form.test != condition.test) continue;
+        QString words;
+        for (const StepPhrases::Part& part : StepPhrases::parts(form, m_tongue)) {
+            if (!part.hole)
+                words += part.literal;
+            else if (*part.hole == Hole::subject)
+                words += subject;
+            else if (*part.hole == Hole::comparedText)
+                words += quoted(condition.value);
+            else
+                words += condition.value;
+        }
+        return words;
     }
-    return u"only if "_qs + subject + u' ' + words;
+    return std::nullopt;
+}
+
+std::optional<QString> StepSentence::conditionPhrase(const ActionCondition& condition) const
+{
+    const auto words = conditionWords(condition);
+    if (!words) return std::nullopt;
+    return StepPhrases::joints(m_tongue).onlyIf + *words;
+}
+
+StepPhrases::StepLook StepSentence::lookAt(const ActionRule& step) const
+{
+    StepPhrases::StepLook look{step};
+    const KelvasterObjectPtr target = findObject(step.targetObjectID);
+    look.target = target != nullptr;
+    look.source = findObject(step.sourceObjectID) != nullptr;
+    look.value = valueWording(step).has_value();
+    if (target) {
+        look.targetKind = target->kind();
+        look.switchTarget = typeid(*target) == typeid(KSwitch);
+    }
+    if (step.verb == ActionVerb::callModule)
+        if (const auto module = m_project.moduleWithID(step.moduleID))
+            look.arguments = !argumentWordings(module->parameters, step).isEmpty();
+    return look;
+}
+
+const StepPhrases::Form* StepSentence::formOf(const ActionRule& step) const
+{
+    const StepPhrases::StepLook look = lookAt(step);
+    for (const StepPhrases::Form& form : StepPhrases::forms(step.verb))
+        if (!form.tells || form.tells(look)) return &form;
+    return nullptr;
+}
+
+QString StepSentence::formSentence(const StepPhrases::Form& form, const ActionRule& step) const
+{
+    const auto& parts = StepPhrases::parts(form, m_tongue);
+    QList<std::optional<QString>> said;
+    said.reserve(parts.size());
+    for (const StepPhrases::Part& part : parts) {
+        if (!part.hole) {
+            said.append(part.literal);
+            continue;
+        }
+        auto words = holeWords(*part.hole, step);
+        // A part the whole sentence needs: the sentence says only that it is missing.
+        if (!words && part.lacking == Lacking::sentence) return lacking(part.lackingWords);
+        said.append(std::move(words));
+    }
+    QString sentence;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (said.at(i)) {
+            sentence += *said.at(i);
+            continue;
+        }
+        switch (parts.at(i).lacking) {
+        case Lacking::dash:
+            sentence += sentenceDash;
+            break;
+        case Lacking::part:
+        case Lacking::sentence:
+            sentence += lacking(parts.at(i).lackingWords);
+            break;
+        case Lacking::words:
+        case Lacking::none:
+            sentence += parts.at(i).lackingWords;
+            break;
+        }
+    }
+    return sentence;
+}
+
+QString StepSentence::asking(const ActionRule& step) const
+{
+    if (!step.confirms) return QString();
+    const auto& joints = StepPhrases::joints(m_tongue);
+    // A confirming step asks with its own text when it has one, as the running app does.
+    if (!step.stringValue.isEmpty()) return joints.ask + quoted(step.stringValue) + joints.ifYes;
+    return joints.askFirst;
 }
 
 QString StepSentence::sentence(const ActionRule& step) const
 {
-    const auto T = objectName(step.targetObjectID);
-    const auto S = objectName(step.sourceObjectID);
-    const auto& B = step.targetTable;
-    const auto V = valueWording(step);
-    const auto& O = step.option;
-    const QString& X = step.stringValue;
-    const double N = step.numberValue;
+    const StepPhrases::Form* form = formOf(step);
+    const QString own = form ? formSentence(*form, step) : QString();
+    const QString asks = asking(step);
+    return asks.isEmpty() ? own : asks + lowerFirst(own);
+}
 
-    const auto target = [&](const QString& what) { return orElse(T, missing(what)); };
-    const auto value = [&] { return orElse(V, dash); };
-    // The option as the step's menu reads it while the step has none.
-    const auto optionWords = [&] { return orElse(O, VerbSlots::optionDefault(step.verb)).toLower(); };
-    const auto column = [](const std::optional<QString>& name) { return orElse(name, u"a column"_qs); };
+QString StepSentence::told(const ActionRule& step) const
+{
+    QString words = sentence(step);
+    // A branch's sentence already asks its question.
+    if (step.condition && step.verb != ActionVerb::branch)
+        if (const auto condition = conditionPhrase(*step.condition)) words += u", "_qs + *condition;
+    return words;
+}
 
-    using A = ActionVerb;
-    switch (step.verb) {
-    case A::openScreen:
-        return T ? u"Open "_qs + *T : missing(u"a screen"_qs);
-    case A::goBack:
-        return u"Go back"_qs;
-    case A::presentModal:
-        return T ? u"Present "_qs + *T + u" over this screen"_qs : missing(u"a screen"_qs);
-    case A::dismissModal:
-        return u"Close the screen presented over this one"_qs;
-    case A::goToTab:
-        return T ? u"Switch to the "_qs + *T + u" tab"_qs : missing(u"a tab"_qs);
-    case A::openArea:
-        if (const auto area = project.area(step.areaID)) return u"Go into "_qs + area->name;
-        return missing(u"an area"_qs);
-    case A::leaveArea:
-        return u"Come back out to the hub"_qs;
-    case A::addRow:
-        if (!T) return missing(u"a list"_qs);
-        if (V) return u"Add a row to "_qs + *T + u" with "_qs + *V;
-        return u"Add a row to "_qs + *T + u" from the fields on this screen"_qs;
-    case A::deleteSelectedRow:
-        return u"Remove the selected row from "_qs + orElse(T, u"the list"_qs);
-    case A::saveRecord:
-        return B ? u"Save the fields on this screen into "_qs + *B : missing(u"a table"_qs);
-    case A::updateRecord:
-        return B ? u"Update the selected record in "_qs + *B : missing(u"a table"_qs);
-    case A::deleteRecord:
-        return B ? u"Delete the selected record from "_qs + *B : missing(u"a table"_qs);
-    case A::loadRecords:
-        if (!T || !B) return missing(u"a list and a table"_qs);
-        return u"Fill "_qs + *T + u" from "_qs + *B;
-    case A::loadRelated:
-        if (!T || !B) return missing(u"a list and a table"_qs);
-        return u"Fill "_qs + *T + u" from "_qs + *B + u" — every row whose "_qs + column(step.columnName) +
-               u" matches "_qs + value();
-    case A::filterList:
-        if (!T || !B) return missing(u"a list and a table"_qs);
-        if (V && !V->isEmpty())
-            return u"Show only the rows from "_qs + *B + u" in "_qs + *T + u" whose "_qs +
-                   column(step.columnName) + u" contains "_qs + *V;
-        return u"Show every row from "_qs + *B + u" in "_qs + *T + u" again"_qs;
-    case A::fillFormFromRow:
-        if (!T) return missing(u"a list"_qs);
-        return u"Copy the selected row of "_qs + *T + u" into the fields"_qs +
-               (S ? u" on "_qs + *S : QString());
-    case A::sortList: {
-        if (!T) return missing(u"a list"_qs);
-        const auto whole = wholePart(N);
-        const bool fits = whole && *whole < std::numeric_limits<qint64>::max();
-        return u"Sort "_qs + *T + u" by column "_qs + (fits ? digits(*whole + 1) : dash);
+QString StepSentence::flow(const QList<ActionRulePtr>& steps) const
+{
+    QStringList sentences;
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        sentences.append(i == 0 ? told(*steps.at(i)) : lowerFirst(told(*steps.at(i))));
+    return sentences.join(StepPhrases::joints(m_tongue).then);
+}
+
+std::optional<QString> StepSentence::placeWords(const ActionRule& step, bool watching) const
+{
+    const bool german = m_tongue == Tongue::german;
+    const std::optional<QString> place = nonEmpty(step.place);
+    const QString placeOrLacking = place ? quoted(*place) : lacking(german ? u"ein Ort"_qs : u"a place"_qs);
+    const auto centre = step.option ? enumFromRaw<NearbyCentre>(*step.option) : std::nullopt;
+    if (watching) {
+        if (!centre || *centre == NearbyCentre::aroundSelectedPin)
+            return german ? u"die gewählte Nadel"_qs : u"the selected pin"_qs;
+        return placeOrLacking;
     }
-    case A::lookupValue:
-        if (!T || !B) return missing(u"a field and a table"_qs);
-        return u"Find the "_qs + *B + u" row whose "_qs + column(step.columnName) + u" is "_qs + value() +
-               u" and put its "_qs + column(step.resultColumn) + u" into "_qs + *T;
-    case A::addUp: {
-        if (!T || !B) return missing(u"a field and a table"_qs);
-        const AddUpMode mode = O ? enumFromRaw<AddUpMode>(*O).value_or(AddUpMode::total) : AddUpMode::total;
-        const QString subject = mode == AddUpMode::howMany
-                                    ? *B + u" rows"_qs
-                                    : u"the "_qs + column(step.resultColumn) + u" of "_qs + *B;
-        return u"Put "_qs + rawText(mode).toLower() + u" of "_qs + subject +
-               whoseClause(step.columnName, V).value_or(QString()) + u" into "_qs + *T;
+    switch (centre.value_or(NearbyCentre::aroundMe)) {
+    case NearbyCentre::aroundMe:
+        return german ? u"um das Telefon"_qs : u"around the phone"_qs;
+    case NearbyCentre::aroundSelectedPin:
+        return german ? u"um die gewählte Nadel"_qs : u"around the selected pin"_qs;
+    case NearbyCentre::aroundMapCentre:
+        return german ? u"um die Kartenmitte"_qs : u"around what the map shows"_qs;
+    case NearbyCentre::aroundPlace:
+        return (german ? u"um "_qs : u"around "_qs) + placeOrLacking;
     }
-    case A::calculate: {
-        // The result goes into a field, and is kept in the variable the step names.
-        const QString kept = step.columnName.value_or(QString());
-        if (!T && kept.isEmpty()) return missing(u"a field"_qs);
-        if (trimSpacesAndTabs(X).isEmpty()) return missing(u"a formula"_qs);
-        const Formula formula(X);
-        const QString head = T ? u"Set "_qs + *T + u" to "_qs : u"Keep "_qs;
-        const QString tail = kept.isEmpty() ? QString() : (T ? u" and keep it in "_qs : u" in "_qs) + kept;
-        if (formula.error) return head + X + tail + u" — "_qs + *formula.error;
-        return head + (formula.root ? Formula::describe(*formula.root) : formula.source) + tail;
+    return std::nullopt;
+}
+
+std::optional<QString> StepSentence::sortColumnWords(const ActionRule& step) const
+{
+    const auto whole = wholePart(step.numberValue);
+    const bool fits = whole && *whole < std::numeric_limits<qint64>::max();
+    // A list sorted by a column of its table says the column's name.
+    if (fits && *whole >= 0)
+        if (const KelvasterObjectPtr list = findObject(step.targetObjectID))
+            if (const auto tableName = boundTable(*list))
+                if (const auto table = m_project.schema.table(*tableName); table && *whole < table->columns.size())
+                    return table->columns.at(*whole).name;
+    return (m_tongue == Tongue::german ? u"Spalte "_qs : u"column "_qs) +
+           (fits ? QString::number(*whole + 1) : sentenceDash);
+}
+
+std::optional<QString> StepSentence::scopeWords(const ActionRule& step) const
+{
+    const bool german = m_tongue == Tongue::german;
+    switch (paperScopeOfStep(step)) {
+    case PaperScope::record:
+        return german ? u"den Datensatz dieses Screens"_qs : u"the record on this screen"_qs;
+    case PaperScope::shown:
+        return german ? u"die Zeilen, die die Liste gefunden hat"_qs : u"the rows the list has found"_qs;
+    case PaperScope::wholeTable:
+        return german ? u"jede Zeile"_qs : u"every row"_qs;
     }
-    case A::showAlert:
-        return u"Show the message "_qs + orElse(fromWording(step), dash);
-    case A::setEnabled:
-        if (!T) return missing(u"a control"_qs);
-        return (step.boolValue ? u"Enable "_qs : u"Disable "_qs) + *T;
-    case A::setVisible:
-        if (!T) return missing(u"a control"_qs);
-        return (step.boolValue ? u"Show "_qs : u"Hide "_qs) + *T;
-    case A::setText:
-        if (!T) return missing(u"a control"_qs);
-        return u"Set the text of "_qs + *T + u" to "_qs + value();
-    case A::setValue: {
-        const auto object = findObject(step.targetObjectID);
-        if (!object) return missing(u"a control"_qs);
-        if (typeid(*object) == typeid(KSwitch))
-            return u"Set "_qs + object->name + u" to "_qs + (step.boolValue ? u"on"_qs : u"off"_qs);
-        return u"Set "_qs + object->name + u" to "_qs + numberWords(N);
+    return std::nullopt;
+}
+
+std::optional<QString> StepSentence::holeWords(Hole hole, const ActionRule& step) const
+{
+    const double number = step.numberValue;
+    switch (hole) {
+    case Hole::target:
+        return objectName(step.targetObjectID);
+    case Hole::source:
+        return objectName(step.sourceObjectID);
+    case Hole::table:
+        return step.targetTable;
+    case Hole::column:
+        return step.columnName;
+    case Hole::result:
+        return step.resultColumn;
+    case Hole::variable:
+        return nonEmpty(step.columnName);
+    case Hole::value:
+        return valueWording(step);
+    case Hole::from:
+        return fromWording(step);
+    case Hole::option: {
+        const auto menu = StepPhrases::menuOf(step.verb);
+        if (!menu) return std::nullopt;
+        return StepPhrases::optionWords(*menu, step.option.value_or(VerbSlots::optionDefault(step.verb)), m_tongue);
     }
-    case A::clearText:
-        return T ? u"Clear "_qs + *T : missing(u"a field"_qs);
-    case A::clearForm:
-        return u"Clear every field on this screen"_qs;
-    case A::toggleValue:
-        return T ? u"Toggle "_qs + *T : missing(u"a switch"_qs);
-    case A::copyValue:
-        if (!S || !T) return missing(u"a source and a destination"_qs);
-        return u"Copy the value of "_qs + *S + u" into "_qs + *T;
-    case A::copyToClipboard:
-        return u"Put "_qs + value() + u" on the clipboard"_qs;
-    case A::openURL:
-        return u"Open the link "_qs + orElse(fromWording(step), dash);
-    case A::setSetting:
-        if (!step.targetPreference || step.targetPreference->isEmpty()) return missing(u"a setting"_qs);
-        return u"Set the setting "_qs + quoted(*step.targetPreference) + u" to "_qs + value();
-    case A::share:
-        return u"Share "_qs + value();
-    case A::shareImage:
-        return u"Share a picture of "_qs + target(u"a canvas or Gantt chart"_qs);
-    case A::takePhoto:
-        return u"Take a picture with "_qs + target(u"a camera"_qs);
-    case A::startScanning:
-        return u"Start "_qs + target(u"a camera"_qs) + u" scanning"_qs;
-    case A::stopScanning:
-        return u"Stop "_qs + target(u"a camera"_qs) + u" scanning"_qs;
-    case A::clearCaptures:
-        return u"Clear what "_qs + target(u"a camera"_qs) + u" has seen"_qs;
-    case A::startTimer:
-        return u"Start "_qs + target(u"a timer"_qs);
-    case A::stopTimer:
-        return u"Stop "_qs + target(u"a timer"_qs);
-    case A::resetTimer:
-        return u"Put "_qs + target(u"a timer"_qs) + u" back to nought"_qs;
-    case A::putTheTimeIn:
-        return u"Put the time now into "_qs + target(u"a field"_qs);
-    case A::showDocument:
-        return u"Show "_qs + value() + u" in "_qs + target(u"a document viewer"_qs);
-    case A::goToPage:
-        return u"Turn "_qs + target(u"a document viewer"_qs) + u" to page "_qs + value();
-    case A::findInDocument:
-        return u"Find "_qs + value() + u" in "_qs + target(u"a document viewer"_qs);
-    case A::printDocument:
-        return u"Print "_qs + target(u"a document viewer"_qs);
-    case A::makeDocument: {
-        const QString where = orElse(T, u"— nowhere yet —"_qs);
-        if (step.paperName && !step.paperName->isEmpty()) {
-            QString scope;
-            switch (paperScopeOfStep(step)) {
-            case PaperScope::record:
-                scope = u"the record on this screen"_qs;
-                break;
-            case PaperScope::shown:
-                scope = u"the rows the list has found"_qs;
-                break;
-            case PaperScope::wholeTable:
-                scope = u"every row"_qs;
-                break;
-            }
-            return u"Make a PDF of "_qs + quoted(*step.paperName) + u" over "_qs + scope +
-                   u" and put it in "_qs + where;
-        }
-        return u"Make a PDF of "_qs + screenTitle(step.sourceObjectID, project).value_or(u"this screen"_qs) +
-               u" and put it in "_qs + where;
+    case Hole::number:
+        return numberWords(number);
+    case Hole::place:
+        if (const auto place = nonEmpty(step.place)) return quoted(*place);
+        return std::nullopt;
+    case Hole::coordinate:
+        return nonEmpty(step.place);
+    case Hole::setting:
+        if (const auto setting = nonEmpty(step.targetPreference)) return quoted(*setting);
+        return std::nullopt;
+    case Hole::area:
+        if (const auto area = m_project.area(step.areaID)) return area->name;
+        return std::nullopt;
+    case Hole::module:
+        if (const auto module = m_project.moduleWithID(step.moduleID)) return module->name;
+        return std::nullopt;
+    case Hole::arguments:
+        if (const auto module = m_project.moduleWithID(step.moduleID))
+            if (const QStringList wordings = argumentWordings(module->parameters, step); !wordings.isEmpty())
+                return wordings.join(u", "_qs);
+        return std::nullopt;
+    case Hole::steps:
+        if (step.thenSteps.isEmpty()) return std::nullopt;
+        return nestedSentences(step.thenSteps).join(StepPhrases::joints(m_tongue).nested);
+    case Hole::elseSteps:
+        if (step.elseSteps.isEmpty()) return std::nullopt;
+        return nestedSentences(step.elseSteps).join(StepPhrases::joints(m_tongue).nested);
+    case Hole::arms:
+        if (const auto found = arms(step.thenSteps); !found.isEmpty()) return nestedSentences(found).join(u"; "_qs);
+        return std::nullopt;
+    case Hole::question:
+        if (step.condition) return conditionWords(*step.condition);
+        return std::nullopt;
+    case Hole::paper:
+        if (const auto paper = nonEmpty(step.paperName)) return quoted(*paper);
+        return std::nullopt;
+    case Hole::scope:
+        return scopeWords(step);
+    case Hole::screenTitle:
+        return screenTitle(step.sourceObjectID, m_project);
+    case Hole::formula: {
+        if (trimSpacesAndTabs(step.stringValue).isEmpty()) return std::nullopt;
+        const Formula formula(step.stringValue);
+        if (formula.error) return step.stringValue;
+        return formula.root ? Formula::describe(*formula.root) : formula.source;
     }
-    case A::useLocation:
-        return u"Put my location, as "_qs + optionWords() + u", into "_qs + target(u"a field"_qs);
-    case A::openDirections:
-        return u"Open directions to "_qs + target(u"a destination"_qs) + u" in Apple Maps, "_qs +
-               optionWords();
-    case A::centerMap:
-        return u"Center "_qs + target(u"a map"_qs) + u" on "_qs + optionWords();
-    case A::distanceTo: {
-        QString unitWords;
-        const auto unit = O ? enumFromRaw<DistanceUnit>(*O) : std::nullopt;
-        if (unit && *unit != DistanceUnit::asRead) unitWords = u", in "_qs + rawText(*unit).toLower();
-        return u"Put the distance to "_qs + orElse(S, missing(u"a control with a selected row"_qs)) +
-               u" into "_qs + target(u"a field"_qs) + unitWords;
+    case Hole::formulaError:
+        return Formula(step.stringValue).error;
+    case Hole::sound:
+        if (step.stringValue.isEmpty()) return std::nullopt;
+        return step.stringValue;
+    case Hole::apart:
+        return std::isfinite(number) ? Formula::numberText(number) : sentenceDash;
+    case Hole::centre:
+        return placeWords(step, false);
+    case Hole::watchCentre:
+        return placeWords(step, true);
+    case Hole::radius:
+        return digitsOrDash(wholePart(number));
+    case Hole::metres:
+        return digitsOrDash(wholePart(std::isnan(number) ? number : std::max(number, 1.0)));
+    case Hole::sortColumn:
+        return sortColumnWords(step);
+    case Hole::whenText:
+        if (step.stringValue.isEmpty()) return std::nullopt;
+        return quoted(step.stringValue);
+    case Hole::subject:
+    case Hole::comparedText:
+    case Hole::comparedWords:
+        return std::nullopt;
     }
-    case A::scheduleReminder:
-        return u"Remind with "_qs + value() + u" at the time in "_qs + target(u"a field with the time"_qs);
-    case A::cancelReminders:
-        return u"Cancel every reminder"_qs;
-    case A::readTag:
-        return u"Read an NFC tag's "_qs + optionWords() + u" into "_qs + target(u"a field"_qs);
-    case A::addPin: {
-        QString placeWords;
-        const bool hasPlace = step.place && !step.place->isEmpty();
-        switch (O ? enumFromRaw<MapPlaceSource>(*O).value_or(MapPlaceSource::tapped)
-                  : MapPlaceSource::tapped) {
-        case MapPlaceSource::tapped:
-            placeWords = u"where it was tapped"_qs;
-            break;
-        case MapPlaceSource::myLocation:
-            placeWords = u"where the phone is"_qs;
-            break;
-        case MapPlaceSource::address:
-            placeWords = u"at "_qs + (hasPlace ? quoted(*step.place) : missing(u"an address"_qs));
-            break;
-        case MapPlaceSource::coordinate:
-            placeWords = u"at "_qs + (hasPlace ? *step.place : missing(u"a coordinate"_qs));
-            break;
-        }
-        return u"Set a pin called "_qs + value() + u" on "_qs + target(u"a map"_qs) + u' ' + placeWords;
-    }
-    case A::removePins:
-        return u"Remove "_qs + (O == u"The selected pin"_qs ? u"the selected pin"_qs : u"every pin"_qs) +
-               u" from "_qs + target(u"a map"_qs);
-    case A::zoomMap:
-        return u"Zoom "_qs + target(u"a map"_qs) + u" to "_qs + optionWords() + u" level"_qs;
-    case A::setModelView: {
-        const ModelView view = O ? enumFromRaw<ModelView>(*O).value_or(ModelView::iso) : ModelView::iso;
-        return u"Look at "_qs + target(u"a model"_qs) + u' ' + phrase(view).toLower();
-    }
-    case A::explodeModel:
-        if (!(N > 0)) return u"Put "_qs + target(u"a model"_qs) + u" back together"_qs;
-        return u"Pull "_qs + target(u"a model"_qs) + u" apart, "_qs +
-               (std::isfinite(N) ? Formula::numberText(N) : dash) + u" of the way"_qs;
-    case A::showOnlyPart:
-        return u"Show only the picked part of "_qs + target(u"a model"_qs);
-    case A::showAllParts:
-        return u"Show every part of "_qs + target(u"a model"_qs) + u" again"_qs;
-    case A::colorPart:
-        return u"Colour the picked part of "_qs + target(u"a model"_qs) + u' ' +
-               orElse(V, missing(u"a colour"_qs));
-    case A::placeInSpace:
-        return u"Put "_qs + target(u"a model"_qs) + u" in the room in front of you"_qs;
-    case A::showModel:
-        return u"Show "_qs + orElse(V, missing(u"a file"_qs)) + u" in "_qs + target(u"a model"_qs);
-    case A::shareFile:
-        return u"Share the file of "_qs + orElse(T, u"— nothing is picked yet —"_qs);
-    case A::setVariable:
-        return u"Remember "_qs + orElse(V, u"nothing"_qs) + u" in "_qs +
-               (step.columnName && !step.columnName->isEmpty() ? *step.columnName
-                                                               : missing(u"a variable"_qs));
-    case A::forEachRow: {
-        QString list = T ? *T : B ? *B : missing(u"a list"_qs);
-        if (O == u"Every row in the table"_qs) list += u"'s table"_qs;
-        return u"For every row of "_qs + list + u": "_qs + innerOf(step.thenSteps, u"nothing yet"_qs);
-    }
-    case A::choose: {
-        const QString subject = orElse(V, missing(u"something to look at"_qs));
-        const auto found = arms(step.thenSteps);
-        if (found.isEmpty()) return u"Depending on "_qs + subject + u": — no arms yet —"_qs;
-        return u"Depending on "_qs + subject + u": "_qs + nestedSentences(found).join(u"; "_qs);
-    }
-    case A::whenValue: {
-        const QString inner = innerOf(step.thenSteps, u"nothing yet"_qs);
-        if (!X.isEmpty()) return u"When it is "_qs + quoted(X) + u": "_qs + inner;
-        return u"Anything else: "_qs + inner;
-    }
-    case A::searchPlaces: {
-        QString centre;
-        const bool hasPlace = step.place && !step.place->isEmpty();
-        switch (O ? enumFromRaw<NearbyCentre>(*O).value_or(NearbyCentre::aroundMe) : NearbyCentre::aroundMe) {
-        case NearbyCentre::aroundMe:
-            centre = u"around the phone"_qs;
-            break;
-        case NearbyCentre::aroundSelectedPin:
-            centre = u"around the selected pin"_qs;
-            break;
-        case NearbyCentre::aroundMapCentre:
-            centre = u"around what the map shows"_qs;
-            break;
-        case NearbyCentre::aroundPlace:
-            centre = u"around "_qs + (hasPlace ? quoted(*step.place) : missing(u"a place"_qs));
-            break;
-        }
-        QString radius;
-        if (N > 0) {
-            const auto whole = wholePart(N);
-            radius = u" within "_qs + (whole ? digits(*whole) : dash) + u" m"_qs;
-        }
-        return u"Search "_qs + value() + u' ' + centre + radius + u" and pin what is found on "_qs +
-               target(u"a map"_qs);
-    }
-    case A::followMe:
-        return (O == u"Off"_qs ? u"Stop following"_qs : u"Follow"_qs) + u" the phone on "_qs +
-               target(u"a map"_qs);
-    case A::watchRadius: {
-        const auto whole = wholePart(std::isnan(N) ? N : std::max(N, 1.0));
-        const auto centreCase = O ? enumFromRaw<NearbyCentre>(*O) : std::nullopt;
-        QString centre;
-        if (!centreCase || *centreCase == NearbyCentre::aroundSelectedPin)
-            centre = u"the selected pin"_qs;
-        else
-            centre = step.place && !step.place->isEmpty() ? quoted(*step.place) : missing(u"a place"_qs);
-        return u"Fire Near a Pin on "_qs + target(u"a map"_qs) + u" when the phone comes within "_qs +
-               (whole ? digits(*whole) : dash) + u" m of "_qs + centre;
-    }
-    case A::lookUpPlace:
-        return u"Look up "_qs + value() + u" and put its "_qs + optionWords() + u" into "_qs +
-               target(u"a field"_qs);
-    case A::translate:
-        return u"Translate "_qs + value() + u" into "_qs + target(u"a field"_qs);
-    case A::summarize:
-        return u"Summarize "_qs + value() + u" into "_qs + target(u"a field"_qs);
-    case A::rewrite:
-        return u"Rewrite "_qs + value() + u" into "_qs + target(u"a field"_qs);
-    case A::extract:
-        return u"Fill the form from "_qs + value();
-    case A::classify:
-        return u"Classify "_qs + value() + u" into "_qs + target(u"a picker"_qs);
-    case A::ask:
-        return u"Answer "_qs + value() + u" into "_qs + target(u"a label"_qs);
-    case A::sentiment:
-        return u"Measure how "_qs + value() + u" feels, into "_qs + target(u"a field"_qs);
-    case A::detectLanguage:
-        return u"Tell the language of "_qs + value() + u", into "_qs + target(u"a field"_qs);
-    case A::findSimilar:
-        return u"Sort "_qs + target(u"a list"_qs) + u" by likeness to "_qs + value();
-    case A::dictate:
-        return u"Dictate into "_qs + target(u"a field"_qs);
-    case A::speak:
-        return u"Read "_qs + value() + u" aloud"_qs;
-    case A::playHaptic:
-        return u"Play a short haptic"_qs;
-    case A::playSound:
-        return u"Play the "_qs + (X.isEmpty() ? u"Tap"_qs : X) + u" sound"_qs;
-    case A::fetchURL:
-        if (!T) return missing(u"a control"_qs);
-        return u"Fetch "_qs + value() + u" into "_qs + *T;
-    case A::pickPhoto:
-        return T ? u"Let the person choose a photo for "_qs + *T : missing(u"an image"_qs);
-    case A::pickContact:
-        return u"Fill the fields"_qs + (T ? u" on "_qs + *T : QString()) +
-               u" from a contact the person picks"_qs;
-    case A::addToCalendar:
-        return T ? u"Add this screen's appointment to the real calendar behind "_qs + *T
-                 : missing(u"a calendar"_qs);
-    case A::loadCalendar:
-        return T ? u"Load the real calendar's events into "_qs + *T : missing(u"a calendar"_qs);
-    case A::callModule: {
-        const auto module = project.moduleWithID(step.moduleID);
-        if (!module) return missing(u"a module"_qs);
-        const auto wordings = argumentWordings(module->parameters, step);
-        if (wordings.isEmpty()) return u"Run "_qs + module->name;
-        return u"Run "_qs + module->name + u" with "_qs + wordings.join(u", "_qs);
-    }
-    case A::branch: {
-        std::optional<QString> question;
-        if (step.condition) question = conditionPhrase(*step.condition);
-        // Only the phrase's own lead-in goes: a value or name that says "only if " stays as typed.
-        const QString lead = u"only if "_qs;
-        const QString asked = question
-                                  ? (question->startsWith(lead) ? question->sliced(lead.size()) : *question)
-                                  : missing(u"a question"_qs);
-        QString sentence = u"If "_qs + asked + u": "_qs + innerOf(step.thenSteps, u"nothing"_qs);
-        if (!step.elseSteps.isEmpty())
-            sentence += u", otherwise "_qs + nestedSentences(step.elseSteps).join(u", "_qs);
-        return sentence;
-    }
-    }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace kv

@@ -92,7 +92,9 @@ ColumnGuess ColumnGuess::guess(const QString& columnName, const QStringList& raw
     if (all(values, [](const QString& v) { return yesNoWords().contains(v.toLower()); }))
         return plain(ColumnType::boolean);
     if (all(values, [](const QString& v) { return isHyphenatedUuid(v); })) return plain(ColumnType::uuid);
-    if (all(values, [](const QString& v) { return v.contains(u':') && parseTimestamp(v).has_value(); }))
+    // Days among moments make a column of moments: taken as days, the hours of the others would go.
+    if (all(values, [](const QString& v) { return parseTimestamp(v).has_value(); }) &&
+        std::ranges::any_of(values, [](const QString& v) { return v.contains(u':'); }))
         return plain(ColumnType::timestamp);
     if (all(values, [](const QString& v) { return parseDate(v).has_value(); }))
         return plain(ColumnType::date);

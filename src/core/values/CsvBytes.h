@@ -4,6 +4,8 @@
 // without turning every line into a QString first. Each function gives exactly what its
 // counterpart in CsvText gives for the same text, decoded; only the work differs.
 
+#include "core/values/TextRules.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -72,7 +74,7 @@ public:
 
     qsizetype size() const { return qsizetype(m_cells.size()); }
     QByteArrayView cell(qsizetype i) const;
-    QString text(qsizetype i) const { return QString::fromUtf8(cell(i)); }
+    QString text(qsizetype i) const { return utf8Text(cell(i)); }
     QStringList texts() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/values/TextRules.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kv {
@@ -88,8 +89,10 @@ private:
 
 // Step 3 onwards of the delimiter guess; `sampleFor` gives the sample as a candidate reads it and
 // `fallbackLines` are the lines in which a candidate is looked for when none splits alike.
+// `byMostLines`: in the fallback the candidate the most lines hold wins (an earlier one keeping a
+// tie), rather than the first one any line holds.
 QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const QStringList& rawSample,
-                       const QStringList& fallbackLines, QChar none)
+                       const QStringList& fallbackLines, QChar none, bool byMostLines = false)
 {
     if (rawSample.isEmpty()) return u',';
     qsizetype bestCount = 1;
@@ -108,6 +111,17 @@ QChar guessFromSamples(const std::function<QStringList(QChar)>& sampleFor, const
         }
     }
     if (bestCount > 1) return best;
+    if (byMostLines) {
+        qsizetype most = 0;
+        for (QChar candidate : delimiterCandidates) {
+            const auto holding = std::ranges::count_if(fallbackLines, [&](const QString& l) { return l.contains(candidate); });
+            if (holding > most) {
+                most = holding;
+                best = candidate;
+            }
+        }
+        if (most > 0) return best;
+    }
     for (QChar candidate : delimiterCandidates)
         for (const QString& line : fallbackLines)
             if (line.contains(candidate)) return candidate;
@@ -234,6 +248,11 @@ void CsvRecordJoiner::finish(QStringList& records)
         giveUpJoining(records);
 }
 
+bool isBlankRecord(QStringView record, QChar delimiter)
+{
+    return std::ranges::all_of(record, [delimiter](QChar c) { return c != delimiter && c.isSpace(); });
+}
+
 QStringList splitRecords(QStringView text, QChar delimiter)
 {
     QStringList records;
@@ -262,7 +281,12 @@ QChar guessRecordDelimiter(const QList<TextLine>& lines)
         if (records.size() > guessSampleSize) records.resize(guessSampleSize);
         return records;
     };
-    return guessFromSamples(sampleFor, rawSample, rawSample.mid(0, 1), noDelimiter);
+    // When no candidate splits every sampled record alike, the lines tell: the candidate the most
+    // of them hold. A first line without any of them is a single column.
+    const bool firstHasOne = !rawSample.isEmpty() && std::ranges::any_of(delimiterCandidates, [&](QChar c) {
+        return rawSample.first().contains(c);
+    });
+    return guessFromSamples(sampleFor, rawSample, firstHasOne ? rawSample : QStringList(), noDelimiter, true);
 }
 
 QChar guessRecordDelimiter(QStringView text)

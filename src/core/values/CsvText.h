@@ -78,6 +78,9 @@ bool endsInsideQuotes(QStringView line, QChar delimiter);
 
 // The records of a text, quote-aware (see CsvRecordJoiner).
 QStringList splitRecords(QStringView text, QChar delimiter);
+// Whether a record holds nothing: no character but blanks and no delimiter (a line of spaces is
+// no row; ";;" is a row of empty cells).
+bool isBlankRecord(QStringView record, QChar delimiter);
 
 // The text's lines as they come, empty ones included, each with the break that ended it.
 struct TextLine
@@ -94,9 +97,9 @@ inline constexpr QChar noDelimiter = QChar(0xFFFF);
 // The delimiter of a whole text or file, guessed once from its first 20 records, so that every
 // row is split alike: as guessDelimiter, but each candidate reads the records with its own
 // quoting (a line break or delimiter inside a quoted cell does not count), and when no candidate
-// splits every sampled record alike, the first candidate found in the first line wins; a first
-// line without any of them means a single column (noDelimiter), so "Smith, John" further down
-// stays one cell; a text without any of them anywhere is comma separated. The lines are the first lines as
+// splits every sampled record alike, the candidate the most sampled lines hold wins (an earlier one
+// in guessDelimiter's order keeping a tie); a first line without any of them means a single column (noDelimiter), so
+// "Smith, John" further down stays one cell; a text without any of them anywhere is comma separated. The lines are the first lines as
 // physicalLines gives them.
 QChar guessRecordDelimiter(const QList<TextLine>& lines);
 QChar guessRecordDelimiter(QStringView text);

@@ -8,15 +8,15 @@ namespace kv {
 
 DatabaseColumn DatabaseColumn::decode(JsonReader& reader)
 {
+    // What a record leaves out is what a new column starts with, written once on the members.
     DatabaseColumn out;
     out.id = reader.uuidOrNew(u"id");
     out.name = reader.requiredString(u"name");
     // Project files written by hand or by older tools use loose words; one the reader does
     // not know still gives a usable column.
-    if (auto word = reader.optString(u"type"))
-        out.type = columnTypeFromWord(*word).value_or(ColumnType::text);
-    out.scale = reader.integer(u"scale", 2);
-    out.pointsAt = reader.string(u"pointsAt");
+    if (auto word = reader.optString(u"type")) out.type = columnTypeFromWord(*word).value_or(out.type);
+    out.scale = reader.integer(u"scale", out.scale);
+    out.pointsAt = reader.string(u"pointsAt", out.pointsAt);
     return out;
 }
 

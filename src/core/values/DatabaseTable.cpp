@@ -47,7 +47,7 @@ void DatabaseTable::pasteRows(QStringView text)
     const QChar delimiter =
         source.delimiter.isEmpty() ? guessRecordDelimiter(text) : source.delimiter.front();
     QStringList lines = splitRecords(text, delimiter);
-    lines.removeIf([](const QString& record) { return record.isEmpty(); });
+    lines.removeIf([delimiter](const QString& record) { return isBlankRecord(record, delimiter); });
     if (lines.isEmpty()) return;
 
     const QStringList first = splitCSVLine(lines.front(), delimiter);

@@ -1,11 +1,13 @@
 #include "core/values/JsonReader.h"
 
 #include "core/values/JsonTape.h"
+#include "core/values/JsonTextBounds.h"
 #include "core/values/StoredDates.h"
 #include "core/values/TextRules.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 
 #include <cmath>
 
@@ -361,7 +363,30 @@ void JsonReader::eachText(QStringView key, const char16_t* expected,
                           const std::function<void(const QString&, const QString& at)>& each)
 {
     eachElement(key, QJsonValue::String, expected,
-                [&](const Found& element, const QString& at) { each(textOf(element), at); });
+                [&](const Found& element, const QString& at) { each(boundedText(element, key, true, at), at); });
+}
+
+QString JsonReader::Adjustment::sentence() const
+{
+    return u"The value “%1” %2."_qs.arg(path, change);
+}
+
+QString JsonReader::boundedText(const Found& found, QStringView key, bool listed, const QString& at)
+{
+    QString text = textOf(found);
+    const qsizetype longest = JsonTextBounds::longestUnder(key, listed);
+    if (text.size() <= longest) return text;
+    // Cut between characters, never inside one that takes two units.
+    qsizetype kept = longest;
+    if (text.at(kept - 1).isHighSurrogate()) --kept;
+    const QLocale locale;
+    const bool name = longest == JsonTextBounds::longestName;
+    m_state->adjustments->append(
+        {at.isEmpty() ? childPath(key) : at,
+         u"had %1 characters, more than %2 may have, and was cut to its first %3"_qs.arg(
+             locale.toString(text.size()), name ? u"a name"_qs : u"a text"_qs, locale.toString(kept))});
+    text.truncate(kept);
+    return text;
 }
 
 void JsonReader::eachObject(QStringView key, const std::function<void(JsonReader&)>& each)
@@ -387,8 +412,15 @@ void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(Jso
             return;
         }
         JsonReader reader = child(at);
+        // The element has a failure of its own, but what it changed is the record's: an element
+        // that cannot be read is kept as written, and changed nothing.
+        const qsizetype before = m_state->adjustments->size();
+        reader.m_state->adjustments = m_state->adjustments;
         each(reader);
-        if (!reader.ok()) unread.append({written(), reader.error()});
+        if (!reader.ok()) {
+            unread.append({written(), reader.error()});
+            m_state->adjustments->resize(before);
+        }
     };
     if (m_tape) {
         const JsonTape::Node& list = m_tape->node(found.node);
@@ -458,7 +490,7 @@ void JsonReader::eachEntry(QStringView key, const std::function<void(const QStri
 
 std::optional<QString> JsonReader::optString(QStringView key)
 {
-    if (auto v = typed(key, QJsonValue::String, u"a text")) return textOf(*v);
+    if (auto v = typed(key, QJsonValue::String, u"a text")) return boundedText(*v, key, false, QString());
     return std::nullopt;
 }
 
@@ -563,24 +595,42 @@ QUuid JsonReader::requiredUuid(QStringView key)
     return optUuid(key).value_or(QUuid());
 }
 
+namespace {
+
+std::optional<QDateTime> storedDate(const QString& text)
+{
+    QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!date.isValid()) date = QDateTime::fromString(text, Qt::ISODate);
+    if (!StoredDates::holds(date)) return std::nullopt;
+    return date;
+}
+
+} // namespace
+
 std::optional<QDateTime> JsonReader::optDate(QStringView key)
 {
     const auto v = typed(key, QJsonValue::String, u"a date text");
     if (!v) return std::nullopt;
     const QString text = textOf(*v);
-    QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!date.isValid()) date = QDateTime::fromString(text, Qt::ISODate);
-    if (!StoredDates::holds(date)) {
-        fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(text));
-        return std::nullopt;
-    }
-    return date;
+    if (auto date = storedDate(text)) return date;
+    // A date no project keeps costs only itself: the value reads as absent.
+    const QString shown = text.size() > 40 ? text.left(40) + u'…' : text;
+    m_state->adjustments->append(
+        {childPath(key), u"(“%1”) is no date a project keeps, which lie between %2 and %3 (in UTC time), and was "
+                         "left out"_qs.arg(shown, QLocale::c().toString(StoredDates::earliestDay(), u"d MMMM yyyy"_qs),
+                                            QLocale::c().toString(StoredDates::latestDay(), u"d MMMM yyyy"_qs))});
+    return std::nullopt;
 }
 
 QDateTime JsonReader::requiredDate(QStringView key)
 {
     if (!has(key) && ok()) fail(JsonError::Kind::missingKey, key);
-    return optDate(key).value_or(QDateTime());
+    const auto v = typed(key, QJsonValue::String, u"a date text");
+    if (!v) return QDateTime();
+    const QString text = textOf(*v);
+    if (auto date = storedDate(text)) return *date;
+    fail(JsonError::Kind::badValue, key, u"“%1” is not an ISO-8601 date"_qs.arg(text));
+    return QDateTime();
 }
 
 QStringList JsonReader::stringList(QStringView key)

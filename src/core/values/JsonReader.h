@@ -38,7 +38,22 @@ class JsonReader
 public:
     explicit JsonReader(QJsonObject object);
 
+    // A value read in another form than it was written, where that costs the value alone and the
+    // record reads on: a text longer than its place keeps (JsonTextBounds) is cut to its first
+    // characters, a date no project keeps (StoredDates) is left out.
+    struct Adjustment
+    {
+        QString path;
+        QString change; // words that follow the path ("had 1,001 characters, …, and was cut to its first 1,000")
+        bool operator==(const Adjustment&) const = default;
+
+        // "The value “name” had 1,001 characters, more than a name may have, and was cut to its first 1,000."
+        QString sentence() const;
+    };
+
     bool ok() const { return !m_state->error; }
+    // Every adjustment of the record and the records inside it, in reading order.
+    const QList<Adjustment>& adjustments() const { return *m_state->adjustments; }
     const JsonError& error() const { return *m_state->error; }
     // The record as QJsonDocument reads it.
     const QJsonObject& object() const;
@@ -210,9 +225,10 @@ public:
         return value;
     }
 
-    // Parses a JSON document that must hold an object, then reads it.
+    // Parses a JSON document that must hold an object, then reads it; the adjustments made on the
+    // way go into `adjustments` where given.
     template <class F>
-    static auto decodeBytes(const QByteArray& bytes, F&& decodeFn)
+    static auto decodeBytes(const QByteArray& bytes, F&& decodeFn, QList<Adjustment>* adjustments = nullptr)
         -> std::expected<std::invoke_result_t<F, JsonReader&>, JsonError>
     {
         std::optional<std::invoke_result_t<F, JsonReader&>> value;
@@ -220,6 +236,7 @@ public:
         if (auto unparsed = readBytes(bytes, [&](JsonReader& reader) {
                 value.emplace(decodeFn(reader));
                 if (!reader.ok()) failure = reader.error();
+                if (adjustments) *adjustments = reader.adjustments();
             }))
             failure = std::move(unparsed);
         if (failure) return std::unexpected(std::move(*failure));
@@ -235,7 +252,9 @@ private:
     struct State
     {
         std::optional<JsonError> error;
+        std::shared_ptr<QList<Adjustment>> adjustments = std::make_shared<QList<Adjustment>>();
     };
+
     JsonReader(QJsonObject object, QString path, std::shared_ptr<State> state);
     JsonReader(const JsonTape* tape, quint32 node, QString path, std::shared_ptr<State> state);
 
@@ -261,6 +280,8 @@ private:
     std::optional<Found> typed(QStringView key, QJsonValue::Type type, const char16_t* expected);
     QString textOf(const Found& found) const;
     double numberOf(const Found& found) const;
+    // A text cut to the bound of its place (JsonTextBounds), recorded as an adjustment.
+    QString boundedText(const Found& found, QStringView key, bool listed, const QString& at);
 
     std::optional<JsonReader> childObject(QStringView key);
     // The elements of a list under a key, each with its key path; absent gives none, anything but

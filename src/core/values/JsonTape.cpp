@@ -1,4 +1,5 @@
 #include "core/values/JsonTape.h"
+#include "core/values/TextRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -336,7 +337,7 @@ QString JsonTape::text(quint32 at) const
     const char* p = m_begin + node.begin;
     const qsizetype length = qsizetype(node.end - node.begin);
     if (node.plain) return QString::fromLatin1(p, length);
-    if (node.count == 0) return QString::fromUtf8(p, length);
+    if (node.count == 0) return utf8Text(QByteArrayView(p, length));
     // Escapes: the runs between them are UTF-8, checked when the text was read.
     QString out;
     out.reserve(length);
@@ -345,7 +346,7 @@ QString JsonTape::text(quint32 at) const
         const char* run = p;
         while (p < end && *p != '\\')
             ++p;
-        if (p > run) out.append(QString::fromUtf8(run, p - run));
+        if (p > run) out.append(utf8Text(QByteArrayView(run, p - run)));
         if (p == end) break;
         const char e = p[1];
         switch (e) {

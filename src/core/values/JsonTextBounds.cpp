@@ -133,6 +133,13 @@ qsizetype jsonTextUnits(const char* data, qsizetype from, qsizetype until)
 
 } // namespace
 
+qsizetype longestUnder(QStringView key, bool listed)
+{
+    const bool name = listed ? key == u"screenOrder" || key == u"moduleOrder" || key == u"screenFolders"
+                             : key == u"name" || key == u"startScreen";
+    return name ? longestName : longestText;
+}
+
 std::optional<QString> nameRefusal(QStringView name)
 {
     if (name.size() <= longestName) return std::nullopt;

@@ -36,17 +36,18 @@ QString TableSource::summary() const
 
 TableSource TableSource::decode(JsonReader& reader)
 {
+    // What a record leaves out is what a new source starts with, written once on the members.
     TableSource out;
-    out.kind = reader.enumeration<Kind>(u"kind", Kind::local);
+    out.kind = reader.enumeration<Kind>(u"kind", out.kind);
     out.fileName = reader.string(u"fileName");
     out.delimiter = reader.string(u"delimiter");
     out.url = reader.string(u"url");
-    out.method = reader.string(u"method", u"GET"_qs);
+    out.method = reader.string(u"method", out.method);
     out.headers = reader.stringMap(u"headers");
     out.recordsPath = reader.string(u"recordsPath");
     out.fieldMap = reader.stringMap(u"fieldMap");
     out.lastLoaded = reader.string(u"lastLoaded");
-    out.knownRowCount = reader.integer(u"knownRowCount", 0);
+    out.knownRowCount = reader.integer(u"knownRowCount", out.knownRowCount);
     out.writeBack = reader.optObject(u"writeBack", WriteBack::decode).value_or(WriteBack{});
     out.recordType = reader.string(u"recordType");
     out.keyColumn = reader.string(u"keyColumn");

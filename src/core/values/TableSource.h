@@ -36,6 +36,11 @@ struct TableSource
     // One line that tells the designer where the rows come from.
     QString summary() const;
 
+    // Whether what the app saves into the table is kept apart from the rows the source gives,
+    // because the source never takes it: a data file that comes with the app. Reading such a
+    // source again must keep what was saved, changed and deleted since.
+    bool keepsChangesApart() const { return kind == Kind::file; }
+
     static TableSource decode(JsonReader& reader);
     QJsonObject encode() const;
 };

@@ -1,5 +1,7 @@
 #include "core/values/TextRules.h"
 
+#include <QLocale>
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -11,6 +13,16 @@ bool isBlank(QChar c)
 {
     if (c == u' ' || c == u'\t') return true;
     return c.unicode() >= 0x80 && c.category() == QChar::Separator_Space;
+}
+
+QString utf8Text(QByteArrayView bytes)
+{
+    constexpr QByteArrayView mark("\xEF\xBB\xBF", 3);
+    if (!bytes.startsWith(mark)) return QString::fromUtf8(bytes);
+    qsizetype marks = 0;
+    while (bytes.sliced(marks * 3).startsWith(mark))
+        ++marks;
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.sliced(marks * 3));
 }
 
 bool isLineBreak(QChar c)
@@ -173,6 +185,11 @@ QString nameKey(const QString& name)
 bool oneName(const QString& a, const QString& b)
 {
     return a == b || nameKey(a) == nameKey(b);
+}
+
+QString countedNoun(qint64 count, QStringView one, QStringView many)
+{
+    return QLocale().toString(count) + u' ' + (count == 1 ? one : many).toString();
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // The small text rules every layer shares: what counts as a blank and as a line break, trimming
 // blanks, and comparing texts "exactly" (under canonical equivalence).
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -45,6 +46,10 @@ bool sameText(const QString& a, const QString& b);
 // no character: UTF-8 cannot hold it, and a JSON reader that checks (the exported app's) refuses
 // the whole file around it.
 QString withoutLoneSurrogates(const QString& text);
+// The text of UTF-8 bytes with every character kept: QString::fromUtf8 drops a U+FEFF at the
+// start, which in a cell, a line of a table or a JSON text is the text's own (only a file's very
+// first bytes can be its byte-order mark, and the readers of files take that off themselves).
+QString utf8Text(QByteArrayView bytes);
 bool holdsLoneSurrogate(QStringView text);
 
 // Whether the name, lower-cased, ends with the ending (already lower case) where a word of the
@@ -58,5 +63,9 @@ bool endsWithCamelWord(const QString& name, const QString& ending);
 // "CAFÉ" written composed are one name. The exported code would declare both under one identifier.
 QString nameKey(const QString& name);
 bool oneName(const QString& a, const QString& b);
+
+// The count and its noun, the noun as one or as many goes with the count: "1 screen", "2 screens",
+// "1,000 rows"; the count written as this system's locale writes numbers.
+QString countedNoun(qint64 count, QStringView one, QStringView many);
 
 } // namespace kv

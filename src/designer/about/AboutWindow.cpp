@@ -1,6 +1,7 @@
 #include "designer/about/AboutWindow.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Theme.h"
 #include "platform/WindowPlacement.h"
 
@@ -165,6 +166,8 @@ AboutWindow::AboutWindow(std::shared_ptr<Clock> clock, QWidget* parent) : QWidge
 {
     setObjectName(u"about"_qs);
     setWindowTitle(u"About Kelvaster Zoruri"_qs);
+    // A window beside the project window: Escape closes it where nothing in it takes Escape.
+    closeOnEscape(*this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));

@@ -6,6 +6,7 @@
 #include "designer/ai/DesignLook.h"
 #include "designer/ai/DesignPane.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/FlowRow.h"
 #include "designer/kit/Hairline.h"
@@ -133,6 +134,8 @@ AIDesignWindow::AIDesignWindow(AIDesignSession& session, DesignerSettings& setti
 {
     setObjectName(u"ai-design"_qs);
     setWindowTitle(u"Design with AI"_qs);
+    // A window beside the project window: Escape closes it where nothing in it takes Escape.
+    closeOnEscape(*this);
     setMinimumSize(920, 600);
     resize(defaultSize);
     Theme::paintAsWindow(this);

@@ -1,8 +1,10 @@
 #include "designer/apptests/TestsView.h"
 
 #include "core/models/project/KelvasterProject.h"
+#include "preview/AppTestRunner.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/SheetHeader.h"
 #include "designer/kit/SheetKit.h"
 #include "designer/kit/Theme.h"
@@ -126,6 +128,39 @@ QString TestsView::unclearText(const QString& part)
     return u"Not understood: \u201C"_qs + part + u"\u201D \u2014 say it differently."_qs;
 }
 
+QString TestsView::staleText()
+{
+    return u"From a run before the last change \u2014 run it again to see the app as it stands."_qs;
+}
+
+QString TestsView::tallyText() const
+{
+    qsizetype green = 0, red = 0, nothing = 0, notRun = 0, stale = 0;
+    for (const AppTest& test : m_store.project()->tests) {
+        const auto result = resultOf(m_store.testResults(), test.id);
+        if (!result) {
+            ++notRun;
+            continue;
+        }
+        if (!m_store.testResultIsCurrent(test.id)) {
+            ++stale;
+            continue;
+        }
+        if (result->verdict == TestResult::Verdict::passed) ++green;
+        if (result->verdict == TestResult::Verdict::failed) ++red;
+        if (result->verdict == TestResult::Verdict::unproven) ++nothing;
+    }
+    const QLocale locale;
+    QStringList parts{locale.toString(green) + u" green"_qs, locale.toString(red) + u" red"_qs};
+    if (nothing > 0) parts.append(locale.toString(nothing) + u" proving nothing"_qs);
+    if (notRun > 0) parts.append(locale.toString(notRun) + u" not run yet"_qs);
+    QString text = parts.join(u", "_qs);
+    if (stale > 0)
+        text += u"; "_qs + locale.toString(stale) + (stale == 1 ? u" verdict is"_qs : u" verdicts are"_qs) +
+                u" from before the last change"_qs;
+    return text;
+}
+
 QString TestsView::failureText(const AppTest& test, const TestResult& result)
 {
     if (result.failedStepID)
@@ -173,6 +208,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_progress->setFixedSize(16, 16);
     row->addWidget(m_progress);
     column->addLayout(row);
+    // The sentence comes first by keyboard, before the microphone beside it: what is typed as the
+    // window opens goes into the field, and a Space typed there never starts dictation.
+    TabOrder::chain({m_runAll, m_field, m_mic, m_add});
 
     m_problemLabel = sheets::note(QString(), Theme::Font::note, Theme::Colour::ink, this);
     Theme::setInk(m_problemLabel, orange);
@@ -187,6 +225,9 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
         u"Stop"_qs, u"stop.fill"_qs, false, [this] { stopRun(); }, this);
     runRow->addWidget(m_stop);
     column->addLayout(runRow);
+    m_tally = sheets::note(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_tally->setObjectName(u"tally"_qs);
+    column->addWidget(m_tally);
 
     m_empty = sheets::note(u"No tests yet. Say one above, as you would tell a tester what to try and what to see."_qs,
                            Theme::Font::body, Theme::Colour::inkTertiary, this);
@@ -212,6 +253,8 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards' buttons take the keyboard; the list they lie on is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     // The bar stands from the start: a bar that came in once the cards outgrew the tab narrowed
     // every card, so each was wrapped, laid out and drawn again within one turn.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -235,6 +278,13 @@ TestsView::TestsView(ProjectStore& store, QWidget* parent)
     refreshStates();
 }
 
+void TestsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window opens with the keyboard in the sentence field.
+    if (!std::exchange(m_shownOnce, true)) m_field->setFocus(Qt::OtherFocusReason);
+}
+
 void TestsView::refreshStates()
 {
     m_mic->setListening(m_listening);
@@ -256,6 +306,9 @@ void TestsView::refreshStates()
         lastRun = u"Last run of all tests: "_qs + QLocale().toString(m_store.lastTestRun()->toLocalTime(), QLocale::ShortFormat);
     m_lastRun->setText(lastRun);
     m_lastRun->setVisible(!lastRun.isEmpty());
+    const bool anyTests = !m_store.project()->tests.isEmpty();
+    m_tally->setVisible(anyTests);
+    m_tally->setText(anyTests ? tallyText() : QString());
 }
 
 void TestsView::refreshList()
@@ -265,10 +318,10 @@ void TestsView::refreshList()
     m_first = std::clamp<qsizetype>(m_first - m_first % pageSize, 0,
                                     std::max<qsizetype>(0, (tests.size() - 1) / pageSize * pageSize));
     const QList<AppTest> page = tests.mid(m_first, pageSize);
-    QList<std::optional<TestResult>> results;
+    QList<CardState> results;
     results.reserve(page.size());
     for (const auto& test : page)
-        results.append(resultOf(m_store.testResults(), test.id));
+        results.append(stateOf(test));
     refreshPager();
     m_empty->setVisible(tests.isEmpty());
     // The cards of the tests the page still shows in the same places stay; of those only a card
@@ -278,7 +331,7 @@ void TestsView::refreshList()
     while (kept < page.size() && kept < m_shownTests.size() && page[kept].id == m_shownTests[kept].id)
         ++kept;
     for (qsizetype i = 0; i < kept; ++i) {
-        if (page[i] == m_shownTests[i] && results[i] == m_shownResults[i]) continue;
+        if (page[i] == m_shownTests[i] && results[i] == m_shownStates[i]) continue;
         QWidget* shown = m_cards->itemAt(int(i))->widget();
         if (page[i] == m_shownTests[i]) {
             // Only the verdict changed: the card shows it in place.
@@ -297,7 +350,7 @@ void TestsView::refreshList()
     for (qsizetype i = kept; i < page.size(); ++i)
         m_cards->insertWidget(int(i), makeCard(page[i], results[i]));
     m_shownTests = page;
-    m_shownResults = results;
+    m_shownStates = results;
 }
 
 void TestsView::dropCard(QWidget* card)
@@ -329,7 +382,13 @@ void TestsView::showPage(qsizetype first)
     m_scroll->ensureVisible(0, 0);
 }
 
-QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult>& result)
+TestsView::CardState TestsView::stateOf(const AppTest& test) const
+{
+    return CardState{resultOf(m_store.testResults(), test.id), m_store.testResultIsCurrent(test.id),
+                     AppTestRunner::outdated(test, *m_store.project())};
+}
+
+QWidget* TestsView::makeCard(const AppTest& test, const CardState& state)
 {
     auto* card = new QFrame;
     card->setObjectName(u"test"_qs);
@@ -364,12 +423,13 @@ QWidget* TestsView::makeCard(const AppTest& test, const std::optional<TestResult
                                   Theme::colour(Theme::Colour::inkSecondary, this), card));
     for (const auto& part : test.unclear)
         lines->addWidget(cardLine(unclearText(part), u"unclear"_qs, Theme::Font::note, orange, card));
-    showVerdict(card, test, result);
+    showVerdict(card, test, state);
     return card;
 }
 
-void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optional<TestResult>& result)
+void TestsView::showVerdict(QWidget* card, const AppTest& test, const CardState& state)
 {
+    const std::optional<TestResult>& result = state.result;
     QColor verdictColour = Theme::colour(Theme::Colour::inkTertiary, this);
     if (result && result->verdict == TestResult::Verdict::passed) verdictColour = Theme::success();
     if (result && result->verdict == TestResult::Verdict::failed) verdictColour = Theme::failure();
@@ -378,8 +438,16 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optio
         verdict->setText(verdictText(result));
         Theme::setInk(verdict, verdictColour);
     }
-    for (QLabel* old : labels(card, u"failure"_qs))
-        delete old;
+    for (const QString& role : {u"failure"_qs, u"stale"_qs, u"outdated"_qs})
+        for (QLabel* old : labels(card, role))
+            delete old;
+    for (auto* row : card->findChildren<QWidget*>(u"readAgain"_qs, Qt::FindDirectChildrenOnly))
+        delete row;
+    for (const QString& outdated : state.outdated) {
+        auto* line = cardLine(outdated + u" Read Again takes the sentence as the app stands."_qs, u"outdated"_qs,
+                              Theme::Font::note, orange, card);
+        card->layout()->addWidget(line);
+    }
     if (result && result->verdict != TestResult::Verdict::passed && !result->reason.isEmpty()) {
         const QUuid id = test.id;
         auto* failure = new ClickableLine(failureText(test, *result), [this, id] { m_store.showTestFailure(id); }, card);
@@ -388,6 +456,23 @@ void TestsView::showVerdict(QWidget* card, const AppTest& test, const std::optio
         Theme::setInk(failure, result->verdict == TestResult::Verdict::failed ? Theme::failure() : orange);
         failure->setToolTip(u"Show what the failure names"_qs);
         card->layout()->addWidget(failure);
+    }
+    if (result && !state.current)
+        card->layout()->addWidget(
+            cardLine(staleText(), u"stale"_qs, Theme::Font::note, Theme::colour(Theme::Colour::inkSecondary, this), card));
+    // A test that reads differently now, names what is gone, or went red can be read again: the
+    // button stands under what says so.
+    if (!test.unclear.isEmpty() || !state.outdated.isEmpty() || (result && result->verdict == TestResult::Verdict::failed)) {
+        auto* row = new QWidget(card);
+        row->setObjectName(u"readAgain"_qs);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 2, 0, 0);
+        const QUuid id = test.id;
+        auto* again = new ChromeButton(u"Read Again"_qs, u"arrow.clockwise"_qs, false, [this, id] { readAgain(id); }, row);
+        again->setToolTip(u"Read the sentence again as the app stands now"_qs);
+        line->addWidget(again);
+        line->addStretch(1);
+        card->layout()->addWidget(row);
     }
 }
 
@@ -516,6 +601,29 @@ void TestsView::stopRun()
 void TestsView::removeTest(const QUuid& id)
 {
     m_store.removeTest(id);
+}
+
+void TestsView::readAgain(const QUuid& id)
+{
+    if (m_reading) return;
+    m_reading = true;
+    m_problem.reset();
+    refreshStates();
+    QCoro::Task<> reading = readOnceMore(id);
+    Q_UNUSED(reading);
+}
+
+QCoro::Task<> TestsView::readOnceMore(QUuid id)
+{
+    QPointer<TestsView> self(this);
+    QPointer<ProjectStore> store(&m_store);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || !store) co_return;
+    const auto read = co_await store->readTestAgain(id);
+    if (!self) co_return;
+    m_reading = false;
+    if (!read) m_problem = read.error();
+    refreshStates();
 }
 
 } // namespace kv

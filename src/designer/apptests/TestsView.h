@@ -48,6 +48,11 @@ public:
     static QString unclearText(const QString& part);
     // The failure line of a failed run: the step it failed at, a colon, and the runner's reason.
     static QString failureText(const AppTest& test, const TestResult& result);
+    // The line under a verdict made before the app last changed (an undo included).
+    static QString staleText();
+    // "3 green, 1 red, 2 not run yet; 1 verdict is from before the last change": the tests of the
+    // project as their verdicts stand, counted over the verdicts of the app as it stands.
+    QString tallyText() const;
 
     // Hands the typed sentence to the store as a new test (Return does the same).
     void addTest();
@@ -57,6 +62,8 @@ public:
     // Asks the full run under way to stop after the test it is running.
     void stopRun();
     void removeTest(const QUuid& id);
+    // Reads the test's sentence again against the app as it stands (its card's "Read Again").
+    void readAgain(const QUuid& id);
     // Shows the page of tests that begins with the test at `first` (counted from 0).
     void showPage(qsizetype first);
     qsizetype pageStart() const { return m_first; }
@@ -76,37 +83,57 @@ public:
     ChromeButton* previousPageButton() const { return m_previousPage; }
     ChromeButton* nextPageButton() const { return m_nextPage; }
     QLabel* lastRunLabel() const { return m_lastRun; }
+    // The count of the tests' verdicts; hidden without tests.
+    QLabel* tallyLabel() const { return m_tally; }
     QProgressBar* progress() const { return m_progress; }
     QLabel* problemLabel() const { return m_problemLabel; }
     // The card of a test (object name "test"); null when the list does not show it.
     QWidget* card(const QUuid& id) const;
-    // Within a card: "sentence", "verdict", "date", "step", "unclear", "failure"; buttons "Run", "Remove".
+    // Within a card: "sentence", "verdict", "date", "step", "unclear", "failure", "stale" (a verdict
+    // from before the last change), "outdated" (what its steps name that is gone or renamed);
+    // buttons "Run", "Remove", and "Read Again" under the lines while the test has unclear parts,
+    // outdated steps or a red verdict.
     static QList<QLabel*> labels(const QWidget* card, const QString& role);
     static ChromeButton* cardButton(const QWidget* card, const QString& title);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QCoro::Task<> read(QString sentence, bool spoken);
     QCoro::Task<> playOne(AppTest test);
+    QCoro::Task<> readOnceMore(QUuid id);
     QCoro::Task<> playAll();
     void takeDictation(bool heard, const QString& text);
     void refreshStates();
     void refreshList();
     void refreshPager();
-    QWidget* makeCard(const AppTest& test, const std::optional<TestResult>& result);
+    // What a card shows of its test beside its steps: its verdict, whether that is of the app as it
+    // stands, and what of the app its steps name that is gone.
+    struct CardState
+    {
+        std::optional<TestResult> result;
+        bool current = true;
+        QStringList outdated;
+        bool operator==(const CardState&) const = default;
+    };
+    CardState stateOf(const AppTest& test) const;
+    QWidget* makeCard(const AppTest& test, const CardState& state);
     // The verdict line of a card and its failure line, if any, for a result of its test.
-    void showVerdict(QWidget* card, const AppTest& test, const std::optional<TestResult>& result);
+    void showVerdict(QWidget* card, const AppTest& test, const CardState& state);
     static void dropCard(QWidget* card);
 
     ProjectStore& m_store;
     Dictation m_dictation;
     bool m_reading = false;
     bool m_listening = false;
+    bool m_shownOnce = false;
     qsizetype m_running = 0;
     std::optional<QString> m_problem;
     // What the cards of the page show, so that they are made again only when it changes.
     qsizetype m_first = 0;
     QList<AppTest> m_shownTests;
-    QList<std::optional<TestResult>> m_shownResults;
+    QList<CardState> m_shownStates;
 
     MicButton* m_mic = nullptr;
     QLineEdit* m_field = nullptr;
@@ -120,6 +147,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_lastRun = nullptr;
+    QLabel* m_tally = nullptr;
     QLabel* m_problemLabel = nullptr;
     QLabel* m_empty = nullptr;
     QVBoxLayout* m_cards = nullptr;

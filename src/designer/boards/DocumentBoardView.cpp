@@ -2,6 +2,7 @@
 
 #include "designer/boards/DocumentPage.h"
 #include "designer/boards/WebPageView.h"
+#include "designer/kit/PdfPages.h"
 #include "designer/kit/PdfWheelZoom.h"
 #include "platform/LongWork.h"
 #include "platform/PathSafety.h"
@@ -506,7 +507,9 @@ DocumentBoardView::DocumentBoardView(QWidget* parent)
     m_search->setDocument(m_pdf);
     m_pdfView = new DocumentPdfView(m_search, m_stack);
     m_pdfView->setDocument(m_pdf);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    PdfPages::fitToWidth(*m_pdfView);
+    // Ctrl and the wheel zoom the pages, as they do a paper's Try.
+    PdfWheelZoom::install(m_pdfView);
     // The places found are drawn over the pages as they come and go.
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_search, signal, m_pdfView->viewport(), qOverload<>(&QWidget::update));

@@ -229,6 +229,19 @@ QList<std::pair<MapPin, MapCoordinate>> MapBoardView::placed() const
     return list;
 }
 
+QString MapBoardView::unplacedNotice() const
+{
+    qsizetype unplaced = 0;
+    for (const MapPin& pin : m_in.pins)
+        if (!pin.coordinate && !pin.address.trimmed().isEmpty() && !m_resolved.contains(pin.address) &&
+            !(m_geocoder && m_geocoder->pending().contains(pin.address)))
+            ++unplaced;
+    if (unplaced == 0) return {};
+    return (unplaced == 1 ? u"1 pin names an address"_qs : QString::number(unplaced) + u" pins name an address"_qs) +
+           u" this computer cannot look up, so it is not shown here; a phone finds it. A pin with a latitude "
+           u"and a longitude shows here too."_qs;
+}
+
 void MapBoardView::resolveAddresses()
 {
     for (const MapPin& pin : m_in.pins) {
@@ -702,6 +715,20 @@ void MapBoardView::paintBoard(QPainter& painter, const QRectF& box)
         painter.drawPolyline(line);
     }
     paintMarkers(painter, visible, perPixel, origin);
+    // Pins that name an address this computer cannot place are said, rather than left out unseen.
+    if (const QString notice = unplacedNotice(); !notice.isEmpty()) {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        const QRectF room = box.adjusted(10, 10, -10, 0);
+        QRectF text = painter.boundingRect(room.adjusted(8, 6, -8, 0), Qt::TextWordWrap, notice);
+        const QRectF banner(room.left(), room.top(), room.width(), text.height() + 12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawRoundedRect(banner, 8, 8);
+        painter.setPen(QColor(0xFF, 0x95, 0x00).darker(130));
+        painter.drawText(banner.adjusted(8, 6, -8, -6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, notice);
+    }
     if (!m_in.showsRealUser && m_in.userLocation) {
         const QPointF at = toBoard(*m_in.userLocation);
         painter.setPen(Qt::NoPen);

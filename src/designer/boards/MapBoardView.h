@@ -107,6 +107,9 @@ public:
 
     // The pins that have a place, in pin order, with that place.
     QList<std::pair<MapPin, MapCoordinate>> placed() const;
+    // What the board says of pins that name an address it could not place (this computer looks up
+    // no addresses): empty when every pin has its place or is still being looked up.
+    QString unplacedNotice() const;
     // What a camera taking in these points shows.
     static MapCameraPosition camera(const QList<MapCoordinate>& points);
 

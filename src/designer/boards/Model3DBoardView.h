@@ -135,6 +135,8 @@ public:
     Model3DMaterial material(const ModelPart& part) const;
     static std::optional<QColor> colour(QStringView text);
     static std::shared_ptr<const Model3DMeshResource> resource(const std::vector<float>& positions);
+    // A mesh with its corners already joined, as files read off the window's thread are made.
+    static std::shared_ptr<const Model3DMeshResource> preparedResource(const std::vector<float>& positions);
     static void giveAHitBox(Model3DEntity& entity);
     static std::optional<qint64> row(const Model3DEntity* entity);
 
@@ -146,6 +148,8 @@ public:
     {
         ModelMesh mesh;
         qint64 triangles = 0;
+        // The mesh ready to draw (its corners joined); none when it was not read.
+        std::shared_ptr<const Model3DMeshResource> resource;
     };
     static QMap<QString, ReadFile> readMeshes(const QMap<QString, QString>& locations, qint64 allowance);
     // A USDZ file read off the main thread: its pieces made into meshes, each with its colour.

@@ -31,7 +31,8 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
         auto mesh = STLReader::readFile(it.value(), allowance);
         if (mesh) {
             const qint64 triangles = qint64(mesh->positions.size() / 9);
-            read.insert(it.key(), ReadFile{std::move(*mesh), triangles});
+            auto prepared = preparedResource(mesh->positions);
+            read.insert(it.key(), ReadFile{std::move(*mesh), triangles, std::move(prepared)});
         } else if (mesh.error().reason == STLReader::Failure::Reason::overBudget) {
             // More than the board has room for: the count alone is enough to refuse it.
             read.insert(it.key(), ReadFile{{}, mesh.error().triangles});
@@ -44,6 +45,15 @@ QMap<QString, ModelBoardView::ReadFile> ModelBoardView::readMeshes(const QMap<QS
     return read;
 }
 
+std::shared_ptr<const Model3DMeshResource> ModelBoardView::preparedResource(const std::vector<float>& positions)
+{
+    // Joining the corners of a big mesh takes seconds: done here, off the window's thread, it is
+    // never done at the first drawing.
+    auto made = resource(positions);
+    made->joined();
+    return made;
+}
+
 std::expected<ModelBoardView::ReadScene, USDZReader::Failure>
 ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZReader::Setup& setup)
 {
@@ -51,7 +61,7 @@ ModelBoardView::readScene(const QString& location, qint64 allowance, const USDZR
     if (!scene) return std::unexpected(scene.error());
     ReadScene read{{}, scene->triangles};
     for (const USDZReader::Piece& piece : scene->pieces)
-        read.pieces.emplace_back(piece.colour, resource(piece.positions));
+        read.pieces.emplace_back(piece.colour, preparedResource(piece.positions));
     return read;
 }
 
@@ -96,8 +106,9 @@ bool ModelBoardView::admit(const QStringList& names, const QMap<QString, ReadFil
     bool added = false;
     for (const QString& name : names) {
         if (m_meshes.contains(name) || !m_budget.holds(name) || !read.contains(name)) continue;
-        const ModelMesh& mesh = read[name].mesh;
-        m_meshes.insert(name, CachedMesh{resource(mesh.positions), mesh.extent, counts.value(name)});
+        const ReadFile& file = read[name];
+        m_meshes.insert(name, CachedMesh{file.resource ? file.resource : preparedResource(file.mesh.positions),
+                                         file.mesh.extent, counts.value(name)});
         added = true;
     }
     m_droppedMeshes = refused;

@@ -45,6 +45,8 @@ public:
         bool closed = false;
     };
     const Joined& joined() const;
+    // Whether the joined corners are made already (a mesh read from a file comes so).
+    bool isJoined() const { return m_joined != nullptr; }
 
 private:
     std::vector<float> m_corners;

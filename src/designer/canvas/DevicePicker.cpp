@@ -26,7 +26,12 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setMenu(new QMenu(this));
-    connect(menu(), &QMenu::aboutToShow, this, &DevicePicker::rebuildMenu);
+    connect(menu(), &QMenu::aboutToShow, this, [this] {
+        // The menu says what a check of the screen as it is now finds, never what the last one
+        // found or, while one waits, that every phone fits.
+        if (m_waiting) refreshNow();
+        rebuildMenu();
+    });
     const auto changed = [this] {
         setToolTip(helpText());
         updateGeometry();
@@ -39,7 +44,12 @@ DevicePicker::DevicePicker(ProjectStore& store, bool addsToProject, QWidget* par
         m_measures.forget(edit);
         if (!edit.onlyPapers() && !edit.onlyModules() && !edit.onlyTests()) changed();
     });
-    connect(&store, &ProjectStore::currentScreenIDChanged, this, changed);
+    // Another screen is checked at once: the pause is for a run of edits, and a mark of the screen
+    // left behind would stand on the one shown.
+    connect(&store, &ProjectStore::currentScreenIDChanged, this, [this, changed] {
+        changed();
+        refreshNow();
+    });
     connect(&store, &ProjectStore::projectChanged, this, [this, changed] {
         m_measures.clear();
         changed();
@@ -76,8 +86,11 @@ QList<FitResult> DevicePicker::overflowing() const
 
 void DevicePicker::setFit(QList<FitResult> fit)
 {
+    const bool marked = !overflowing().isEmpty();
     m_fit = std::move(fit);
     setToolTip(helpText());
+    // The red mark takes room beside the label: the bar gives it that room, or takes it back.
+    if (marked != !overflowing().isEmpty()) updateGeometry();
     update();
 }
 
@@ -91,10 +104,7 @@ QString DevicePicker::overText(DeviceSize size) const
 {
     for (const auto& result : m_fit) {
         if (result.size != size) continue;
-        if (result.contentHeight - result.usableHeight > 0 || !result.tooWide.isEmpty()) {
-            const auto over = static_cast<qint64>(std::max(result.contentHeight - result.usableHeight, 0.0));
-            return u"   · "_qs + QString::number(over) + u"pt over"_qs;
-        }
+        if (result.overflows()) return u"   · "_qs + QString::number(result.overPoints()) + u"pt over"_qs;
         return {};
     }
     return {};
@@ -157,6 +167,7 @@ void DevicePicker::refreshNow()
 {
     m_wait->stop();
     m_waiting = false;
+    m_key = refreshKey();
     const auto screen = m_store.currentScreen();
     setFit(screen ? FitResult::forProjectSizes(screen, m_store, &m_measures) : QList<FitResult>{});
 }

@@ -132,17 +132,13 @@ QString FitResult::report(const FitResult& result)
     if (!result.tooWide.isEmpty())
         return name + u": "_qs + joined(result.tooWide) + u" "_qs + verb(result.tooWide) +
                u" wider than the screen"_qs;
-    if (!result.belowTheFold.isEmpty()) {
-        const auto over = static_cast<qint64>(std::max(result.contentHeight - result.usableHeight, 0.0));
-        return name + u": "_qs + QString::number(over) + u"pt below the fold — "_qs +
+    if (!result.belowTheFold.isEmpty())
+        return name + u": "_qs + QString::number(result.overPoints()) + u"pt below the fold — "_qs +
                joined(result.belowTheFold);
-    }
     // A form taller than the glass overflows even when every object starts above the fold (one tall
     // list, say): that overflow is reported, not hidden behind "everything fits".
-    if (result.contentHeight > result.usableHeight) {
-        const auto over = static_cast<qint64>(result.contentHeight - result.usableHeight);
-        return name + u": "_qs + QString::number(over) + u"pt below the fold"_qs;
-    }
+    if (result.tallerThanTheGlass())
+        return name + u": "_qs + QString::number(result.overPoints()) + u"pt below the fold"_qs;
     return name + u": everything fits"_qs;
 }
 
@@ -190,7 +186,7 @@ QString FitResult::summary(const QList<FitResult>& results)
         return joined(differing) + u" "_qs + verb(differing) +
                u" on the glass on the biggest size and a scroll away on the smallest."_qs;
     for (const auto& result : results)
-        if (result.contentHeight > result.usableHeight)
+        if (result.tallerThanTheGlass())
             return u"The same on every size — it scrolls, and it scrolls the same everywhere."_qs;
     return u"Everything is on the glass on every size."_qs;
 }

@@ -11,6 +11,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kv {
@@ -49,7 +51,12 @@ struct FitResult
     QStringList tooWide;
 
     QString id() const { return rawText(size); }
-    bool overflows() const { return contentHeight > usableHeight || !tooWide.isEmpty(); }
+    // How many whole points of the form lie below the glass: what every answer says, so that a form
+    // a fraction of a point taller than the glass is not "0pt below the fold" and overflowing too.
+    qint64 overPoints() const { return std::max<qint64>(std::llround(contentHeight) - std::llround(usableHeight), 0); }
+    // Whether the form is taller than the glass, by a whole point or more.
+    bool tallerThanTheGlass() const { return overPoints() > 0; }
+    bool overflows() const { return tallerThanTheGlass() || !tooWide.isEmpty(); }
     bool operator==(const FitResult&) const = default;
 
     static double usableHeightFor(const KScreen& screen, DeviceSize size);

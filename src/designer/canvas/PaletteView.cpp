@@ -213,6 +213,9 @@ PaletteView::PaletteView(ProjectStore& store, std::function<void(const QString&)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The rows take the keyboard (and scroll into sight as they do); the page they lie on is no
+    // stop of Tab's, which would take keys and show no mark.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_column = new QWidget;
     m_rows = new QVBoxLayout(m_column);
     m_rows->setContentsMargins(0, 0, 0, 16);
@@ -271,7 +274,8 @@ void PaletteView::rebuild()
                                 std::function<void()> action) {
         PaletteRow::Item item{rawText(kind), symbolOf(kind), std::move(subtitle), QString(),
                               std::nullopt,  true,           std::move(action)};
-        if (isFormKind(kind)) {
+        // The bars are let go anywhere over the phone as the controls are: the screen gets them.
+        if (isFormKind(kind) || kind == ObjectKind::tabBar || kind == ObjectKind::navigationBar) {
             item.dragText = ProjectStore::DragPayload{ProjectStore::DragPayload::Kind{kind}}.text();
             item.chipKind = kind;
         }

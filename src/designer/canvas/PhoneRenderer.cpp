@@ -48,7 +48,8 @@ void PhoneRenderer::paintCards(PhonePainter& p, const QRectF& glass)
     const QString message = confirmation ? confirmation->message : *alert;
     const QFont titleFont = PhonePainter::font(17, W::semibold);
     const QFont messageFont = PhonePainter::font(13);
-    const double titleHeight = PhonePainter::lineHeight(titleFont);
+    // A long title wraps as the phone's alert wraps it, rather than being cut.
+    const double titleHeight = PhonePainter::wrappedHeight(270 - 16, title, titleFont);
     const double messageHeight = PhonePainter::wrappedHeight(270 - 32, message, messageFont);
     const double height = 18 + titleHeight + 4 + messageHeight + 16 + 1 + 44;
     const QRectF card(glass.center().x() - 135, glass.center().y() - height / 2, 270, height);
@@ -58,8 +59,8 @@ void PhoneRenderer::paintCards(PhonePainter& p, const QRectF& glass)
     painter.setClipPath(shape, Qt::IntersectClip);
     painter.fillRect(card, phone::alertCard());
     double y = card.top() + 18;
-    p.text(QRectF(card.left() + 8, y, card.width() - 16, titleHeight), title, titleFont, phone::ink(),
-           Qt::AlignCenter);
+    p.wrappedText(QRectF(card.left() + 8, y, card.width() - 16, titleHeight), title, titleFont, phone::ink(),
+                  Qt::AlignHCenter | Qt::AlignTop);
     y += titleHeight + 4;
     p.wrappedText(QRectF(card.left() + 16, y, card.width() - 32, messageHeight), message, messageFont,
                   phone::ink(), Qt::AlignHCenter | Qt::AlignTop);

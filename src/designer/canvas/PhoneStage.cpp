@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <numbers>
@@ -215,7 +217,12 @@ PhoneStage::PhoneStage(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     connect(&store, &ProjectStore::modeChanged, this, &PhoneStage::followMode);
     followMode();
     connect(&store, &ProjectStore::currentScreenIDChanged, this, repaint);
-    connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] { update(); });
+    connect(&store, &ProjectStore::selectedObjectIDChanged, this, [this] {
+        // A control selected out of sight (added at the end of a full form, found by name) is
+        // scrolled into sight at the next picture, which is drawn whole for it.
+        m_revealSelected = true;
+        update();
+    });
     connect(&store, &ProjectStore::selectionIDsChanged, this, [this] { update(); });
     connect(&store, &ProjectStore::deviceSizeChanged, this, [this] {
         placeEditors();
@@ -493,8 +500,31 @@ void PhoneStage::paintPhone(QPainter& painter)
     m_shown = result.screen;
     m_form = result.form;
     m_glass = result.glass;
+    if (std::exchange(m_revealSelected, false)) revealSelected();
     // The first picture is what the first revision is measured against.
     if (!m_snapshot) m_snapshot = takeSnapshot();
+    followAnswers();
+}
+
+void PhoneStage::followAnswers()
+{
+    if (m_store.mode() != DesignerMode::preview || !hasFocus() || keyPlace()) return;
+    const auto places = keyPlaces();
+    if (!places.isEmpty() && isAnswer(places.first().action)) {
+        m_keyBeforeAnswer = m_key;
+        const CanvasHit& answer = places.first();
+        m_key = KeyMark{answer.action, answer.object ? answer.object->id : QUuid(), answer.index, answer.text};
+        // Brought into sight once the picture that shows it is drawn.
+        QMetaObject::invokeMethod(this, [this, answer] { revealKeyPlace(answer); }, Qt::QueuedConnection);
+    } else if (m_keyBeforeAnswer) {
+        m_key = std::exchange(m_keyBeforeAnswer, std::nullopt);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const auto place = keyPlace()) revealKeyPlace(*place);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 StageSnapshot PhoneStage::takeSnapshot() const
@@ -503,6 +533,26 @@ StageSnapshot PhoneStage::takeSnapshot() const
     const auto options = this->options();
     return StageSnapshot::take(m_store, PhoneRenderer::shownScreen(m_store), QRectF(QPointF(0, 0), natural),
                                options.scrollOffset, options.dropIndex, Theme::isDark(this));
+}
+
+void PhoneStage::revealSelected()
+{
+    const auto selected = m_store.selectedObjectID();
+    if (!selected || !m_shown || !m_shown->scrollForm || m_store.mode() != DesignerMode::design) return;
+    const auto& fields = m_shown->scrollForm->fields;
+    for (qsizetype i = 0; i < fields.size() && i < m_form.fields.size(); ++i) {
+        if (fields[i]->id != *selected) continue;
+        const QRectF field = m_form.fields[i];
+        const QRectF room = m_form.viewport;
+        const double most = std::max(0.0, m_form.contentHeight - room.height());
+        double& offset = m_scrollOffsets[m_shown->id];
+        const double before = offset;
+        if (field.bottom() > room.bottom()) offset += std::min(field.bottom() - room.bottom() + 12, field.top() - room.top());
+        else if (field.top() < room.top()) offset -= room.top() - field.top() + 12;
+        offset = std::clamp(offset, 0.0, most);
+        if (offset != before) update();
+        return;
+    }
 }
 
 void PhoneStage::noteRevision()
@@ -528,7 +578,7 @@ void PhoneStage::render(QPainter& painter, const QRect& exposed)
     const auto part = std::exchange(m_pendingPart, std::nullopt);
     const auto shown = PhoneRenderer::shownScreen(m_store);
     const bool asDrawn = shown && shown == m_shown && m_store.mode() == DesignerMode::design &&
-                         m_form.fieldHits.size() == shown->scrollForm->fields.size();
+                         m_form.fieldHits.size() == shown->scrollForm->fields.size() && !m_revealSelected;
     if (part && part->contains(exposed) && asDrawn && !isAnimating()) {
         if (!animates() || m_frame.isNull()) return renderPart(painter, *part);
         // The kept picture takes the part too, so a fade that starts later begins from it.
@@ -658,8 +708,33 @@ void PhoneStage::keyTo(const CanvasHit& place)
 {
     m_key = KeyMark{place.action, place.object ? place.object->id : QUuid(), place.index, place.text};
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    revealKeyPlace(place);
     if (place.action == Hit::textField || place.action == Hit::textArea) openTextEditor(place);
     update();
+}
+
+void PhoneStage::revealKeyPlace(const CanvasHit& place)
+{
+    // A phone larger than the canvas's window (zoomed in) scrolls the place into sight: all of it,
+    // or its start where it is wider or taller than the window. An alert's or a question's button
+    // comes to the middle, so that the words above it show too, wherever it was.
+    if (auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+        scroll && scroll->widget() == this) {
+        const QRect wanted = place.rect.toAlignedRect().adjusted(-8, -8, 8, 8);
+        const bool centred = isAnswer(place.action);
+        const auto reveal = [centred](QScrollBar* bar, int from, int length, int seen) {
+            if (length > seen)
+                bar->setValue(from);
+            else if (centred)
+                bar->setValue(from + length / 2 - seen / 2);
+            else if (from < bar->value())
+                bar->setValue(from);
+            else if (from + length > bar->value() + seen)
+                bar->setValue(from + length - seen);
+        };
+        reveal(scroll->horizontalScrollBar(), wanted.left(), wanted.width(), scroll->viewport()->width());
+        reveal(scroll->verticalScrollBar(), wanted.top(), wanted.height(), scroll->viewport()->height());
+    }
 }
 
 void PhoneStage::focusInEvent(QFocusEvent* event)

@@ -145,8 +145,14 @@ private:
     void commitDate();
     // Up or Down in the date editor: a day on, or back, or a minute where the time is typed.
     void stepDate(int direction);
-    // Puts the keyboard on the place: the phone takes it, and a field opens its editor.
+    // Puts the keyboard on the place: the phone takes it, and a field opens its editor; the place is
+    // scrolled into sight where the canvas is larger than its window.
     void keyTo(const CanvasHit& place);
+    // Scrolls the place into sight where the phone is larger than the canvas's window.
+    void revealKeyPlace(const CanvasHit& place);
+    // An alert or a question that comes up while the phone has the keyboard takes the mark on its
+    // first button; when it goes, the mark goes back to where it was.
+    void followAnswers();
     // Whether the phone or an editor of it has the keyboard.
     bool holdsKeyboard() const;
     void followMode();
@@ -177,6 +183,9 @@ private:
     QRectF m_glass;
     KScreenPtr m_shown;
     QHash<QUuid, double> m_scrollOffsets;
+    // Set when the selection changed: the next picture scrolls the selected control into sight.
+    bool m_revealSelected = false;
+    void revealSelected();
     std::optional<qint64> m_dropIndex;
     std::optional<QPointF> m_pressPoint;
     std::optional<CanvasHit> m_pressHit;
@@ -198,6 +207,7 @@ private:
         bool operator==(const KeyMark&) const = default;
     };
     std::optional<KeyMark> m_key;
+    std::optional<KeyMark> m_keyBeforeAnswer;
     bool m_ending = false; // the stage is being taken down: nothing takes the keyboard any more
     CanvasViewState m_viewState;
     // The list box a press in preview landed on, for its pull.

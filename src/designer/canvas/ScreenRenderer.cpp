@@ -111,7 +111,17 @@ bool ScreenRenderer::backButtonShown(const KNavigationBar& bar, const CanvasCont
 
 QString ScreenRenderer::backTitle(const CanvasContext& context)
 {
-    if (context.isPreview() || !context.store || !context.screen) return u"Back"_qs;
+    if (!context.store || !context.screen) return u"Back"_qs;
+    // In play the back button names the screen it goes back to, as in design and on the phone.
+    if (context.isPreview()) {
+        const auto* runtime = context.runtime();
+        if (!runtime || runtime->navigationStack().size() < 2) return u"Back"_qs;
+        const auto& stack = runtime->navigationStack();
+        const auto before = context.store->project()->screen(stack.at(stack.size() - 2));
+        return before && before->navigationBar && !before->navigationBar->title.isEmpty()
+                   ? before->navigationBar->title
+                   : u"Back"_qs;
+    }
     const auto opener = context.store->project()->screenOpening(*context.screen);
     return opener ? opener->navigationBar->title : u"Back"_qs;
 }
@@ -269,7 +279,12 @@ void ScreenRenderer::paintTabBar(PhonePainter& p, const std::shared_ptr<KTabBar>
             p.text(QRectF(box.left(), top + 27, box.width(), captionHeight), item->caption,
                    PhonePainter::font(10), colour, Qt::AlignHCenter | Qt::AlignTop);
             if (p.isPreview()) p.hit({.rect = box, .action = Hit::tab, .object = bar, .index = i});
-            p.selectable(box, item, 6, -2);
+            // A tab is picked by its symbol and caption; the bar around them picks the bar, which
+            // a tab's whole share of it left no room for.
+            const double tabWidth =
+                std::min(box.width(), std::max(24.0, PhonePainter::textWidth(item->caption, PhonePainter::font(10))) + 12);
+            const QRectF tab(box.center().x() - tabWidth / 2, top - 2, tabWidth, stack + 4);
+            p.selectable(tab, item, 6, -2);
         }
     }
     p.outlineIfSelected(rect, *bar, 6, -1);

@@ -6,6 +6,7 @@
 #include "core/values/TextRules.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/ClickableRow.h"
+#include "designer/kit/EscapeCloses.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -19,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace kv {
-
-namespace {
-
-QString plural(qsizetype count, const QString& word)
-{
-    return QString::number(count) + u' ' + word + (count == 1 ? QString() : u"s"_qs);
-}
-
-} // namespace
 
 QList<ObjectKind> ClassSheetView::listedKinds(const QString& query)
 {
@@ -49,13 +41,13 @@ QList<ObjectKind> ClassSheetView::listedKinds(const QString& query)
 
 QString ClassSheetView::countLine(ObjectKind kind)
 {
-    return plural(offeredTriggers(kind).size(), u"event"_qs) + u" · "_qs +
+    return countedNoun(offeredTriggers(kind).size(), u"event", u"events") + u" · "_qs +
            QString::number(suitedVerbs(kind).size()) + u" of its own"_qs;
 }
 
 QString ClassSheetView::headerLine(ObjectKind kind)
 {
-    return u"K"_qs + rawText(kind) + u" · "_qs + plural(otherVerbs(kind).size(), u"step"_qs) +
+    return u"K"_qs + rawText(kind) + u" · "_qs + countedNoun(otherVerbs(kind).size(), u"step", u"steps") +
            u" offered here"_qs;
 }
 
@@ -99,6 +91,8 @@ ClassSheetView::ClassSheetView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"classSheet"_qs);
     setWindowTitle(u"What can what"_qs);
+    // A window beside the project window: Escape closes it where nothing in it takes Escape.
+    closeOnEscape(*this);
     setMinimumSize(760, 520);
     resize(940, 640);
     Theme::paintAsWindow(this);

@@ -146,6 +146,8 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
         u"Ask"_qs, u"questionmark.bubble"_qs, false, [this] { ask(); }, box);
     boxRow->addWidget(m_ask);
     holder->addWidget(box);
+    // The question's row keeps its height however low the console is dragged: the log gives way.
+    boxHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(boxHolder);
 
     m_problemLine = Theme::label(QString(), Theme::font(Theme::Font::note), QColor(0xFF, 0x95, 0x00), this);
@@ -158,6 +160,9 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
                      Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::inkTertiary, this), this);
     m_empty->setObjectName(u"empty"_qs);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setMinimumHeight(0);
+    m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(m_empty, 1);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -170,6 +175,8 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     m_rows->layout()->setContentsMargins(0, 0, 0, 0);
     m_rows->layout()->setSpacing(0);
     scroll->setWidget(m_rows);
+    scroll->setMinimumHeight(0);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_scroll = scroll;
     column->addWidget(scroll, 1);
 

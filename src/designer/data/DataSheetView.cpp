@@ -1,6 +1,7 @@
 #include "designer/data/DataSheetView.h"
 
 #include "analysis/UsageSite.h"
+#include "designer/data/ColumnEditor.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
 #include "designer/data/PasteCsvSheet.h"
@@ -9,9 +10,11 @@
 #include "designer/data/TableListColumn.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/Theme.h"
 #include "import/TableImport.h"
 #include "preview/WorkProgress.h"
@@ -20,6 +23,7 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +81,27 @@ protected:
     }
 };
 
+// The use line's "used n×": a link's look, the accent ring while it has the keyboard, and pressed
+// by Return as by Space.
+class UsageButton final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!FocusRing::clickOnReturn(*this, *event)) QPushButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        FocusRing::paint(painter, rect(), 4);
+    }
+};
+
 } // namespace
 
 // --- Use line
@@ -86,11 +111,12 @@ UsageLine::UsageLine(ProjectStore& store, QWidget* parent) : QWidget(parent), m_
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_nowhere = Theme::label(u"used nowhere"_qs, Theme::Font::note, Theme::Colour::inkTertiary, this);
-    m_button = new QPushButton(this);
+    m_button = new UsageButton(this);
     m_button->setFlat(true);
     m_button->setFont(Theme::font(Theme::Font::note));
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(u"QPushButton { border: none; padding: 0; color: #3D8BFF; }"_qs);
+    // Room round the words for the keyboard's ring.
+    m_button->setStyleSheet(u"QPushButton { border: none; padding: 2px 5px; color: #3D8BFF; }"_qs);
     row->addWidget(m_nowhere);
     row->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { showSites(); });
@@ -224,11 +250,11 @@ QWidget* DataSheetView::makeHeaderBar()
     titles->addWidget(Theme::label(u"data/schema.json"_qs, Theme::Font::smallCode, Theme::Colour::inkTertiary, bar));
     row->addLayout(titles);
     row->addStretch(1);
-    auto* close = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, [this] {
+    m_close = new ChromeButton(u"Close"_qs, u"xmark"_qs, false, [this] {
         if (m_dismiss) m_dismiss();
     });
-    close->setObjectName(u"close"_qs);
-    row->addWidget(close);
+    m_close->setObjectName(u"close"_qs);
+    row->addWidget(m_close);
     auto* shortcut = new QShortcut(MenuKeys::key(MenuKeys::Item::close), this);
     MenuKeys::mark(*shortcut, MenuKeys::Item::close);
     shortcut->setContext(Qt::WindowShortcut);
@@ -299,7 +325,10 @@ QWidget* DataSheetView::makeHeaderRow()
     row->addWidget(m_buildButton);
     m_pasteButton = new ChromeButton(u"Paste CSV"_qs, u"doc.on.clipboard"_qs, false, [this] { openPasteCSV(); });
     row->addWidget(m_pasteButton);
-    row->addWidget(new ChromeButton(u"Column"_qs, u"plus"_qs, false, [this] { addColumn(); }));
+    row->addWidget(new ChromeButton(u"Column"_qs, u"plus"_qs, false, [this] {
+        addColumn();
+        nameNewColumn();
+    }));
     row->addWidget(new ChromeButton(u"Row"_qs, u"plus"_qs, false, [this] { addRow(); }));
     m_header = bar;
     bar->installEventFilter(this);
@@ -373,7 +402,7 @@ void DataSheetView::refresh()
     const auto table = selectedTable();
     m_list->refresh();
     m_stack->setCurrentWidget(table ? m_page : static_cast<QWidget*>(m_noTables));
-    if (!table) return;
+    if (!table) return orderTabs();
     // The name field starts afresh for another table; for the same one it keeps what is being typed.
     if (m_nameFieldTable != table->id) {
         m_nameFieldTable = table->id;
@@ -384,6 +413,32 @@ void DataSheetView::refresh()
     m_buildButton->setToolTip(u"A list, a detail screen and a form for "_qs + table->name + u", wired up."_qs);
     m_source->setTable(*table);
     m_grid->setTable(*table);
+    orderTabs();
+}
+
+void DataSheetView::orderTabs()
+{
+    // The page's fields and the column heads are made and remade as the table changes, after the
+    // parts around them: Tab goes through them in the order they stand, top to bottom and left to
+    // right, the rows last.
+    QList<QWidget*> stops{m_close};
+    stops << TabOrder::stopsUnder(m_list);
+    if (m_stack->currentWidget() == m_page)
+        stops << TabOrder::stopsUnder(m_header) << TabOrder::stopsUnder(m_source) << m_grid->tabStops();
+    else
+        stops << TabOrder::stopsUnder(m_noTables);
+    stops << TabOrder::stopsUnder(m_reading);
+    TabOrder::chain(stops);
+}
+
+void DataSheetView::nameNewColumn()
+{
+    // The new column's name has the keyboard, its words marked, so typing names it.
+    const auto& cells = m_grid->band()->cells();
+    if (cells.isEmpty()) return;
+    QLineEdit* name = cells.last()->nameField()->edit();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
 }
 
 void DataSheetView::addColumn()

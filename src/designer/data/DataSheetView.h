@@ -130,6 +130,8 @@ private:
     QWidget* makeHeaderRow();
     QWidget* makeReadingBar();
     void refreshReading();
+    void orderTabs();
+    void nameNewColumn();
 
     ProjectStore& m_store;
     std::function<void()> m_dismiss;
@@ -141,6 +143,7 @@ private:
     QString m_tokenValue;
     bool m_shown = false;
 
+    ChromeButton* m_close = nullptr;
     TableListColumn* m_list = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_page = nullptr;

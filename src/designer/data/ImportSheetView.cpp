@@ -1,6 +1,7 @@
 #include "designer/data/ImportSheetView.h"
 
 #include "preview/WorkProgress.h"
+#include "storage/KeychainItem.h"
 
 #include "import/TableImportJob.h"
 
@@ -34,7 +35,31 @@ namespace kv {
 
 namespace {
 
-constexpr int importSheetColumnWidth = 142; // 130 and the cell's insets
+// The items of a column head's type menu: every column type, by its title and symbol.
+QList<InspectorMenu::Item> importTypeItems()
+{
+    QList<InspectorMenu::Item> items;
+    for (const auto& row : EnumTable<ColumnType>::rows)
+        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
+    return items;
+}
+
+// A column as wide as its type menu needs for the longest type's title, "Number (integer)" with its
+// symbol, and the cell's insets; 142 at least.
+int importSheetColumnWidth()
+{
+    static const int width = [] {
+        InspectorMenu probe(importTypeItems(), u"—"_qs, [](const QString&) {});
+        int widest = 0;
+        for (const auto& item : probe.items()) {
+            probe.setSelection(item.key);
+            widest = std::max(widest, probe.sizeHint().width());
+        }
+        constexpr int cellInsets = 6 + 6;
+        return std::max(142, widest + cellInsets);
+    }();
+    return width;
+}
 constexpr int importSheetCheckWidth = 22;
 
 void importSheetFill(QWidget* widget, Theme::Colour colour)
@@ -149,7 +174,9 @@ QVariant ImportCandidateModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_sheet.displayName(candidate);
-    case LineRole: {
+    case LineRole:
+    case Qt::ToolTipRole: {
+        // The line is cut to the list's width; its tooltip holds it whole.
         QString line = TableListModel::countsText(candidate.columns.size(), candidate.total);
         if (!candidate.note.isEmpty()) line += u" · "_qs + candidate.note;
         return line;
@@ -201,7 +228,9 @@ QString shownCell(const ImportSheetView& sheet, const TableImport::Candidate& ca
                   qint64 position)
 {
     const QString& text = candidate.preview[row][position];
-    if (text.isEmpty()) return u"—"_qs;
+    // A formula saved without its result comes in empty: the cell says why, where a dash would
+    // read as a value the file left out.
+    if (text.isEmpty()) return candidate.formulaCells.contains(QPoint(int(position), int(row))) ? u"no result"_qs : u"—"_qs;
     const qint64 scale = position < candidate.columns.size() ? candidate.columns[position].guess.scale : 2;
     const ColumnType type = sheet.effectiveType(candidate, position);
     if (position < candidate.columns.size() && type != candidate.columns[position].guess.type &&
@@ -267,7 +296,7 @@ ImportHeadBand::Head& ImportHeadBand::makeHead()
 {
     Head head;
     head.cell = new QWidget(this);
-    head.cell->setFixedWidth(importSheetColumnWidth);
+    head.cell->setFixedWidth(importSheetColumnWidth());
     auto* stack = new QVBoxLayout(head.cell);
     stack->setContentsMargins(6, 4, 6, 4);
     stack->setSpacing(2);
@@ -275,17 +304,14 @@ ImportHeadBand::Head& ImportHeadBand::makeHead()
     head.name = new ElidedLabel(QString(), Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::ink, head.cell),
                                 head.cell);
     stack->addWidget(head.name);
-    QList<InspectorMenu::Item> items;
-    for (const auto& row : EnumTable<ColumnType>::rows)
-        items.append({staticText(row.raw), title(row.value), symbol(row.value), {}});
     const qsizetype index = m_heads.size();
-    head.menu = new InspectorMenu(items, u"—"_qs, [this, index](const QString& raw) {
+    head.menu = new InspectorMenu(importTypeItems(), u"—"_qs, [this, index](const QString& raw) {
         const qint64 column = m_heads[index].column;
         if (const auto type = enumFromRaw<ColumnType>(raw); type && column >= 0) m_sheet.overrideType(column, *type);
     });
     stack->addWidget(head.menu);
     m_height = std::max(m_height, head.cell->sizeHint().height());
-    head.cell->resize(importSheetColumnWidth, m_height);
+    head.cell->resize(importSheetColumnWidth(), m_height);
     m_heads.append(head);
     return m_heads.last();
 }
@@ -303,7 +329,7 @@ void ImportHeadBand::refresh()
 
 QSize ImportHeadBand::sizeHint() const
 {
-    return {int(std::min<qint64>(m_columns * importSheetColumnWidth, QWIDGETSIZE_MAX)), m_height};
+    return {int(std::min<qint64>(m_columns * importSheetColumnWidth(), QWIDGETSIZE_MAX)), m_height};
 }
 
 void ImportHeadBand::moveEvent(QMoveEvent* event)
@@ -328,8 +354,8 @@ void ImportHeadBand::place()
         width = table->viewport()->width();
     }
     const auto* candidate = m_sheet.shownCandidate();
-    const qint64 first = std::min<qint64>(left / importSheetColumnWidth, m_columns);
-    const qint64 last = std::min<qint64>((left + width) / importSheetColumnWidth + 1, m_columns);
+    const qint64 first = std::min<qint64>(left / importSheetColumnWidth(), m_columns);
+    const qint64 last = std::min<qint64>((left + width) / importSheetColumnWidth() + 1, m_columns);
     while (m_heads.size() < last - first)
         makeHead();
     for (qsizetype i = 0; i < m_heads.size(); ++i) {
@@ -344,7 +370,7 @@ void ImportHeadBand::place()
         const auto& shown = candidate->columns[column];
         if (head.name->text() != shown.name) head.name->setFullText(shown.name);
         head.menu->setSelection(rawText(m_sheet.effectiveType(*candidate, column)));
-        head.cell->setGeometry(int(column * importSheetColumnWidth), 0, importSheetColumnWidth, m_height);
+        head.cell->setGeometry(int(column * importSheetColumnWidth()), 0, importSheetColumnWidth(), m_height);
         head.cell->show();
     }
 }
@@ -484,7 +510,7 @@ ImportSheetView::ImportSheetView(ProjectStore& store, ProjectStore::PendingImpor
     m_preview->setModel(m_previewModel);
     m_preview->setItemDelegate(new ImportPreviewDelegate(m_preview));
     m_preview->verticalHeader()->setDefaultSectionSize(22);
-    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth);
+    m_preview->horizontalHeader()->setDefaultSectionSize(importSheetColumnWidth());
     m_heads = new ImportHeadBand(*this);
     m_preview->setBand(m_heads);
     detail->addWidget(m_preview, 1);
@@ -549,8 +575,8 @@ ColumnType ImportSheetView::effectiveType(const TableImport::Candidate& candidat
 
 QString ImportSheetView::sizeLine(const TableImport::Candidate& candidate) const
 {
-    if (candidate.total <= TableImport::keptWhole) return QString::number(candidate.total) + u" rows — kept in the project"_qs;
-    return QString::number(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
+    if (candidate.total <= TableImport::keptWhole) return groupedCount(candidate.total) + u" rows — kept in the project"_qs;
+    return groupedCount(candidate.total) + u" rows — kept beside the project as "_qs + displayName(candidate) +
            u".csv"_qs;
 }
 
@@ -564,6 +590,7 @@ QString ImportSheetView::footerText() const
 
 void ImportSheetView::showCandidate(const QString& candidate)
 {
+    m_refusal.clear();
     m_showing = candidate;
     refresh();
 }
@@ -579,6 +606,7 @@ void ImportSheetView::tick(const QString& candidate)
 
 void ImportSheetView::tickAllOrNone()
 {
+    m_refusal.clear();
     const auto& candidates = m_pending.reading.candidates;
     if (m_chosen.size() == candidates.size()) {
         m_chosen.clear();
@@ -623,6 +651,12 @@ void ImportSheetView::startImport()
     if (m_chosen.isEmpty() || m_store.work() || m_pending.reading.candidates.isEmpty()) return;
     QPointer<ImportSheetView> self(this);
     auto returned = std::make_shared<bool>(false);
+    // A refusal before any work is said by the store in the project window's status line, behind
+    // this sheet: the footer says it too, where Import was pressed.
+    std::optional<QString> refused;
+    const auto listening = connect(&m_store, &ProjectStore::statusMessageChanged, this, [this, &refused] {
+        if (m_store.statusKind() == ProjectStore::StatusKind::warning) refused = m_store.statusMessage();
+    });
     m_store.importChosenTables(decided(), [self, returned](QStringList names) {
         // The store answers at once, before any work, only when it refused to start: the sheet stays.
         if (!*returned && names.isEmpty()) return;
@@ -634,7 +668,9 @@ void ImportSheetView::startImport()
     });
     *returned = true;
     if (self) {
+        disconnect(listening);
         m_copying = !m_finished && m_store.work().has_value();
+        m_refusal = !m_finished && !m_copying ? refused.value_or(QString()) : QString();
         refreshFooter();
     }
 }
@@ -670,9 +706,10 @@ void ImportSheetView::refresh()
     if (const auto* candidate = shownCandidate()) {
         const QString name = displayName(*candidate);
         if (m_nameField->text() != name) m_nameField->setText(name);
-        // With one candidate there is no list to carry its note, and the note says what the
-        // import leaves out (formula cells without a result, binary data): the bar carries it.
-        const bool noted = candidates.size() < 2 && !candidate->note.isEmpty();
+        // The note says what the import leaves out or takes otherwise (a title above the header,
+        // formula cells without a result, binary data): the detail carries it whole, wrapped,
+        // also where the list's line beside it has room for its beginning alone.
+        const bool noted = !candidate->note.isEmpty();
         m_size->setText(sizeLine(*candidate));
         m_note->setText(noted ? candidate->note : QString());
         m_note->setVisible(noted);
@@ -693,8 +730,10 @@ void ImportSheetView::refreshFooter()
         m_progress->setValue(int(fraction * 1000));
         m_footer->setText(work->caption + u" — "_qs + WorkProgress::countText(work->done, work->total));
     } else {
-        m_footer->setText(footerText());
+        m_footer->setText(m_refusal.isEmpty() ? footerText() : m_refusal);
     }
+    Theme::setInk(m_footer, work || m_refusal.isEmpty() ? Theme::colour(Theme::Colour::inkSecondary, this)
+                                                        : Theme::failure());
     m_import->setEnabled(!m_chosen.isEmpty() && !work && !m_pending.reading.candidates.isEmpty());
 }
 

@@ -170,6 +170,7 @@ private:
     QString m_showing;
     QMap<QString, ColumnType> m_overrides;
     bool m_finished = false;
+    QString m_refusal; // why the store took nothing when Import was last pressed, until the choices change
     bool m_copying = false; // the copy this sheet started is under way
     bool m_stopped = false; // the sheet closed while it was
 
@@ -183,7 +184,7 @@ private:
     QWidget* m_detail = nullptr;
     InspectorTextField* m_nameField = nullptr;
     QLabel* m_size = nullptr;
-    QLabel* m_note = nullptr; // the candidate's note, when no list beside it shows it
+    QLabel* m_note = nullptr; // the shown candidate's note, whole
     BandedTable* m_preview = nullptr;
     ImportPreviewModel* m_previewModel = nullptr;
     ImportHeadBand* m_heads = nullptr;

@@ -3,6 +3,7 @@
 #include "designer/data/DataSheetView.h"
 #include "designer/data/PastedTextBox.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Theme.h"
 #include "import/PastedText.h"
 #include "platform/LongWork.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -46,6 +48,10 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     palette.setColor(QPalette::Base, Theme::colour(Theme::Colour::field, this));
     m_editor->setPalette(palette);
     m_editor->setPlainText(m_sheet.csvText());
+    // Tab goes on to Cancel and Import rather than into the text; the box is ringed while it has
+    // the keyboard.
+    m_editor->setTabChangesFocus(true);
+    FocusRing::ringWhileFocused(*m_editor);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         m_sheet.setCsvText(m_editor->toPlainText());
         m_refusal->hide();
@@ -76,6 +82,15 @@ PasteCsvSheet::PasteCsvSheet(DataSheetView& sheet, DatabaseTable table)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_import);
     column->addLayout(buttons);
+    // Ctrl+Return imports from the box, where Return starts a new line; Escape cancels.
+    auto* importKey = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Return), this);
+    connect(importKey, &QShortcut::activated, this, [this] {
+        if (m_import->isEnabled()) importText();
+    });
+    auto* enterKey = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Enter), this);
+    connect(enterKey, &QShortcut::activated, importKey, &QShortcut::activated);
+    m_import->setToolTip(u"Import the rows (Ctrl+Return)"_qs);
+    m_editor->setFocus(Qt::OtherFocusReason);
     // Nothing is imported of a long paste before it all stands in the box.
     connect(box, &PastedTextBox::takingPasteChanged, this, [this](bool taking) { m_import->setEnabled(!taking); });
 }

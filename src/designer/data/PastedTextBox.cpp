@@ -1,5 +1,6 @@
 #include "designer/data/PastedTextBox.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -9,6 +10,16 @@
 namespace kv {
 
 PastedTextBox::PastedTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void PastedTextBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier) && tabChangesFocus()) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return event->accept();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
 
 void PastedTextBox::insertFromMimeData(const QMimeData* source)
 {

@@ -32,6 +32,9 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    // Tab leaves the box (the sheet sets it so), and so does Ctrl+Tab, which would otherwise go in
+    // as text.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void takeNextPiece(quint64 paste);

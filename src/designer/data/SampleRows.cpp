@@ -8,6 +8,7 @@
 #include "designer/data/ColumnEditor.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Symbol.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/Theme.h"
 #include "platform/LongWork.h"
 #include "store/ProjectStore.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -146,11 +148,25 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
         case ColumnType::boolean:
             return QString();
         default:
+            // A row of the grid is one line high: a cell's lines stand side by side, each line's
+            // end marked, rather than its first line alone.
+            if (role == Qt::DisplayRole && text.contains(u'\n')) return linesInOne(text);
             return text;
         }
+    case Qt::ToolTipRole:
+        // The whole text, on its own lines, where the grid's line cannot show them as lines.
+        return text.contains(u'\n') ? QVariant(text) : QVariant();
     default:
         return {};
     }
+}
+
+QString SampleRowsModel::linesInOne(const QString& text)
+{
+    QString one = text;
+    one.replace(u"\r\n"_qs, u"\n"_qs);
+    one.replace(u'\n', u" \u23CE "_qs);
+    return one;
 }
 
 QString SampleRowsModel::storedForm(int column, const QString& typed) const
@@ -272,6 +288,21 @@ QWidget* SampleCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     row->addWidget(wand);
     box->setFocusProxy(edit);
     return box;
+}
+
+bool SampleCellDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Tab goes on through the rows rather than round them (the item view's own Tab would go from
+    // the last cell back to the first for ever), and with Ctrl out of the rows.
+    if (event->type() == QEvent::KeyPress && m_tab) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            m_tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+                  key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void SampleCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -634,8 +665,7 @@ QVariant DataFileRowsModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(dataFileIsNumber(column.type) ? Qt::AlignRight | Qt::AlignVCenter
                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        return u"Kept in data/"_qs + m_table.source.fileName +
-               u": these rows are read from the file and change there."_qs;
+            return readOnlySentence(m_table);
     default:
         return {};
     }
@@ -663,7 +693,13 @@ QList<qint64> DataFileRowsModel::rowsAt(const std::vector<BulkRows::Hits::Place>
 
 Qt::ItemFlags DataFileRowsModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // Selectable, so that the row a find goes to is marked; never editable.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QString DataFileRowsModel::readOnlySentence(const DatabaseTable& table)
+{
+    return u"Kept in data/"_qs + table.source.fileName + u": these rows are read from the file and change there."_qs;
 }
 
 // --- The grid
@@ -680,6 +716,24 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     m_sampleDelegate = new SampleCellDelegate(store, *m_model, m_view);
     m_fileDelegate = new DataFileCellDelegate(m_view);
     m_view->setItemDelegate(m_sampleDelegate);
+    static_cast<SampleCellDelegate*>(m_sampleDelegate)->setTab([this](bool forward, bool leave) {
+        m_view->tabOn(forward, leave);
+    });
+    // Tab stops at every cell of the sample rows, the row's delete button among them, and at no
+    // row of a data file, which can hold far too many to go through.
+    m_view->setStopsAt([this](const QModelIndex& index) {
+        return m_view->model() == m_model && index.flags() != Qt::NoItemFlags;
+    });
+    m_view->setPress([this](const QModelIndex& index) {
+        if (m_view->model() != m_model || !m_model->isDeleteColumn(index.column())) return false;
+        const int row = index.row();
+        const int column = index.column();
+        m_model->deleteRow(row);
+        // The keyboard stays where the row was: on the delete button of the row that moved up.
+        if (const int rows = m_model->rowCount(); rows > 0)
+            m_view->setCurrentIndex(m_model->index(std::min(row, rows - 1), column));
+        return true;
+    });
     m_view->verticalHeader()->setDefaultSectionSize(sampleRowHeight);
     m_band = new ColumnBand(store);
     m_view->setBand(m_band);
@@ -703,6 +757,16 @@ SampleGrid::SampleGrid(ProjectStore& store, QWidget* parent) : QWidget(parent), 
     findRow->addWidget(m_found, 1);
     findRow->addWidget(m_count);
     m_findBar->hide();
+    m_readOnly = Theme::label(QString(), Theme::Font::note, Theme::Colour::ink, m_view->viewport());
+    m_readOnly->setObjectName(u"readOnlyNote"_qs);
+    m_readOnly->setAutoFillBackground(true);
+    m_readOnly->setContentsMargins(8, 4, 8, 4);
+    m_readOnly->setFrameShape(QFrame::Box);
+    m_readOnly->hide();
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_readOnly, &QWidget::hide);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_readOnly, &QWidget::hide);
     // Until the file is indexed the grid holds its first rows only: the line says so, and then
     // how many there are, so a scroll bar that grows once is no surprise.
     connect(m_fileModel, &DataFileRowsModel::whole, this, [this] { showCount(); });
@@ -785,6 +849,8 @@ void SampleGrid::goToNextFound()
     m_foundRow = m_foundRows.at(at);
     const QModelIndex row = m_fileModel->index(int(*m_foundRow), 0);
     m_view->setCurrentIndex(row);
+    // The row found is marked, not only scrolled to.
+    m_view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(row, QAbstractItemView::PositionAtCenter);
     const QLocale locale;
     m_found->setText(u"Row "_qs + locale.toString(*m_foundRow + 1) + u" \u2014 "_qs + locale.toString(at + 1) +
@@ -814,11 +880,66 @@ void SampleGrid::setTable(const DatabaseTable& table)
     m_band->setTable(table);
     m_view->placeBand();
     m_note->setVisible(!file && table.sampleRows.isEmpty());
+    if (!file) m_readOnly->hide();
     if (m_shownTable != table.id) {
+        m_readOnly->hide();
         m_shownTable = table.id;
         m_view->scrollToTop();
         m_view->horizontalScrollBar()->setValue(0);
     }
+}
+
+QList<QWidget*> SampleGrid::tabStops() const
+{
+    QList<QWidget*> stops{m_find};
+    for (ColumnCell* cell : m_band->cells()) stops << TabOrder::stopsUnder(cell);
+    stops << m_band->removeButton() << m_view;
+    return stops;
+}
+
+bool SampleGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!showsDataFile()) return QWidget::eventFilter(watched, event);
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (const QModelIndex at = m_view->indexAt(click->position().toPoint()); at.isValid()) {
+            sayReadOnly(at);
+            return true;
+        }
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) m_readOnly->hide();
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool typed = !command && !key->text().isEmpty() && key->text().at(0).isPrint();
+        // Typing would otherwise jump to a row whose cell begins with what was typed, which looks
+        // like an edit put into the wrong row; F2 and Return would open no editor.
+        if (typed || key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            sayReadOnly(m_view->currentIndex());
+            return true;
+        }
+        const bool said = m_readOnly->isVisible();
+        m_readOnly->hide();
+        // Escape first takes the note away, then is the window's.
+        if (key->key() == Qt::Key_Escape && said) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SampleGrid::sayReadOnly(const QModelIndex& at)
+{
+    const QModelIndex cell = at.isValid() ? at : m_fileModel->index(m_view->rowAt(0) < 0 ? 0 : m_view->rowAt(0), 0);
+    m_readOnly->setText(DataFileRowsModel::readOnlySentence(m_fileModel->table()));
+    m_readOnly->adjustSize();
+    const QRect viewport = m_view->viewport()->rect();
+    const QRect rect = cell.isValid() ? m_view->visualRect(cell) : QRect(viewport.topLeft(), QSize(0, 0));
+    QPoint place(rect.left(), rect.bottom() + 2);
+    if (place.y() + m_readOnly->height() > viewport.bottom()) place.setY(rect.top() - m_readOnly->height() - 2);
+    place.setX(std::clamp(place.x(), 0, std::max(0, viewport.width() - m_readOnly->width())));
+    place.setY(std::max(place.y(), 0));
+    m_readOnly->move(place);
+    m_readOnly->show();
+    m_readOnly->raise();
 }
 
 bool SampleGrid::showsDataFile() const

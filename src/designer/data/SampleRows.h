@@ -17,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -34,6 +36,8 @@ class SampleRowsModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // A text of several lines as the grid's one line shows it: "A ⏎ B".
+    static QString linesInOne(const QString& text);
     enum Role { StoredRole = Qt::UserRole + 1, TypeRole };
 
     explicit SampleRowsModel(ProjectStore& store, QObject* parent = nullptr);
@@ -104,6 +108,8 @@ public:
     // are left out.
     QList<qint64> rowsAt(const std::vector<BulkRows::Hits::Place>& places) const;
     const DatabaseTable& table() const { return m_table; }
+    // What the grid says where a person tries to edit one of the file's rows.
+    static QString readOnlySentence(const DatabaseTable& table);
 
 signals:
     // Every row of the file is indexed.
@@ -145,10 +151,16 @@ public:
 
     // The picture of an image cell: the asset of that name, else the symbol it names, else "photo".
     QPixmap thumbnail(const QString& cell) const;
+    // Where Tab and Shift+Tab in a cell's editor go (Ctrl with them: out of the rows).
+    void setTab(std::function<void(bool forward, bool leave)> tab) { m_tab = std::move(tab); }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     ProjectStore& m_store;
     SampleRowsModel& m_model;
+    std::function<void(bool forward, bool leave)> m_tab;
 };
 
 class SampleGrid final : public QWidget
@@ -175,8 +187,20 @@ public:
     QLabel* note() const { return m_note; }
     // The rectangle of a cell in the view's viewport.
     QRect cellRect(int row, int column) const;
+    // The grid's stops of Tab in the order they stand: the find field, each column's head, the
+    // button that removes the last column, then the rows.
+    QList<QWidget*> tabStops() const;
+
+    // The note a data file's grid shows at a cell the person tries to edit (a double click, F2,
+    // Return, typing), that its rows are read from the file; hidden until then.
+    QLabel* readOnlyNote() const { return m_readOnly; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Says at the cell that the file's rows are edited in the file, not here.
+    void sayReadOnly(const QModelIndex& at);
     ProjectStore& m_store;
     BandedTable* m_view = nullptr;
     SampleRowsModel* m_model = nullptr;
@@ -189,6 +213,7 @@ private:
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_readOnly = nullptr;
     void showCount();
     // The rows holding the last text found, and the one gone to.
     QString m_foundText;

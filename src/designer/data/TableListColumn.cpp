@@ -1,15 +1,19 @@
 #include "designer/data/TableListColumn.h"
 
+#include "core/values/TextRules.h"
 #include "core/values/TableRowTotal.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "storage/KeychainItem.h"
 #include "store/ProjectStore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +80,8 @@ public:
                           TableListModel::fittedCounts(index.data(TableListModel::CountsRole).toString(),
                                                        painter->fontMetrics(), int(textBox.width())));
         painter->restore();
+        // The row the keyboard is on, while the list has it.
+        if (option.state & QStyle::State_HasFocus) FocusRing::paint(*painter, box, 5);
     }
 };
 
@@ -90,8 +96,8 @@ int TableListModel::rowCount(const QModelIndex& parent) const
 
 QString TableListModel::countsText(qsizetype columns, std::optional<qint64> rows)
 {
-    return groupedCount(columns) + u" columns · "_qs +
-           (rows ? groupedCount(*rows) + u" rows"_qs : u"rows not counted"_qs);
+    return countedNoun(columns, u"column", u"columns") + u" · "_qs +
+           (rows ? countedNoun(*rows, u"row", u"rows") : u"rows not counted"_qs);
 }
 
 QFont TableListModel::countsFont()
@@ -109,6 +115,7 @@ QString TableListModel::fittedCounts(const QString& counts, const QFontMetrics& 
     if (metrics.horizontalAdvance(counts) <= room) return counts;
     QString shorter = counts;
     shorter.replace(u" columns · "_qs, u" cols · "_qs);
+    shorter.replace(u" column · "_qs, u" col · "_qs);
     if (metrics.horizontalAdvance(shorter) <= room) return shorter;
     static const QRegularExpression rows(u"· ([0-9][0-9.,\u00a0\u202f ]*) rows$"_qs);
     if (const auto found = rows.match(shorter); found.hasMatch()) {
@@ -188,6 +195,12 @@ TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidge
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { clickRow(index.row()); });
+    // By keyboard the list is one stop: Up and Down show the table above or below, Home and End the
+    // first and the last.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (m_list->hasFocus() && index.isValid()) clickRow(index.row());
+    });
+    m_list->installEventFilter(this);
     column->addWidget(m_list, 1);
     column->addWidget(new Hairline(this));
 
@@ -224,6 +237,33 @@ void TableListColumn::refresh()
 {
     m_model->refresh();
     m_delete->setVisible(m_sheet.selectedTable().has_value());
+    markShownTable();
+}
+
+void TableListColumn::markShownTable()
+{
+    // The keyboard's row is the table shown, however it came to be shown.
+    const auto shown = m_sheet.selectedTable();
+    const auto& tables = m_sheet.store().project()->schema.tables;
+    for (int row = 0; row < tables.size(); ++row)
+        if (shown && tables[row].id == shown->id && m_list->currentIndex().row() != row) {
+            const QSignalBlocker quiet(m_list->selectionModel());
+            m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+            m_list->viewport()->update();
+        }
+}
+
+bool TableListColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn) markShownTable();
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (FocusRing::presses(*key)) {
+            clickRow(m_list->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TableListColumn::clickRow(int row)
@@ -237,7 +277,8 @@ void TableListColumn::deleteSelected()
 {
     const auto table = m_sheet.selectedTable();
     if (!table) return;
-    m_sheet.store().deleteTable(*table);
+    // A table something uses goes only once the person agrees: its lists and steps lose it.
+    if (!m_sheet.store().deleteTableAsking(*table)) return;
     const auto& tables = m_sheet.store().project()->schema.tables;
     m_sheet.setSelectedTableID(tables.isEmpty() ? std::nullopt : std::optional<QUuid>(tables.first().id));
 }

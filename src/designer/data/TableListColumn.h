@@ -63,7 +63,12 @@ public:
     void clickRow(int row);
     void deleteSelected();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void markShownTable();
+
     DataSheetView& m_sheet;
     TableListModel* m_model = nullptr;
     QListView* m_list = nullptr;

@@ -10,6 +10,7 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +26,14 @@
 #include <QVBoxLayout>
 
 namespace kv {
+
+namespace {
+
+// The panel's width, and the most of it a match's name takes before it is shortened.
+constexpr int findPanelWidth = 460;
+constexpr int findNameRoom = 250;
+
+} // namespace
 
 namespace {
 
@@ -82,7 +91,7 @@ QList<FindPanel::Match> FindPanel::results(const KelvasterProject& project, cons
 FindPanel::FindPanel(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(u"findPanel"_qs);
-    setFixedWidth(420);
+    setFixedWidth(findPanelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -187,7 +196,11 @@ void FindPanel::refresh()
         }
         auto* name = new ElidedLabel(shown, Theme::font(Theme::Font::body),
                                      Theme::colour(Theme::Colour::ink, this), row);
+        name->setObjectName(u"matchName"_qs);
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        // The name is what the person looks for: it keeps its whole width where the row has the room
+        // (a name such as BarButtonAddItem), and the screen's name gives way first.
+        name->setMinimumWidth(std::min(QFontMetrics(name->font()).horizontalAdvance(shown) + 2, findNameRoom));
         line->addWidget(name, 2);
         line->addWidget(Theme::label(rawText(kind), Theme::font(Theme::Font::note),
                                      Theme::colour(Theme::Colour::inkTertiary, this), row));

@@ -19,6 +19,7 @@
 #include "designer/steps/PermissionAskView.h"
 #include "store/ProjectStore.h"
 
+#include <QFontMetrics>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -283,7 +284,8 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     row->addWidget(m_scope);
     m_summary = new ElidedLabel(QString(), FlowLook::systemFont(11), Theme::colour(Theme::Colour::inkSecondary, this),
                                 m_header);
-    row->addWidget(m_summary);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, m_summary->sizePolicy().verticalPolicy());
+    row->addWidget(m_summary, 1);
     row->addSpacing(8);
     row->addStretch(1);
 
@@ -329,6 +331,9 @@ void WireSheetView::refreshHeader()
     m_kindSymbol->setText(Symbol::glyph(symbol));
     m_kindSymbol->setProperty("systemImage", symbol);
     m_name->setFullText(object->name);
+    // The object's name is what the board is about: it keeps its width (up to a long name's) where
+    // the header is narrow, and the summary beside it gives way first.
+    m_name->setMinimumWidth(std::min(QFontMetrics(m_name->font()).horizontalAdvance(object->name) + 2, 120));
     m_summary->setFullText(flowSummary());
     m_scope->update();
     m_zoomLabel->setText(zoomText(m_zoom));

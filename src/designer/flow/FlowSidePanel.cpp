@@ -14,12 +14,14 @@
 #include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/TabOrder.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/steps/StepGapsView.h"
 #include "preview/PreviewRuntime.h"
 #include "store/ProjectStore.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +65,9 @@ QWidget* inspectorPanelPage(QStackedWidget* stack, QVBoxLayout*& column, bool al
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(alwaysShowBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The fields on the page take the keyboard (and scroll into sight as they do); the page itself
+    // is no stop of Tab's, which would take keys and show no mark.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     column = new QVBoxLayout(page);
     column->setContentsMargins(14, 14, 14, 14);
@@ -425,6 +430,10 @@ QString WireInspectorView::flowText() const
             return module.summary.isEmpty() ? joined + u"."_qs : module.summary + u" \u2014 "_qs + joined + u"."_qs;
         return module.summary.isEmpty() ? u"Nothing yet."_qs : module.summary;
     }
+    // The event picked on the board is told first, the object's other flows a line each below it:
+    // the panel is headed by that event.
+    if (m_flow.object && m_flow.screen && m_flow.trigger)
+        return Narration::objectSummary(*m_flow.object, *m_flow.screen, project, *m_flow.trigger);
     if (m_flow.object && m_flow.screen) return Narration::objectSummary(*m_flow.object, *m_flow.screen, project);
     return {};
 }
@@ -557,13 +566,33 @@ void WireInspectorView::refreshStep()
         fillAppNow(p.walkAppNow);
     }
 
-    // What it does.
+    // What it does. While the same step is shown, the sentence keeps the room it has had (three
+    // lines at least) and the "Still …" line its room once shown: a value set in the form below
+    // changes the words without moving the rows under the pointer.
+    const bool sameStep = m_heldStepID == step->id;
+    if (!sameStep) {
+        m_heldStepID = step->id;
+        m_heldSentenceHeight = QFontMetrics(p.sentence->font()).lineSpacing() * 3;
+        QSizePolicy policy = p.gapLine->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        p.gapLine->setSizePolicy(policy);
+    }
     p.sentence->setText(stepSentence(step));
+    p.sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    p.sentence->setMinimumHeight(0); // the words' own height, not the room held
+    m_heldSentenceHeight =
+        std::max(m_heldSentenceHeight, p.sentence->heightForWidth(p.sentence->width() > 0 ? p.sentence->width() : sectionWidth));
+    p.sentence->setMinimumHeight(m_heldSentenceHeight);
     FlowLook::clear(p.branch);
     if (step->verb == ActionVerb::branch) p.branch->addWidget(branchOutputs(*step, p.what.box));
     const std::optional<QString> gap = FlowGapFinder::gap(
         *step, *m_store.project(), m_flow.screen ? std::optional<QUuid>(m_flow.screen->id) : std::nullopt);
     p.gapLine->setVisible(gap.has_value());
+    if (gap) {
+        QSizePolicy policy = p.gapLine->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        p.gapLine->setSizePolicy(policy);
+    }
     if (gap) p.gapText->setText(u"Still "_qs + *gap + u"."_qs);
 
     // Its fill-in form: the same view, moved to another step only when the step changes.
@@ -582,6 +611,13 @@ void WireInspectorView::refreshStep()
         if (list[i]->id == step->id) index = i;
     m_earlier->setEnabled(index >= 1);
     m_later->setEnabled(index >= 0 && index + 1 < list.size());
+
+    // The step's fields are made afresh for each step, after the buttons under them: Tab goes
+    // through them in the order they stand, what the step does first, its edits last.
+    QList<QWidget*> stops = TabOrder::stopsUnder(p.walk.box);
+    stops << TabOrder::stopsUnder(p.what.box) << TabOrder::stopsUnder(m_gaps) << TabOrder::stopsUnder(p.lastTry.box);
+    stops << m_earlier << m_later << m_duplicate << m_remove;
+    TabOrder::chain(stops);
 }
 
 void WireInspectorView::moveStep(int offset)

@@ -118,6 +118,10 @@ private:
     Panel m_panel = Panel::narration;
     Band m_band = Band::none;
     std::optional<QUuid> m_stepID;
+    // The step whose panel holds the room its sentence has taken, and that room: setting a value
+    // makes the sentence longer or shorter without moving the form below it.
+    std::optional<QUuid> m_heldStepID;
+    int m_heldSentenceHeight = 0;
     std::unique_ptr<Parts> m_parts;
     QStackedWidget* m_panels = nullptr;
     StepGapsView* m_gaps = nullptr;

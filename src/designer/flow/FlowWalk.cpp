@@ -40,6 +40,8 @@ void WireSheetView::refreshWalkControls()
 
 qint64 WireSheetView::walkLength() const
 {
+    // A flow found ended (a skipped call, a branch not taken) is as long as the walk got.
+    if (m_store.walkReachedTheEnd() && m_store.walkPosition()) return *m_store.walkPosition();
     return m_store.countSteps(m_store.ownerSteps(flowOwner()), 0);
 }
 

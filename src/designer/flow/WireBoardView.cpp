@@ -634,7 +634,25 @@ std::optional<QPointF> WireBoardView::startSpot() const
     if (!port) return std::nullopt;
     const auto anchor = layout().ports.anchor(*port);
     if (!anchor) return std::nullopt;
-    return QPointF(anchor->x() + 60 + 104, anchor->y());
+    return clearOfNodes(QPointF(anchor->x() + 60 + 104, anchor->y()));
+}
+
+QPointF WireBoardView::clearOfNodes(QPointF centre) const
+{
+    // The card stands beside its port unless a node of another flow stands there: then below it,
+    // so the card never covers a step (an empty event's card over the flow of the event above).
+    constexpr double gap = 12;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRectF card = WireCanvas::startCardRect(centre).adjusted(0, -gap, 0, gap);
+        for (const WireNode& node : layout().nodes)
+            if (node.frame.intersects(card)) {
+                centre.setY(node.frame.bottom() + gap + WireCanvas::startCardRect(centre).height() / 2);
+                moved = true;
+                break;
+            }
+    }
+    return centre;
 }
 
 std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
@@ -645,7 +663,7 @@ std::optional<WireBoardView::NextSpot> WireBoardView::nextSpot() const
     if (endsFlow(last->verb)) return std::nullopt;
     const auto anchor = layout().ports.anchor(WirePort::of(WireNode::stepID(last->id), Slot::flowOut));
     if (!anchor) return std::nullopt;
-    return NextSpot{QPointF(anchor->x() + 60 + 104, anchor->y()), last, m_scope.owner};
+    return NextSpot{clearOfNodes(QPointF(anchor->x() + 60 + 104, anchor->y())), last, m_scope.owner};
 }
 
 std::optional<StepOffer> WireBoardView::nextOffer() const
@@ -742,14 +760,25 @@ QString WireBoardView::stepSummary(const ActionRulePtr& shared) const
     KScreenPtr screen = m_scope.screen;
     if (!screen && !project.screens.isEmpty()) screen = project.screens.first();
     QString text;
+    std::optional<QString> condition;
     if (screen) {
         const auto narrated = Narration::stepsOf({shared}, project, *screen);
-        if (!narrated.isEmpty()) text = narrated.first().text;
+        if (!narrated.isEmpty()) {
+            text = narrated.first().text;
+            condition = narrated.first().condition;
+        }
     }
     if (text.isEmpty()) text = title(step.verb);
     if (step.verb == ActionVerb::branch) {
         const qsizetype colon = text.indexOf(u": "_qs);
         if (colon >= 0) return text.left(colon) + u"?"_qs;
+    }
+    // What holds the step back stands first, where the card's lines always show it: its "Only if"
+    // changes whether it runs at all. (Its asking first is told by its own sentence.)
+    if (step.condition) {
+        QString said = condition.value_or(u"only if its condition holds"_qs);
+        said[0] = said[0].toUpper();
+        text = said + u" \u2014 "_qs + text;
     }
     return text;
 }

@@ -106,6 +106,8 @@ public:
 
     std::optional<ActionTrigger> eventTrigger() const;
     std::optional<QPointF> startSpot() const;
+    // The centre of a start or next card as near the wanted one as leaves every node uncovered.
+    QPointF clearOfNodes(QPointF centre) const;
     struct NextSpot
     {
         QPointF centre;

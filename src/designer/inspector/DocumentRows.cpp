@@ -30,7 +30,7 @@ QWidget* fileRow(ProjectStore& store, const KelvasterObjectPtr& document, QWidge
                                     false,
                                     [&store, held] {
                                         if (const auto object = held.lock())
-                                            store.importDocument(static_cast<KDocument&>(*object));
+                                            store.importDocument(std::static_pointer_cast<KDocument>(object));
                                     },
                                     holder);
     import->setObjectName(u"importDocument"_qs);

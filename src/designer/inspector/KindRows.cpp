@@ -13,6 +13,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/values/TableRowTotal.h"
 #include "designer/inspector/CalendarRows.h"
 #include "designer/inspector/CameraRows.h"
 #include "designer/inspector/CanvasRows.h"
@@ -141,8 +142,16 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
         break;
     case ObjectKind::listBox: {
         const auto& list = static_cast<const KListBox&>(*object);
-        auto* count = Theme::label(QString::number(list.rows.size()), Theme::Font::body,
-                                   Theme::Colour::inkSecondary, this);
+        // A list bound to a table shows the table's rows, not its design rows: the count says
+        // those, and the buttons that add and remove design rows, which it does not show, go.
+        const auto bound = store.project()->schema.table(list.boundTable);
+        QString counted = QString::number(list.rows.size());
+        if (bound) {
+            const auto total = rowTotal(*bound);
+            counted = total ? QLocale().toString(*total) + (*total == 1 ? u" row of "_qs : u" rows of "_qs) + bound->name
+                            : bound->name + u"'s rows, not counted yet"_qs;
+        }
+        auto* count = Theme::label(counted, Theme::Font::body, Theme::Colour::inkSecondary, this);
         count->setObjectName(u"rowCount"_qs);
         const std::weak_ptr<KelvasterObject> held = object;
         auto* buttons = classSectionButtons(
@@ -151,6 +160,8 @@ KindRows::KindRows(ProjectStore& store, const KelvasterObjectPtr& object, QWidge
             this);
         static_cast<QHBoxLayout*>(buttons->layout())->insertWidget(0, count);
         buttons->setObjectName(u"designRows"_qs);
+        if (bound)
+            for (auto* button : buttons->findChildren<ChromeButton*>()) button->hide();
         column->addWidget(new InspectorRow(u"Rows"_qs, buttons, this));
         break;
     }

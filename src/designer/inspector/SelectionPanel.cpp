@@ -52,7 +52,8 @@ SelectionPanel::SelectionPanel(ProjectStore& store, QWidget* parent) : QWidget(p
     words->setSpacing(1);
     m_count = QString::number(store.selectionIDs().size()) + u" objects"_qs;
     words->addWidget(Theme::label(m_count, Theme::font(Theme::Font::title), Theme::accent(), head));
-    words->addWidget(Theme::label(u"Command-click to add or remove"_qs, Theme::Font::smallCode,
+    // The canvas adds and removes with Ctrl held, the key that does it on Linux.
+    words->addWidget(Theme::label(u"Ctrl-click to add or remove"_qs, Theme::Font::smallCode,
                                   Theme::Colour::inkTertiary, head));
     headRow->addLayout(words);
     headRow->addStretch(1);
@@ -77,18 +78,18 @@ SelectionPanel::SelectionPanel(ProjectStore& store, QWidget* parent) : QWidget(p
     }
 
     column->addWidget(new GroupHeader(u"All Of Them"_qs, this));
-    auto* actions = selectionPanelButtonRow(
-        {
-            new ChromeButton(u"Up"_qs, u"arrow.up"_qs, false, [&store] { store.moveSelection(-1); }),
-            new ChromeButton(u"Down"_qs, u"arrow.down"_qs, false, [&store] { store.moveSelection(1); }),
-            new ChromeButton(u"Duplicate"_qs, u"plus.square.on.square"_qs, false,
-                             [&store] { store.duplicateSelection(); }),
-            new ChromeButton(u"Delete"_qs, u"trash"_qs, false, [&store] { store.deleteSelection(); }),
-        },
-        5, this);
-    actions->layout()->setContentsMargins(12, 4, 12, 4);
-    static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
-    column->addWidget(actions);
+    // Two rows of two, so that every button says its whole word at the sidebar's least width.
+    for (const auto& pair :
+         {std::pair{new ChromeButton(u"Up"_qs, u"arrow.up"_qs, false, [&store] { store.moveSelection(-1); }),
+                    new ChromeButton(u"Down"_qs, u"arrow.down"_qs, false, [&store] { store.moveSelection(1); })},
+          std::pair{new ChromeButton(u"Duplicate"_qs, u"plus.square.on.square"_qs, false,
+                                     [&store] { store.duplicateSelection(); }),
+                    new ChromeButton(u"Delete"_qs, u"trash"_qs, false, [&store] { store.deleteSelection(); })}}) {
+        auto* actions = selectionPanelButtonRow({pair.first, pair.second}, 5, this);
+        actions->layout()->setContentsMargins(12, 4, 12, 0);
+        static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
+        column->addWidget(actions);
+    }
     column->addStretch(1);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/kit/ChromeButton.h"
 
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/MenuKeys.h"
 #include "designer/kit/Symbol.h"
@@ -8,6 +9,7 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
@@ -137,16 +139,18 @@ void ChromeButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The keyboard's place, for a person moving through the window with Tab: the accent ring at the
+    // button's edge, a prominent button's fill drawn inside it with a gap, so the ring shows on it too.
+    const bool ringed = hasFocus();
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 5, 5);
+    shape.addRoundedRect(m_isProminent && ringed ? QRectF(rect()).adjusted(3, 3, -3, -3) : QRectF(rect()),
+                         m_isProminent && ringed ? 3 : 5, m_isProminent && ringed ? 3 : 5);
     if (m_isProminent)
         painter.fillPath(shape, Theme::accent());
     else if (m_isHovering && isEnabled())
         painter.fillPath(shape, Theme::colour(Theme::Colour::field, this));
-
-    // The keyboard's place, for a person moving through the window with Tab.
-    if (hasFocus()) {
-        painter.setPen(QPen(m_isProminent ? QColor(Qt::white) : Theme::accent(), 2));
+    if (ringed) {
+        painter.setPen(QPen(Theme::accent(), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }
 
@@ -168,6 +172,12 @@ void ChromeButton::paintEvent(QPaintEvent*)
         painter.setFont(Theme::font(Theme::Font::body));
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
+}
+
+void ChromeButton::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter press the button as Space does.
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void ChromeButton::enterEvent(QEnterEvent* event)

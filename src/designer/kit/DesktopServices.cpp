@@ -1,5 +1,6 @@
 #include "designer/kit/DesktopServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,9 +15,25 @@
 
 namespace kv {
 
+namespace {
+
+// The window a question or a file panel stands over: the one of the same project that has the
+// keyboard (its Data window, where Delete was pressed), else the project window itself, so that
+// the window the person works in is not sent behind the project window.
+QWidget* ownerOf(QWidget* window)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!window || !active || active == window) return window;
+    const QVariant session = window->window()->property(projectSessionProperty);
+    if (session.isValid() && active->property(projectSessionProperty) == session) return active;
+    return window;
+}
+
+} // namespace
+
 std::optional<qsizetype> DialogPrompter::ask(const Question& question)
 {
-    QMessageBox box(m_window);
+    QMessageBox box(ownerOf(m_window));
     box.setIcon(QMessageBox::Warning);
     box.setText(question.message);
     box.setInformativeText(question.informativeText);
@@ -60,7 +77,7 @@ void DialogFilePicker::prepare(QFileDialog& dialog, const Request& request)
 
 std::optional<QString> DialogFilePicker::choose(const Request& request)
 {
-    QFileDialog dialog(m_window);
+    QFileDialog dialog(ownerOf(m_window));
     prepare(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();

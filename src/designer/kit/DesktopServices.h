@@ -14,6 +14,10 @@ class QFileDialog;
 namespace kv {
 
 // Asks with a modal message box over the window.
+// The property a project's windows carry with their project window's session: a question asked
+// for the project stands over whichever of them has the keyboard.
+inline constexpr const char* projectSessionProperty = "projectSession";
+
 class DialogPrompter final : public Prompter
 {
 public:

@@ -378,6 +378,11 @@ InspectorToggle::InspectorToggle(const QString& caption, std::function<void(bool
     });
 }
 
+void InspectorToggle::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
 void InspectorToggle::setOn(bool on)
 {
     if (isChecked() != on) setChecked(on);
@@ -484,13 +489,9 @@ void InspectorToggle::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Theme::colour(Theme::Colour::stroke, this), 1));
         painter.drawPath(shape);
     }
-    // The keyboard's mark lies on the box, whose place the caption's layout keeps: an accent edge
-    // round an empty box, a white ring inside a ticked one.
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(isChecked() ? QColor(Qt::white) : Theme::accent(), isChecked() ? 1.5 : 2));
-        painter.drawRoundedRect(isChecked() ? box.adjusted(2, 2, -2, -2) : box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
+    // The keyboard's mark is the accent ring every part that takes the keyboard draws, round the
+    // whole toggle: on the box alone it was a faint edge a person missed.
+    if (hasFocus()) FocusRing::paint(painter, QRectF(rect()), 5);
     if (lines.isEmpty()) return;
     painter.setPen(Theme::colour(Theme::Colour::inkSecondary, this));
     painter.setFont(Theme::font(Theme::Font::body));
@@ -553,6 +554,7 @@ void InspectorMenu::setItems(QList<Item> items, QString placeholder)
         return;
     m_items = std::move(items);
     m_placeholder = std::move(placeholder);
+    updateGeometry();
     // The entry being chosen may be what brought the new values: let it finish before it goes.
     for (QAction* action : m_menu->actions()) {
         m_menu->removeAction(action);
@@ -583,6 +585,9 @@ void InspectorMenu::setSelection(const QString& key)
 {
     if (m_selection == key) return;
     m_selection = key;
+    // The menu is as wide as its choice: a layout that kept the width of the choice before cut the
+    // new one ("Qua…").
+    updateGeometry();
     update();
 }
 

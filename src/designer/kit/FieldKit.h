@@ -138,7 +138,7 @@ private:
 };
 
 // A check box with an optional caption; a click anywhere on it flips it. Tab reaches it (a click
-// leaves the keyboard where it was) and Space flips it. A caption wider than the room wraps onto more lines rather than widening the form; only a single
+// leaves the keyboard where it was) and Space or Return flips it. A caption wider than the room wraps onto more lines rather than widening the form; only a single
 // word too wide for a line of its own is shortened.
 class InspectorToggle final : public QAbstractButton
 {
@@ -157,6 +157,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const QStringList& captionLines(int width) const;

@@ -19,6 +19,7 @@ const QList<MenuKeys::Entry>& MenuKeys::entries()
         {duplicateScreen, file, u"D&uplicate Screen"_qs, u"Shift+Ctrl+D"_qs},
         {newModule, file, u"New &Module"_qs, u"Shift+Ctrl+M"_qs},
         {appTests, file, u"A&pp Tests"_qs, {}},
+        {exportProject, file, u"E&xport…"_qs, u"Shift+Ctrl+E"_qs},
         {close, file, u"&Close"_qs, u"Ctrl+W"_qs, true, Reach::ownClose},
         {save, file, u"&Save"_qs, u"Ctrl+S"_qs, true},
         {saveAs, file, u"Save &As…"_qs, u"Shift+Ctrl+S"_qs},
@@ -35,7 +36,8 @@ const QList<MenuKeys::Entry>& MenuKeys::entries()
         {paste, edit, u"&Paste"_qs, u"Ctrl+V"_qs, false, Reach::projectWindow},
         {selectAll, edit, u"Select &All"_qs, u"Ctrl+A"_qs, false, Reach::projectWindow},
         {duplicate, edit, u"&Duplicate"_qs, u"Ctrl+D"_qs, true, Reach::projectWindow},
-        {deleteItem, edit, u"De&lete"_qs, u"Backspace"_qs, false, Reach::projectWindow},
+        // Either key deletes on Linux, where keyboards have both and people press either.
+        {deleteItem, edit, u"De&lete"_qs, u"Backspace"_qs, false, Reach::projectWindow, u"Del"_qs},
         {whatCanWhat, help, u"&What can what"_qs, u"Ctrl+/"_qs},
         {about, help, u"&About Kelvaster Zoruri"_qs, {}},
     };
@@ -47,6 +49,14 @@ const MenuKeys::Entry& MenuKeys::entry(Item item)
     const auto& table = entries();
     return *std::find_if(table.begin(), table.end(),
                          [item](const Entry& entry) { return entry.item == item; });
+}
+
+QList<QKeySequence> MenuKeys::Entry::shortcuts() const
+{
+    QList<QKeySequence> sequences;
+    if (!keys.isEmpty()) sequences.append(QKeySequence(keys));
+    if (!otherKeys.isEmpty()) sequences.append(QKeySequence(otherKeys));
+    return sequences;
 }
 
 void MenuKeys::mark(QObject& shortcut, Item item)

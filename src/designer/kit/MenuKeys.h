@@ -23,6 +23,7 @@ public:
         duplicateScreen,
         newModule,
         appTests,
+        exportProject,
         close,
         save,
         saveAs,
@@ -65,6 +66,12 @@ public:
         QString keys;             // empty: none
         bool startsGroup = false; // a separator goes before it
         Reach reach = Reach::everyWindow;
+        // A second key that does the same, as the desktop's habits have it (Delete beside
+        // Backspace); empty: none.
+        QString otherKeys = {};
+
+        // The item's keys, the first one the menu shows.
+        QList<QKeySequence> shortcuts() const;
     };
 
     static const QList<Entry>& entries();

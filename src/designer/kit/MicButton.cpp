@@ -1,10 +1,12 @@
 #include "designer/kit/MicButton.h"
 
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
 #include "preview/DeviceIntelligence.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
@@ -64,6 +66,15 @@ void MicButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(m_listening ? QColor(Qt::white) : Theme::accent(), 2));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+} // namespace kv
+
+namespace kv {
+
+void MicButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace kv

@@ -34,35 +34,50 @@ PropertyFields::PropertyFields(Lookup lookup, Write write, QWidget* owner)
 
 BoundRow PropertyFields::row(const QString& key) const
 {
-    if (auto found = m_lookup(key)) return *found;
-    // A window binds only keys its table has (a test of each window checks them); a field of a key
-    // it lacks shows nothing and writes what the store then refuses.
-    Q_ASSERT_X(false, "PropertyFields", "a field bound to a key its table does not have");
-    BoundRow none{key, key, PropertyField::text, {}, {}, u"—"_qs, {}, {}, {}, {}, {}, {}, {}};
-    none.value = [] { return std::optional<PropertyValue>(); };
-    none.choices = [] { return QList<PropertyChoice>(); };
-    none.hint = [] { return QString(); };
-    none.help = [] { return QString(); };
-    none.offered = [] { return false; };
-    return none;
+    // A window binds only keys its table has: a key it lacks is a defect of the window, which stops
+    // it with the key named in every build, as PropertyTable::row does, rather than showing a field
+    // of nothing whose writes the store would refuse.
+    auto found = m_lookup(key);
+    if (!found) qFatal("A window binds the property \"%s\", which its table does not have.", qPrintable(key));
+    return *found;
 }
 
-InspectorTextField* PropertyFields::text(const QString& key, bool monospaced)
+InspectorTextField* PropertyFields::text(const QString& key, bool monospaced, TextWrites writes)
 {
     m_keys.append(key);
     const BoundRow bound = row(key);
     auto* field = new InspectorTextField(bound.hint(), monospaced, m_owner);
-    QObject::connect(field, &InspectorTextField::textEdited, m_owner,
-                     [write = m_write, key](const QString& typed) { write(key, typed); });
+    field->setProperty("propertyKey", key);
+    // Whether the field holds a text typed since it last showed the value.
+    const auto drafting = std::make_shared<bool>(false);
     // The placeholder follows the row's where that changes with the thing; one a window gave the
     // field stays while the row's does not change.
-    m_shows.append([field, value = bound.value, hint = bound.hint, shown = std::make_shared<QString>(bound.hint())] {
-        field->setText(valueAs(value(), QString()));
+    const auto show = [field, drafting, value = bound.value, hint = bound.hint,
+                       shown = std::make_shared<QString>(bound.hint())] {
+        if (!*drafting || !field->edit()->hasFocus()) {
+            *drafting = false;
+            field->setText(valueAs(value(), QString()));
+        }
         if (QString now = hint(); now != *shown) {
             field->edit()->setPlaceholderText(now);
             *shown = std::move(now);
         }
-    });
+    };
+    if (writes == TextWrites::asTyped) {
+        QObject::connect(field, &InspectorTextField::textEdited, m_owner,
+                         [write = m_write, key](const QString& typed) { write(key, typed); });
+    } else {
+        QObject::connect(field, &InspectorTextField::textEdited, m_owner, [drafting] { *drafting = true; });
+        QObject::connect(field->edit(), &QLineEdit::editingFinished, m_owner,
+                         [field, drafting, show, write = m_write, key, value = bound.value] {
+                             if (!*drafting) return;
+                             *drafting = false;
+                             if (const QString typed = field->text(); typed != valueAs(value(), QString()))
+                                 write(key, typed);
+                             show();
+                         });
+    }
+    m_shows.append(show);
     return field;
 }
 

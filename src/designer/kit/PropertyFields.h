@@ -53,7 +53,8 @@ struct BoundRow
 class PropertyFields
 {
 public:
-    // The row of a key; none for a key the table lacks.
+    // The row of a key; none for a key the table lacks, which stops the program with the key named
+    // when a field is made of it.
     using Lookup = std::function<std::optional<BoundRow>(const QString& key)>;
     // The store command that sets the property by key: one command, one undo step.
     using Write = std::function<void(const QString& key, const PropertyValue& value)>;
@@ -96,8 +97,14 @@ public:
         };
     }
 
-    // A text field written as typed, on every keystroke; the row's hint as its placeholder.
-    InspectorTextField* text(const QString& key, bool monospaced = false);
+    // When a text field hands its text to the store: on every keystroke, or once, whole, when the
+    // edit ends (Return, Tab, leaving the field), so that a text the row refuses as a whole is not
+    // taken in part on the way to it.
+    enum class TextWrites { asTyped, whenEditEnds };
+    // A text field; the row's hint as its placeholder. A field written when the edit ends shows
+    // what the store then holds, the value before for a text refused, and keeps what is being
+    // typed into it while other edits show.
+    InspectorTextField* text(const QString& key, bool monospaced = false, TextWrites writes = TextWrites::asTyped);
     InspectorToggle* toggle(const QString& key);
     // A menu of the row's choices, read again at every show, so it follows what they depend on;
     // the row's placeholder when the value is none of them.

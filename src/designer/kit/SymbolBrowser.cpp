@@ -3,6 +3,7 @@
 #include "designer/kit/PaintedTexts.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Symbol.h"
@@ -13,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -69,6 +71,11 @@ protected:
         painter.setFont(symbolBrowserFont(12, true));
         painter.setPen(Theme::colour(Theme::Colour::ink, this));
         painter.drawText(wordsRect(), Qt::AlignVCenter | Qt::AlignLeft, shownName());
+        if (hasFocus()) FocusRing::paint(painter, rect(), 5);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -108,6 +115,21 @@ void SymbolCell::paintEvent(QPaintEvent*)
     painter.setFont(symbolBrowserFont(13));
     painter.setPen(m_selected ? QColor(Qt::white) : Theme::colour(Theme::Colour::ink, this));
     painter.drawText(rect(), Qt::AlignCenter, Symbol::glyph(m_name));
+    // The keyboard's mark: the accent ring, white inside the chosen symbol's accent fill.
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        if (m_selected) {
+            painter.setPen(QPen(Qt::white, 1.5));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+        } else {
+            FocusRing::paint(painter, rect(), 5);
+        }
+    }
+}
+
+void SymbolCell::keyPressEvent(QKeyEvent* event)
+{
+    if (!FocusRing::clickOnReturn(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 SymbolBrowser::SymbolBrowser(Read read, Write write, std::function<void()> close, QWidget* parent)
@@ -143,6 +165,8 @@ SymbolBrowser::SymbolBrowser(Read read, Write write, std::function<void()> close
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cells take the keyboard; the page they lie on is no stop of Tab's.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_scroll, 1);
     connect(m_search, &QLineEdit::textChanged, this, &SymbolBrowser::refresh);
     refresh();

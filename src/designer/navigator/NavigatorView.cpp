@@ -371,7 +371,7 @@ bool NavigatorView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void NavigatorView::setKeyRow(const QString& name)
+void NavigatorView::setKeyRow(QString name)
 {
     const QString before = std::exchange(m_keyRow, name);
     for (const QString& each : {before, name})
@@ -711,6 +711,12 @@ void NavigatorView::toggleCollapsed(const QString& group)
 
 void NavigatorView::showScreen(const KScreenPtr& screen)
 {
+    // The screen on show is shown already: its row is clicked to select the screen itself, whose
+    // inspector a control of it held.
+    if (m_store.currentScreenID() == screen->id) {
+        if (m_store.selectedObjectID() != screen->id) m_store.select(screen);
+        return;
+    }
     m_store.setCurrentScreenID(screen->id);
     const auto selected = m_store.selectedObjectID();
     if (!selected) return;

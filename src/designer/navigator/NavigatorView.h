@@ -93,7 +93,8 @@ private:
     QWidget* screenRow(const KScreenPtr& screen, bool inGroup);
     QWidget* groupHeader(const QString& name, qsizetype count);
     QWidget* dropStrip(const QString& folder, const QString& hint);
-    void setKeyRow(const QString& name);
+    // By value: the row may be named by the mark itself, which the call replaces.
+    void setKeyRow(QString name);
 
     ProjectStore& m_store;
     std::optional<QString> m_renaming;

@@ -319,8 +319,8 @@ QString NewProjectSheet::paperSummary(const QString& fileName, const QString& ti
     QString summary = u"Read "_qs + fileName + u": "_qs + title + u" — "_qs + QString::number(fields) +
                       (fields == 1 ? u" field"_qs : u" fields"_qs);
     if (table)
-        summary += u", a table with "_qs + QString::number(table->first) + u" columns and "_qs +
-                   QString::number(table->second) + u" rows"_qs;
+        summary += u", a table with "_qs + countedNoun(table->first, u"column", u"columns") + u" and "_qs +
+                   countedNoun(table->second, u"row", u"rows");
     return summary;
 }
 

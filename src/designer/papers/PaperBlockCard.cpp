@@ -1,4 +1,6 @@
 #include "designer/papers/PaperBlockCard.h"
+
+#include "core/models/papers/PaperBlockList.h"
 #include "ai/PaperFactory.h"
 #include "core/authoring/PaperProperties.h"
 #include "core/models/behaviour/ActionRule.h"
@@ -12,6 +14,7 @@
 #include "store/ProjectStore.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,7 +28,21 @@ namespace kv {
 
 namespace {
 
-// A caption in a 60-point column, text at its trailing edge, then the control.
+// The captions' column: 60 points, or as wide as its longest caption ("Net from") needs, so that
+// none is cut at its front in a narrow pane.
+int paperCaptionWidth()
+{
+    static const int width = [] {
+        const QFontMetrics note(Theme::font(Theme::Font::note));
+        int widest = 60;
+        for (const QString& caption : {u"Net from"_qs, u"Rows of"_qs, u"Where"_qs, u"Lines"_qs, u"Label"_qs})
+            widest = std::max(widest, note.horizontalAdvance(caption) + 4);
+        return widest;
+    }();
+    return width;
+}
+
+// A caption in the captions' column, text at its trailing edge, then the control.
 QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -33,7 +50,7 @@ QWidget* paperCaptioned(const QString& caption, QWidget* control, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* label = Theme::label(caption, Theme::Font::note, Theme::Colour::inkSecondary, row);
-    label->setFixedWidth(60);
+    label->setFixedWidth(paperCaptionWidth());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(label, 0, Qt::AlignTop);
     control->setParent(row);
@@ -100,6 +117,14 @@ PaperBlockCard::PaperBlockCard(ProjectStore& store, KelvasterPaperPtr paper, Pap
     row->addWidget(m_down);
     row->addWidget(m_delete);
     stack->addWidget(header);
+    // Says why the block prints nothing where it stands (a table row beside other blocks).
+    m_silent = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, this);
+    m_silent->setObjectName(u"printsNothing"_qs);
+    m_silent->setWordWrap(true);
+    m_silent->setContentsMargins(22, 0, 2, 2);
+    Theme::setInk(m_silent, QColor(0xC2, 0x6A, 0x00));
+    m_silent->hide();
+    stack->addWidget(m_silent);
 
     m_editor = new QWidget(this);
     m_editorLayout = new QVBoxLayout(m_editor);
@@ -232,12 +257,21 @@ QWidget* PaperBlockCard::columnsEditor()
     m_editorRefreshers.append([this, rows, rowsLayout, views, write](const QList<PaperChipGroup>&) {
         while (views->size() < m_block->columns.size()) {
             const qsizetype index = views->size();
+            // Two lines a column: the heading it prints, then the column it reads and whether it
+            // stands at the right. On one line, a card beside a trial's pages cut the menu to "Qua…"
+            // and "right" to its box.
             auto* row = new QWidget(rows);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
+            auto* lines = new QVBoxLayout(row);
+            lines->setContentsMargins(0, 0, 0, 2);
+            lines->setSpacing(3);
+            auto* line = new QHBoxLayout;
             line->setSpacing(6);
+            auto* below = new QHBoxLayout;
+            below->setSpacing(6);
+            lines->addLayout(line);
+            lines->addLayout(below);
             auto* heading = new InspectorTextField(u"Heading"_qs, false, row);
-            heading->setFixedWidth(110);
+            heading->setMaximumWidth(220);
             connect(heading, &InspectorTextField::textEdited, this, [write, index](const QString& text) {
                 write(index, [&](QList<PaperColumn>& columns) { columns[index].heading = text; });
             });
@@ -259,11 +293,12 @@ QWidget* PaperBlockCard::columnsEditor()
             connect(remove, &QToolButton::clicked, this, [write, index] {
                 write(index, [&](QList<PaperColumn>& columns) { columns.removeAt(index); });
             });
-            line->addWidget(heading);
-            line->addWidget(column);
-            line->addWidget(trailing);
+            trailing->setMinimumWidth(trailing->sizeHint().width());
+            line->addWidget(heading, 1);
             line->addWidget(remove);
-            line->addStretch(1);
+            below->addWidget(column);
+            below->addWidget(trailing);
+            below->addStretch(1);
             rowsLayout->addWidget(row);
             views->append({row, heading, column, trailing});
         }
@@ -474,11 +509,10 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
     case PaperBlockKind::sum: {
         textField(u"label"_qs);
         auto* tally = choicePicker(u"tally"_qs);
+        // Two lines, so that each menu keeps the room its choice needs beside a trial's pages.
         m_editorLayout->addWidget(
-            paperCaptioned(u"Of"_qs,
-                           paperControlRow({tally, choicePicker(u"column"_qs), paperWord(u"in"_qs),
-                                            choicePicker(u"table"_qs)}),
-                           m_editor));
+            paperCaptioned(u"Of"_qs, paperControlRow({tally, choicePicker(u"column"_qs)}), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"In"_qs, paperControlRow({choicePicker(u"table"_qs)}), m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         m_editorLayout->addWidget(flagToggle(u"isEmphasised"_qs), 0, Qt::AlignLeft);
         break;
@@ -486,11 +520,10 @@ u"Value"_qs, runsField(u"value"_qs, u"value"_qs), m_editor));
     case PaperBlockKind::tax: {
         textField(u"label"_qs);
         m_editorLayout->addWidget(
-            paperCaptioned(u"Net from"_qs,
-                           paperControlRow({choicePicker(u"column"_qs), paperWord(u"at"_qs),
-                                            choicePicker(u"rateColumn"_qs), paperWord(u"in"_qs),
-                                            choicePicker(u"table"_qs)}),
-                           m_editor));
+            paperCaptioned(u"Net from"_qs, paperControlRow({choicePicker(u"column"_qs)}), m_editor));
+        m_editorLayout->addWidget(
+            paperCaptioned(u"At"_qs, paperControlRow({choicePicker(u"rateColumn"_qs)}), m_editor));
+        m_editorLayout->addWidget(paperCaptioned(u"In"_qs, paperControlRow({choicePicker(u"table"_qs)}), m_editor));
         m_editorLayout->addWidget(paperCaptioned(u"Where"_qs, whereLine(), m_editor));
         auto* note = Theme::label(
             u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs,
@@ -533,6 +566,9 @@ void PaperBlockCard::refresh(const QList<PaperChipGroup>& chips)
 {
     const bool selected = isSelected();
     m_summary->setFullText(PaperEditorTexts::summary(*m_block));
+    const auto silent = whyNothingPrints(*m_block, m_paper->blocks);
+    m_silent->setText(silent.value_or(QString()));
+    m_silent->setVisible(silent.has_value());
     m_up->setVisible(selected);
     m_down->setVisible(selected);
     m_delete->setVisible(selected);

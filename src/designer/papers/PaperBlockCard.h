@@ -53,6 +53,8 @@ public:
     void remove();
 
     QLabel* titleLabel() const { return m_title; }
+    // The line saying why the block prints nothing where it stands; hidden while it prints.
+    QLabel* printsNothingLabel() const { return m_silent; }
     ElidedLabel* summaryLabel() const { return m_summary; }
     ChromeButton* upButton() const { return m_up; }
     ChromeButton* downButton() const { return m_down; }
@@ -119,6 +121,7 @@ private:
     // only when that changes, not at every refresh (a key typed into one card refreshes them all).
     std::optional<bool> m_outlineSelected;
     QLabel* m_symbol = nullptr;
+    QLabel* m_silent = nullptr;
     QLabel* m_title = nullptr;
     ElidedLabel* m_summary = nullptr;
     ChromeButton* m_up = nullptr;

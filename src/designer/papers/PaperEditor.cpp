@@ -3,6 +3,7 @@
 #include "core/models/behaviour/ActionRule.h"
 #include "core/models/project/KelvasterProject.h"
 
+#include "designer/kit/PdfPages.h"
 #include "designer/kit/PdfWheelZoom.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -123,7 +124,15 @@ PaperEditor::PaperEditor(ProjectStore& store, QWidget* parent) : QWidget(parent)
     connect(&store, &ProjectStore::edited, this, [this](const StoreEdit& edit) { m_lastEdit = edit; });
     connect(&store, &ProjectStore::revisionChanged, this,
             [this] { refreshAfter(std::exchange(m_lastEdit, StoreEdit::everything())); });
-    connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] { refresh(); });
+    connect(&store, &ProjectStore::currentPaperIDChanged, this, [this] {
+        // The trial shown is of the sheet it was made of: another sheet chosen puts it away, rather
+        // than showing one sheet's pages beside another's blocks.
+        if (m_pdfView && m_store.currentPaperID() != m_triedPaper) {
+            m_pdf->close();
+            m_pdfView->hide();
+        }
+        refresh();
+    });
     refresh();
 }
 
@@ -136,7 +145,7 @@ void PaperEditor::showPdf(const QString& file)
         m_pdfView = new QPdfView(m_splitter);
         m_pdfView->setDocument(m_pdf);
         m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        PdfPages::fitToWidth(*m_pdfView);
         PdfWheelZoom::install(m_pdfView);
         m_splitter->addWidget(m_pdfView);
         m_splitter->setStretchFactor(0, 1);
@@ -148,6 +157,7 @@ void PaperEditor::showPdf(const QString& file)
         m_splitter->setSizes({room - page, page});
     }
     m_pdf->load(file);
+    m_triedPaper = m_store.currentPaperID();
     m_pdfView->show();
 }
 

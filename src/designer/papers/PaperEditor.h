@@ -82,6 +82,8 @@ private:
     QLabel* m_printedBy = nullptr;
     QPdfDocument* m_pdf = nullptr;
     QPdfView* m_pdfView = nullptr;
+    // The sheet the trial shown was made of.
+    std::optional<QUuid> m_triedPaper;
     QSplitter* m_splitter = nullptr;
     // What the revision about to be announced changed.
     StoreEdit m_lastEdit;

@@ -26,9 +26,16 @@ QList<ProjectStore*> ProjectSessions::storesInWindowOrder() const
 
 void ProjectSessions::Launch::Project::takeInto(ProjectStore& store) const
 {
-    for (const ActivityLog::Entry& note : notes)
-        store.log().add(note);
+    const auto before = store.project();
     store.useDesign(project);
+    if (store.project() == before) return;
+    // Taking the project in starts the console afresh with the line that says so; what the reading
+    // found is told just below it, as though it had been told first.
+    QList<ActivityLog::Entry> entries = store.log().entries();
+    const qsizetype at = entries.isEmpty() ? 0 : 1;
+    for (const ActivityLog::Entry& note : notes)
+        entries.insert(at, note);
+    store.log().setEntries(std::move(entries));
 }
 
 QUuid ProjectSessions::enqueue(Launch launch)

@@ -29,6 +29,11 @@ public:
         {
             ProjectStarter starter;
             QString name;
+            // A window that starts as nothing but the starter (New Empty Window) holds nothing to
+            // save until it is edited: no Unsaved mark, no question on closing it. (No member
+            // initialiser: the launch's variant must stay default-constructible inside its class;
+            // a starter given by its two first fields has it false.)
+            bool untouchedIsSaved;
             bool operator==(const Starter&) const = default;
         };
         struct Project

@@ -144,15 +144,28 @@ SettingsSheet::SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Act
     });
     keyButtons->addWidget(link);
     keyButtons->addStretch(1);
+    ai->addLayout(keyButtons);
+    // The verdict on the typed key stands on a line of its own and wraps: beside the buttons it
+    // widened the sheet and was cut ("Not an Anthropic k…").
+    auto* statusLine = new QHBoxLayout;
+    statusLine->setSpacing(4);
     m_statusSymbol = new QLabel(aiCard);
     m_statusText = new QLabel(aiCard);
     m_statusText->setObjectName(u"keyStatus"_qs);
+    m_statusText->setWordWrap(true);
     m_statusSymbol->setFont(Theme::font(Theme::Font::note));
     m_statusText->setFont(Theme::font(Theme::Font::note));
-    keyButtons->addWidget(m_statusSymbol);
-    keyButtons->addSpacing(-4);
-    keyButtons->addWidget(m_statusText);
-    ai->addLayout(keyButtons);
+    statusLine->addWidget(m_statusSymbol, 0, Qt::AlignTop);
+    statusLine->addWidget(m_statusText, 1);
+    ai->addLayout(statusLine);
+    // A key the keyring would not keep is said where it was typed, not only in the log.
+    m_notKept = new QLabel(aiCard);
+    m_notKept->setObjectName(u"keyNotKept"_qs);
+    m_notKept->setWordWrap(true);
+    m_notKept->setFont(Theme::font(Theme::Font::note));
+    Theme::setInk(m_notKept, QColor(0xC2, 0x6A, 0x00));
+    m_notKept->hide();
+    ai->addWidget(m_notKept);
 
     auto* workspace = new InspectorTextField(u"only for an organisation-wide key"_qs, true, aiCard);
     workspace->setObjectName(u"workspace"_qs);
@@ -251,10 +264,30 @@ void SettingsSheet::storeKey()
 
 void SettingsSheet::storeAndShow()
 {
-    const bool stored = m_settings.saveAPIKey(m_key).has_value();
-    // A keychain that refuses keeps nothing, and the button says so.
-    m_saved = stored && !trimBlanks(m_key).isEmpty();
+    const auto stored = m_settings.saveAPIKey(m_key);
+    // A keychain that refuses keeps nothing: the button says so, and the line under the key why.
+    m_saved = stored.has_value() && !trimBlanks(m_key).isEmpty();
+    m_refusal = stored ? std::nullopt : std::optional(notKeptText(stored.error().kind));
     refresh();
+}
+
+QString SettingsSheet::notKeptText(KeychainFailure::Kind kind)
+{
+    QString why;
+    switch (kind) {
+    case KeychainFailure::Kind::unavailable:
+        why = u"no keyring answers on this computer (the desktop's Secret Service)"_qs;
+        break;
+    case KeychainFailure::Kind::denied:
+        why = u"the keyring refused it"_qs;
+        break;
+    case KeychainFailure::Kind::failed:
+        // Where no Secret Service runs, the keyring module reports an error rather than its absence.
+        why = u"the keyring did not take it (is the desktop's Secret Service running?)"_qs;
+        break;
+    }
+    return u"This key is not kept: "_qs + why +
+           u", and the designer keeps no key in a plain file. Design with AI will ask for it again."_qs;
 }
 
 void SettingsSheet::removeKey()
@@ -262,6 +295,7 @@ void SettingsSheet::removeKey()
     m_key.clear();
     (void)m_settings.saveAPIKey(QString());
     m_saved = false;
+    m_refusal.reset();
     refresh();
 }
 
@@ -315,6 +349,8 @@ void SettingsSheet::refresh()
     for (auto* label : {m_statusSymbol, m_statusText}) {
         Theme::setInk(label, colour);
     }
+    m_notKept->setText(m_refusal.value_or(QString()));
+    m_notKept->setVisible(m_refusal.has_value() && !trimBlanks(m_key).isEmpty());
     m_modelPicker->setCurrentIndex(int(m_settings.model()));
     m_modelDescription->setText(modelDescription(m_settings.model()));
 }

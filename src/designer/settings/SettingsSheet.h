@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -52,6 +53,8 @@ public:
     SettingsSheet(DesignerSettings& settings, PaneLayout* layout, Actions actions, QWidget* parent = nullptr);
 
     static KeyStatus keyStatus(const QString& key);
+    // What the sheet says under the key when the keyring would not keep it.
+    static QString notKeptText(KeychainFailure::Kind kind);
     static QString modelTitle(DesignerSettings::Model model);
     static QString modelDescription(DesignerSettings::Model model);
 
@@ -81,6 +84,7 @@ private:
     QString m_key;
     bool m_isRevealed = false;
     bool m_saved = false;
+    std::optional<QString> m_refusal;
 
     QStackedWidget* m_keyFields = nullptr;
     QLineEdit* m_maskedField = nullptr;
@@ -89,6 +93,7 @@ private:
     ChromeButton* m_savedButton = nullptr;
     QLabel* m_statusSymbol = nullptr;
     QLabel* m_statusText = nullptr;
+    QLabel* m_notKept = nullptr;
     QLabel* m_modelDescription = nullptr;
     QComboBox* m_modelPicker = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "designer/sheets/PreferencesEditor.h"
 #include "store/ProjectStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -38,7 +39,12 @@ AppSheetView::Tab AppSheetView::tabNamed(const QString& name)
 AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(u"appSheet"_qs);
-    setFixedSize(sheetSize);
+    // As tall as it is meant to be where the screen has the room; on a lower screen it gives up
+    // height (its tabs scroll) rather than standing past the screen's edge with its frame.
+    setFixedWidth(sheetSize.width());
+    setMinimumHeight(leastHeight);
+    setMaximumHeight(sheetSize.height());
+    resize(sheetSize);
     Theme::paintAsWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +63,10 @@ AppSheetView::AppSheetView(ProjectStore& store, QWidget* parent) : QWidget(paren
     titles->addWidget(Theme::label(u"project.json"_qs, Theme::Font::smallCode, Theme::Colour::inkTertiary, this));
     header->addLayout(titles);
     header->addStretch(1);
-    m_done = new ChromeButton(u"Done"_qs, u"checkmark"_qs, true, [this] { m_store.setShowsAppSheet(false); }, this);
+    m_done = new ChromeButton(u"Done"_qs, u"checkmark"_qs, true, [this] {
+        keepTyping(this);
+        m_store.setShowsAppSheet(false);
+    }, this);
     header->addWidget(m_done);
     column->addLayout(header);
     column->addWidget(new Hairline(this));
@@ -97,6 +106,21 @@ bool AppSheetView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void AppSheetView::keepTyping(QWidget* within)
+{
+    // A text field keeps its text when its edit ends; taking the keyboard from it ends that edit
+    // before its tab or the sheet goes. The keyboard stays where it is outside `within` (on the
+    // tabs' picker, whose arrow keys go on choosing).
+    QWidget* typing = QApplication::focusWidget();
+    if (typing && within && within->isAncestorOf(typing)) typing->clearFocus();
+}
+
+void AppSheetView::hideEvent(QHideEvent* event)
+{
+    keepTyping(this);
+    QWidget::hideEvent(event);
+}
+
 void AppSheetView::fitBody()
 {
     QWidget* inner = m_scroll->widget();
@@ -113,6 +137,7 @@ void AppSheetView::showTab()
     m_strip->update();
     if (m_body && wanted == m_shown) return;
     if (m_body) {
+        keepTyping(m_body);
         m_body->hide();
         m_body->deleteLater();
     }

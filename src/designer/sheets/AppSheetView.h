@@ -21,6 +21,8 @@ class AppSheetView final : public QWidget
 public:
     enum class Tab { app, events, areas, settings, access, cloud };
     static constexpr QSize sheetSize{620, 760};
+    // The least height it gives up to on a low screen: the header, the tab strip and some rows.
+    static constexpr int leastHeight = 360;
 
     explicit AppSheetView(ProjectStore& store, QWidget* parent = nullptr);
 
@@ -37,8 +39,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void keepTyping(QWidget* within);
     void showTab();
     void fitBody();
 

@@ -37,11 +37,14 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     auto* identity = sheets::addSection(column, u"Identity"_qs, this);
     m_project = m_fields.text(u"name"_qs, false);
-    identity->addWidget(m_fields.labelled(u"name"_qs, m_project));
+    m_fields.addLabelled(identity, u"name"_qs, m_project);
     m_displayName = m_fields.text(u"displayName"_qs, false);
-    identity->addWidget(m_fields.labelled(u"displayName"_qs, m_displayName));
+    m_fields.addLabelled(identity, u"displayName"_qs, m_displayName);
+    // The name under the icon defaults to the project's name as it is being typed, before it is kept.
+    connect(m_project, &InspectorTextField::textEdited, this,
+            [this](const QString& typed) { m_displayName->edit()->setPlaceholderText(typed); });
     m_bundle = m_fields.text(u"bundleIdentifier"_qs, true);
-    identity->addWidget(m_fields.labelled(u"bundleIdentifier"_qs, m_bundle));
+    m_fields.addLabelled(identity, u"bundleIdentifier"_qs, m_bundle);
     auto* iconGroup = new QWidget(this);
     auto* iconLine = new QHBoxLayout(iconGroup);
     iconLine->setContentsMargins(0, 0, 0, 0);
@@ -51,14 +54,13 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_tile->setFixedSize(34, 34);
     m_tile->setAlignment(Qt::AlignCenter);
     iconLine->addWidget(m_tile);
-    m_import = new ChromeButton(u"Import…"_qs, u"photo.badge.plus"_qs, false, [this] { m_store.chooseAppIcon(); },
-                                iconGroup);
+    m_import = new ChromeButton(u"Import…"_qs, u"photo.badge.plus"_qs, false, [this] { importIcon(); }, iconGroup);
     iconLine->addWidget(m_import);
     m_remove = new ChromeButton(u"Remove"_qs, u"xmark"_qs, false,
                                 [this] { m_store.setSettingsProperty(u"iconAsset", QString()); }, iconGroup);
     iconLine->addWidget(m_remove);
     iconLine->addStretch(1);
-    identity->addWidget(m_fields.labelled(u"iconAsset"_qs, iconGroup));
+    m_fields.addLabelled(identity, u"iconAsset"_qs, iconGroup);
     identity->addWidget(sheets::footnote(u"The name under the icon, and the identifier the App Store knows the app by. "
                                          u"A square image around 1024×1024 makes the best icon."_qs,
                                          this));
@@ -67,7 +69,7 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     for (auto [key, field] : {std::pair{u"version"_qs, &m_version}, std::pair{u"build"_qs, &m_build},
                               std::pair{u"deploymentTarget"_qs, &m_ios}, std::pair{u"currency"_qs, &m_currency}}) {
         *field = m_fields.text(key, false);
-        release->addWidget(m_fields.labelled(key, *field));
+        m_fields.addLabelled(release, key, *field);
     }
     m_currency->edit()->setPlaceholderText(currencyPlaceholder());
     release->addWidget(sheets::footnote(
@@ -100,6 +102,19 @@ AppTab::AppTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_store(
     for (auto signal : {&ProjectStore::projectChanged, &ProjectStore::documentURLChanged})
         connect(&m_store, signal, this, &AppTab::refresh);
     refresh();
+}
+
+void AppTab::importIcon()
+{
+    // The import says in the status line why it took nothing (a project never saved, a file that
+    // would not copy); the sheet says it under the icon too, where the person clicked.
+    std::optional<QString> refused;
+    const auto listening = connect(&m_store, &ProjectStore::statusMessageChanged, this, [this, &refused] {
+        if (m_store.statusKind() == ProjectStore::StatusKind::warning) refused = m_store.statusMessage();
+    });
+    m_store.chooseAppIcon();
+    disconnect(listening);
+    m_fields.sayRefusal(u"iconAsset"_qs, refused);
 }
 
 void AppTab::refresh()

@@ -34,6 +34,8 @@ public:
     bool showsIconImage() const { return m_showsImage; }
     ChromeButton* importButton() const { return m_import; }
     ChromeButton* removeButton() const { return m_remove; }
+    // The note under a row that says why the sheet's write of its key was refused.
+    QLabel* refusalNote(const QString& key) const { return m_fields.refusalNote(key); }
     InspectorTextField* versionField() const { return m_version; }
     InspectorTextField* buildField() const { return m_build; }
     InspectorTextField* iosField() const { return m_ios; }
@@ -43,6 +45,7 @@ public:
     InspectorToggle* landscapeToggle() const { return m_landscape; }
 
 private:
+    void importIcon();
     void refresh();
 
     ProjectStore& m_store;

@@ -32,8 +32,9 @@ CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_st
     m_toggle = m_fields.toggle(u"cloud.isOn"_qs);
     cloud->addWidget(m_fields.labelled(u"cloud.isOn"_qs, m_toggle));
     m_container = m_fields.text(u"cloud.container"_qs, true);
-    m_containerRow = m_fields.labelled(u"cloud.container"_qs, m_container);
-    cloud->addWidget(m_containerRow);
+    m_containerRow = m_fields.addLabelled(cloud, u"cloud.container"_qs, m_container);
+    // The container's name is checked as it is typed, before it is kept.
+    connect(m_container, &InspectorTextField::textEdited, this, [this](const QString& typed) { showProblem(typed); });
     m_note = sheets::footnote(u"Empty means iCloud. plus the app's bundle identifier, which is what Xcode's own default "
                               u"is. It is written into the export's entitlement, so whoever opens it signs with their "
                               u"own team and owns the container."_qs,
@@ -71,14 +72,22 @@ CloudTab::CloudTab(ProjectStore& store, QWidget* parent) : QWidget(parent), m_st
 void CloudTab::refresh()
 {
     const auto& project = *m_store.project();
-    const auto& cloud = project.appSettings.cloud;
     m_fields.show();
     const bool offered =
         PropertyTable::row(SettingsProperties::rows(), u"cloud.container").isOffered(project, project);
     m_containerRow->setVisible(offered);
     m_note->setVisible(offered);
+    if (!offered) m_fields.sayRefusal(u"cloud.container"_qs, std::nullopt);
     m_container->edit()->setPlaceholderText(u"iCloud."_qs + project.bundleIdentifier);
-    const auto problem = cloud.containerProblem(project.bundleIdentifier);
+    showProblem(m_container->text());
+}
+
+void CloudTab::showProblem(const QString& container)
+{
+    const auto& project = *m_store.project();
+    CloudSettings shown = project.appSettings.cloud;
+    shown.container = container;
+    const auto problem = shown.containerProblem(project.bundleIdentifier);
     m_problem->setText(problem.value_or(QString()));
     m_problem->setVisible(problem.has_value());
 }

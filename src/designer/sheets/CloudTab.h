@@ -29,6 +29,8 @@ public:
 
 private:
     void refresh();
+    // The container check of the name as the field holds it, typed or kept.
+    void showProblem(const QString& container);
 
     ProjectStore& m_store;
     SettingsFields m_fields;

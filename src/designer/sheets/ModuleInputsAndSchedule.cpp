@@ -5,6 +5,7 @@
 #include "core/models/project/ModuleParameter.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/kit/FlowRow.h"
 #include "designer/kit/PropertyFields.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
@@ -34,9 +35,15 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     setObjectName(u"scheduleRow"_qs);
     // The row is one line high at least; its sentences wrap under a narrow window.
     setMinimumHeight(34);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
+    // The controls on one line, the footnote under them: beside them, in a narrow window, it was
+    // squeezed to a column of a word or two and cut.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(12, 0, 12, 0);
+    lines->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    lines->addLayout(row);
     m_symbol = new QLabel(this);
     row->addWidget(m_symbol);
     m_inputsSentence = Theme::label(
@@ -71,8 +78,9 @@ ModuleScheduleRow::ModuleScheduleRow(ProjectStore& store, KelvaModulePtr module,
     m_footnote = Theme::label(u"Runs while the app runs, and catches up once on the next start if it was overdue."_qs,
                               Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_footnote->setWordWrap(true);
-    row->addWidget(m_footnote, 1);
+    m_footnote->setContentsMargins(0, 0, 0, 6);
     row->addStretch(0);
+    lines->addWidget(m_footnote);
     refresh();
 }
 
@@ -114,18 +122,15 @@ ModuleInputsStrip::ModuleInputsStrip(ProjectStore& store, KelvaModulePtr module,
     m_empty = Theme::label(u"No inputs. Add one to pass a value in from wherever the module is used."_qs,
                            Theme::Font::note, Theme::Colour::inkTertiary, this);
     m_empty->setContentsMargins(12, 8, 12, 8);
+    m_empty->setWordWrap(true);
     column->addWidget(m_empty);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_strip = new QWidget;
-    m_stripLayout = new QHBoxLayout(m_strip);
+    // No scroll area: one that cut the row at the window's edge hid the inputs past it without a
+    // bar to reach them (the fourth input of a small screen).
+    m_strip = new QWidget(this);
+    m_stripLayout = new FlowRow(8, m_strip);
     m_stripLayout->setContentsMargins(12, 8, 12, 8);
-    m_stripLayout->setSpacing(8);
-    m_scroll->setWidget(m_strip);
-    column->addWidget(m_scroll, 1);
+    m_stripLayout->setCentred(true);
+    column->addWidget(m_strip, 1);
     refresh();
 }
 
@@ -188,14 +193,12 @@ void ModuleInputsStrip::refresh()
             chip.chip->show();
             m_chips << chip;
         }
-        m_stripLayout->addStretch(1);
         m_chipInputs = inputs;
     }
     for (const Chip& chip : m_chips)
         chip.fields->show();
     m_empty->setVisible(parameters.isEmpty());
-    m_scroll->setVisible(!parameters.isEmpty());
-    m_scroll->setFixedHeight(parameters.isEmpty() ? 0 : m_strip->sizeHint().height());
+    m_strip->setVisible(!parameters.isEmpty());
 }
 
 } // namespace kv

@@ -16,6 +16,8 @@ class QScrollArea;
 
 namespace kv {
 
+class FlowRow;
+
 class ChromeButton;
 class InspectorMenu;
 class InspectorNumberField;
@@ -74,9 +76,9 @@ private:
     ProjectStore& m_store;
     KelvaModulePtr m_module;
     QLabel* m_empty = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    // The chips wrap onto further rows where the window is too narrow for them side by side.
     QWidget* m_strip = nullptr;
-    QHBoxLayout* m_stripLayout = nullptr;
+    FlowRow* m_stripLayout = nullptr;
     QList<Chip> m_chips;
     QList<const ModuleParameter*> m_chipInputs; // the objects the chips write into
 };

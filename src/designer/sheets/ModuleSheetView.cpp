@@ -1,6 +1,7 @@
 #include "designer/sheets/ModuleSheetView.h"
 
 #include "analysis/UsageSite.h"
+#include "core/values/TextRules.h"
 #include "core/authoring/ModuleProperties.h"
 #include "core/models/project/KelvasterProject.h"
 
@@ -49,7 +50,9 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     : QWidget(parent), m_dismiss(std::move(dismiss)), m_store(store), m_zoom(zoom)
 {
     setObjectName(u"moduleSheet"_qs);
-    setMinimumSize(1000, 620);
+    // Small enough for a laptop's screen at twice the scale (960 by 540 points): the board and the
+    // inputs row give way, the list and the inspector keep their widths.
+    setMinimumSize(moduleSheetLeastSize);
     Theme::paintAsWindow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +119,14 @@ ModuleSheetView::ModuleSheetView(std::function<void()> dismiss, ProjectStore& st
     outer->addStretch(1);
     scroll->setWidget(listOuter);
     listStack->addWidget(scroll, 1);
+    // What a removal left behind (the flows whose steps now call nothing) is said here, where the
+    // module was removed, as well as in the project window's status line this window covers.
+    m_removalNote = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkSecondary, listColumn);
+    m_removalNote->setObjectName(u"removalNote"_qs);
+    m_removalNote->setWordWrap(true);
+    m_removalNote->setContentsMargins(10, 6, 10, 6);
+    m_removalNote->hide();
+    listStack->addWidget(m_removalNote);
     auto* footer = new QWidget(listColumn);
     footer->setFixedHeight(32);
     auto* footerRow = new QHBoxLayout(footer);
@@ -189,7 +200,7 @@ qint64 ModuleSheetView::useCount(const QUuid& moduleID, const ProjectStore& stor
 
 QString ModuleSheetView::subtitle(const KelvaModule& module, const ProjectStore& store)
 {
-    return QString::number(module.steps.size()) + u" steps · "_qs + QString::number(module.parameters.size()) +
+    return countedNoun(module.steps.size(), u"step", u"steps") + u" · "_qs + QString::number(module.parameters.size()) +
            u" in · used "_qs + QString::number(useCount(module.id, store)) + u"×"_qs;
 }
 
@@ -225,13 +236,22 @@ void ModuleSheetView::close()
 
 void ModuleSheetView::addModule()
 {
+    m_removalNote->hide();
     m_store.addModule();
 }
 
 void ModuleSheetView::removeShownModule()
 {
     // The flows that call it keep their steps, which then call nothing; the store says which.
-    if (const auto module = currentModule()) m_store.deleteModule(module);
+    const auto module = currentModule();
+    if (!module) return;
+    std::optional<QString> told;
+    const auto listening = connect(&m_store, &ProjectStore::statusMessageChanged, this,
+                                   [this, &told] { told = m_store.statusMessage(); });
+    m_store.deleteModule(module);
+    disconnect(listening);
+    m_removalNote->setText(told.value_or(QString()));
+    m_removalNote->setVisible(told && !told->isEmpty());
 }
 
 void ModuleSheetView::refresh()
@@ -359,7 +379,8 @@ void ModuleSheetView::buildDetail(const KelvaModulePtr& module)
     m_name = new InspectorCommitField(module->name, [this, weak](const QString& text) {
         if (auto shown = weak.lock()) m_store.renameModule(shown, text);
     }, header);
-    m_name->setFixedWidth(200);
+    m_name->setMinimumWidth(120);
+    m_name->setMaximumWidth(200);
     headerRow->addWidget(m_name);
     // The summary's field is made from the module's row; the symbol and the name are this sheet's own.
     m_fields = std::make_shared<PropertyFields>(

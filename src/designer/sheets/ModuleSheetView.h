@@ -32,6 +32,9 @@ class ModuleSheetView final : public QWidget
 {
     Q_OBJECT
 public:
+    // The least size of the sheet and its window: it fits a laptop's screen at twice the scale.
+    static constexpr QSize moduleSheetLeastSize{760, 500};
+
     ModuleSheetView(std::function<void()> dismiss, ProjectStore& store, double zoom, QWidget* parent = nullptr);
 
     // The module shown: the editing module, else the first; none without modules.
@@ -54,6 +57,8 @@ public:
     QList<QWidget*> moduleRows() const { return m_rows; }
     ChromeButton* addButton() const { return m_add; }
     ChromeButton* removeButton() const { return m_remove; }
+    // What the last removal left behind, said under the list; hidden until a removal says something.
+    QLabel* removalNote() const { return m_removalNote; }
     QWidget* emptyState() const { return m_empty; }
     QWidget* detail() const { return m_detail; }
     SymbolField* iconField() const { return m_icon; }
@@ -84,6 +89,7 @@ private:
     ProjectStore& m_store;
     double m_zoom = 1.0;
     QLabel* m_zoomLabel = nullptr;
+    QLabel* m_removalNote = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
     QWidget* m_listBox = nullptr;
     QList<QWidget*> m_rows;

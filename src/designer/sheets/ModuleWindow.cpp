@@ -5,7 +5,7 @@
 namespace kv {
 
 ModuleWindow::ModuleWindow(std::optional<SideWindowTarget> target, ProjectSessions& sessions, QWidget* parent)
-    : ProjectSideWindow(u"Modules"_qs, target, sessions, {1000, 620}, parent)
+    : ProjectSideWindow(u"Modules"_qs, target, sessions, ModuleSheetView::moduleSheetLeastSize, parent)
 {
     setObjectName(u"moduleWindow"_qs);
     resize(defaultSize);

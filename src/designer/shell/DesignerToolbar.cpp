@@ -4,13 +4,25 @@
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "designer/shell/RunMenu.h"
+#include "platform/AppDataFolders.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace kv {
+
+QString DesignerToolbar::remoteHelp()
+{
+    // The folder the remote control watches on this machine, the home folder written "~".
+    QString folder = QDir::toNativeSeparators(AppDataFolders::path(AppDataFolders::Folder::remote));
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder.startsWith(home + QDir::separator())) folder = u"~"_qs + folder.mid(home.size());
+    return u"Kelvaster can be driven from a script: drop a JSON command into "_qs + folder +
+           u"/in and read the answer from out. Nothing else uses it — it is how the app is tested."_qs;
+}
 
 QString DesignerToolbar::problemsHeadline(qsizetype count)
 {
@@ -48,7 +60,7 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
 
     m_unsaved = new QWidget(this);
     m_unsaved->setObjectName(u"unsaved"_qs);
-    m_unsaved->setToolTip(u"This project has changes that are not on disk. ⌘S saves it."_qs);
+    m_unsaved->setToolTip(u"This project has changes that are not on disk. Ctrl+S saves it."_qs);
     auto* unsavedRow = new QHBoxLayout(m_unsaved);
     unsavedRow->setContentsMargins(0, 0, 0, 0);
     unsavedRow->setSpacing(4);
@@ -66,10 +78,7 @@ DesignerToolbar::DesignerToolbar(ProjectStore& store, Hooks hooks, QWidget* pare
 
     m_remote = new QWidget(this);
     m_remote->setObjectName(u"remote"_qs);
-    m_remote->setToolTip(
-        u"Kelvaster can be driven from a script: drop a JSON command into Application "
-        u"Support/Kelvaster Zoruri/Remote/in and read the answer from out. Nothing else uses it "
-        u"— it is how the app is tested."_qs);
+    m_remote->setToolTip(remoteHelp());
     auto* remoteRow = new QHBoxLayout(m_remote);
     remoteRow->setContentsMargins(0, 0, 0, 0);
     remoteRow->setSpacing(3);

@@ -23,6 +23,8 @@ class DesignerToolbar final : public QWidget
 {
     Q_OBJECT
 public:
+    // The tooltip of the Remote mark: where this machine's remote-control folder is.
+    static QString remoteHelp();
     struct Hooks
     {
         std::function<bool()> remoteIsRunning; // none: the window has no remote control

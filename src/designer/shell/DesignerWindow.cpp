@@ -19,6 +19,7 @@
 #include "designer/steps/PermissionAskView.h"
 
 #include <QDialog>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -155,7 +156,8 @@ void DesignerWindow::applySizes()
                    std::max(canvasLeastWidth, double(m_canvas->minimumSizeHint().width())));
     m_navigator->setFixedWidth(int(navigator));
     m_sidebar->setFixedWidth(int(sidebar));
-    m_bottom->setFixedHeight(int(m_layout->bottomHeight()));
+    // Never lower than the console's header and question row need, whatever the fonts' scale.
+    m_bottom->setFixedHeight(std::max(int(m_layout->bottomHeight()), m_bottom->minimumSizeHint().height()));
 }
 
 void DesignerWindow::resizeEvent(QResizeEvent* event)
@@ -257,6 +259,19 @@ void DesignerWindow::refreshSheet()
         dialog->setWindowModality(Qt::NonModal);
         dialog->setWindowTitle(u"App Settings"_qs);
         box->addWidget(new AppSheetView(m_store, dialog));
+        // Below the menus of its window and inside the screen with its frame: a sheet as tall as
+        // a laptop's screen would stand past its edge.
+        if (const QScreen* shown = screen()) {
+            // What the window manager's title bar and borders take: as much as they take on this
+            // window (nothing where no window manager draws frames).
+            const QWidget* top = window();
+            const int frameAllowance = std::max(0, top->frameGeometry().height() - top->geometry().height());
+            const QRect available = shown->availableGeometry();
+            const int below = std::clamp(mapToGlobal(QPoint(0, 0)).y(), available.top(), available.bottom());
+            const int room = std::max(available.bottom() - below, available.height() / 2) - frameAllowance;
+            dialog->resize(AppSheetView::sheetSize.width(),
+                           std::clamp(room, AppSheetView::leastHeight, AppSheetView::sheetSize.height()));
+        }
     } else if (*wanted == ProjectStore::ActiveSheet::settings) {
         dialog->setWindowTitle(u"Settings"_qs);
         box->addWidget(new SettingsSheet(

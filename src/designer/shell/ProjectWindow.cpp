@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 
 namespace kv {
@@ -47,6 +48,7 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
       m_sessions(sessions)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty(projectSessionProperty, m_sessionID);
     m_store = new ProjectStore(makeServices ? makeServices(this) : ProjectStore::Services{}, this);
     m_shell.installMenus(*this);
     if (!m_context.openProjectWindow)
@@ -59,6 +61,11 @@ ProjectWindow::ProjectWindow(std::optional<QUuid> launchID, Shell& shell, Servic
     if (!m_context.lendMenuKeys)
         m_context.lendMenuKeys = [this](QWidget& window) { m_shell.lendMenuKeys(window, m_store); };
 
+    // The keyboard going from one of this project's windows to another window, or to no window of
+    // the program, while none of this window's own activation events tells it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { activityChanged(projectHoldsTheKeyboard()); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this] { activityChanged(projectHoldsTheKeyboard()); });
     connect(m_store, &ProjectStore::isPlaceholderChanged, this, &ProjectWindow::refreshContent);
     connect(m_store, &ProjectStore::activeSheetChanged, this, &ProjectWindow::activeSheetChanged);
     connect(m_store, &ProjectStore::flowTargetChanged, this, &ProjectWindow::flowTargetChanged);
@@ -121,8 +128,21 @@ void ProjectWindow::showEvent(QShowEvent* event)
     if (auto runtime = playing(*m_store)) runtime->setAppFact(u"Dark"_qs, dark ? u"yes"_qs : u"no"_qs);
 }
 
+bool ProjectWindow::projectHoldsTheKeyboard() const
+{
+    for (const QWidget* window = QApplication::activeWindow(); window; window = window->parentWidget()) {
+        if (window == this) return true;
+        if (window->property(projectSessionProperty).toUuid() == m_sessionID) return true;
+    }
+    return false;
+}
+
 void ProjectWindow::activityChanged(bool isKey)
 {
+    // Told only of a change: the same state told again (this window and then its Data window taking
+    // the keyboard in turn) is no event of the app.
+    if (isKey == m_atTheProject) return;
+    m_atTheProject = isKey;
     if (m_store->mode() != DesignerMode::preview) return;
     post(this, playing(*m_store), isKey ? ActionTrigger::cameBack : ActionTrigger::putAway);
 }
@@ -181,6 +201,7 @@ void ProjectWindow::applyLaunch(const std::optional<ProjectSessions::Launch>& la
             m_store->setActiveSheet(ProjectStore::ActiveSheet::newProject);
     } else if (const auto* starter = std::get_if<L::Starter>(&value)) {
         m_store->newProject(storeStarter(starter->starter), starter->name, true);
+        if (starter->untouchedIsSaved) m_store->markSaved();
     } else if (const auto* project = std::get_if<L::Project>(&value)) {
         project->takeInto(*m_store);
     } else if (std::holds_alternative<L::Example>(value)) {
@@ -425,7 +446,7 @@ void ProjectWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow() && m_sessions.stores().contains(m_sessionID)) m_sessions.setFrontID(m_sessionID);
-        activityChanged(isActiveWindow());
+        activityChanged(projectHoldsTheKeyboard());
     } else if (event->type() == QEvent::PaletteChange && m_dark) {
         appearanceChanged(Theme::isDark(this));
     }

@@ -7,6 +7,7 @@
 
 #include "designer/sessions/ProjectSessions.h"
 #include "designer/shell/DesignerWindow.h"
+#include "designer/kit/DesktopServices.h"
 #include "designer/shell/Shell.h"
 
 #include <QMainWindow>
@@ -49,11 +50,17 @@ public:
     // Closing without asking, as quitting does once every project was asked about.
     void closeWithoutAsking();
 
-    // The played app hears of its window: becoming key or not (only while it plays), and the
-    // desktop turning dark or light (also while it is designed). Each is handed to the runtime
+    // The played app hears of its project's windows: the person coming to them (Came Back) or
+    // leaving them all for another program or another project (Put Away), only while it plays; a
+    // window of the same project taking the keyboard (its Data window, a sheet) is no leaving. And
+    // the desktop turning dark or light (also while it is designed). Each is handed to the runtime
     // after the caller has returned.
     void activityChanged(bool isKey);
     void appearanceChanged(bool isDark);
+    // Whether the window that has the keyboard shows this project: this window, a dialog over it or
+    // one of its side windows (which carry the session's id as their "projectSession").
+    bool projectHoldsTheKeyboard() const;
+    static constexpr const char* projectSessionProperty = kv::projectSessionProperty;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,6 +95,8 @@ private:
     bool m_isReady = false;
     bool m_wantsToClose = false;
     bool m_askBeforeClosing = true;
+    // Whether the person is at one of this project's windows, as the played app last heard it.
+    bool m_atTheProject = true;
     std::optional<bool> m_shaped; // the compact state the window was last sized for
     void takeRememberedPlacement();
     std::optional<QRect> m_placement;

@@ -1,5 +1,10 @@
 #include "designer/shell/RunMenu.h"
+#include <QStylePainter>
+#include <QStyleOptionToolButton>
+#include <QKeyEvent>
+#include "designer/kit/FocusRing.h"
 
+#include "core/values/TextRules.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 #include "devices/DeviceRunner.h"
@@ -164,8 +169,18 @@ void RunMenu::rebuild()
     }
 
     m_menu->addSeparator();
-    connect(m_menu->addAction(u"Refresh Devices"_qs), &QAction::triggered, this,
-            [this] { m_store.devices().refreshDevices(); });
+    connect(m_menu->addAction(u"Refresh Devices"_qs), &QAction::triggered, this, [this] {
+        // Asked for, the look says what it found, in the status line: the menu is closed by now.
+        const qsizetype found = m_store.devices().refreshDevices().size();
+        if (found == 0)
+            m_store.setStatusMessage(u"No phones or simulators found: running on a phone needs a Mac with Xcode. "
+                                     u"Export takes the project there."_qs,
+                                     ProjectStore::StatusKind::warning);
+        else
+            m_store.setStatusMessage(u"Found "_qs + countedNoun(found, u"phone or simulator", u"phones and simulators") +
+                                         u'.',
+                                     ProjectStore::StatusKind::success);
+    });
 }
 
 void RunMenu::showEvent(QShowEvent* event)
@@ -176,6 +191,28 @@ void RunMenu::showEvent(QShowEvent* event)
     postTask(this, [this] {
         if (m_store.devices().devices().isEmpty()) m_store.devices().refreshDevices();
     });
+}
+
+void RunMenu::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        FocusRing::paint(painter, QRectF(rect()), 6);
+    }
+}
+
+void RunMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (FocusRing::presses(*event)) {
+        showMenu();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 } // namespace kv

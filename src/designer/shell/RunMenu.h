@@ -38,6 +38,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The keyboard's mark is the accent ring, not the platform's thin dark box; Return opens the
+    // menu as Space does.
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshLook();

@@ -37,8 +37,12 @@ ConditionEditor::ConditionEditor(StepGapsView& view, QWidget* parent) : QWidget(
     auto* buttonRow = new QHBoxLayout(m_buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(6);
-    m_onlyIf = new ChromeButton(u"Only if\u2026"_qs, u"arrow.triangle.branch"_qs, false,
-                                [this] { m_view.write(u"condition"_qs, true); });
+    // The condition's first field takes the keyboard from the button that gave it, which goes; the
+    // condition's x gives it back to the button.
+    m_onlyIf = new ChromeButton(u"Only if\u2026"_qs, u"arrow.triangle.branch"_qs, false, [this] {
+        const bool hadKeyboard = m_onlyIf->hasFocus();
+        if (m_view.write(u"condition"_qs, true) && hadKeyboard) m_subject->setFocus(Qt::OtherFocusReason);
+    });
     m_askFirst = new ChromeButton(u"Ask first\u2026"_qs, u"questionmark.circle"_qs, false, [this] {
         if (const ActionRulePtr step = m_view.step()) m_view.write(u"confirms"_qs, !step->confirms);
     });
@@ -58,7 +62,11 @@ ConditionEditor::ConditionEditor(StepGapsView& view, QWidget* parent) : QWidget(
     m_header = new QLabel(m_stack);
     m_header->setFont(tracked);
     Theme::setInk(m_header, Theme::colour(Theme::Colour::inkTertiary, this));
-    m_remove = new ChromeButton(QString(), u"xmark"_qs, false, [this] { m_view.write(u"condition"_qs, false); });
+    m_remove = new ChromeButton(QString(), u"xmark"_qs, false, [this] {
+        const bool hadKeyboard = m_remove->hasFocus();
+        if (m_view.write(u"condition"_qs, false) && hadKeyboard) m_onlyIf->setFocus(Qt::OtherFocusReason);
+    });
+    m_remove->setToolTip(u"No condition"_qs);
     headerRow->addWidget(m_header);
     headerRow->addStretch(1);
     headerRow->addWidget(m_remove);

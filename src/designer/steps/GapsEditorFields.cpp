@@ -9,6 +9,7 @@
 #include "core/models/project/AppArea.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/SegmentedPicker.h"
 #include "designer/kit/Symbol.h"
@@ -81,14 +82,16 @@ GapsEditorField gapsControlPicker(StepGapsView& view, const VerbSlot& slot)
         [&view, slot](const ActionRule& step) {
             const KelvasterProject& project = gapsProject(view);
             const QList<KelvasterObjectPtr> offered = GapRules::offeredControls(slot, view.stepScreen(), project);
+            const bool hasScreen = !view.owner().isModule() || view.stepScreen();
             Items items;
             // Leaving the gap empty is a choice of its own where the step works without a control.
-            if (const auto without = GapRules::withoutControlTitle(slot, step)) items.append({QString(), *without, {}, {}});
+            if (const auto without = GapRules::withoutControlTitle(slot, step, hasScreen))
+                items.append({QString(), *without, {}, {}});
             for (const KelvasterObjectPtr& object : offered)
                 items.append({StepProperties::idText(object->id),
                               GapRules::offeredLabel(object, view.stepScreen(), project), {}, {}});
             return std::pair{items, GapRules::controlNeed(slot, step, offered)
-                                        .value_or(GapRules::controlPlaceholder(!offered.isEmpty()))};
+                                        .value_or(GapRules::controlPlaceholder(!offered.isEmpty(), hasScreen))};
         },
         [field](const ActionRule& step) { return StepProperties::idText(*const_cast<ActionRule&>(step).idField(field)); },
         rawText(field));
@@ -112,8 +115,18 @@ GapsEditorField gapsScreenPicker(StepGapsView& view, const VerbSlot& slot)
 
 GapsEditorField gapsValueSource(StepGapsView& view)
 {
+    auto* box = new QWidget;
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(3);
     QHBoxLayout* row = nullptr;
-    QWidget* box = gapsHStack(nullptr, 5, &row);
+    stack->addWidget(gapsHStack(box, 5, &row));
+    // A wire picked over a typed text says what became of the text, which it hides.
+    QLabel* note = Theme::label(QString(), Theme::Font::note, Theme::Colour::inkTertiary, box);
+    note->setObjectName(u"wiredTextNote"_qs);
+    note->setWordWrap(true);
+    note->hide();
+    stack->addWidget(note);
     box->setObjectName(u"valueSource"_qs);
     InspectorTextField* text = gapsTextField(view, u"Text"_qs, u"stringValue"_qs);
     auto* wire = new QToolButton(box);
@@ -125,6 +138,8 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     wire->setAutoRaise(true);
     wire->setPopupMode(QToolButton::InstantPopup);
     wire->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_qs);
+    FocusRing::ringWhileFocused(*wire);
+    FocusRing::pressOnReturn(*wire);
     auto* menu = new QMenu(wire);
     wire->setMenu(menu);
     auto* wired = new QLabel(box);
@@ -139,40 +154,16 @@ GapsEditorField gapsValueSource(StepGapsView& view)
     row->addWidget(wire);
     row->addWidget(wired, 1);
     row->addWidget(scissors);
+    // Wired or typed, the row is as tall: the rows below it stay where the pointer left them.
+    box->setMinimumHeight(text->sizeHint().height());
     // Filled as it opens, from the project as it is then.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&view, menu] {
-        menu->clear();
-        const auto choices = GapRules::wireChoices(gapsProject(view), view.owner(), view.store().editingModuleID(),
-                                                   view.stepScreen());
-        QString section;
-        QHash<QString, QMenu*> submenus;
-        auto addSection = [&](const QString& name) {
-            if (section == name) return;
-            section = name;
-            menu->addSection(name);
-        };
-        // "On this screen" stands even when the screen has no fields.
-        QStringList sections;
-        for (const WireChoice& choice : choices) sections.append(choice.section);
-        for (const WireChoice& choice : choices) {
-            addSection(choice.section);
-            QMenu* into = menu;
-            if (!choice.submenu.isEmpty()) {
-                into = submenus.value(choice.submenu);
-                if (!into) submenus.insert(choice.submenu, into = menu->addMenu(choice.submenu));
-            }
-            QString title = choice.title;
-            if (!choice.leadingSymbol.isEmpty())
-                title = Symbol::glyph(choice.leadingSymbol) + u"  "_qs +
-                        (choice.symbol.isEmpty() ? QString() : Symbol::glyph(choice.symbol) + u"   "_qs) + title;
-            QAction* action = into->addAction(title);
-            action->setData(choice.title);
-            const ValueRef ref = choice.ref;
-            QObject::connect(action, &QAction::triggered, menu, [&view, ref] { view.wire(ref); });
-        }
-        if (!sections.contains(u"On this screen"_qs)) menu->addSection(u"On this screen"_qs);
+        fillWireMenu(menu,
+                     GapRules::wireChoices(gapsProject(view), view.owner(), view.store().editingModuleID(),
+                                           view.stepScreen()),
+                     !view.owner().isModule() || view.stepScreen(), [&view](const ValueRef& ref) { view.wire(ref); });
     });
-    return {box, [&view, text, wire, wired, scissors](const ActionRule& step) {
+    return {box, [&view, text, wire, wired, scissors, note](const ActionRule& step) {
                 const bool isWired = step.valueRef.has_value();
                 text->setVisible(!isWired);
                 wire->setVisible(!isWired);
@@ -180,6 +171,9 @@ GapsEditorField gapsValueSource(StepGapsView& view)
                 scissors->setVisible(isWired);
                 text->setText(step.stringValue);
                 if (isWired) wired->setText(GapRules::wiredValueText(gapsProject(view), *step.valueRef));
+                const QString said = GapRules::wiredTextNote(step);
+                note->setText(said);
+                note->setVisible(!said.isEmpty());
             }};
 }
 
@@ -370,6 +364,36 @@ GapsEditorField gapsMenuOnText(StepGapsView& view, std::function<QStringList()> 
 }
 
 } // namespace
+
+void fillWireMenu(QMenu* menu, const QList<WireChoice>& choices, bool hasScreen,
+                  const std::function<void(const ValueRef&)>& pick)
+{
+    menu->clear();
+    QString section;
+    QHash<QString, QMenu*> submenus;
+    bool screenShown = false;
+    for (const WireChoice& choice : choices) {
+        if (section != choice.section) {
+            section = choice.section;
+            menu->addSection(section);
+            screenShown = screenShown || section == u"On this screen"_qs;
+        }
+        QMenu* into = menu;
+        if (!choice.submenu.isEmpty()) {
+            into = submenus.value(choice.submenu);
+            if (!into) submenus.insert(choice.submenu, into = menu->addMenu(choice.submenu));
+        }
+        QString title = choice.title;
+        if (!choice.leadingSymbol.isEmpty())
+            title = Symbol::glyph(choice.leadingSymbol) + u"  "_qs +
+                    (choice.symbol.isEmpty() ? QString() : Symbol::glyph(choice.symbol) + u"   "_qs) + title;
+        QAction* action = into->addAction(title);
+        action->setData(choice.title);
+        const ValueRef ref = choice.ref;
+        QObject::connect(action, &QAction::triggered, menu, [pick, ref] { pick(ref); });
+    }
+    if (hasScreen && !screenShown) menu->addSection(u"On this screen"_qs);
+}
 
 GapsEditorField makeGapsEditorField(StepGapsView& view, const VerbSlot& slot,
                                     const std::function<void(const QString&)>& warn)

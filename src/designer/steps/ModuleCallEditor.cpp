@@ -1,11 +1,14 @@
 #include "designer/steps/ModuleCallEditor.h"
 
+#include "core/authoring/GapRules.h"
 #include "core/authoring/StepsByKind.h"
 #include "core/models/project/KelvasterProject.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FocusRing.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "designer/steps/GapsEditorFields.h"
 #include "store/ProjectStore.h"
 
 #include <QFontDatabase>
@@ -124,11 +127,7 @@ QList<KelvaModulePtr> ModuleCallEditor::offeredModules(const KelvasterProject& p
 
 QString ModuleCallEditor::boundText(const ValueRef& ref, const KelvasterProject& project)
 {
-    if (ref.parameterName) return *ref.parameterName;
-    if (ref.objectID)
-        if (const auto object = project.object(*ref.objectID))
-            return object->name + u'.' + rawText(ref.property);
-    return QStringLiteral("—");
+    return GapRules::wiredValueText(project, ref);
 }
 
 KelvaModulePtr ModuleCallEditor::calledModule() const
@@ -186,26 +185,18 @@ void ModuleCallEditor::clearArgument(const QString& input)
     setArgument(input, ModuleArgument{QString(), std::nullopt});
 }
 
+void ModuleCallEditor::bindTo(const QString& input, const ValueRef& ref)
+{
+    setArgument(input, ModuleArgument{QString(), ref});
+}
+
 void ModuleCallEditor::fillBindingMenu(QMenu* menu, const QString& input)
 {
-    menu->clear();
-    const auto& project = *m_store.project();
-    const auto edited = project.module(m_store.editingModuleID());
-    if (edited && m_owner.isModule() && !edited->parameters.isEmpty()) {
-        menu->addSection(QStringLiteral("Module Inputs"));
-        for (const auto& parameter : edited->parameters)
-            menu->addAction(parameter->name, this, [this, input, name = parameter->name] { bindToInput(input, name); });
-    }
-    menu->addSection(QStringLiteral("On this screen"));
-    if (m_screen && m_screen->scrollForm)
-        for (const auto& object : m_screen->scrollForm->fields) {
-            const auto offered = offeredProperties(*object);
-            const auto property = offered.isEmpty() ? ValueRef::Property::text : offered.first();
-            menu->addAction(object->name + u'.' + rawText(property), this,
-                            [this, input, id = object->id] {
-                                if (const auto found = m_store.project()->object(id)) bindToObject(input, *found);
-                            });
-        }
+    // The same sources a step's own value is wired to: the event's facts, the module's inputs, the
+    // variables in sight, the app's settings and the controls of the call's screen.
+    fillWireMenu(menu,
+                 GapRules::wireChoices(*m_store.project(), m_owner, m_store.editingModuleID(), m_screen),
+                 !m_owner.isModule() || m_screen, [this, input](const ValueRef& ref) { bindTo(input, ref); });
 }
 
 QMenu* ModuleCallEditor::bindingMenu(const QString& input)
@@ -259,6 +250,8 @@ void ModuleCallEditor::rebuildRows()
             auto* menu = new QMenu(row->binding);
             connect(menu, &QMenu::aboutToShow, this, [this, menu, name] { fillBindingMenu(menu, name); });
             row->binding->setMenu(menu);
+            FocusRing::ringWhileFocused(*row->binding);
+            FocusRing::pressOnReturn(*row->binding);
             controls->addWidget(row->binding);
         } else {
             row->bound = new QLabel(row->widget);

@@ -36,7 +36,8 @@ public:
     // The modules the step may call: all of them for a handler; for a module, none that leads back
     // to it through the top level of the modules' steps.
     static QList<KelvaModulePtr> offeredModules(const KelvasterProject& project, const StepOwner& owner);
-    // The words of a binding: an input's name, an object's name and property, or "—".
+    // The words of a binding, as a wired step value reads: a fact's, an input's, a variable's or a
+    // setting's name, an object's name and property, or "—".
     static QString boundText(const ValueRef& ref, const KelvasterProject& project);
 
     void chooseModule(const QUuid& id);
@@ -45,6 +46,7 @@ public:
     void setLiteral(const QString& input, const QString& text);
     void bindToInput(const QString& input, const QString& parameter);
     void bindToObject(const QString& input, const KelvasterObject& object);
+    void bindTo(const QString& input, const ValueRef& ref);
     void clearArgument(const QString& input);
 
     InspectorMenu* moduleMenu() const { return m_menu; }

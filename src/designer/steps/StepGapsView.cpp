@@ -122,6 +122,9 @@ ActionRulePtr StepGapsView::step() const
 KScreenPtr StepGapsView::stepScreen() const
 {
     if (KScreenPtr screen = m_store.screenForOwner(m_owner)) return screen;
+    // A module plays on whichever screen calls it: the screen the window happens to show is not
+    // its own, and offering that screen's controls would wire the module to one caller.
+    if (m_owner.isModule()) return nullptr;
     return m_store.currentScreen();
 }
 

@@ -66,7 +66,8 @@ public:
 
     // The step as the project holds it now; null when it is gone.
     ActionRulePtr step() const;
-    // The screen in whose context the step runs: its owner's, else the one on the canvas.
+    // The screen in whose context the step runs: its owner's, else the one on the canvas; none for
+    // a module without a home screen.
     KScreenPtr stepScreen() const;
 
     // The rows shown, in order, and the field of the row with that label (the n-th of that label).

@@ -101,7 +101,10 @@ StepPickerView::StepPickerView(ProjectStore& store, StepOwner owner, KScreenPtr 
     glass->setProperty("systemImage", QStringLiteral("magnifyingglass"));
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("stepPickerSearch"));
-    m_search->setPlaceholderText(QStringLiteral("In your own words: speichern, save, karte, foto, zurück …"));
+    // The interface speaks English; that German words find steps too is said beside it, not mixed
+    // into the hint, which the field's width cut after "f" besides.
+    m_search->setPlaceholderText(QStringLiteral("In your own words: save, photo, go back …"));
+    m_search->setToolTip(QStringLiteral("English or German words find a step: save or speichern, photo or foto."));
     m_search->setFrame(false);
     QFont searchFont = m_search->font();
     searchFont.setPointSizeF(12);

@@ -1,7 +1,12 @@
 #include "generator/export/ProjectExporter.h"
 #include "generator/screens/ScreenEmitters.h"
 
+#include "core/models/objects/DocumentLinks.h"
+#include "core/models/objects/KDocument.h"
+#include "core/values/TextRules.h"
 #include "platform/PathSafety.h"
+#include "platform/RegularFile.h"
+#include "storage/ProjectArchive.h"
 #include "storage/FolderEntries.h"
 
 #include <QDir>
@@ -10,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
@@ -123,6 +129,15 @@ QString extensionOf(const QString& name)
     return name.mid(name.lastIndexOf(u'.') + 1).toLower();
 }
 
+// Whether an exported app can carry the file name: no line break or other control character.
+bool isPortable(const QString& name)
+{
+    return std::ranges::none_of(name, [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+               c.category() == QChar::Separator_Paragraph;
+    });
+}
+
 QStringList listing(const QString& folder)
 {
     return FolderEntries::list(folder).value_or(QStringList{});
@@ -144,15 +159,79 @@ QString setContents(const QList<std::pair<QString, QString>>& members)
            u"\n    }\n  ],\n  \"info\" : { \"author\" : \"xcode\", \"version\" : 1 }\n}"_qs;
 }
 
-Written assetCatalog(const KelvasterProject& project, const QString& assets, const Staging& sources)
+void collectTexts(const QJsonValue& value, QSet<QString>& texts)
+{
+    if (value.isString()) {
+        texts.insert(value.toString());
+    } else if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray()) collectTexts(element, texts);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) collectTexts(it.value(), texts);
+    }
+}
+
+// The pictures of `candidates` that the app names: in the project (a picture view, a document, a
+// row of a table, a step) or in a table's data file, whose rows the app shows as they are.
+QSet<QString> namedPictures(const KelvasterProject& project, const QString& projectFolder, QStringList candidates)
+{
+    QSet<QString> named;
+    QSet<QString> texts;
+    collectTexts(ProjectArchive::make(project).encode(), texts);
+    candidates.removeIf([&](const QString& name) {
+        if (!texts.contains(name)) return false;
+        named.insert(name);
+        return true;
+    });
+    for (const auto& table : project.schema.tables) {
+        if (candidates.isEmpty()) break;
+        if (table.source.kind != TableSource::Kind::file || !PathSafety::isSingleComponent(table.source.fileName))
+            continue;
+        QFile file(projectFolder + u"/data/"_qs + table.source.fileName);
+        if (!RegularFile::open(file)) continue;
+        QList<QByteArray> wanted;
+        for (const QString& name : std::as_const(candidates)) wanted.append(name.toUtf8());
+        // Read a piece at a time, each piece overlapping the last by the longest name.
+        qsizetype longest = 0;
+        for (const QByteArray& name : std::as_const(wanted)) longest = std::max(longest, name.size());
+        QByteArray carried;
+        while (!candidates.isEmpty()) {
+            const QByteArray piece = carried + file.read(4 << 20);
+            if (piece.size() == carried.size()) break;
+            for (qsizetype i = candidates.size() - 1; i >= 0; --i)
+                if (piece.contains(wanted[i])) {
+                    named.insert(candidates[i]);
+                    candidates.removeAt(i);
+                    wanted.removeAt(i);
+                }
+            carried = piece.right(longest);
+        }
+    }
+    return named;
+}
+
+Written assetCatalog(const KelvasterProject& project, const QString& projectFolder, const QString& assets,
+                     const Staging& sources)
 {
     if (FolderEntries::kindOf(assets) != FolderEntries::Kind::folder) return {};
     const QString icon = project.appSettings.iconAsset;
     QStringList images;
-    for (const QString& entry : listing(assets))
-        if (entry.contains(u'.') && imageFileExtensions().contains(extensionOf(entry)) && entry != icon &&
-            isFile(assets + u'/' + entry))
-            images.append(entry);
+    // A name an app cannot carry (a line break in it), and one that only differs in letter case from
+    // an earlier set's (one folder on a Mac's disk), make no set; two pictures of one name and
+    // different extensions share a set, as ever.
+    QHash<QString, QString> sets;
+    for (const QString& entry : listing(assets)) {
+        if (!entry.contains(u'.') || !imageFileExtensions().contains(extensionOf(entry)) || entry == icon ||
+            !isFile(assets + u'/' + entry) || !isPortable(entry))
+            continue;
+        const QString set = entry.left(entry.lastIndexOf(u'.'));
+        if (const auto earlier = sets.constFind(nameKey(set)); earlier != sets.constEnd() && *earlier != set) continue;
+        sets.insert(nameKey(set), set);
+        images.append(entry);
+    }
+    // Only the pictures the app names go; a page's pictures go beside it, not into the catalogue.
+    const QSet<QString> named = namedPictures(project, projectFolder, images);
+    images.removeIf([&](const QString& image) { return !named.contains(image); });
     const bool hasIcon =
         !icon.isEmpty() && PathSafety::isSingleComponent(icon) && isFile(assets + u'/' + icon);
     if (images.isEmpty() && !hasIcon) return {};
@@ -194,15 +273,56 @@ Written assetCatalog(const KelvasterProject& project, const QString& assets, con
     return {};
 }
 
-// The files of the project folder the app reads at run time: documents, camera models, table data.
+// The documents of the assets the app shows, and the files their pages link to beside them. A
+// document named by a row's column may be any of the assets' documents.
+struct UsedDocuments
+{
+    QStringList shown;   // documents
+    QStringList beside;  // files the shown pages link to
+    bool everyDocument = false;
+};
+
+UsedDocuments usedDocuments(const KelvasterProject& project, const QString& assets)
+{
+    UsedDocuments used;
+    for (const auto& screen : project.screens)
+        for (const auto& object : screen->allObjects()) {
+            if (object->kind() != ObjectKind::document) continue;
+            const auto& document = static_cast<const KDocument&>(*object);
+            if (document.source == KDocument::Source::column) used.everyDocument = true;
+            if (document.source != KDocument::Source::file || document.file.isEmpty() ||
+                !PathSafety::isSingleComponent(document.file) || used.shown.contains(document.file))
+                continue;
+            used.shown.append(document.file);
+        }
+    if (used.everyDocument)
+        for (const QString& entry : listing(assets))
+            if (documentFileExtensions().contains(extensionOf(entry)) && !used.shown.contains(entry))
+                used.shown.append(entry);
+    for (const QString& shown : std::as_const(used.shown))
+        for (const QString& name : DocumentLinks::filesBeside(assets, shown).names)
+            if (!used.shown.contains(name) && !used.beside.contains(name)) used.beside.append(name);
+    return used;
+}
+
+// The files of the project folder the app reads at run time: the documents its screens show (with
+// the files their pages link to), camera models, table data. Nothing else of the assets goes.
 Written copyProjectFiles(const KelvasterProject& project, const QString& projectFolder, bool usesDocuments,
                          const Staging& sources)
 {
     const QString assets = projectFolder + u"/assets"_qs;
-    if (usesDocuments)
-        for (const QString& entry : listing(assets))
-            if (documentFileExtensions().contains(extensionOf(entry)) && isFile(assets + u'/' + entry))
+    if (usesDocuments) {
+        const UsedDocuments used = usedDocuments(project, assets);
+        for (const QString& entry : used.shown)
+            if (documentFileExtensions().contains(extensionOf(entry)) && isPortable(entry) &&
+                isFile(assets + u'/' + entry))
                 if (auto copied = sources.copy(assets + u'/' + entry, entry, true); !copied) return copied;
+        // Beside the pages, where their links lead; never in place of a file the export wrote.
+        for (const QString& entry : used.beside)
+            if (isPortable(entry) && isFile(assets + u'/' + entry) &&
+                FolderEntries::kindOf(sources.path(entry)) == FolderEntries::Kind::missing)
+                if (auto copied = sources.copy(assets + u'/' + entry, entry, false); !copied) return copied;
+    }
     for (const QString& model : swiftgen::cameraModelFiles(project)) {
         auto name = projectFileName(model, u"The camera model “%1”"_qs.arg(model));
         if (!name) return std::unexpected(name.error());
@@ -512,7 +632,7 @@ void ProjectExporter::setSyncSeam(SyncSeam seam)
 
 std::expected<ProjectExporter::Result, ExportError>
 ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
-                               const std::optional<QString>& projectFolder)
+                               const std::optional<QString>& projectFolder, const ExportedVerdicts& verdicts)
 {
     swiftgen::FileList list;
     bool usesDocuments = false;
@@ -554,7 +674,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
             if (auto written = sources.write(file.path, file.contents); !written) return written;
         }
         if (projectFolder) {
-            if (auto made = assetCatalog(project, *projectFolder + u"/assets"_qs, sources); !made)
+            if (auto made = assetCatalog(project, *projectFolder, *projectFolder + u"/assets"_qs, sources); !made)
                 return made;
             if (auto copied = copyProjectFiles(project, *projectFolder, usesDocuments, sources); !copied)
                 return copied;
@@ -576,7 +696,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
                                       scheme(*name));
             !written)
             return written;
-        if (auto written = root.write(u"README.md"_qs, readme(project, *name)); !written) return written;
+        if (auto written = root.write(u"README.md"_qs, readme(project, *name, verdicts)); !written) return written;
         return {};
     };
     Written done = write();

@@ -11,6 +11,7 @@
 
 #include "analysis/ExportProblem.h"
 #include "core/models/project/KelvasterProject.h"
+#include "core/models/project/TestResult.h"
 #include "generator/SwiftEmitters.h"
 #include "storage/FolderEntries.h"
 
@@ -43,6 +44,18 @@ struct ExportError
     bool operator==(const ExportError&) const = default;
 };
 
+// What the designer knows of an app test when the app is exported: the verdict of its last run in
+// the preview, its reason, and whether the app has changed since that run.
+struct ExportedVerdict
+{
+    TestResult::Verdict verdict = TestResult::Verdict::unproven;
+    QString reason;
+    bool beforeLastChange = false;
+    bool operator==(const ExportedVerdict&) const = default;
+};
+// By test id; a test without an entry has not run in the designer.
+using ExportedVerdicts = QHash<QUuid, ExportedVerdict>;
+
 // What an export wrote.
 struct ExportResult
 {
@@ -62,8 +75,10 @@ public:
     // Exports the project into a folder named after it inside `folder`; `projectFolder` is the
     // saved project folder whose "assets" and "data" are copied, none for a project never saved.
     // On success the project's build number has advanced.
+    // `verdicts`: what each test last showed, which the README tells beside the test.
     static std::expected<Result, ExportError> exportProject(KelvasterProject& project, const QString& folder,
-                                                            const std::optional<QString>& projectFolder);
+                                                            const std::optional<QString>& projectFolder,
+                                                            const ExportedVerdicts& verdicts = {});
 
     // What puts the files and folders an export wrote on the disk: FolderEntries::syncTogether, unless a
     // test puts its own in its place to see what is synced or to have it fail. An empty one restores
@@ -84,9 +99,10 @@ public:
     // The text of the shared scheme "<name>.xcscheme".
     static QString scheme(const QString& name);
     // The text of the exported "README.md".
-    static QString readme(const KelvasterProject& project, const QString& name);
-    // The section listing the app's tests; empty without tests.
-    static QString testNotes(const KelvasterProject& project);
+    static QString readme(const KelvasterProject& project, const QString& name, const ExportedVerdicts& verdicts = {});
+    // The section listing the app's tests, each with what its last run in the designer showed;
+    // empty without tests.
+    static QString testNotes(const KelvasterProject& project, const ExportedVerdicts& verdicts = {});
 };
 
 // The extensions of pictures that become image sets, lower case.

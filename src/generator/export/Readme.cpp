@@ -49,7 +49,7 @@ another gives two.
 
 No networking layer beyond the table loaders, no dependency injection,
 and no XCTest target. The app's tests are sentences, listed at the end of this
-file; they ran green in the designer's preview before the export was allowed.
+file, each with what its last run in the designer's preview showed.
 Take this as a starting point that runs, not as a finished architecture.
 
 ## One way only
@@ -70,7 +70,7 @@ describe something the app does not do.
 
 } // namespace
 
-QString ProjectExporter::readme(const KelvasterProject& project, const QString& name)
+QString ProjectExporter::readme(const KelvasterProject& project, const QString& name, const ExportedVerdicts& verdicts)
 {
     QString text = u"# "_qs + project.name;
     text += u"\n\nA SwiftUI app, generated from a Kelvaster project. There is no Kelvaster\ncode in here — open `"_qs +
@@ -86,26 +86,67 @@ QString ProjectExporter::readme(const KelvasterProject& project, const QString& 
     text += explained;
     text += Narration::projectText(project.screens, project).trimmed();
     text += u'\n' + fence + u'\n';
-    text += testNotes(project);
+    text += testNotes(project, verdicts);
     return text;
 }
 
-QString ProjectExporter::testNotes(const KelvasterProject& project)
+QString ProjectExporter::testNotes(const KelvasterProject& project, const ExportedVerdicts& verdicts)
 {
     if (project.tests.isEmpty()) return {};
+    // Each test says what was true of it: its last verdict in the preview, or that it did not run.
+    // A verdict from before the app last changed says so, since it need not hold for this export.
+    qsizetype green = 0, red = 0, nothing = 0, notRun = 0, before = 0;
+    const auto verdictOf = [&](const AppTest& test) -> QString {
+        const auto found = verdicts.constFind(test.id);
+        if (found == verdicts.constEnd()) {
+            ++notRun;
+            return u"not run in the designer"_qs;
+        }
+        QString said;
+        switch (found->verdict) {
+        case TestResult::Verdict::passed:
+            ++green;
+            said = u"green"_qs;
+            break;
+        case TestResult::Verdict::failed:
+            ++red;
+            said = u"red"_qs;
+            break;
+        case TestResult::Verdict::unproven:
+            ++nothing;
+            said = u"proving nothing"_qs;
+            break;
+        }
+        if (found->beforeLastChange) {
+            ++before;
+            said += u" before the app last changed"_qs;
+        } else {
+            said += u" in the preview"_qs;
+        }
+        if (found->verdict != TestResult::Verdict::passed && !found->reason.isEmpty()) said += u": "_qs + found->reason;
+        return said;
+    };
+    QStringList entries;
+    const QLocale british(u"en_GB"_qs);
+    for (const auto& test : project.tests) {
+        const QString when = british.toString(test.date.toLocalTime(), u"d MMM yyyy, HH:mm"_qs);
+        entries.append(u"- **"_qs + test.sentence + u"** ("_qs + (test.spoken ? u"spoken"_qs : u"typed"_qs) +
+                       u" on "_qs + when + u") \u2014 "_qs + verdictOf(test));
+        for (const auto& step : test.steps) entries.append(u"    - "_qs + step.sentence());
+    }
+    QStringList counts{QString::number(green) + u" green"_qs, QString::number(red) + u" red"_qs};
+    if (nothing > 0) counts.append(QString::number(nothing) + u" proving nothing"_qs);
+    if (notRun > 0) counts.append(QString::number(notRun) + u" not run"_qs);
+    QString tally = u"At this export: "_qs + counts.join(u", "_qs);
+    if (before > 0) tally += u" ("_qs + QString::number(before) + u" of these verdicts from before the app last changed)"_qs;
     QStringList lines{QString(),
                       u"# How it was tested"_qs,
                       QString(),
                       u"Each test is a sentence somebody said about the app, and the steps it"_qs,
-                      u"became. All of them ran green in the preview before this export."_qs,
+                      u"became, with what its last run in the designer's preview showed."_qs,
+                      tally + u'.',
                       QString()};
-    const QLocale british(u"en_GB"_qs);
-    for (const auto& test : project.tests) {
-        const QString when = british.toString(test.date.toLocalTime(), u"d MMM yyyy, HH:mm"_qs);
-        lines.append(u"- **"_qs + test.sentence + u"** ("_qs + (test.spoken ? u"spoken"_qs : u"typed"_qs) +
-                     u" on "_qs + when + u')');
-        for (const auto& step : test.steps) lines.append(u"    - "_qs + step.sentence());
-    }
+    lines.append(entries);
     return lines.join(u'\n');
 }
 

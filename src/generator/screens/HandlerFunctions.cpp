@@ -1,6 +1,7 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
 
+#include "core/models/objects/KPicker.h"
 #include "core/models/objects/KTextField.h"
 
 namespace kv::swiftgen {
@@ -104,7 +105,11 @@ QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObjec
 
 QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen)
 {
+    // The tables its pickers take their options from are read first, as the preview reads them:
+    // the pickers have their options whenever the screen shows, and its opening steps see them.
     QStringList calls;
+    for (const QString& table : KPicker::tablesReadOnShowing(screen.scrollForm->fields, analysis.project.schema))
+        calls.append(u"await model.database.load"_qs + analysis.tableSuffix(table) + u"()"_qs);
     const auto collect = [&calls, &analysis](const KelvasterObject& object, ActionTrigger trigger) {
         if (const auto handler = object.handler(trigger); handler && !handler->steps.isEmpty())
             calls.append(u"await model."_qs + analysis.handlerMethod(object, trigger) + u"()"_qs);

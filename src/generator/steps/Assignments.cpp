@@ -87,13 +87,17 @@ QString formulaName(const SwiftGenerator& analysis, const QString& name, const K
 {
     // What the name means as the preview reads it.
     const Formula::NameMeaning meaning =
-        Formula::meaningOf(name, inputs, screen.scrollForm->fields, screen.id, module, analysis.project.variables);
+        Formula::meaningOf(name, inputs, screen.scrollForm->fields, screen.id, module, analysis.project.variables,
+                           analysis.project.preferences);
     if (meaning.input) return u"Calc.number("_qs + analysis.inputName(*meaning.input) + u')';
     if (meaning.control) {
         if (const auto text = textExpression(analysis, *meaning.control)) return u"Calc.number("_qs + *text + u')';
         return u"0.0"_qs;
     }
     if (meaning.variable) return u"Calc.number(variables."_qs + analysis.variableProperty(*meaning.variable) + u')';
+    // The settings live on the app model, where the steps run.
+    if (meaning.setting)
+        return u"Calc.number(preferences."_qs + analysis.preferenceProperty(meaning.setting->name) + u')';
     return u"0.0"_qs;
 }
 

@@ -130,12 +130,15 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
     const auto n = qsizetype(whole);
     const QString into = rowsMember(*s.object, *s.path);
     const auto table = analysis.project.schema.table(boundTable(*s.object));
+    // The step's yes-or-no says which way: up unless it is turned off.
+    const QString ascending = step.boolValue ? u"true"_qs : u"false"_qs;
+    const QString order = step.boolValue ? u".orderedAscending"_qs : u".orderedDescending"_qs;
     if (table && n >= 0 && n < table->columns.size()) {
         const QString column = table->columns.at(n).name;
         const QString upper = analysis.tableSuffix(table->name);
         const QString member = analysis.columnProperty(table->name, column);
         const QString inHand = into + u" = "_qs + *rows + u".sorted { $0."_qs + member + u".localizedStandardCompare($1."_qs +
-                               member + u") == .orderedAscending }"_qs;
+                               member + u") == "_qs + order + u" }"_qs;
         if (isBigCsvTable(*table)) {
             const QString held = u"database."_qs + analysis.tableProperty(table->name);
             const QString total = held + u"Total"_qs;
@@ -149,8 +152,9 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
                       u" on disk\")"_qs);
             code.open(u"Task {"_qs);
             code.line(u"let sorted = await Task.detached { Database.sorted"_qs + upper + u'(' +
-                      SwiftGenerator::literal(column) + u", ascending: true) }.value"_qs);
-            code.line(into + u" = sorted.rows"_qs);
+                      SwiftGenerator::literal(column) + u", ascending: "_qs + ascending + u") }.value"_qs);
+            code.line(into + u" = database.kept"_qs + upper + u"(sorted.rows, sortedBy: "_qs +
+                      SwiftGenerator::literal(column) + u", ascending: "_qs + ascending + u')');
             code.line(total + u" = max("_qs + total + u", sorted.total)"_qs);
             code.line(u"progress = nil"_qs);
             code.line(u"notice = \"Sorted all \\(sorted.total.formatted()) rows by "_qs +
@@ -170,7 +174,7 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
     code.open(into + u" = "_qs + *rows + u".sorted {"_qs);
     code.line(u"let a = $0.indices.contains("_qs + at + u") ? $0["_qs + at + u"] : \"\""_qs);
     code.line(u"let b = $1.indices.contains("_qs + at + u") ? $1["_qs + at + u"] : \"\""_qs);
-    code.line(u"return a.localizedStandardCompare(b) == .orderedAscending"_qs);
+    code.line(u"return a.localizedStandardCompare(b) == "_qs + order);
     code.close(u"}"_qs);
 }
 

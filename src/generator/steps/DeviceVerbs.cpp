@@ -151,7 +151,13 @@ void reminder(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
     if (path)
         when = u"Reminders.date(text: "_qs + textExpression(analysis, *object).value_or(u"\"\""_qs) + u')';
     const KelvasterProject& project = analysis.project;
-    code.open(u"if let when = "_qs + when + u" {"_qs);
+    const QString named = SwiftGenerator::literal(object ? object->name : u"The field"_qs);
+    code.open(u"if let when = "_qs + when + u", when <= Date() {"_qs);
+    // A moment gone by would never come: the step says so, as the preview does.
+    code.line(u"notice = "_qs + named +
+              u" + \" holds \\(Reminders.text(when)), which has passed: a reminder needs a time still to come.\""_qs);
+    code.close(u"} else if let when = "_qs + when + u" {"_qs);
+    code.indent();
     code.line(u"Reminders.schedule("_qs + value + u", title: "_qs +
               SwiftGenerator::literal(project.appSettings.shownName(project.name)) + u", at: when, id: "_qs +
               SwiftGenerator::literal(step.id.toString(QUuid::WithoutBraces).toUpper()) + u')');

@@ -115,7 +115,7 @@ bool feedbackVerbCode(const SwiftGenerator& analysis, const ActionRule& step, co
         if (!step.valueRef) {
             code.line(u"alert = "_qs + (step.stringValue.isEmpty() ? u"\"Alert\""_qs : value()));
         } else {
-            code.line(u"let message = "_qs + value());
+            code.line(u"let message = "_qs + shownValueText(analysis, step, inputs));
             code.line(u"alert = message.isEmpty ? \"Alert\" : message"_qs);
         }
         return true;

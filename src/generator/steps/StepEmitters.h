@@ -40,6 +40,9 @@ QString operand(const QString& text);
 QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs);
 // The value expression, spliced into the step's text at every "{}" when the step has a reference.
 QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs);
+// The same for a text shown to the person (an alert): a variable of an amount is written as every
+// amount is shown, with the app's currency.
+QString shownValueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs);
 // A Double expression: the fallback without a reference, the value text read by Calc otherwise.
 QString valueNumber(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs,
                     double fallback);

@@ -154,9 +154,10 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
     return u"\"\""_qs;
 }
 
-QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs)
+namespace {
+
+QString splicedText(const ActionRule& step, const QString& value)
 {
-    const QString value = valueExpression(analysis, step, inputs);
     if (!step.valueRef || !step.stringValue.contains(u"{}"_qs)) return value;
     const QStringList pieces = step.stringValue.split(u"{}"_qs);
     QStringList parts;
@@ -165,6 +166,24 @@ QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const 
         if (!pieces.at(i).isEmpty()) parts.append(SwiftGenerator::literal(pieces.at(i)));
     }
     return parts.join(u" + "_qs);
+}
+
+} // namespace
+
+QString valueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs)
+{
+    return splicedText(step, valueExpression(analysis, step, inputs));
+}
+
+QString shownValueText(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs)
+{
+    QString value = valueExpression(analysis, step, inputs);
+    const SwiftGenerator::StepPlace place = analysis.stepPlaces.value(step.id);
+    if (const auto variable =
+            ProjectVariable::shownAmount(step.valueRef, place.screen, place.module, analysis.project.variables))
+        value = u"ColumnValue.show("_qs + value + u", as: \"amount\", scale: "_qs + QString::number(variable->scale) +
+                u')';
+    return splicedText(step, value);
 }
 
 QString valueNumber(const SwiftGenerator& analysis, const ActionRule& step, const QStringList& inputs,

@@ -144,11 +144,11 @@ enum BulkRows {
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line: String = String(data: bytes, encoding: .utf8),
+                if let line: String = text(bytes),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if index < cells.count, case .orderedSame = cells[index].caseInsensitiveCompare(value) {
                 rows.append(cells)
@@ -170,11 +170,11 @@ enum BulkRows {
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
             if first {
                 first = false
-                if let line: String = String(data: bytes, encoding: .utf8),
+                if let line: String = text(bytes),
                    isHeader(split(line, delimiter), columns) { return true }
             }
             if let folded, !asciiContains(bytes, folded) { return true }
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if index < cells.count, cells[index].localizedCaseInsensitiveContains(needle) {
                 rows.append(cells)
@@ -182,6 +182,96 @@ enum BulkRows {
             return rows.count < limit
         }
         return rows
+    }
+
+    /// What the person changed in a table whose rows come from a file that
+    /// ships with the app, against the rows the file gave when it was last
+    /// read: the rows held now that the file did not give (saved, or changed
+    /// to), in the order held, and the cells of the rows it gave that are
+    /// gone (deleted, or changed from), in the file's order. Rows are told
+    /// apart by their cells; equal rows count as often as they occur.
+    ///
+    /// The file never takes a change, so reading it again would lose every
+    /// record saved since. The changes are done again on what is read, and
+    /// kept in Documents/ between launches.
+    struct Changes<Row: Codable>: Codable {
+        var added: [Row] = []
+        var removed: [[String]] = []
+
+        init() {}
+
+        init(read: [Row], now: [Row], cells: (Row) -> [String]) {
+            var unmatched: [[String]: [Int]] = [:]
+            for (at, row) in read.enumerated() { unmatched[cells(row), default: []].append(at) }
+            for row in now {
+                let key: [String] = cells(row)
+                if let places = unmatched[key], !places.isEmpty {
+                    unmatched[key] = Array(places.dropFirst())
+                } else {
+                    added.append(row)
+                }
+            }
+            var gone: [(at: Int, cells: [String])] = []
+            for (key, places) in unmatched {
+                for at in places { gone.append((at, key)) }
+            }
+            gone.sort { (a: (at: Int, cells: [String]), b: (at: Int, cells: [String])) -> Bool in a.at < b.at }
+            removed = gone.map { (one: (at: Int, cells: [String])) -> [String] in one.cells }
+        }
+
+        var isEmpty: Bool { added.isEmpty && removed.isEmpty }
+
+        /// These changes, then `later` ones.
+        func then(_ later: Changes) -> Changes {
+            var both = self
+            both.added += later.added
+            both.removed += later.removed
+            return both
+        }
+
+        /// The removed rows that `rows` lacks, which later readings must
+        /// still leave out: a deleted row stays deleted.
+        func unfound(in rows: [Row], cells: (Row) -> [String]) -> Changes {
+            var there: [[String]: Int] = [:]
+            for row in rows { there[cells(row), default: 0] += 1 }
+            var left = Changes()
+            for key in removed {
+                if let count = there[key], count > 0 { there[key] = count - 1 } else { left.removed.append(key) }
+            }
+            return left
+        }
+
+        /// The rows with the changes done on them: each removed row taken
+        /// out once, then the added rows that `keeping` takes appended.
+        func applied(to rows: [Row], cells: (Row) -> [String],
+                     keeping: (Row) -> Bool = { (_: Row) -> Bool in true }) -> [Row] {
+            var gone: [[String]: Int] = [:]
+            for key in removed { gone[key, default: 0] += 1 }
+            var out: [Row] = gone.isEmpty ? rows : rows.filter { (row: Row) -> Bool in
+                let key: [String] = cells(row)
+                guard let left = gone[key], left > 0 else { return true }
+                gone[key] = left - 1
+                return false
+            }
+            out += added.filter(keeping)
+            return out
+        }
+    }
+
+    /// The rows in the order of one cell, as `sorted` orders a file: a
+    /// number column by value, anything else by case-folded text; rows that
+    /// tie keep their order.
+    static func ordered<Row>(_ rows: [Row], by cell: (Row) -> String, numeric: Bool, ascending: Bool) -> [Row] {
+        let keys: [Key] = rows.enumerated().map { (item: (offset: Int, element: Row)) -> Key in
+            let text: String = cell(item.element)
+            return Key(number: number(text), text: text.lowercased(), position: item.offset)
+        }
+        let order: [Key] = keys.sorted { (a: Key, b: Key) -> Bool in
+            if numeric && a.number != b.number { return ascending ? a.number < b.number : a.number > b.number }
+            if !numeric && a.text != b.text { return ascending ? a.text < b.text : a.text > b.text }
+            return a.position < b.position
+        }
+        return order.map { (key: Key) -> Row in rows[key.position] }
     }
 
     /// A lenient number, so "€ 1.240,50" is 1240.5 and "14,50" is 14.5: the
@@ -261,6 +351,21 @@ enum BulkRows {
         return fields
     }
 
+    /// The line's text, every character kept: Foundation's decoding drops a
+    /// U+FEFF at the start of the bytes, which here is a cell's own (the
+    /// file's byte-order mark is gone already).
+    private static func text(_ bytes: Data) -> String? {
+        guard let line: String = String(data: bytes, encoding: .utf8) else { return nil }
+        var marks = 0
+        var at: Int = bytes.startIndex
+        while bytes.endIndex - at >= 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBB && bytes[at + 2] == 0xBF {
+            marks += 1
+            at += 3
+        }
+        let kept: Int = line.unicodeScalars.prefix(while: { $0.value == 0xFEFF }).count
+        return kept >= marks ? line : String(repeating: "\u{FEFF}", count: marks - kept) + line
+    }
+
     private static func isHeader(_ cells: [String], _ columns: [String]) -> Bool {
         guard cells.count == columns.count else { return false }
         return zip(cells, columns).allSatisfy { (pair: (String, String)) -> Bool in
@@ -274,7 +379,7 @@ enum BulkRows {
         var first = true
         var position = 0
         eachLine(url, delimiter) { (bytes: Data) -> Bool in
-            guard let line: String = String(data: bytes, encoding: .utf8) else { return true }
+            guard let line: String = text(bytes) else { return true }
             let cells: [String] = split(line, delimiter)
             if first {
                 first = false

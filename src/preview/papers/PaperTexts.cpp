@@ -148,10 +148,23 @@ QString amountText(const PaperSource& source, double value)
     return displayText(ColumnType::amount, plain, 2, source.currency);
 }
 
+// A tally written as the column it reads is shown: as money over an amount column, as a number
+// with two places over a decimal one, and as the plain number over any other (a count of items).
+QString tallyValueText(const PaperSource& source, const QString& table, const QString& column, double value)
+{
+    const auto type = source.type ? source.type(table, column) : std::nullopt;
+    if (type == ColumnType::amount) return amountText(source, value);
+    const QString plain = Formula::numberText(value);
+    if (type == ColumnType::decimal && parseNumber(plain)) return displayText(ColumnType::decimal, plain, 2, source.currency);
+    return plain;
+}
+
 QString tallyText(const PaperBlock& block, const Scope& scope, const PaperSource& source,
                   const KelvasterPaper& paper)
 {
     const QList<PaperSource::Row> rows = tallyRows(block, scope, source, paper);
+    const QString table = block.table.isEmpty() ? paper.tableName : block.table;
+    const auto written = [&](double value) { return tallyValueText(source, table, block.column, value); };
     QList<double> numbers;
     numbers.reserve(rows.size());
     for (const PaperSource::Row& row : rows)
@@ -163,13 +176,13 @@ QString tallyText(const PaperBlock& block, const Scope& scope, const PaperSource
     case PaperTally::count:
         return QString::number(numbers.size());
     case PaperTally::total:
-        return amountText(source, sum);
+        return written(sum);
     case PaperTally::average:
-        return amountText(source, numbers.isEmpty() ? 0 : sum / double(numbers.size()));
+        return written(numbers.isEmpty() ? 0 : sum / double(numbers.size()));
     case PaperTally::smallest:
-        return amountText(source, numbers.isEmpty() ? 0 : *std::ranges::min_element(numbers));
+        return written(numbers.isEmpty() ? 0 : *std::ranges::min_element(numbers));
     case PaperTally::largest:
-        return amountText(source, numbers.isEmpty() ? 0 : *std::ranges::max_element(numbers));
+        return written(numbers.isEmpty() ? 0 : *std::ranges::max_element(numbers));
     }
     return QString();
 }

@@ -3,6 +3,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KCamera.h"
+#include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KImageView.h"
 #include "core/models/objects/KLabel.h"
@@ -36,6 +37,7 @@ Shop::Shop()
         std::make_shared<KPicker>(u"Status"_qs),
         std::make_shared<KCalendar>(u"Agenda"_qs),
         std::make_shared<KImageView>(u"Photo"_qs),
+        std::make_shared<KDatePicker>(u"Due"_qs, u"Due"_qs),
     };
     for (const auto& field : fields)
         orders->scrollForm->append(field);

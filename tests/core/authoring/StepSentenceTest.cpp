@@ -2,6 +2,7 @@
 
 #include "core/authoring/Narration.h"
 #include "core/models/project/Formula.h"
+#include "support/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,9 @@ TEST(StepSentence, EveryVerb)
         {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"); }, "Sort OrderList by column 1"},
         {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = 2.7; },
          "Sort OrderList by column 3"},
+        {A::sortList,
+         [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = 2, r.boolValue = false; },
+         "Sort OrderList by column 3, Z to A and 9 to 0"},
         {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = notANumber; },
          "Sort OrderList by column —"},
         {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = 1e300; },
@@ -383,6 +387,66 @@ TEST(StepSentence, EveryVerb)
     }
 }
 
+// A step's sentence says every choice that makes it what it is: the value a picker or a date
+// picker is set to, the asking before a flow runs, a language, a length, a tone, a place, a column.
+TEST(StepSentence, TheSentenceSaysEveryChoiceOfTheStep)
+{
+    Shop shop;
+    shop.project->schema.tables = {kv::test::table(u"Orders"_qs, {u"Name"_qs, u"Due date"_qs})};
+    const auto target = [&](const char* name) { return shop.id(QString::fromUtf8(name)); };
+    using A = ActionVerb;
+    const SentenceCase cases[] = {
+        {A::setValue, [&](ActionRule& r) { r.targetObjectID = target("Status"), r.stringValue = "Long"; },
+         "Set Status to “Long”"},
+        {A::setValue, [&](ActionRule& r) { r.targetObjectID = target("Due"), r.stringValue = "2026-03-01"; },
+         "Set Due to “2026-03-01”"},
+        {A::setValue, [&](ActionRule& r) { r.targetObjectID = target("Due"), r.valueRef = ValueRef{.objectID = target("Amount")}; },
+         "Set Due to Amount.Text"},
+        {A::deleteRecord, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.targetTable = "Orders"; },
+         "Delete the record selected in OrderList from Orders"},
+        {A::deleteRecord, [](ActionRule& r) { r.targetTable = "Orders", r.confirms = true; },
+         "Ask first, if yes delete the selected record from Orders"},
+        {A::deleteRecord, [](ActionRule& r) { r.targetTable = "Orders", r.confirms = true, r.stringValue = "Sure?"; },
+         "Ask “Sure?”, if yes delete the selected record from Orders"},
+        {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = 1; },
+         "Sort OrderList by Due date"},
+        {A::sortList, [&](ActionRule& r) { r.targetObjectID = target("OrderList"), r.numberValue = 2; },
+         "Sort OrderList by column 3"},
+        {A::translate, [&](ActionRule& r) { r.stringValue = "Good dog", r.option = "de", r.targetObjectID = target("Sum"); },
+         "Translate “Good dog” into German, into Sum"},
+        {A::summarize, [&](ActionRule& r) { r.stringValue = "x", r.option = "Three points", r.targetObjectID = target("Sum"); },
+         "Summarize “x” into Sum, as three points"},
+        {A::rewrite, [&](ActionRule& r) { r.stringValue = "x", r.option = "Formal", r.targetObjectID = target("Sum"); },
+         "Rewrite “x” into Sum, more formal"},
+        {A::classify, [&](ActionRule& r) { r.stringValue = "x", r.option = "First option", r.targetObjectID = target("Status"); },
+         "Classify “x” into Status, taking the first option when unsure"},
+        {A::ask, [&](ActionRule& r) {
+             r.stringValue = "Why?", r.targetTable = "Orders", r.option = "A number", r.targetObjectID = target("Sum");
+         },
+         "Answer “Why?” about Orders into Sum, as a number"},
+        {A::findSimilar, [&](ActionRule& r) { r.stringValue = "tea", r.columnName = "Name", r.targetObjectID = target("OrderList"); },
+         "Sort OrderList by the likeness of its Name to “tea”"},
+        {A::dictate, [&](ActionRule& r) { r.option = "fr", r.targetObjectID = target("Amount"); }, "Dictate into Amount, in French"},
+        {A::centerMap, [&](ActionRule& r) { r.option = "A place", r.place = "Bergen", r.targetObjectID = target("Map"); },
+         "Center Map on “Bergen”"},
+        {A::extract, [&](ActionRule& r) { r.stringValue = "Text", r.sourceObjectID = shop.details->id; },
+         "Fill the form on Details from “Text”"},
+    };
+    for (const auto& c : cases) {
+        const auto rule = made(c.verb, c.setup);
+        EXPECT_EQ(sentenceOf(shop, *rule), c.expected) << rawText(c.verb).toStdString();
+    }
+
+    // In German, as the reader reads German back.
+    const StepSentence german(*shop.project, *shop.orders, nullptr, Tongue::german);
+    const auto hidden = made(A::setVisible, [&](ActionRule& r) {
+        r.targetObjectID = target("Save"), r.boolValue = false;
+        r.condition = std::make_shared<ActionCondition>(target("Amount"), ActionCondition::Test::isGreater, u"100"_qs);
+    });
+    EXPECT_EQ(german.told(*hidden), u"Blende Save aus, nur wenn Amount größer als 100 ist"_qs);
+    EXPECT_EQ(german.flow({hidden, made(A::goBack)}), u"Blende Save aus, nur wenn Amount größer als 100 ist, dann gehe zurück"_qs);
+}
+
 TEST(StepSentence, CalculateWithAFormulaThatDoesNotRead)
 {
     const Shop shop;
@@ -478,7 +542,7 @@ TEST(StepSentence, NestedForms)
                             {"count", ModuleArgument{.valueRef = variable("n")}},
                             {"unused", ModuleArgument{.literal = "x"}}};
          },
-         "Run Greet with “Ann”, the variable n"},
+         "Run Greet with “Ann” as name, the variable n as count"},
         {A::callModule,
          [&](ActionRule& r) {
              r.moduleID = shop.greet->id;

@@ -77,7 +77,7 @@ TEST(ObjectSummary, EveryHandlerWithStepsInOneParagraph)
                            "refresh: "))
         << summary.toStdString();
     // An opened screen with a text field among its controls; a step opening nothing adds nothing.
-    EXPECT_TRUE(summary.endsWith(". Orders then shows 14 controls, with fields to fill."))
+    EXPECT_TRUE(summary.endsWith(". Orders then shows 15 controls, with fields to fill."))
         << summary.toStdString();
 
     auto& map = *shop.objects.value("Map");

@@ -43,7 +43,15 @@ TEST(TestStep, Sentences)
         {step(K::back, {}), "Go back"},
         {step(K::dismiss, {}), "Close the sheet"},
         {step(K::confirm, {}), "Answer yes"},
-        {step(K::expectText, "Total", "12.50"), "Expect Total to read “12.50”"},
+        {step(K::expectText, "Total", "12.50"), "Expect Total to contain “12.50”"},
+        {step(K::expectWholeText, "Total", "12.50"), "Expect Total to read “12.50”"},
+        {step(K::tapArea, "AreaGrid1", "Bookings"), "Tap the tile “Bookings” of AreaGrid1"},
+        {step(K::putAway, {}), "Put the app away"},
+        {step(K::bringBack, {}), "Bring the app back"},
+        {step(K::expectNotice, {}), "Expect a notice"},
+        {step(K::expectNotice, {}, "Reminder set"), "Expect a notice mentioning “Reminder set”"},
+        {step(K::expectScreenText, {}, "Welcome"), "Expect the screen to show “Welcome”"},
+        {step(K::expectScreenText, "Home", "Welcome"), "Expect the screen Home to show “Welcome”"},
         {step(K::expectRowContains, "Jobs", "Boiler"), "Expect Jobs to have a row with “Boiler”"},
         {step(K::expectRowMissing, "Jobs", "Boiler"), "Expect no row with “Boiler” in Jobs"},
         {step(K::expectRowCount, "Jobs", {}, 1), "Expect Jobs to have 1 row"},
@@ -63,7 +71,6 @@ TEST(TestStep, Sentences)
         {step(K::expectTableCount, "Orders", {}, 5), "Expect the table Orders to hold 5 rows"},
         {step(K::expectTableContains, "Orders", "A-17"), "Expect the table Orders to hold a row with “A-17”"},
         {step(K::expectEmpty, "Notes"), "Expect Notes to be empty"},
-        {step(K::expectTextContains, "Total", "EUR"), "Expect Total to contain \u201CEUR\u201D"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.step.sentence(), QString::fromUtf8(c.sentence));
@@ -75,10 +82,10 @@ TEST(TestStep, KindsAndExpectations)
     for (auto kind : allCases<TestStep::Kind>())
         (isExpectation(kind) ? expectations : actions) << rawText(kind);
     EXPECT_EQ(actions, QStringList({"open", "tap", "type", "pick", "toggle", "selectRow", "back", "dismiss",
-                                    "confirm"}));
-    EXPECT_EQ(expectations.size(), 15);
+                                    "confirm", "tapArea", "putAway", "bringBack"}));
+    EXPECT_EQ(expectations.size(), 17);
     EXPECT_EQ(expectations.first(), u"expectText"_qs);
-    EXPECT_EQ(expectations.last(), u"expectTextContains"_qs);
+    EXPECT_EQ(expectations.last(), u"expectScreenText"_qs);
 }
 
 TEST(TestStep, JsonIsStrict)
@@ -105,6 +112,15 @@ TEST(TestStep, JsonIsStrict)
     };
     for (const char* json : refused)
         EXPECT_FALSE(JsonReader::decode(parse(json), TestStep::decode).has_value()) << json;
+
+    // A part of a text, as one designer wrote it for "contains", reads as the step that asks for a
+    // part: expectText, which every test saved before "shows" meant the whole text asks for too.
+    const auto legacy = JsonReader::decode(
+        parse(R"({"id":"0A1B2C3D-0000-4000-8000-00000000000B","kind":"expectTextContains","target":"Total","text":"EUR"})"),
+        TestStep::decode);
+    ASSERT_TRUE(legacy.has_value());
+    EXPECT_EQ(legacy->kind, TestStep::Kind::expectText);
+    EXPECT_EQ(legacy->encode().value(u"kind").toString(), u"expectText"_qs);
 }
 
 TEST(AppTest, Json)

@@ -148,7 +148,11 @@ TEST(CsvText, RecordDelimiterIsGuessedOnceForTheWholeText)
     };
     const Case cases[] = {
         {"name\nSmith, John\nMiller\n", noDelimiter},
+        // No candidate splits every line alike: the lines tell, the one the most of them hold
+        // winning and an earlier one keeping a tie.
+        {"a,b\nc;d\n", u';'},
         {"a,b\nc,d\ne;f\n", u','},
+        {"a,b\nc;d\ne;f\n", u';'},
         {"a;b\n\"x\ny\";2\nc;d\n", u';'},
         {"a,b\n\"x;\ny;z\",2\nc,d\n", u','},
         {"", u','},

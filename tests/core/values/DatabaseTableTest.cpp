@@ -369,9 +369,16 @@ TEST(DatabaseTable, PastingNothingChangesNothing)
         t.pasteRows(text);
         EXPECT_EQ(t, before);
     }
+    // A line of blanks is no row, wherever it stands; one of delimiters is a row of empty cells.
     DatabaseTable blanks = tableWith({u"a"_qs});
+    blanks.sampleRows = {{u"kept"_qs}};
+    const DatabaseTable before = blanks;
     blanks.pasteRows(u"  \n");
-    EXPECT_EQ(blanks.sampleRows, (QList<QStringList>{{QString()}}));
+    EXPECT_EQ(blanks, before);
+    DatabaseTable between = tableWith({u"name"_qs, u"age"_qs});
+    between.pasteRows(u"Ann;41\n   \n;\nBo;7\n \u00a0 \n");
+    EXPECT_EQ(between.sampleRows,
+              (QList<QStringList>{{u"Ann"_qs, u"41"_qs}, {QString(), QString()}, {u"Bo"_qs, u"7"_qs}}));
 }
 
 TEST(DatabaseTable, PastedTimestampsAreLocalTimesUnlessTheyNameTheirZone)

@@ -74,3 +74,17 @@ TEST(TextRules, SameTextUnderCanonicalEquivalence)
     EXPECT_FALSE(sameText(u"Jörg"_qs, u"jörg"_qs));
     EXPECT_EQ(nfc(u"Jo\u0308rg"_qs), u"Jörg"_qs);
 }
+
+// A count goes with its noun as one or as many: "1 screen", not "1 screens", wherever a sentence
+// counts screens, tables, columns or rows.
+TEST(TextRules, ACountTakesItsNounAsOneOrAsMany)
+{
+    const struct
+    {
+        qint64 count;
+        const char16_t* text;
+    } cases[] = {{0, u"0 screens"}, {1, u"1 screen"}, {2, u"2 screens"}, {1000000, u"1,000,000 screens"}, {-1, u"-1 screens"}};
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& c : cases)
+        EXPECT_EQ(countedNoun(c.count, u"screen", u"screens"), QString::fromUtf16(c.text)) << c.count;
+}

@@ -108,3 +108,13 @@ TEST(AboutWindowTest, FitsTheRoomItIsGiven)
         EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << c.room;
     }
 }
+
+TEST(AboutWindowTest, EscapeClosesIt)
+{
+    AboutWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}

@@ -228,7 +228,7 @@ TEST(AIDesignWindow, ADescriptionIsDesignedStreamedAndShownAsAPlan)
 
     const QStringList pane = labelTexts(f.window->pane());
     for (const QString& text : {u"Visit Log"_qs, u"Round 1"_qs, u"SCREENS"_qs, u"TABLES"_qs, u"Clients"_qs,
-                                u"2 columns \u00b7 1 rows"_qs, u"REACHES FOR"_qs, u"Photos"_qs})
+                                u"2 columns \u00b7 1 row"_qs, u"REACHES FOR"_qs, u"Photos"_qs})
         EXPECT_TRUE(pane.contains(text)) << text.toStdString();
     aiWindowShot(f.window.get(), u"plan"_qs);
     QList<ScreenCard*> cards;

@@ -1,12 +1,18 @@
 #include "designer/apptests/TestsView.h"
 
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KListBox.h"
 #include "core/models/objects/KScreen.h"
+#include "core/models/objects/KScrollForm.h"
+#include "core/models/objects/KTextField.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/MicButton.h"
 #include "storage/ProjectIO.h"
 #include "store/ProjectStore.h"
 #include "store/TestSentenceReader.h"
 #include "support/Eventually.h"
+#include "support/GuestHouseHub.h"
 #include "support/ProjectFixtures.h"
 
 #include <QApplication>
@@ -455,4 +461,243 @@ TEST(TestsViewTest, LastVerdictsAreThereAfterTheProjectIsOpenedAgain)
     EXPECT_EQ(texts(TestsView::labels(greenCard, u"verdict"_qs)), QStringList{u"green"_qs});
     EXPECT_EQ(texts(TestsView::labels(redCard, u"verdict"_qs)), QStringList{u"red"_qs});
     EXPECT_EQ(TestsView::labels(redCard, u"failure"_qs).size(), 1);
+}
+
+// By keyboard the tab opens in its sentence field, so typed spaces go into the sentence and never
+// press the microphone, and Return there runs nothing; Tab goes on to the microphone and Add Test,
+// Shift+Tab back to Run All, which Return presses.
+TEST(TestsViewTest, TheKeyboardStartsInTheSentenceBeforeTheMicrophone)
+{
+    auto project = ProjectStore::untitledProject();
+    project->tests = {test::screenShownTest(u"It opens"_qs, project->screens.first()->name)};
+    Tab t(project);
+    QApplication::setActiveWindow(t.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.view.get()));
+    ASSERT_EQ(QApplication::focusWidget(), t.view->field());
+    QTest::keyClicks(QApplication::focusWidget(), u"  "_qs);
+    EXPECT_EQ(t.view->field()->text(), u"  "_qs);
+    EXPECT_FALSE(t.view->micButton()->isListening());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(t.store->project()->tests.size(), 1);
+    EXPECT_FALSE(t.store->lastTestRun().has_value());
+
+    QTest::keyClicks(QApplication::focusWidget(), u"it opens"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->micButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), t.view->addButton());
+
+    t.view->field()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), t.view->runAllButton());
+    QTest::keyClick(t.view->runAllButton(), Qt::Key_Return);
+    EXPECT_TRUE(test::eventually([&] { return t.store->lastTestRun().has_value() && !t.store->testRunProgress(); }));
+}
+
+namespace {
+
+// An order desk, read by the store's own rules: Home holds the required field OrderNo, Button10
+// captioned Save, which saves an order and loads the list again, and the list of the two orders.
+KelvasterProjectPtr orderDesk()
+{
+    auto home = KScreen::make(u"Home"_qs, u"Orders"_qs);
+    auto orderNo = std::make_shared<KTextField>(u"TextFieldOrderNo"_qs, QString(), u"OrderNo"_qs);
+    orderNo->isRequired = true;
+    auto save = std::make_shared<KButton>(u"Button10"_qs, u"Save"_qs);
+    auto list = std::make_shared<KListBox>(u"ListBoxOrders"_qs, u"Orders"_qs);
+    list->columnHeadings = {u"OrderNo"_qs};
+    for (const KelvasterObjectPtr& field : QList<KelvasterObjectPtr>{orderNo, save, list})
+        home->scrollForm->append(field);
+    auto saving = ActionRule::make(ActionVerb::saveRecord);
+    saving->targetTable = u"Orders"_qs;
+    auto loading = ActionRule::make(ActionVerb::loadRecords);
+    loading->targetObjectID = list->id;
+    loading->targetTable = u"Orders"_qs;
+    save->setHandler(EventHandler::make(ActionTrigger::tapped, {saving, loading}));
+    KelvasterProject::Parts parts;
+    parts.screens << home;
+    parts.startScreenID = home->id;
+    auto project = KelvasterProject::make(u"Desk"_qs, u"com.example.desk"_qs, parts);
+    DatabaseTable orders = test::table(u"Orders"_qs, {u"OrderNo"_qs});
+    orders.sampleRows = {{u"1"_qs}, {u"2"_qs}};
+    project->schema.tables = {orders};
+    return project;
+}
+
+struct RulesTab
+{
+    std::unique_ptr<ProjectStore> store;
+    std::unique_ptr<TestsView> view;
+
+    explicit RulesTab(KelvasterProjectPtr project)
+    {
+        store = std::make_unique<ProjectStore>(std::move(project), std::nullopt, ProjectStore::Services{});
+        view = std::make_unique<TestsView>(*store);
+        view->resize(700, 600);
+        view->show();
+    }
+    ~RulesTab() { view.reset(); }
+
+    // Says the sentence in the tab and waits for the new test's first verdict.
+    std::optional<AppTest> say(const QString& sentence)
+    {
+        const qsizetype count = store->project()->tests.size();
+        QTest::keyClicks(view->field(), sentence);
+        QTest::keyClick(view->field(), Qt::Key_Return);
+        if (!test::eventually([&] {
+                const auto& tests = store->project()->tests;
+                return !view->isReading() && tests.size() == count + 1 && store->testResults().contains(tests.last().id);
+            }))
+            return std::nullopt;
+        return store->project()->tests.last();
+    }
+    KelvasterObjectPtr object(const QString& name) const
+    {
+        for (const auto& object : store->project()->screens.first()->allObjects())
+            if (object->name == name) return object;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// A red test's failure line names the alert that stopped its save. A button whose caption changes
+// under a test is said on its card at once (what no longer answers to the sentence, a verdict from
+// before the change, Read Again offered); run, the test is red with its own words; read again, the
+// sentence gives what it gives now, and once the caption is back it reads and runs green.
+TEST(TestsViewTest, ARedTestNamesItsAlertAndATestIsReadAgainAfterItsButtonChanged)
+{
+    RulesTab t(orderDesk());
+    const auto refused = t.say(u"tap Save, then ListBoxOrders has 3 rows"_qs);
+    ASSERT_TRUE(refused);
+    QWidget* refusedCard = t.view->card(refused->id);
+    ASSERT_NE(refusedCard, nullptr);
+    EXPECT_EQ(texts(TestsView::labels(refusedCard, u"verdict"_qs)), QStringList{u"red"_qs});
+    EXPECT_EQ(texts(TestsView::labels(refusedCard, u"failure"_qs)),
+              QStringList{u"Expect ListBoxOrders to have 3 rows: ListBoxOrders has 2 rows, not 3 \u2014 it shows 1, 2. On "
+                          u"the way the app showed an alert: \u201CPlease fill in OrderNo.\u201D."_qs});
+    EXPECT_NE(TestsView::cardButton(refusedCard, u"Read Again"_qs), nullptr);
+
+    const auto saved = t.say(u"type 42 into OrderNo, then tap Save and ListBoxOrders has 3 rows"_qs);
+    ASSERT_TRUE(saved);
+    QWidget* card = t.view->card(saved->id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{u"green"_qs});
+    EXPECT_EQ(TestsView::cardButton(card, u"Read Again"_qs), nullptr);
+    EXPECT_TRUE(TestsView::labels(card, u"outdated"_qs).isEmpty());
+
+    ASSERT_TRUE(t.store->setObjectProperty(t.object(u"Button10"_qs), u"caption", u"Store"_qs));
+    card = t.view->card(saved->id);
+    EXPECT_EQ(texts(TestsView::labels(card, u"outdated"_qs)),
+              QStringList{u"\u201CSave\u201D no longer names Button10, which reads \u201CStore\u201D now. Read Again takes "
+                          u"the sentence as the app stands."_qs});
+    EXPECT_EQ(texts(TestsView::labels(card, u"stale"_qs)), QStringList{TestsView::staleText()});
+    ASSERT_NE(TestsView::cardButton(card, u"Read Again"_qs), nullptr);
+
+    QTest::mouseClick(TestsView::cardButton(card, u"Run"_qs), Qt::LeftButton);
+    ASSERT_TRUE(test::eventuallyEq([&] { return texts(TestsView::labels(t.view->card(saved->id), u"verdict"_qs)); },
+                                   QStringList{u"red"_qs}));
+    card = t.view->card(saved->id);
+    EXPECT_TRUE(TestsView::labels(card, u"stale"_qs).isEmpty());
+    EXPECT_EQ(texts(TestsView::labels(card, u"failure"_qs)),
+              QStringList{u"Tap Button10: \u201CSave\u201D no longer names Button10, which reads \u201CStore\u201D now. "
+                          u"Read the test again to take its sentence as the app stands."_qs});
+
+    QTest::mouseClick(TestsView::cardButton(card, u"Read Again"_qs), Qt::LeftButton);
+    ASSERT_TRUE(test::eventuallyEq([&] { return texts(TestsView::labels(t.view->card(saved->id), u"unclear"_qs)); },
+                                   QStringList{TestsView::unclearText(u"tap Save"_qs)}));
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(saved->id), u"step"_qs)),
+              (QStringList{u"Type \u201C42\u201D into TextFieldOrderNo"_qs, u"Expect ListBoxOrders to have 3 rows"_qs}));
+
+    ASSERT_TRUE(t.store->setObjectProperty(t.object(u"Button10"_qs), u"caption", u"Save"_qs));
+    QTest::mouseClick(TestsView::cardButton(t.view->card(saved->id), u"Read Again"_qs), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] {
+        QWidget* now = t.view->card(saved->id);
+        return now && !t.view->isReading() && texts(TestsView::labels(now, u"verdict"_qs)) == QStringList{u"green"_qs} &&
+               TestsView::labels(now, u"unclear"_qs).isEmpty();
+    }));
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(saved->id), u"step"_qs)),
+              (QStringList{u"Type \u201C42\u201D into TextFieldOrderNo"_qs, u"Tap Button10"_qs,
+                           u"Expect ListBoxOrders to have 3 rows"_qs}));
+}
+
+// Run All leaves a count of the verdicts in the tab. A change of the app makes every verdict one
+// from before it, an Undo too, and the count says so until the tests run again; a test added, and
+// its addition undone, leave the others' verdicts as they are.
+TEST(TestsViewTest, RunAllCountsTheVerdictsAndAChangeOrAnUndoMarksThemAsBefore)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto project = ProjectStore::untitledProject();
+    const QString screen = project->screens.first()->name;
+    project->tests = {test::screenShownTest(u"It opens"_qs, screen), test::screenShownTest(u"It still opens"_qs, screen),
+                      test::screenShownTest(u"It opens elsewhere"_qs, u"Nowhere"_qs)};
+    Tab t(project);
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"0 green, 0 red, 3 not run yet"_qs);
+    QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventually([&] { return t.store->testResults().size() == 3 && !t.view->isRunning(); }));
+    EXPECT_TRUE(t.view->tallyLabel()->isVisible());
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
+
+    ASSERT_TRUE(t.store->setObjectProperty(t.store->project()->screens.first(), u"title", u"Welcome"_qs));
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"0 green, 0 red; 3 verdicts are from before the last change"_qs);
+    for (const AppTest& test : t.store->project()->tests)
+        EXPECT_EQ(texts(TestsView::labels(t.view->card(test.id), u"stale"_qs)), QStringList{TestsView::staleText()});
+    t.store->undo();
+    EXPECT_EQ(t.store->project()->screens.first()->title, ProjectStore::untitledProject()->screens.first()->title);
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"0 green, 0 red; 3 verdicts are from before the last change"_qs)
+        << "an undo changes the app the verdicts were made on";
+
+    QTest::mouseClick(t.view->runAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::eventuallyEq([&] { return t.view->tallyLabel()->text(); }, u"2 green, 1 red"_qs));
+    for (const AppTest& test : t.store->project()->tests)
+        EXPECT_TRUE(TestsView::labels(t.view->card(test.id), u"stale"_qs).isEmpty());
+
+    QTest::keyClicks(t.view->field(), u"It opens again"_qs);
+    QTest::keyClick(t.view->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::eventuallyEq([&] { return t.view->tallyLabel()->text(); }, u"3 green, 1 red"_qs));
+    t.store->undo();
+    EXPECT_EQ(t.store->project()->tests.size(), 3);
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
+}
+
+// What a person reaches beyond a control is said in the tab and runs: a tile of the hub (which had
+// become a tap on a row of a list), the staged calendar's notice, the app put away and brought
+// back; a text the screen does not show fails rather than proving nothing.
+TEST(TestsViewTest, TilesNoticesTheAppPutAwayAndTheScreensTextsAreSaidAndRun)
+{
+    RulesTab t(test::guestHouseWithHub());
+    const struct
+    {
+        QString sentence;
+        QStringList steps;
+        QString verdict;
+    } cases[] = {
+        {u"tap \"Bookings\", tap ButtonAdd and the notice says \"Would add this appointment\""_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Tap ButtonAdd"_qs,
+          u"Expect a notice mentioning \u201CWould add this appointment\u201D"_qs},
+         u"green"_qs},
+        {u"Tippe auf die Kachel Bookings, lege die App weg und hole sie wieder, dann zeigt LabelState Back again"_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Put the app away"_qs, u"Bring the app back"_qs,
+          u"Expect LabelState to read \u201CBack again\u201D"_qs},
+         u"green"_qs},
+        {u"tap Bookings, then the screen shows \"Rock'n'Roll Bar\""_qs,
+         {u"Tap the tile \u201CBookings\u201D of AreaGrid1"_qs, u"Expect the screen to show \u201CRock'n'Roll Bar\u201D"_qs},
+         u"red"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence.toStdString());
+        const auto said = t.say(c.sentence);
+        ASSERT_TRUE(said);
+        QWidget* card = t.view->card(said->id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(texts(TestsView::labels(card, u"step"_qs)), c.steps);
+        EXPECT_TRUE(TestsView::labels(card, u"unclear"_qs).isEmpty());
+        EXPECT_EQ(texts(TestsView::labels(card, u"verdict"_qs)), QStringList{c.verdict});
+    }
+    const AppTest red = t.store->project()->tests.last();
+    EXPECT_EQ(texts(TestsView::labels(t.view->card(red.id), u"failure"_qs)),
+              QStringList{u"Expect the screen to show \u201CRock'n'Roll Bar\u201D: Nothing on ScreenBookings reads "
+                          u"\u201CRock'n'Roll Bar\u201D \u2014 it shows \u201CBookings\u201D, \u201CAdd to calendar\u201D, "
+                          u"\u201CRock'n'Roll Club\u201D."_qs});
+    EXPECT_EQ(t.view->tallyLabel()->text(), u"2 green, 1 red"_qs);
 }

@@ -1,5 +1,10 @@
 #include "designer/boards/DocumentBoardView.h"
 #include "designer/boards/DocumentPage.h"
+#include "designer/kit/PdfWheelZoom.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +32,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "support/ComesToRest.h"
 #include "support/Eventually.h"
 #include "support/NeedlePdf.h"
 #include "support/PipeRelease.h"
@@ -224,6 +230,31 @@ TEST(DocumentBoardView, PdfReportsPagesAndFindsText)
     for (int page = 0; page < 3; ++page)
         EXPECT_TRUE(search->resultsOnPage(page).isEmpty()) << page;
     EXPECT_EQ(board.foundCount(), 0);
+}
+
+// A page fitted to the board's width is shorter when a scroll bar narrows it: at some sizes the
+// bar was shown, the page fitted, the bar hidden, the page grew and the bar came back, for good. A
+// board of one page and one of three, in a reader's and a viewer's mode, dragged through its sizes,
+// comes to rest at each.
+TEST(DocumentBoardView, APageFittedToItsWidthComesToRestAtEverySize)
+{
+    QTemporaryDir folder;
+    for (const int pages : {1, 3})
+        for (const bool reads : {false, true}) {
+            DocumentCalls calls;
+            DocumentBoardView board;
+            auto inputs = documentInputs(calls, writeNeedlePdf(folder.path(), pages, QString::number(pages) + u".pdf"_qs),
+                                         KDocument::Kind::pdf);
+            inputs.reads = reads;
+            board.setInputs(inputs);
+            board.resize(300, 400);
+            board.show();
+            ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{pages}));
+            for (const int height : {260, 420})
+                for (int width = 160; width <= 520; width += 9)
+                    ASSERT_TRUE(test::comesToRestAt(board, {width, height}))
+                        << pages << " pages, " << (reads ? "read" : "viewed");
+        }
 }
 
 TEST(DocumentBoardView, OpensAtThePageAskedFor)
@@ -965,4 +996,36 @@ TEST(DocumentBoardView, ALinkToAPageBesideItOpensItAndBackLeadsBack)
 }
 
 } // namespace
+// Ctrl and the wheel zoom a board's PDF as they zoom a paper's, from the scale its pages show at;
+// the wheel alone scrolls.
+TEST(DocumentBoardView, CtrlAndTheWheelZoomThePdfAndTheWheelAloneScrollsIt)
+{
+    QTemporaryDir folder;
+    DocumentCalls calls;
+    DocumentBoardView board;
+    auto inputs = documentInputs(calls, writeDocumentFixture(folder.path(), 3), KDocument::Kind::pdf);
+    inputs.isLive = true;
+    board.setInputs(inputs);
+    board.resize(300, 400);
+    board.show();
+    ASSERT_TRUE(test::eventuallyEq([&] { return calls.opened; }, QList<qint64>{3}));
+    QPdfView* view = board.pdfView();
+    QWidget* pages = view->viewport();
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = QRectF(pages->rect()).center();
+        QWheelEvent event(at, pages->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pages, &event);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    const double fitted = PdfWheelZoom::shownFactor(*view);
+    wheel(-1, Qt::NoModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth) << "the wheel alone scrolls";
+    wheel(2, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_NEAR(view->zoomFactor(), fitted * 1.2 * 1.2, 0.01);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "zoomed in, the page is wider than the board";
+}
+
 } // namespace kv::test

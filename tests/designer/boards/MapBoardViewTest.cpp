@@ -619,3 +619,28 @@ TEST(MapBoardView, TheSelectedPinShowsItsTitleOverItsMarker)
     f.board.setInputs(in);
     EXPECT_FALSE(f.board.selectedTitle());
 }
+
+// A pin that names a street address this computer cannot look up is not left out without a word:
+// the board says how many such pins it could not place, and nothing while they are still being
+// looked up or once each has its place.
+TEST(MapBoardView, PinsWhoseAddressCannotBePlacedAreSaid)
+{
+    MapBoardFixture f;
+    f.board.setInputs(f.inputs({mapTestPin(0, munich), mapTestPin(1, std::nullopt, u"Marienplatz 1, München"_qs),
+                                mapTestPin(2, std::nullopt, u"Hauptstrasse 5, Bern"_qs)}));
+    EXPECT_EQ(f.board.unplacedNotice(), QString()) << "still being looked up";
+    ASSERT_EQ(f.backend->waiting.size(), 2);
+    for (auto& answer : f.backend->waiting) answer(std::nullopt);
+    f.backend->waiting.clear();
+    EXPECT_EQ(f.board.unplacedNotice(), u"2 pins name an address this computer cannot look up, so it is not shown here; "
+                                        u"a phone finds it. A pin with a latitude and a longitude shows here too."_qs);
+    // The picture says it: the board's top holds the banner's white, which the map's own ground has not.
+    const auto whitish = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() >= 250; };
+    EXPECT_TRUE(whitish(f.board.grab().toImage().pixelColor(40, 16))) << "a banner over the map";
+
+    MapBoardFixture placed;
+    placed.board.setInputs(placed.inputs({mapTestPin(0, std::nullopt, u"Marienplatz 1, München"_qs)}));
+    for (auto& answer : placed.backend->waiting) answer(munich);
+    EXPECT_TRUE(test::eventuallyEq([&] { return placed.board.unplacedNotice(); }, QString()));
+    EXPECT_FALSE(whitish(placed.board.grab().toImage().pixelColor(40, 16))) << "no banner once every pin is placed";
+}

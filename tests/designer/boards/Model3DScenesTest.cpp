@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 using namespace kv;
 using kv::test::model3DTestPart;
 
@@ -122,6 +124,8 @@ TEST_F(ModelBoardScenes, APackageIsReadAsItsMeshesInWorldSpaceAndFittedIntoItsPa
         {u"two-meshes.usdz"_qs, 24, {2, 6.5f, 2}, {3, 2.75f, 0}, 7, QColor(255, 0, 0)},
         // Polygons of 4, 4, 5 and 3 corners, without colours, on a stage standing on z.
         {u"quads.usdz"_qs, 8, {4, 3, 1}, {2, 1.5f, -0.5f}, 1, std::nullopt},
+        // A cube and its copy by a reference to a prim of the same layer, which names no file.
+        {u"internal.usdz"_qs, 24, {6, 2, 2}, {2, 0, 0}, 1, QColor(51, 204, 51)},
     };
     QList<ModelPart> parts;
     for (const Case& c : cases)
@@ -151,7 +155,7 @@ TEST_F(ModelBoardScenes, APackageIsReadAsItsMeshesInWorldSpaceAndFittedIntoItsPa
         expectNear(fitted->centre, {}, "fitted centre");
         expectNear(scene.visualBounds()->size, c.extent, "cached extent");
     }
-    EXPECT_TRUE(f.board.partsKey().endsWith(u"||cube.usdz,quads.usdz,two-meshes.usdz"_qs));
+    EXPECT_TRUE(f.board.partsKey().endsWith(u"||cube.usdz,internal.usdz,quads.usdz,two-meshes.usdz"_qs));
     EXPECT_TRUE(f.board.dropped().isEmpty());
     EXPECT_TRUE(f.problems.isEmpty()) << f.problems.join(u' ').toStdString();
     EXPECT_TRUE(f.board.readerNotice().isEmpty());
@@ -323,4 +327,86 @@ TEST(ModelBoardView, WithoutOpenUSDAPackagesPartKeepsItsShapeAndTheBoardSaysWhy)
         f.show({model3DTestPart(0, 500, {}, u"engine.stl"_qs)});
         EXPECT_EQ(f.board.readerNotice(), QString());
     }
+}
+
+namespace {
+
+void usdzAnswerWord(QByteArray& bytes, quint32 v)
+{
+    for (int i = 0; i < 4; ++i) bytes.append(char((v >> (8 * i)) & 0xff));
+}
+
+// A reader standing in for OpenUSD's: it writes down the limits it runs under and gives the answer
+// of `meshes` one-triangle meshes, each of a colour of its own.
+QString standInReader(const QTemporaryDir& dir, quint32 meshes)
+{
+    QByteArray answer("KVUSDZ1\n");
+    usdzAnswerWord(answer, meshes);
+    for (quint32 i = 0; i < meshes; ++i) {
+        usdzAnswerWord(answer, 1);
+        answer.append(char(1));
+        for (const float f : {float(i % 16) / 15.f, float(i / 16 % 16) / 15.f, float(i / 256) / 15.f,
+                              float(i), 0.f, 0.f, float(i) + 1, 0.f, 0.f, float(i), 1.f, 0.f})
+            usdzAnswerWord(answer, std::bit_cast<quint32>(f));
+    }
+    QFile data(dir.filePath(u"answer.bin"_qs));
+    EXPECT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(answer);
+    data.close();
+    QFile script(dir.filePath(u"python"_qs));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ ulimit -v; ulimit -t; ps -o pgid= -p $$; echo $$; } > '" +
+                 dir.filePath(u"limits.txt"_qs).toUtf8() + "'\nexec cat '" + data.fileName().toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script.fileName();
+}
+
+} // namespace
+
+// However many meshes a package holds, they come to the board ready to draw: their corners are
+// joined where the file was read, off the window's thread, never at the first drawing.
+TEST(ModelBoardView, APackagesMeshesReachTheBoardReadyToDraw)
+{
+    QTemporaryDir dir;
+    const QString reader = standInReader(dir, 3000);
+    {
+        QFile package(dir.filePath(u"many.usdz"_qs));
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write("PK\x03\x04");
+        QFile stl(dir.filePath(u"plate.stl"_qs));
+        ASSERT_TRUE(stl.open(QIODevice::WriteOnly));
+        QByteArray bytes(80, '\0');
+        usdzAnswerWord(bytes, 1);
+        bytes.append(QByteArray(12, '\0'));
+        for (const float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f})
+            usdzAnswerWord(bytes, std::bit_cast<quint32>(f));
+        bytes.append(QByteArray(2, '\0'));
+        stl.write(bytes);
+    }
+    SceneBoard f(dir.path(),
+                 {model3DTestPart(0, 300, {}, u"many.usdz"_qs), model3DTestPart(1, 700, {}, u"plate.stl"_qs)},
+                 USDZReader::Setup{reader});
+    ASSERT_TRUE(f.read(u"many.usdz"_qs));
+    const Model3DEntity& scene = *f.board.scenes()[u"many.usdz"_qs];
+    EXPECT_EQ(sceneTriangles(scene), 3000);
+    ASSERT_EQ(scene.children().size(), 3000u);
+    for (const auto& piece : scene.children()) {
+        ASSERT_TRUE(piece->mesh);
+        EXPECT_TRUE(piece->mesh->isJoined());
+    }
+    ASSERT_TRUE(f.board.meshes().contains(u"plate.stl"_qs));
+    EXPECT_TRUE(f.board.meshes()[u"plate.stl"_qs].resource->isJoined());
+
+    // The reader runs under limits of its own, which it keeps without the designer: its address
+    // space, its processor time (a few seconds past the designer's own limit) and a process group
+    // it leads.
+    QFile limits(dir.filePath(u"limits.txt"_qs));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(limits.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines[0].toLongLong(), USDZReader::memoryLimit / 1024);
+    EXPECT_EQ(lines[1].toLongLong(),
+              std::chrono::ceil<std::chrono::seconds>(USDZReader::timeLimit + USDZReader::ownTimeAfterLimit).count());
+    EXPECT_EQ(lines[2].trimmed(), lines[3].trimmed());
 }

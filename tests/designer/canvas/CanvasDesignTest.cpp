@@ -87,6 +87,38 @@ TEST(CanvasDesign, ALabelDraggedFromThePaletteLandsThroughTheStoreAndUndoRemoves
     EXPECT_EQ(screen->scrollForm->fields.size(), 3);
 }
 
+// The bars' rows of the palette are dragged onto the phone as the controls are: a tab bar let go
+// over the form gives the screen its tab bar, then its next tab; a bar button goes on the
+// navigation bar. Each is one undo step.
+TEST(CanvasDesign, TheBarsDraggedFromThePaletteLandOnTheScreen)
+{
+    Canvas c;
+    c.f.add(ObjectKind::button);
+    StoreCore::of(*c.f.store).resetHistory();
+    c.f.store->setSidebarTab(ProjectStore::SidebarTab::palette);
+    c.show();
+    PaletteView palette(*c.f.store);
+    PaletteRow* tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    ASSERT_FALSE(tabBar->dragText().isEmpty()) << "the row can be dragged";
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar != nullptr; }));
+    const qsizetype tabs = c.f.screen->tabBar->items.size();
+    // The palette makes its rows again as the screen changes; the tab bar's row now adds a tab.
+    tabBar = palette.row(rawText(ObjectKind::tabBar));
+    ASSERT_TRUE(tabBar);
+    EXPECT_EQ(tabBar->item().subtitle, u"Add tab"_qs);
+    EXPECT_TRUE(c.stage().dropText(tabBar->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->tabBar->items.size() == tabs + 1; }));
+    PaletteRow* barButton = palette.row(rawText(ObjectKind::navigationBar));
+    ASSERT_TRUE(barButton);
+    EXPECT_TRUE(c.stage().dropText(barButton->dragText(), c.spotPoint(0)));
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->navigationBar->rightButtons.size() == 1; }));
+    EXPECT_EQ(c.f.screen->scrollForm->fields.size(), 1) << "no control was added to the form";
+    c.f.store->undo();
+    EXPECT_TRUE(c.f.store->currentScreen()->navigationBar->rightButtons.isEmpty());
+}
+
 TEST(CanvasDesign, AKindLetGoAnywhereOverThePhoneIsAddedAtTheNearestPlace)
 {
     Canvas c;
@@ -118,6 +150,35 @@ TEST(CanvasDesign, ADoubleClickInThePaletteAddsOnceAndOneUndoTakesItBack)
     EXPECT_EQ(c.fieldNames(), (QStringList{u"Label1"_qs, u"Chart1"_qs}));
     c.f.store->undo();
     EXPECT_EQ(c.f.store->currentScreen()->scrollForm->fields.size(), 1);
+}
+
+// On a form fuller than the phone a control added from the palette (a click, a double click or
+// "+") goes to the end of the form, out of sight: the canvas scrolls it into sight, selected.
+TEST(CanvasDesign, AControlAddedToAFullFormIsScrolledIntoSightSelected)
+{
+    Canvas c;
+    for (int i = 0; i < 14; ++i) c.f.add(ObjectKind::textArea);
+    c.show();
+    PaletteView palette(*c.f.store);
+    palette.resize(260, 900);
+    palette.show();
+    PaletteRow* calendar = palette.row(u"Calendar"_qs);
+    ASSERT_TRUE(calendar);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->rect().center());
+    ASSERT_TRUE(runUntil([&] { return c.f.screen->scrollForm->fields.size() == 15; }));
+    const auto added = c.f.screen->scrollForm->fields.last();
+    ASSERT_EQ(added->kind(), ObjectKind::calendar);
+    EXPECT_EQ(c.f.store->selectedObjectID(), added->id);
+    settle();
+    c.stage().refresh();
+    // Its place on the canvas, where a click selects it, lies over the phone's form.
+    std::optional<QRectF> place;
+    for (const CanvasHit& hit : c.stage().hits())
+        if (hit.object == added && hit.action == CanvasHit::Action::select) place = hit.rect;
+    ASSERT_TRUE(place.has_value()) << "the calendar is drawn nowhere";
+    const QRectF frame = c.stage().frameRect();
+    EXPECT_GT(place->bottom(), frame.top());
+    EXPECT_LT(place->top(), frame.bottom());
 }
 
 TEST(CanvasDesign, DropsOfStepsScreensAndForeignTextChangeNoForm)
@@ -380,7 +441,7 @@ TEST(CanvasDesign, ThePaletteListsItsGroupsAndAddsByClick)
     };
     const Case cases[] = {
         {u"Screen"_qs, QString(), u"New"_qs},
-        {u"TabBar"_qs, QString(), u"Add bar"_qs},
+        {u"TabBar"_qs, u"kelvaster.kind:TabBar"_qs, u"Add bar"_qs},
         {u"TextField"_qs, u"kelvaster.kind:TextField"_qs, std::nullopt},
         {u"Timer"_qs, QString(), u"Clock"_qs},
         {u"Areas"_qs, u"kelvaster.kind:Areas"_qs, u"App"_qs},
@@ -483,8 +544,8 @@ TEST(CanvasDesign, TheDragChipNamesTheControlOrItsKind)
 namespace kv::test {
 namespace {
 
-// A tab bar whose tabs fill it is selected on the canvas: a click on the tab already selected
-// selects its bar, and the next click the tab again.
+// A tab bar with tabs is selected on the canvas: a click on the tab already selected selects its
+// bar, and the next click the tab again.
 TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
 {
     Canvas c;
@@ -501,15 +562,6 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     for (const CanvasHit& hit : c.stage().hits())
         if (hit.object == second && hit.action == CanvasHit::Action::select) tab = hit.rect;
     ASSERT_TRUE(tab.has_value());
-    // The bar has no spot of its own beside its tabs.
-    for (const CanvasHit& hit : c.stage().hits())
-        if (hit.object == bar) {
-            double covered = 0;
-            for (const auto& item : bar->items)
-                for (const CanvasHit& each : c.stage().hits())
-                    if (each.object == item && each.action == CanvasHit::Action::select) covered += each.rect.width();
-            EXPECT_GE(covered, hit.rect.width() - 1);
-        }
     c.f.store->select(c.f.screen);
     const QList<QUuid> expected{second->id, bar->id, second->id};
     for (const QUuid& id : expected) {
@@ -525,6 +577,40 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
     ASSERT_TRUE(first.has_value());
     c.stage().clickAt(first->center());
     EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[0]->id);
+}
+
+// A tab is picked by its symbol and caption; a click on the bar beside them, between two tabs or
+// above them, selects the bar itself at the first click.
+TEST(CanvasDesign, AClickOnTheTabBarBesideItsTabsSelectsTheBar)
+{
+    Canvas c;
+    c.f.store->addTabBar();
+    c.f.store->addTabItem();
+    c.show();
+    const auto bar = c.f.screen->tabBar;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->items.size(), 2);
+    c.stage().refresh();
+    std::optional<QRectF> barRect;
+    QList<QRectF> tabs;
+    for (const CanvasHit& hit : c.stage().hits()) {
+        if (hit.action != CanvasHit::Action::select) continue;
+        if (hit.object == bar) barRect = hit.rect;
+        for (const auto& item : bar->items)
+            if (hit.object == item) tabs << hit.rect;
+    }
+    ASSERT_TRUE(barRect.has_value());
+    ASSERT_EQ(tabs.size(), bar->items.size());
+    const QList<QPointF> beside{{(tabs[0].right() + tabs[1].left()) / 2, barRect->center().y()},
+                                {tabs[0].center().x(), barRect->top() + 1.5}};
+    for (const QPointF& at : beside) {
+        ASSERT_FALSE(tabs[0].contains(at) || tabs[1].contains(at));
+        c.f.store->select(c.f.screen);
+        c.stage().clickAt(at);
+        EXPECT_EQ(c.f.store->selectedObjectID(), bar->id);
+    }
+    c.stage().clickAt(tabs[1].center());
+    EXPECT_EQ(c.f.store->selectedObjectID(), bar->items[1]->id);
 }
 
 } // namespace

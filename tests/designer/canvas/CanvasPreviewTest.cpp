@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -779,11 +780,10 @@ TEST(CanvasPreview, TabWorksThePhonesFieldsButtonsAndSwitchesByKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return p.f.performer->performed.contains(u"ShowAlert"_qs); }));
     settle();
-    // An alert's OK is all the keys reach while it is up; Space closes it.
+    // An alert's OK is all the keys reach while it is up, marked as it comes; Space closes it.
     p.f.runtime->setAlertMessage(u"Saved"_qs);
     settle();
     p.stage().refresh();
-    tab();
     ASSERT_TRUE(p.stage().keyPlace().has_value());
     EXPECT_EQ(p.stage().keyPlace()->action, CanvasHit::Action::alertOK);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -806,6 +806,97 @@ TEST(CanvasPreview, TabWorksThePhonesFieldsButtonsAndSwitchesByKeys)
     EXPECT_FALSE(p.stage().keyPlace().has_value());
     EXPECT_FALSE(p.stage().hasFocus());
     EXPECT_EQ(p.stage().lineEditor(), nullptr);
+}
+
+} // namespace kv::test
+
+namespace kv::test {
+
+// An alert that comes up while the phone has the keyboard is marked at once on its OK, which Return
+// presses; once it is gone the mark is back on the button that brought it.
+TEST(CanvasPreview, AnAlertTakesTheKeyboardsMarkAsItComesAndGivesItBack)
+{
+    QWidget window;
+    Played p;
+    auto button = p.f.add(ObjectKind::button);
+    ASSERT_NE(playBelowAField(window, p.f, p.view), nullptr);
+    p.stage().setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    ASSERT_EQ(p.stage().keyPlace()->object, button);
+
+    p.f.runtime->setAlertMessage(u"Saved"_qs);
+    settle();
+    p.stage().refresh();
+    ASSERT_TRUE(p.stage().keyPlace().has_value()) << "the alert came up unmarked";
+    EXPECT_EQ(p.stage().keyPlace()->action, CanvasHit::Action::alertOK);
+    EXPECT_TRUE(stageRingsAround(p.stage(), p.stage().keyPlace()->rect));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(p.f.runtime->alertMessage().has_value());
+    p.stage().refresh();
+    ASSERT_TRUE(p.stage().keyPlace().has_value());
+    EXPECT_EQ(p.stage().keyPlace()->object, button);
+}
+
+// On a phone zoomed past its canvas, every place Tab comes to is scrolled into sight.
+TEST(CanvasPreview, TabKeepsTheMarkInSightOnAZoomedPhone)
+{
+    QWidget window;
+    Played p;
+    QList<KelvasterObjectPtr> buttons;
+    for (int i = 0; i < 12; ++i) buttons << p.f.add(ObjectKind::button);
+    p.f.store->setZoom(2.0);
+    ASSERT_NE(playBelowAField(window, p.f, p.view), nullptr);
+    PhoneStage& stage = p.stage();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = stage.parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(stage.height(), scroll->viewport()->height()) << "the phone fits its canvas: nothing to scroll";
+    stage.setFocus(Qt::TabFocusReason);
+    settle();
+    // All of the place is in sight, or as much of it from its start as the canvas holds.
+    const auto inSight = [&](const CanvasHit& place) -> ::testing::AssertionResult {
+        const QRect shown(stage.mapTo(scroll->viewport(), place.rect.topLeft().toPoint()), place.rect.size().toSize());
+        const QRect seen = scroll->viewport()->rect();
+        const QRect part = shown.intersected(seen);
+        if (shown.left() >= seen.left() && shown.top() >= seen.top() &&
+            part.width() >= std::min(shown.width(), seen.width()) - 8 &&
+            part.height() >= std::min(shown.height(), seen.height()) - 8)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "it lies at " << shown.x() << "," << shown.y() << " of a canvas "
+                                             << seen.width() << "×" << seen.height();
+    };
+    int reached = 0;
+    for (int i = 0; i < 20 && stage.hasFocus(); ++i) {
+        const auto place = stage.keyPlace();
+        if (!place) break;
+        EXPECT_TRUE(inSight(*place)) << "place " << i;
+        ++reached;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_GE(reached, int(buttons.size()));
+
+    // From the last button, far down the phone, an alert that comes up brings its OK into sight.
+    stage.setFocus(Qt::BacktabFocusReason);
+    settle();
+    ASSERT_TRUE(stage.keyPlace() && stage.keyPlace()->object == buttons.last());
+    p.f.runtime->setAlertMessage(u"Saved"_qs);
+    settle();
+    stage.refresh();
+    settle();
+    ASSERT_TRUE(stage.keyPlace().has_value());
+    EXPECT_EQ(stage.keyPlace()->action, CanvasHit::Action::alertOK);
+    EXPECT_TRUE(inSight(*stage.keyPlace()));
+    // Answered, it gives the mark back to the button, in sight again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    stage.refresh();
+    settle();
+    ASSERT_TRUE(stage.keyPlace() && stage.keyPlace()->object == buttons.last());
+    EXPECT_TRUE(inSight(*stage.keyPlace()));
 }
 
 } // namespace kv::test

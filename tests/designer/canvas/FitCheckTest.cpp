@@ -7,7 +7,15 @@
 #include "core/models/papers/KelvasterPaper.h"
 #include "designer/canvas/DevicePicker.h"
 #include "designer/canvas/FitResult.h"
+#include "designer/kit/Theme.h"
+#include "samples/AddressBookExample.h"
+#include "samples/SampleProject.h"
+#include "samples/VidozoExampleBuilder.h"
+#include "store/StoreCore.h"
 #include "support/StoreMarks.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +213,104 @@ TEST(FitCheck, TheDevicePickerMeasuresAgainOnlyTheControlsAnEditTouched)
     picker.refreshNow();
     EXPECT_EQ(picker.measures().measuredCount(), 24);
     EXPECT_EQ(picker.fit(), fresh());
+}
+
+// What the picker in a bar shows a person: the menu's first header as it opens, and whether the red
+// mark is drawn in the room the bar gives it.
+struct PickerShown
+{
+    QString header;
+    bool marked = false;
+};
+
+PickerShown shownBy(DevicePicker& picker)
+{
+    PickerShown shown;
+    emit picker.menu()->aboutToShow();
+    for (QAction* action : picker.menu()->actions())
+        if (action->isSeparator() && !action->text().isEmpty()) {
+            shown.header = action->text();
+            break;
+        }
+    picker.parentWidget()->layout()->activate();
+    const QImage picture = picker.grab().toImage();
+    const QColor red = Theme::failure();
+    for (int y = 0; y < picture.height() && !shown.marked; ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor seen = picture.pixelColor(x, y);
+            if (std::abs(seen.red() - red.red()) < 12 && std::abs(seen.green() - red.green()) < 12 &&
+                std::abs(seen.blue() - red.blue()) < 12) {
+                shown.marked = true;
+                break;
+            }
+        }
+    return shown;
+}
+
+// Every screen of the three samples on every phone: after the canvas goes to a screen, by the
+// navigator's way or by an undo, the picker's menu and its mark say what checking that screen
+// afresh says, without a phone being picked again and without a wait.
+TEST(FitCheck, ThePickersMenuAndMarkFollowTheScreenShownOnEveryPhone)
+{
+    const std::pair<const char*, std::function<KelvasterProjectPtr()>> samples[] = {
+        {"contacts demo", [] { return SampleProject::build(QDate(2026, 3, 2)); }},
+        {"address book", [] { return AddressBookExample::build(QDate(2026, 3, 2)); }},
+        {"trading example", [] { return VidozoExample::build(true); }},
+    };
+    for (const auto& [name, build] : samples) {
+        SCOPED_TRACE(name);
+        CanvasFixture f;
+        const auto project = build();
+        project->supportedDeviceSizes.clear();
+        for (const auto& row : EnumTable<DeviceSize>::rows)
+            project->supportedDeviceSizes.append(row.value);
+        StoreCore::of(*f.store).setProject(project);
+        StoreCore::of(*f.store).resetHistory();
+        QWidget bar;
+        auto* line = new QHBoxLayout(&bar);
+        auto* picker = new DevicePicker(*f.store, true, &bar);
+        line->addWidget(picker);
+        line->addStretch(1);
+        bar.resize(700, 30);
+        bar.show();
+
+        const auto expectFresh = [&](const KScreenPtr& screen, const char* how) {
+            SCOPED_TRACE(how);
+            const auto fresh = FitResult::forProjectSizes(screen, *f.store);
+            qsizetype over = 0;
+            for (const auto& result : fresh)
+                over += result.overflows() ? 1 : 0;
+            const PickerShown shown = shownBy(*picker);
+            EXPECT_EQ(shown.header, over == 0 ? u"This project — fits every phone"_qs
+                                              : u"This project — %1 phone%2 overflow"_qs.arg(over).arg(
+                                                    over == 1 ? QString() : u"s"_qs))
+                << qPrintable(screen->name);
+            EXPECT_EQ(shown.marked, over > 0) << qPrintable(screen->name);
+        };
+        KScreenPtr fitting;
+        KScreenPtr overflowing;
+        for (const auto& screen : project->screens) {
+            f.store->setCurrentScreenID(screen->id);
+            expectFresh(screen, "gone to");
+            const bool over = std::ranges::any_of(FitResult::forProjectSizes(screen, *f.store),
+                                                  [](const FitResult& r) { return r.overflows(); });
+            KScreenPtr& kept = over ? overflowing : fitting;
+            if (!kept) kept = screen;
+        }
+        // An undo takes the canvas back to the screen it undid, whichever the canvas showed.
+        for (const auto& [from, to] : {std::pair{fitting, overflowing}, std::pair{overflowing, fitting}}) {
+            if (!from || !to || from->scrollForm->fields.isEmpty()) continue;
+            f.store->setCurrentScreenID(from->id);
+            f.clock->advance(2000);
+            ASSERT_TRUE(f.store->renameObject(from->scrollForm->fields.first(),
+                                              from->scrollForm->fields.first()->name + u"X"_qs));
+            f.store->setCurrentScreenID(to->id);
+            expectFresh(to, "before the undo");
+            f.store->undo();
+            ASSERT_EQ(f.store->currentScreenID(), from->id);
+            expectFresh(from, "after the undo");
+        }
+    }
 }
 
 } // namespace

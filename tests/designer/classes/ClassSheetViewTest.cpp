@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,17 @@ TEST(ClassSheetViewTest, EveryTextFitsItsWidthWithoutSidewaysScrolling)
         QApplication::processEvents();
         check(kind);
     }
+}
+
+// A window beside the project window: Escape closes it, also from its search field, which takes no
+// Escape for itself.
+TEST(ClassSheetViewTest, EscapeClosesTheWindowFromWhereTheKeyboardIs)
+{
+    ClassSheetView view;
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &view;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
 }

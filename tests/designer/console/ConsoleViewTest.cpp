@@ -1,6 +1,8 @@
 #include "designer/console/ConsoleView.h"
 
 #include "designer/kit/ChromeButton.h"
+#include "preview/PreviewRuntime.h"
+#include "store/StorePreview.h"
 #include "support/Eventually.h"
 
 #include <QLabel>
@@ -179,6 +181,26 @@ TEST(ConsoleViewTest, TheRunningAppAnswersFromItsTraceAndElseSaysWhatItKnows)
             .value(0)
             .startsWith(
                 u">I don't know \u2014 the trace and the state say nothing about that. (The app is \""_qs));
+}
+
+// A question typed into the console is answered from the trace the console lists: the step that
+// opened the screen shown.
+TEST(ConsoleViewTest, WhyAScreenOpenedIsAnsweredFromTheTrace)
+{
+    ProjectStore store;
+    const auto home = store.project()->screens.first();
+    const auto detail = store.addScreen();
+    ConsoleView console(store, ConsoleView::runningAppAnswerer(store), {});
+    const auto runtime = store.runtime()->playing();
+    ASSERT_NE(runtime, nullptr);
+    runtime->setTrace({StepTrace{1, u"ListBoxContacts"_qs, home->name, u"OpenScreen"_qs, u"Open "_qs + detail->name,
+                                 StepTrace::Outcome::ran, 0, std::nullopt}});
+    runtime->setNavigationStack({home->id, detail->id});
+    QTest::keyClicks(console.questionField(), u"Why did this screen open?"_qs);
+    console.ask();
+    ASSERT_TRUE(test::eventually([&] { return !console.isThinking(); }));
+    EXPECT_EQ(messages(store.log()).value(0), u">"_qs + detail->name + u" is shown because this step ran: ListBoxContacts on "_qs +
+                                                  home->name + u": Open "_qs + detail->name + u" [ran]."_qs);
 }
 
 // A full log that gains an entry shows it at the top and loses its oldest: the rows of the entries

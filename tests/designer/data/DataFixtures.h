@@ -7,6 +7,7 @@
 #include "core/models/objects/KScreen.h"
 #include "core/models/objects/KScrollForm.h"
 #include "core/models/project/KelvasterProject.h"
+#include "designer/ShellDoubles.h"
 #include "designer/data/DataSheetView.h"
 #include "designer/data/TableListColumn.h"
 #include "designer/kit/ChromeButton.h"
@@ -81,6 +82,9 @@ struct DataFixture
     QTemporaryDir dir;
 
     // A project "Shop" with the tables given; a screen "Orders" whose list box shows the first one.
+    // Answers the questions the sheet asks (Cancel, Delete, ...), and keeps what they were.
+    std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
+
     explicit DataFixture(const QList<DatabaseTable>& tables)
     {
         clock = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
@@ -94,6 +98,7 @@ struct DataFixture
         project->schema.tables = tables;
         ProjectStore::Services services;
         services.clock = clock;
+        services.prompter = prompter;
         store = std::make_unique<ProjectStore>(project, std::nullopt, services);
         store->setCurrentScreenID(screen->id);
         sheet = std::make_unique<DataSheetView>(*store, [this] { ++dismissed; }, keychain);

@@ -1,5 +1,8 @@
 #include "DataFixtures.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/models/project/KelvaModule.h"
 #include "designer/data/ImportSheetView.h"
 #include "designer/data/NoTablesView.h"
@@ -54,13 +57,13 @@ void clickListRow(const DataSheetView& sheet, int row)
 TEST(DataSheetTest, ListsTheTablesWithTheirCountsAndShowsTheClickedOne)
 {
     DataFixture x(shopTables());
-    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 rows *"_qs,
-                                                   u"Orders | 1 columns · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
+    EXPECT_EQ(listedTables(*x.sheet), (QStringList{u"Contacts | 2 columns · 1 row *"_qs,
+                                                   u"Orders | 1 column · 0 rows"_qs, u"Notes | 0 columns · 0 rows"_qs}));
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Contacts"_qs);
     clickListRow(*x.sheet, 1);
     EXPECT_EQ(x.sheet->selectedTableID(), x.table(1).id);
     EXPECT_EQ(x.sheet->nameField()->edit()->text(), u"Orders"_qs);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 columns · 0 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Orders | 1 column · 0 rows *"_qs);
     // Large counts, here and in the import sheet's list of what a file holds, are grouped.
     EXPECT_EQ(TableListModel::countsText(4, 1000000), u"4 columns · 1,000,000 rows"_qs);
 }
@@ -306,7 +309,7 @@ TEST(DataSheetTest, TheUseLineCountsTheSitesAndOpensThemAsLinks)
         } else if (!action->text().isEmpty()) {
             texts << u"["_qs + action->text() + u"]"_qs;
         }
-    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — LoadRecords"_qs,
+    EXPECT_EQ(texts, (QStringList{u"[Contacts is used in 2 places]"_qs, u"Module Tidy · Tidy — Load Records"_qs,
                                   u"Orders · List — list is bound to it"_qs}));
     ASSERT_EQ(links.size(), 2);
     EXPECT_FALSE(links[0]->isEnabled()) << "a module's step is named, not shown";
@@ -347,7 +350,7 @@ TEST(DataSheetTest, ColumnAndRowButtonsAddToTheTableAsOneChangeEach)
     EXPECT_EQ(x.store->revision(), revision + 2);
     // The grid and the list follow in place.
     EXPECT_EQ(x.sheet->grid()->model()->rowCount(), 2);
-    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 columns · 2 rows *"_qs);
+    EXPECT_EQ(listedTables(*x.sheet).at(1), u"Bare | 1 column · 2 rows *"_qs);
 }
 
 TEST(DataSheetTest, BuildScreensMakesTheTablesScreensAndClosesTheWindow)
@@ -389,8 +392,11 @@ TEST(DataSheetTest, DeletingSelectsTheFirstTableAndTheLastOneLeavesTheNoTablesVi
     x.sheet->tableList()->deleteButton()->click();
     EXPECT_EQ(x.store->project()->schema.tableNames(), (QStringList{u"Contacts"_qs, u"Notes"_qs}));
     EXPECT_EQ(x.sheet->selectedTableID(), x.table(0).id);
-    // The list box bound to a deleted table lets go of it.
+    EXPECT_TRUE(x.prompter->asked.isEmpty()) << "a table used nowhere goes without a question";
+    // The list box bound to a deleted table lets go of it, once the person agrees.
+    x.prompter->answers = {1};
     x.sheet->tableList()->deleteButton()->click();
+    EXPECT_EQ(x.prompter->asked.size(), 1);
     EXPECT_EQ(std::static_pointer_cast<KListBox>(x.project->screens.first()->scrollForm->fields.first())->boundTable,
               std::nullopt);
     x.sheet->tableList()->deleteButton()->click();
@@ -400,6 +406,55 @@ TEST(DataSheetTest, DeletingSelectsTheFirstTableAndTheLastOneLeavesTheNoTablesVi
     EXPECT_EQ(chromeButton(*x.sheet, u"trash"_qs), nullptr);
     EXPECT_NE(chromeButton(*x.sheet, u"Table"_qs), nullptr);
     EXPECT_NE(chromeButton(*x.sheet, u"Import"_qs), nullptr);
+}
+
+// A table that screens use is deleted only once the person agrees, the question naming where it is
+// used; Cancel keeps it. Its data file goes at the next save (to the desktop's trash), and no other
+// file of the data folder does.
+TEST(DataSheetTest, DeletingAUsedTableAsksFirstAndItsDataFileGoesAtTheSave)
+{
+    auto big = dataTable(u"Big"_qs, {dataColumn(u"name"_qs), dataColumn(u"total"_qs, ColumnType::amount)});
+    big.source.kind = TableSource::Kind::file;
+    big.source.fileName = u"Big.csv"_qs;
+    big.source.delimiter = u","_qs;
+    DataFixture x({big, dataTable(u"Notes"_qs, {})});
+    // Two more screens list its rows.
+    for (const QString& name : {u"Detail"_qs, u"Sums"_qs}) {
+        auto screen = KScreen::make(name, name);
+        screen->scrollForm->append(std::make_shared<KListBox>(u"List"_qs + name, u"Big"_qs));
+        x.project->screens.append(screen);
+    }
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    x.store->setDocumentURL(folder);
+    ASSERT_TRUE(x.store->save());
+    const QString file = folder + u"/data/Big.csv"_qs;
+    const QString other = folder + u"/data/Kept.csv"_qs;
+    for (const QString& path : {file, other}) {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("name,total\nAda,1.00\n");
+    }
+    StoreCore::of(*x.store).resetHistory();
+    x.sheet->setSelectedTableID(x.table(0).id);
+    ASSERT_EQ(x.sheet->selectedTable()->name, u"Big"_qs);
+
+    x.prompter->answers = {0}; // Cancel
+    x.sheet->tableList()->deleteButton()->click();
+    ASSERT_EQ(x.prompter->asked.size(), 1);
+    EXPECT_EQ(x.prompter->asked[0].message, u"Delete the table Big?"_qs);
+    EXPECT_EQ(x.prompter->asked[0].informativeText, u"Orders, Detail and Sums use it (3 times): their lists lose it and their "
+                                           u"steps name a table that is gone. Undo brings it back with them."_qs);
+    EXPECT_EQ(x.prompter->asked[0].buttons, (QStringList{u"Cancel"_qs, u"Delete"_qs}));
+    EXPECT_TRUE(x.store->project()->schema.table(u"Big"_qs)) << "Cancel keeps it";
+    EXPECT_EQ(x.store->undoCount(), 0);
+
+    x.prompter->answers = {1}; // Delete
+    x.sheet->tableList()->deleteButton()->click();
+    EXPECT_FALSE(x.store->project()->schema.table(u"Big"_qs));
+    EXPECT_TRUE(QFileInfo::exists(file)) << "until the save, Undo brings it back whole";
+    ASSERT_TRUE(x.store->save());
+    EXPECT_FALSE(QFileInfo::exists(file)) << "the file no table reads goes at the save";
+    EXPECT_TRUE(QFileInfo::exists(other)) << "a file the project never read stays";
 }
 
 TEST(DataSheetTest, AddTableInAnEmptyProjectMakesTable1AsOneUndoStep)

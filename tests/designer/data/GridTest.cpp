@@ -449,6 +449,62 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
     EXPECT_LE(model->pagesHeld(), DataFileRowsModel::keptPages);
 }
 
+// A data file's cells cannot be edited here, and the grid says so where the person tries: a
+// double click, F2, Return and typed digits each show "these rows are read from the file and change
+// there" at the cell, change nothing, and typing jumps to no other row.
+TEST(DataFileRowsTest, TryingToEditADataFilesCellSaysTheRowsChangeInTheFile)
+{
+    auto orders = dataTable(u"Orders"_qs, {dataColumn(u"Customer"_qs), dataColumn(u"Amount"_qs, ColumnType::decimal)});
+    orders.source.kind = TableSource::Kind::file;
+    orders.source.fileName = u"Orders.csv"_qs;
+    orders.source.delimiter = u","_qs;
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    QByteArray csv = "Customer,Amount\n";
+    for (int i = 1; i <= 3000; ++i)
+        csv += "Customer " + QByteArray::number(i) + "," + QByteArray::number(1000 + i) + ".37\n";
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    auto* view = grid->view();
+    const QString sentence = u"Kept in data/Orders.csv: these rows are read from the file and change there."_qs;
+    const auto saidAt = [&](const QModelIndex& cell) {
+        const QRect note(grid->readOnlyNote()->pos(), grid->readOnlyNote()->size());
+        const QRect rect = view->visualRect(cell);
+        return grid->readOnlyNote()->isVisible() && grid->readOnlyNote()->text() == sentence &&
+               std::abs(note.top() - rect.bottom()) <= 4 + note.height() + rect.height();
+    };
+    EXPECT_FALSE(grid->readOnlyNote()->isVisible());
+
+    const QModelIndex cell = model->index(2, 1);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    EXPECT_TRUE(saidAt(cell)) << "a double click";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    for (const auto& [what, key] : {std::pair{"F2", Qt::Key_F2}, std::pair{"Return", Qt::Key_Return}}) {
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(grid->readOnlyNote()->isVisible());
+        QTest::keyClick(view, key);
+        EXPECT_TRUE(saidAt(cell)) << what;
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << what;
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClicks(view, u"1234"_qs);
+    EXPECT_TRUE(saidAt(cell)) << "typed digits";
+    EXPECT_EQ(view->currentIndex(), cell) << "typing jumps to no row whose cell begins with the digits";
+    EXPECT_EQ(x.store->undoCount(), 0);
+    // Moving on takes the note away.
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_FALSE(grid->readOnlyNote()->isVisible());
+    EXPECT_EQ(view->currentIndex().row(), 3);
+}
+
 // The rows of a data file are numbered down the side, and Find goes to the rows that hold a text in
 // any column, one after the other, read from the file on a worker.
 TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
@@ -485,7 +541,16 @@ TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
     EXPECT_EQ(grid->foundLine()->text(), u"Row 1,235 \u2014 1 of 11"_qs);
     EXPECT_EQ(view->currentIndex().row(), 1234);
     EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    // The row found is marked, every cell of it.
+    const auto marked = [&] {
+        QList<int> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.append(index.row());
+        return rows;
+    };
+    EXPECT_EQ(marked(), QList<int>{1234});
+    EXPECT_TRUE(view->selectionModel()->isSelected(model->index(1234, 1)));
     QTest::keyClick(grid->findField(), Qt::Key_Return);
+    EXPECT_EQ(marked(), QList<int>{12340});
     EXPECT_EQ(*grid->foundRow(), 12340);
     EXPECT_EQ(grid->foundLine()->text(), u"Row 12,341 \u2014 2 of 11"_qs);
     DataFixture::type(grid->findField(), u"nobody"_qs, true);
@@ -512,8 +577,8 @@ TEST(PasteCsvTest, EveryTextIsTakenAsItComesWithoutAWord)
          u"Ada,1\nBo,\"2\nCem,3"_qs,
          {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"2"_qs}, {u"Cem"_qs, u"3"_qs}}},
         {"a line split by semicolons among commas",
-         u"Ada,1\nBo;2"_qs,
-         {{u"Ada"_qs, u"1"_qs}, {u"Bo;2"_qs, QString()}}},
+         u"Ada,1\nCem,3\nBo;2"_qs,
+         {{u"Ada"_qs, u"1"_qs}, {u"Cem"_qs, u"3"_qs}, {u"Bo;2"_qs, QString()}}},
         {"a cell that is no number", u"Ada;1\nBo;many"_qs, {{u"Ada"_qs, u"1"_qs}, {u"Bo"_qs, u"many"_qs}}},
     };
     for (const auto& c : cases) {
@@ -767,4 +832,28 @@ TEST(DataFileRowsTest, TheTradingExamplesTablesShowTheRowsOfTheirFiles)
         QDir().mkpath(shots);
         sheet.grab().save(shots + u"/data-window-trading-example.png"_qs);
     }
+}
+
+// A cell of several lines (an address read from a CSV with a line break in a quoted cell) shows
+// every line in the grid's one line, each end marked, and whole in its tooltip; Build Screens
+// gives its column a text area on the detail screen, where a one-line field would show the first.
+TEST(SampleRowsTest, ACellOfSeveralLinesShowsEveryLineAndItsDetailScreenATextArea)
+{
+    DataFixture x({dataTable(u"Customers"_qs, {dataColumn(u"Name"_qs), dataColumn(u"Address"_qs), dataColumn(u"City"_qs)},
+                             {{u"Meier AG"_qs, u"Hauptstrasse 1\nPostfach 12"_qs, u"Bern"_qs}})});
+    auto* model = x.sheet->grid()->view()->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::DisplayRole).toString(), u"Hauptstrasse 1 \u23CE Postfach 12"_qs);
+    EXPECT_EQ(model->index(0, 1).data(Qt::ToolTipRole).toString(), u"Hauptstrasse 1\nPostfach 12"_qs);
+    EXPECT_EQ(model->index(0, 1).data(Qt::EditRole).toString(), u"Hauptstrasse 1\nPostfach 12"_qs);
+    EXPECT_EQ(model->index(0, 2).data(Qt::DisplayRole).toString(), u"Bern"_qs);
+    EXPECT_FALSE(model->index(0, 2).data(Qt::ToolTipRole).isValid());
+
+    chromeButton(*x.sheet, u"Build Screens"_qs)->click();
+    KScreenPtr detail;
+    for (const auto& screen : x.store->project()->screens)
+        if (screen->name.endsWith(u"Detail"_qs)) detail = screen;
+    ASSERT_NE(detail, nullptr);
+    QList<ObjectKind> kinds;
+    for (const auto& field : detail->scrollForm->fields) kinds.append(field->kind());
+    EXPECT_EQ(kinds, (QList<ObjectKind>{ObjectKind::label, ObjectKind::textArea, ObjectKind::textField}));
 }

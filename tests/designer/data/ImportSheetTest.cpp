@@ -140,6 +140,13 @@ TEST(ImportSheetTest, ADroppedCsvComesTickedAndImportsWithTheOverriddenType)
     const auto guessed = sheet->pending().reading.candidates.first().columns[1].guess;
     EXPECT_TRUE(guessed.type == ColumnType::decimal || guessed.type == ColumnType::amount);
     sheet->typeMenus()[1]->choose(1); // integer
+    // Every type's title reads whole in the column's menu, "Number (integer)" the longest.
+    for (qsizetype i = 0; i < sheet->typeMenus()[2]->items().size(); ++i) {
+        sheet->typeMenus()[2]->choose(i);
+        QApplication::processEvents();
+        EXPECT_GE(sheet->typeMenus()[2]->width(), sheet->typeMenus()[2]->sizeHint().width())
+            << sheet->typeMenus()[2]->shownText().toStdString();
+    }
     const QString candidate = sheet->pending().reading.candidates.first().name;
     EXPECT_EQ(sheet->overrides().value(candidate + u"#1"_qs), ColumnType::integer);
     EXPECT_EQ(cellTexts(*sheet, 0).at(1), u"1"_qs);
@@ -215,18 +222,49 @@ TEST(ImportSheetTest, AWorkbooksSheetIsImportedAsATable)
     EXPECT_EQ(x.sheet->selectedTable()->name, names.first());
 }
 
+// A workbook whose first sheet has a title merged above its header: the sheet's columns are named
+// by the header, and what the import leaves out is said whole under the name, though the list has
+// two sheets whose lines have room for the note's beginning alone.
+TEST(ImportSheetTest, AWorkbooksTitleAboveTheHeaderIsLeftOutAndTheNoteSaysSoWhole)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/shipments-merged-title.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->pending().reading.candidates.size(), 2);
+    const QString note = u"the title “Shipments, December 2026” above the header is left out"_qs;
+    EXPECT_TRUE(sheet->noteLabel()->isVisible());
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_GE(sheet->noteLabel()->width(), sheet->noteLabel()->fontMetrics().horizontalAdvance(note) / 3)
+        << "a wrapped note, not one cut";
+    EXPECT_TRUE(sheet->noteLabel()->wordWrap());
+    // The list's line, cut to the list's width, is whole in its tooltip.
+    EXPECT_EQ(sheet->candidateList()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              u"6 columns · 4 rows · "_qs + note);
+    QStringList names;
+    for (const auto& column : sheet->shownCandidate()->columns) names.append(column.name);
+    EXPECT_EQ(names.first(), u"Date"_qs);
+    EXPECT_EQ(sheet->shownCandidate()->preview.size(), 4);
+}
+
 TEST(ImportSheetTest, ABigTableOfAnUnsavedProjectIsRefusedAndCancelLeavesTheProjectAsItWas)
 {
     ImportFixture x;
     auto* sheet = x.drop(x.file(u"big.csv"_qs, customersCSV(2001)));
     ASSERT_NE(sheet, nullptr);
     const QString candidate = sheet->pending().reading.candidates.first().name;
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as "_qs + candidate + u".csv"_qs);
     DataFixture::type(sheet->nameField()->edit(), u"Bigger"_qs);
-    EXPECT_EQ(sheet->sizeLabel()->text(), u"2001 rows — kept beside the project as Bigger.csv"_qs);
+    EXPECT_EQ(sheet->sizeLabel()->text(), u"2,001 rows — kept beside the project as Bigger.csv"_qs);
     const auto revision = x.store->revision();
-    QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
-    EXPECT_EQ(x.store->statusMessage(), u"Save the project first — "_qs + candidate + u" is too big to live inside it."_qs);
+    // Said in the sheet, where Import was pressed, every time it is pressed.
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+        EXPECT_EQ(x.store->statusMessage(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_EQ(sheet->footerLabel()->text(), u"Save the project first, then data files have somewhere to live."_qs);
+        EXPECT_TRUE(sheet->footerLabel()->isVisible());
+        EXPECT_TRUE(sheet->importButton()->isEnabled());
+        x.store->setStatusMessage(std::nullopt);
+    }
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(x.store->pendingImport());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
@@ -426,11 +464,30 @@ TEST(ImportSheetTest, ALoneSheetsNoteSaysItsFormulaCellsHoldNoResult)
     EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
     EXPECT_EQ(sheet->noteLabel()->text(),
               u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs);
-    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"—"_qs);
+    // The cell says why it is empty, where a dash would read as a value the file left out.
+    EXPECT_EQ(cellTexts(*sheet, 0).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 2).at(3), u"no result"_qs);
     // The note stands between the name bar and the preview, clear of both.
     const QRect note = sheet->noteLabel()->geometry();
     EXPECT_GT(note.top(), sheet->nameField()->parentWidget()->geometry().bottom());
     EXPECT_LT(note.bottom(), sheet->preview()->geometry().top());
+}
+
+// A workbook of two sheets lists them, each line cut to the list's width: the line's tooltip holds
+// it whole, and the sheet shown says its note whole under the name bar, as a lone sheet does.
+TEST(ImportSheetTest, ASheetOfAWorkbookSaysItsWholeNoteBesideTheList)
+{
+    ImportFixture x;
+    auto* sheet = x.drop(kv::test::fixtures() + u"/import/stock-two-sheets-formulas-unsaved.xlsx"_qs);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->candidateList()->isVisibleTo(sheet));
+    const QString note = u"3 cells hold a formula and no result — whatever wrote this workbook saved none"_qs;
+    const QModelIndex stock = sheet->candidateList()->model()->index(0, 0);
+    EXPECT_EQ(stock.data(Qt::ToolTipRole).toString(), u"4 columns · 3 rows · "_qs + note);
+    EXPECT_TRUE(sheet->noteLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->noteLabel()->text(), note);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(3), u"no result"_qs);
+    EXPECT_EQ(cellTexts(*sheet, 1).at(0), u"Ink"_qs);
 }
 
 // A column switched to another type shows its cells as the import will keep them: a guessed

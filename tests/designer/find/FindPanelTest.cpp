@@ -2,6 +2,7 @@
 
 #include "designer/DesignerFixtures.h"
 #include "core/authoring/StepsByKind.h"
+#include "designer/kit/ElidedLabel.h"
 #include "support/WidgetFit.h"
 
 #include <QApplication>
@@ -108,6 +109,26 @@ TEST(FindPanelTest, LongNamesAreShortenedInsideThePanelWithoutASidewaysScrollBar
     auto* rows = panel.findChild<QWidget*>(u"matches"_qs);
     ASSERT_NE(rows, nullptr);
     EXPECT_LE(rows->width(), scroll->viewport()->width());
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(panel)), "");
+}
+
+// A name of the length controls have (BarButtonAddItem) reads whole in its row; the screen's name
+// beside it is what gives way.
+TEST(FindPanelTest, AnObjectsNameReadsWholeBesideALongScreenName)
+{
+    auto project = test::projectWith({{u"ScreenCustomerDeliveryAddressesOfTheYear"_qs,
+                                       {{ObjectKind::button, u"ButtonAddItemToTheOrder"_qs}}}});
+    ProjectStore store(project, std::nullopt);
+    store.setIsFinding(true);
+    FindPanel panel(store);
+    panel.show();
+    QTest::keyClicks(panel.field(), u"AddItem"_qs);
+    QApplication::processEvents();
+    ElidedLabel* name = nullptr;
+    for (auto* label : panel.findChildren<ElidedLabel*>(u"matchName"_qs))
+        if (label->text() == u"ButtonAddItemToTheOrder"_qs) name = label;
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->isShortened()) << name->shownText().toStdString();
     EXPECT_EQ(test::lines(test::WidgetFit{}.faults(panel)), "");
 }
 

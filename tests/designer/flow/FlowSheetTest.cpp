@@ -5,9 +5,13 @@
 
 #include "core/models/behaviour/WirePosition.h"
 #include "designer/flow/FlowSheet.h"
+#include "designer/flow/WireBoardView.h"
 #include "designer/flow/FlowSidePanel.h"
 #include "designer/flow/SentenceArea.h"
+#include "designer/flow/WireCanvas.h"
+#include "core/models/objects/KApp.h"
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/ElidedLabel.h"
 #include "designer/kit/SegmentedPicker.h"
 
 #include <QDialog>
@@ -201,6 +205,53 @@ TEST(FlowSheet, AnObjectThatIsGoneShowsSoAndBuildsNothing)
     EXPECT_EQ(f.store->selectedTrigger(), std::nullopt);
 }
 
+// A call whose "Only if" is false is skipped with every step of its module: the walk counts it as
+// the one step it is and then stands at the flow's end, rather than walking through five steps that
+// never come.
+// What holds a step back shows on its card: "Only if" with its condition first, and the asking
+// its sentence tells.
+TEST(FlowSheet, AStepsCardSaysItsOnlyIfAndItsAskFirst)
+{
+    SheetFixture f;
+    const QString plain = f.sheet->board()->stepSummary(f.first);
+    f.first->condition = std::make_shared<ActionCondition>(f.name->id, ActionCondition::Test::isNotEmpty, QString());
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first), u"Only if TextFieldName is not empty \u2014 "_qs + plain);
+    f.first->confirms = true;
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first),
+              u"Only if TextFieldName is not empty \u2014 Ask \u201Ca\u201D, if yes "_qs + plain);
+    f.first->condition.reset();
+    EXPECT_EQ(f.sheet->board()->stepSummary(f.first), u"Ask \u201Ca\u201D, if yes "_qs + plain);
+}
+
+TEST(FlowSheet, TheWalkStepsOverASkippedCallAndItsModuleAtOnce)
+{
+    SheetFixture f;
+    auto module = KelvaModule::make(u"Tally"_qs);
+    for (int i = 0; i < 4; ++i) module->steps.append(flowStep(ActionVerb::playHaptic));
+    f.project->modules.append(module);
+    auto call = flowStep(ActionVerb::callModule);
+    call->moduleID = module->id;
+    call->condition = std::make_shared<ActionCondition>(f.name->id, ActionCondition::Test::isNotEmpty, QString());
+    f.save->setHandler(EventHandler::make(ActionTrigger::tapped, {call}));
+    f.settle();
+    ASSERT_EQ(f.sheet->walkLength(), 5);
+
+    QTest::mouseClick(f.sheet->walkButton(), Qt::LeftButton);
+    ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkPosition() == 0; }));
+    f.settle();
+    EXPECT_EQ(f.sheet->walkCounter()->text(), u"0 of 5"_qs);
+    QTest::mouseClick(f.sheet->stepOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkReachedTheEnd(); }));
+    f.settle();
+    EXPECT_EQ(f.store->walkPosition(), 1);
+    EXPECT_TRUE(flowSpinUntil([&] { return f.sheet->walkCounter()->text() == u"1 of 1"_qs; }))
+        << f.sheet->walkCounter()->text().toStdString();
+    EXPECT_EQ(f.store->tryOutcomes().value(call->id), StepTrace::Outcome::skipped);
+    for (const auto& inside : module->steps) EXPECT_FALSE(f.store->tryOutcomes().contains(inside->id));
+    QTest::mouseClick(f.sheet->stopButton(), Qt::LeftButton);
+    f.settle();
+}
+
 TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
 {
     SheetFixture f;
@@ -247,22 +298,78 @@ TEST(FlowSheet, TheWalkGoesForwardAndBackThroughABranchInThePreview)
     EXPECT_FALSE(f.store->tryOutcomes().contains(yes->id));
     EXPECT_EQ(f.sheet->walkCounter()->text(), u"2 of 5"_qs);
 
-    // At the end, Step replays the last position.
-    for (const qint64 position : {3, 4, 5})
+    // The flow ends after 4 steps, the no way never taken: the walk stands at the end there, and
+    // Step replays the last position.
+    for (const qint64 position : {3, 4})
         stepOnTo(position);
     const qint64 revision = f.store->revision();
     QTest::mouseClick(f.sheet->stepOnButton(), Qt::LeftButton);
     ASSERT_TRUE(flowSpinUntil([&] { return f.store->revision() > revision; }));
-    EXPECT_EQ(f.store->walkPosition(), 5);
+    EXPECT_EQ(f.store->walkPosition(), 4);
+    EXPECT_TRUE(flowSpinUntil([&] { return f.sheet->walkCounter()->text() == u"4 of 4"_qs; }))
+        << f.sheet->walkCounter()->text().toStdString();
 
+    // Stop leaves the preview the walk took the window into.
+    ASSERT_EQ(f.store->mode(), DesignerMode::preview);
     QTest::mouseClick(f.sheet->stopButton(), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
     EXPECT_TRUE(f.sheet->commandGroup()->isVisible());
+    EXPECT_TRUE(flowSpinUntil([&] { return f.store->mode() == DesignerMode::design; }));
 
     // Closing the sheet during a walk ends it.
     QTest::mouseClick(f.sheet->walkButton(), Qt::LeftButton);
     ASSERT_TRUE(flowSpinUntil([&] { return f.store->walkPosition() == 0; }));
     f.sheet->hide();
     EXPECT_EQ(f.store->walkPosition(), std::nullopt);
+}
+
+// In a board as narrow as a laptop's screen at twice the scale (960 points), the header keeps the
+// object's name whole; the summary beside it gives way first.
+TEST(FlowSheet, ANarrowHeaderKeepsTheObjectsName)
+{
+    SheetFixture f;
+    f.sheet->resize(940, 500);
+    f.settle();
+    auto* name = qobject_cast<ElidedLabel*>(f.sheet->objectName());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u"ButtonSave"_qs);
+    EXPECT_FALSE(name->isShortened()) << name->shownText().toStdString();
+}
+
+// Picking an event with no steps yet, above events that have flows (the app's Launched over its
+// Put Away and Came Back): its "What happens?" card stands clear of every node rather than over
+// the flow beside it, and the panel says that event does nothing yet before telling the others.
+TEST(FlowSheet, AnEmptyEventsStartCardCoversNoOtherFlow)
+{
+    SheetFixture f;
+    const auto app = f.project->app;
+    app->setHandler(EventHandler::make(ActionTrigger::putAway, {flowStep(ActionVerb::showAlert, u"Away"_qs)}));
+    app->setHandler(EventHandler::make(ActionTrigger::cameBack, {flowStep(ActionVerb::showAlert, u"Back"_qs)}));
+    WireSheetView sheet(*f.store, StoreFlowTarget{{}, app->id, ActionTrigger::cameBack});
+    sheet.resize(1240, 820);
+    sheet.show();
+    flowSettle();
+    WireBoardView& board = *sheet.board();
+    const auto appNode = [&]() -> std::optional<WireNode> {
+        for (const WireNode& node : board.layout().nodes)
+            if (node.kind == WireNode::Kind::object) return node;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(appNode());
+    const qsizetype launched = appNode()->triggers.indexOf(ActionTrigger::launched);
+    ASSERT_GE(launched, 0);
+    const QPoint at = board.canvasPoint(WireCanvas::eventRowRect(*appNode(), launched).center());
+    QTest::mouseClick(board.canvas(), Qt::LeftButton, {}, at);
+    flowSettle();
+    sheet.refresh();
+    flowSettle();
+    ASSERT_EQ(f.store->selectedTrigger(), ActionTrigger::launched);
+    const auto spot = sheet.board()->startSpot();
+    ASSERT_TRUE(spot);
+    const QRectF card = WireCanvas::startCardRect(*spot);
+    for (const WireNode& node : sheet.board()->layout().nodes)
+        EXPECT_FALSE(node.frame.intersects(card)) << node.id.toStdString();
+    EXPECT_EQ(sheet.inspector()->flowText().section(u'\n', 0, 0), u"When App starts: nothing yet."_qs);
+    EXPECT_TRUE(sheet.inspector()->flowText().contains(u"When App is put away: "_qs));
 }

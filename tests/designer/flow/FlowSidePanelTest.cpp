@@ -5,6 +5,7 @@
 
 #include "analysis/Finding.h"
 #include "core/authoring/Narration.h"
+#include "core/authoring/TriggerPhrase.h"
 #include "core/models/behaviour/HandlerNote.h"
 #include "core/models/project/ModuleParameter.h"
 #include "designer/flow/FlowSidePanel.h"
@@ -567,4 +568,81 @@ TEST(WireInspectorView, TheEditRowMovesWithinItsListDuplicatesAndRemoves)
     f.settle();
     EXPECT_EQ(f.name->handler(ActionTrigger::textChanged), nullptr);
     EXPECT_EQ(f.view->panel(), WireInspectorView::Panel::narration);
+}
+
+// The panel headed by the event picked on the board tells that event's flow first, and the
+// object's other flows a line each below it, not the object's first flow under another's name
+// (Came Back's panel opening on what Put Away does).
+TEST(WireInspectorView, TheNarrationTellsThePickedEventsFlowFirst)
+{
+    InspectorFixture f;
+    f.name->setHandler(EventHandler::make(ActionTrigger::textChanged, {flowStep(ActionVerb::playHaptic)}));
+    f.name->setHandler(EventHandler::make(ActionTrigger::editingEnded, {flowStep(ActionVerb::showAlert, u"Done"_qs)}));
+    const QString changed = Narration::objectSummary(*f.name, *f.main, *f.project).section(u". "_qs, 0, 0) + u"."_qs;
+    ASSERT_TRUE(changed.startsWith(u"When TextFieldName "_qs + phrase(ActionTrigger::textChanged, ObjectKind::textField)))
+        << changed.toStdString();
+    for (const ActionTrigger picked : {ActionTrigger::textChanged, ActionTrigger::editingEnded}) {
+        SCOPED_TRACE(rawText(picked).toStdString());
+        f.view->setFlow({f.name, f.main, StepOwner::handler(f.name->id, picked), picked, nullptr});
+        f.settle();
+        EXPECT_EQ(f.view->bandSubtitle(), u"When TextFieldName "_qs + phrase(picked, ObjectKind::textField));
+        const QStringList lines = f.view->flowText().split(u'\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(f.view->bandSubtitle() + u": "_qs)) << lines[0].toStdString();
+        EXPECT_FALSE(lines[1].startsWith(f.view->bandSubtitle())) << lines[1].toStdString();
+        EXPECT_TRUE(f.view->panelTexts().contains(f.view->flowText()));
+    }
+}
+
+// Setting a step's value (a message typed, a wire or formula set) leaves its form where it stood:
+// the sentence above it growing a line, or shrinking back, no longer moves the rows under the
+// pointer, which took the next click onto another control.
+TEST(WireInspectorView, SettingAStepsValueLeavesTheFormWhereItStands)
+{
+    InspectorFixture f;
+    auto step = flowStep(ActionVerb::showAlert, u"Hi"_qs);
+    f.store->insertSteps({step}, f.saveOwner(), ProjectStore::StepChain::top(), nullptr);
+    f.store->selectStep(step->id, false);
+    f.settle();
+    ASSERT_EQ(f.view->panel(), WireInspectorView::Panel::step);
+    const auto formTop = [&] { return f.view->gapsView()->mapTo(f.view.get(), QPoint(0, 0)).y(); };
+    const int before = formTop();
+    const QString longer = u"Thank you, the appointment is booked and a reminder will come the day before"_qs;
+    const auto say = [&](const QString& message) {
+        EXPECT_TRUE(f.view->gapsView()->write(u"stringValue"_qs, PropertyValue(message)));
+        f.settle();
+        EXPECT_TRUE(f.view->panelTexts().join(u'\n').contains(message)) << message.toStdString();
+        return formTop();
+    };
+    EXPECT_EQ(say(longer), before) << "a sentence of three lines has its room";
+    EXPECT_EQ(say(u"Hi"_qs), before) << "and keeps it when it shrinks";
+    // Wired to a control and cut again: the rows under the value stay where they stood. (Over a
+    // typed text the wire says below the value what became of the text, which takes its room.)
+    EXPECT_TRUE(f.view->gapsView()->write(u"stringValue"_qs, PropertyValue(QString())));
+    f.settle();
+    const QList<GapRow*> rows = f.view->gapsView()->rows();
+    ASSERT_GE(rows.size(), 1);
+    const auto belowValue = [&] {
+        return rows.first()->mapTo(f.view.get(), QPoint(0, rows.first()->height())).y();
+    };
+    const int under = belowValue();
+    ValueRef ref;
+    ref.objectID = f.name->id;
+    f.view->gapsView()->wire(ref);
+    f.settle();
+    ASSERT_TRUE(f.view->panelTexts().join(u'\n').contains(u"TextFieldName"_qs));
+    EXPECT_EQ(formTop(), before);
+    EXPECT_EQ(belowValue(), under);
+    f.view->gapsView()->cutWire();
+    f.settle();
+    EXPECT_EQ(belowValue(), under);
+    // A sentence longer than that moves the form down once, and it stays there.
+    const int lower = say(longer + u" "_qs + longer);
+    EXPECT_GT(lower, before);
+    EXPECT_EQ(say(u"Hi"_qs), lower);
+
+    // Another step's panel begins afresh.
+    f.store->selectStep(f.alert->id, false);
+    f.settle();
+    EXPECT_EQ(formTop(), before) << f.view->panelTexts().join(u" | "_qs).toStdString();
 }

@@ -37,6 +37,16 @@ void boardSectionsAddTable(InspectorFixture& f, const QString& name, const QStri
     f.store->project()->schema.tables.append(table);
 }
 
+bool chooseTitled(InspectorMenu* menu, const QString& title)
+{
+    for (qsizetype i = 0; i < menu->items().size(); ++i)
+        if (menu->items()[i].title == title) {
+            menu->choose(i);
+            return true;
+        }
+    return false;
+}
+
 TEST(BoardSections, ACanvasGetsItsShapeColumnsATemplateAndAPenWhileDrawing)
 {
     InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
@@ -148,6 +158,59 @@ TEST(BoardSections, ATemplateStartsATableOfItsOwnAndSetsDrawingForWhatItIs)
     ASSERT_TRUE(floor);
     EXPECT_FALSE(floor->boundTable.has_value() && !floor->boundTable->isEmpty());
     EXPECT_FALSE(floor->isDrawable);
+}
+
+// A second template is drawn over the first, which then seems gone from the board: the status
+// line says where its rows are and that Undo takes the new ones back.
+TEST(BoardSections, ASecondTemplateSaysItIsDrawnOverTheRowsBefore)
+{
+    InspectorFixture f({{ObjectKind::canvas, u"Floor"_qs}});
+    const auto canvas = std::static_pointer_cast<KCanvas>(f.named(u"Floor"_qs));
+    f.select(canvas);
+    const auto trigger = [&](const QString& title) {
+        auto* button = f.inspector->findChild<QToolButton*>(u"canvasTemplate"_qs);
+        ASSERT_TRUE(button);
+        for (QAction* action : button->menu()->actions())
+            if (action->text() == title) return action->trigger();
+        FAIL() << title.toStdString();
+    };
+    trigger(u"Room with tables"_qs);
+    EXPECT_EQ(f.store->statusMessage(), std::nullopt) << "the first template covers nothing";
+    f.clock->advance(2000);
+    trigger(u"Kanban board"_qs);
+    EXPECT_EQ(f.store->statusMessage(), u"10 rows of the Kanban board template come after the 33 FloorShapes already "
+                                        u"held, drawn over them — Undo takes them back."_qs);
+    EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 43);
+    f.store->undo();
+    EXPECT_EQ(f.store->project()->schema.table(u"FloorShapes"_qs)->sampleRows.size(), 33);
+}
+
+// A list bound to a table shows the table's rows: its "Rows" says how many of them there are, not
+// the design rows it does not show, and the buttons that add design rows go.
+TEST(BoardSections, ABoundListCountsTheRowsItShows)
+{
+    InspectorFixture f({{ObjectKind::listBox, u"Dogs list"_qs}});
+    QList<QStringList> dogs;
+    for (int i = 1; i <= 300; ++i) dogs << QStringList{u"Dog %1"_qs.arg(i)};
+    boardSectionsAddTable(f, u"Dogs"_qs, {u"Name"_qs}, dogs);
+    const auto list = std::static_pointer_cast<KListBox>(f.named(u"Dogs list"_qs));
+    f.select(list);
+    const auto count = [&] { return f.inspector->findChild<QLabel*>(u"rowCount"_qs); };
+    const auto buttons = [&] {
+        qsizetype shown = 0;
+        for (auto* button : f.inspector->findChild<QWidget*>(u"designRows"_qs)->findChildren<ChromeButton*>())
+            shown += button->isVisibleTo(f.inspector) ? 1 : 0;
+        return shown;
+    };
+    ASSERT_NE(count(), nullptr);
+    EXPECT_EQ(count()->text(), u"0"_qs);
+    EXPECT_EQ(buttons(), 2);
+    auto* table = f.inspector->findChild<InspectorMenu*>(u"listBoxTable"_qs);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(chooseTitled(table, u"Dogs"_qs));
+    ASSERT_EQ(list->boundTable, u"Dogs"_qs);
+    EXPECT_EQ(count()->text(), u"300 rows of Dogs"_qs);
+    EXPECT_EQ(buttons(), 0);
 }
 
 TEST(BoardSections, AModelOpensAtAChosenViewAndItsHeightStaysEditable)

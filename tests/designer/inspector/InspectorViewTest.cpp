@@ -849,6 +849,18 @@ TEST(InspectorView, SeveralSelectedObjectsAreMovedDuplicatedAndDeletedTogether)
     EXPECT_EQ(f.inspector->selectionPanel()->countText(), u"2 objects");
     EXPECT_EQ(f.inspector->selectionPanel()->listedNames(), (QStringList{u"B"_qs, u"D"_qs}));
     ASSERT_TRUE(f.inspector->accessory()); // the primary field's order buttons stay
+    // The hint names the key that adds to the selection here, and every button its whole word at
+    // the sidebar's least width.
+    QStringList hints;
+    for (auto* label : f.inspector->selectionPanel()->findChildren<QLabel*>()) hints.append(label->text());
+    EXPECT_TRUE(hints.contains(u"Ctrl-click to add or remove"_qs)) << qPrintable(hints.join(u" | "_qs));
+    f.inspector->setFixedWidth(int(PaneLayout::sidebarRange.lower));
+    QApplication::processEvents();
+    for (const QString& title : {u"Up"_qs, u"Down"_qs, u"Duplicate"_qs, u"Delete"_qs}) {
+        auto* button = f.inspector->selectionPanel()->button(title);
+        ASSERT_NE(button, nullptr) << qPrintable(title);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(title) << " is cut";
+    }
 
     f.inspector->selectionPanel()->button(u"Up"_qs)->click();
     EXPECT_EQ(inspectorFieldNames(*f.screen), (QStringList{u"B"_qs, u"A"_qs, u"D"_qs, u"C"_qs}));

@@ -3,7 +3,11 @@
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUuid>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -68,4 +72,38 @@ TEST(DesktopServicesTest, AnOpenerThatFindsNoProgramIsReportedOnceItEnds)
     }));
     EXPECT_EQ(answeredLate, 0);
     EXPECT_EQ(unansweredLate, 1);
+}
+
+// A question the project asks stands over the window of that project that has the keyboard (its
+// Data window), not over the project window it would bring in front of it; a window of another
+// project keeps the question over its own project window.
+TEST(DesktopServicesTest, AQuestionStandsOverTheProjectsWindowThatHasTheKeyboard)
+{
+    const QUuid session = QUuid::createUuid();
+    QWidget project;
+    project.setProperty(projectSessionProperty, session);
+    QWidget data;
+    data.setProperty(projectSessionProperty, session);
+    QWidget other;
+    other.setProperty(projectSessionProperty, QUuid::createUuid());
+    for (QWidget* window : {&project, &data, &other}) {
+        window->resize(300, 200);
+        window->show();
+    }
+    DialogPrompter prompter(&project);
+    const auto askedOver = [&](QWidget* active) {
+        QApplication::setActiveWindow(active);
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                parent = box->parentWidget();
+                box->reject();
+            }
+        });
+        prompter.ask({u"Delete the table Big?"_qs, QString(), {u"Cancel"_qs, u"Delete"_qs}});
+        return parent;
+    };
+    EXPECT_EQ(askedOver(&data), &data);
+    EXPECT_EQ(askedOver(&project), &project);
+    EXPECT_EQ(askedOver(&other), &project);
 }

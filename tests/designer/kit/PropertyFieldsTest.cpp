@@ -5,7 +5,14 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/PropertyFields.h"
 
+#include "core/authoring/AreaProperties.h"
+#include "core/authoring/ModuleProperties.h"
+#include "core/authoring/PreferenceProperties.h"
 #include "core/authoring/RowBuilders.h"
+#include "core/authoring/SettingsProperties.h"
+#include "core/authoring/TableProperties.h"
+#include "core/models/project/AppArea.h"
+#include "core/models/project/KelvaModule.h"
 #include "core/models/project/KelvasterProject.h"
 
 #include <QLabel>
@@ -125,4 +132,106 @@ TEST(PropertyFieldsTest, ASliderRunsBetweenItsRowsEndsAndReadsOutTheUnit)
     b.fields.show();
     EXPECT_EQ(track->value(), track->minimum());
     EXPECT_EQ(b.written.size(), 2);
+}
+
+namespace {
+
+// Each row of the table makes the field its kind asks for, labelled with the row's label and
+// showing what the row reads; a kind that needs a window's own editor (a list, a date, a symbol,
+// a number without both ends) makes none.
+template <class Target>
+void expectEveryRowMakesItsField(const char* table, const QList<PropertyRowOf<Target>>& rows,
+                                 const KelvasterProject& project, const Target& target)
+{
+    for (const PropertyRowOf<Target>& row : rows) {
+        const std::string where = std::string(table) + "." + row.key.toStdString();
+        QWidget owner;
+        PropertyFields fields(PropertyFields::over<Target>(
+                                  rows, [&project] { return &project; }, [&target] { return &target; }),
+                              [](const QString&, const PropertyValue&) {}, &owner);
+        QWidget* field = fields.field(row.key);
+        fields.show();
+        EXPECT_EQ(fields.label(row.key), row.label) << where;
+        EXPECT_EQ(fields.binds(row.key), field != nullptr) << where;
+        const PropertyValue value = row.valueIn(project, target);
+        const QString* text = std::get_if<QString>(&value);
+        switch (row.field) {
+        case PropertyField::text:
+        case PropertyField::optionalText:
+        case PropertyField::colour: {
+            const auto* edit = dynamic_cast<InspectorTextField*>(field);
+            ASSERT_NE(edit, nullptr) << where;
+            ASSERT_NE(text, nullptr) << where;
+            EXPECT_EQ(edit->text(), *text) << where;
+            break;
+        }
+        case PropertyField::flag: {
+            const auto* toggle = dynamic_cast<InspectorToggle*>(field);
+            ASSERT_NE(toggle, nullptr) << where;
+            EXPECT_EQ(toggle->isOn(), std::get<bool>(value)) << where;
+            break;
+        }
+        case PropertyField::choice: {
+            const auto* menu = dynamic_cast<InspectorMenu*>(field);
+            ASSERT_NE(menu, nullptr) << where;
+            ASSERT_NE(text, nullptr) << where;
+            EXPECT_EQ(menu->selection(), *text) << where;
+            break;
+        }
+        case PropertyField::number:
+        case PropertyField::wholeNumber:
+            if (row.minimum && row.maximum)
+                EXPECT_NE(field ? field->findChild<QSlider*>() : nullptr, nullptr) << where;
+            else
+                EXPECT_EQ(field, nullptr) << where;
+            break;
+        case PropertyField::date:
+        case PropertyField::textList:
+        case PropertyField::symbol:
+        case PropertyField::optionalSymbol:
+            EXPECT_EQ(field, nullptr) << where;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// Every row of every table whose fields a window makes with PropertyFields.
+TEST(PropertyFieldsTest, EveryRowOfEveryTableMakesItsField)
+{
+    const KelvasterProject project(u"Shop"_qs, u"com.example.shop"_qs);
+    DatabaseTable table;
+    table.name = u"Stock"_qs;
+    table.columns = {DatabaseColumn{}};
+    table.columns[0].name = u"Count"_qs;
+    const auto area = AppArea::fresh(u"Sales"_qs, {});
+    const KelvaModule module(u"Nightly"_qs);
+    // A text setting: the default's row reads a flag for a switch, whose editor makes a toggle of it.
+    AppPreference setting;
+    setting.kind = AppPreference::Kind::text;
+    setting.defaultValue = u"Bonn"_qs;
+    expectEveryRowMakesItsField("settings", SettingsProperties::rows(), project, project);
+    expectEveryRowMakesItsField("preference", PreferenceProperties::rows(), project, setting);
+    expectEveryRowMakesItsField("area", AreaProperties::rows(), project, *area);
+    expectEveryRowMakesItsField("area tab", AreaProperties::tabRows(), project, AreaTab::fresh());
+    expectEveryRowMakesItsField("module", ModuleProperties::rows(), project, module);
+    expectEveryRowMakesItsField("module input", ModuleProperties::inputRows(), project,
+                                ModuleParameter(u"Count"_qs));
+    expectEveryRowMakesItsField("module schedule", ModuleProperties::scheduleRows(), project, module);
+    expectEveryRowMakesItsField("table", TableProperties::rows(), project, table);
+    expectEveryRowMakesItsField("column", ColumnProperties::rows(), project, TableColumn{&table, 0});
+}
+
+// A field of a key its table lacks stops the program with the key named, in every build: it is a
+// defect of the window, never a field of nothing.
+TEST(PropertyFieldsDeathTest, AKeyTheTableLacksStopsWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Bench b;
+            b.fields.text(u"colour"_qs);
+        },
+        "\"colour\", which its table does not have");
 }

@@ -1,4 +1,6 @@
 #include "designer/kit/ChromeButton.h"
+#include "designer/kit/FieldKit.h"
+#include "support/FocusMarks.h"
 #include "designer/kit/GroupHeader.h"
 #include "designer/kit/Hairline.h"
 #include "designer/kit/Pane.h"
@@ -145,4 +147,30 @@ TEST(UiKitTest, SegmentedPickerWritesTheClickedSegmentThroughItsBinding)
     EXPECT_EQ(picker.selected(), 1);
     QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.segmentRect(0).center());
     EXPECT_EQ(selection, 0);
+}
+
+// A toggle that has the keyboard (Visible, Enabled) is ringed whole in the accent, as every other
+// part is: the mark on its box alone was too faint to see.
+TEST(UiKit, AToggleWithTheKeyboardIsRingedWhole)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* visible = new kv::InspectorToggle(u"Show this control"_qs, [](bool) {}, &window);
+    column->addWidget(before);
+    column->addWidget(visible);
+    window.resize(260, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    // The right end of the toggle, past its caption: only a ring draws there.
+    const auto rightEdge = [&] {
+        const QImage picture = visible->grab().toImage();
+        return kv::test::accentPixels(picture, QRect(picture.width() - 3, 0, 3, picture.height()));
+    };
+    EXPECT_EQ(rightEdge(), 0);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(visible->hasFocus());
+    EXPECT_GE(rightEdge(), visible->height() / 2);
 }

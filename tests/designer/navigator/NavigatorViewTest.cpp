@@ -76,9 +76,18 @@ TEST(NavigatorViewTest, ShowingAScreenKeepsASelectionOnItAndOtherwiseSelectsTheS
     const auto& detail = project->screens[1];
     const auto button = home->scrollForm->fields.first();
 
+    // Brought to the canvas, a screen keeps a selection on one of its controls (one found from
+    // elsewhere while another screen was shown).
+    store.setCurrentScreenID(detail->id);
     store.setSelectedObjectID(button->id);
     navigator.showScreen(home);
+    EXPECT_EQ(store.currentScreenID(), home->id);
     EXPECT_EQ(store.selectedObjectID(), button->id);
+    // A click on the row of the screen on show selects the screen itself.
+    QWidget* homeRow = navigator.revealRow(u"screen:"_qs + home->id.toString(QUuid::WithoutBraces));
+    ASSERT_NE(homeRow, nullptr);
+    QTest::mouseClick(homeRow, Qt::LeftButton);
+    EXPECT_EQ(store.selectedObjectID(), home->id);
     navigator.showScreen(detail);
     EXPECT_EQ(store.currentScreenID(), detail->id);
     EXPECT_EQ(store.selectedObjectID(), detail->id);
@@ -517,4 +526,70 @@ TEST(NavigatorViewTest, TheMenuKeyOpensTheRowsMenuAndTheSideArrowsFoldAGroup)
     w.key(Qt::Key_Right);
     EXPECT_FALSE(w.navigator->collapsed().contains(u"Orders"_qs));
     EXPECT_EQ(w.navigator->keyRow(), u"group:Orders"_qs);
+}
+
+// The mark stays on the row whose window opened, while that window has the keyboard and after it
+// closed: Return then opens the same window again, not the first row's.
+TEST(NavigatorViewTest, TheMarkStaysOnItsRowWhileTheWindowItOpenedComesAndGoes)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorKeysWindow w(store);
+    w.navigator->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w.markRow(u"project:Data"_qs));
+    w.key(Qt::Key_Return);
+    ASSERT_TRUE(store.wantsDataWindow());
+    store.setWantsDataWindow(false);
+
+    QWidget opened;
+    opened.show();
+    QApplication::setActiveWindow(&opened);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opened));
+    opened.close();
+    QApplication::setActiveWindow(&w.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_EQ(QApplication::focusWidget(), w.navigator);
+    EXPECT_EQ(w.navigator->keyRow(), u"project:Data"_qs);
+    w.key(Qt::Key_Return);
+    EXPECT_TRUE(store.wantsDataWindow());
+    EXPECT_NE(store.activeSheet(), ProjectStore::ActiveSheet::app);
+
+    // Left by Tab and come back to by Shift+Tab, it is still there.
+    store.setWantsDataWindow(false);
+    w.before->setFocus(Qt::TabFocusReason);
+    w.navigator->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(w.navigator->keyRow(), u"project:Data"_qs);
+}
+
+// Undo shows what it takes back: a control renamed on one screen, then another screen shown from
+// the navigator, and Undo brings the renamed control's screen back to the canvas with its old name.
+TEST(NavigatorViewTest, UndoShowsTheScreenOfTheChangeItTakesBack)
+{
+    auto project = test::projectWith({{u"Home"_qs, {}}, {u"Detail"_qs, {{ObjectKind::button, u"Save"_qs}}}});
+    ProjectStore store(project, std::nullopt);
+    NavigatorView navigator(store);
+    navigator.show();
+    const auto homeID = project->screens[0]->id;
+    const auto detailID = project->screens[1]->id;
+    const auto rowOf = [&](const QUuid& id) {
+        return navigator.revealRow(u"screen:"_qs + id.toString(QUuid::WithoutBraces));
+    };
+    QTest::mouseClick(rowOf(detailID), Qt::LeftButton);
+    ASSERT_EQ(store.currentScreenID(), detailID);
+    const auto save = store.project()->screen(detailID)->scrollForm->fields.first();
+    store.select(save);
+    ASSERT_TRUE(store.renameObject(save, u"ButtonKeep"_qs));
+    QTest::mouseClick(rowOf(homeID), Qt::LeftButton);
+    ASSERT_EQ(store.currentScreenID(), homeID);
+    store.undo();
+    EXPECT_EQ(store.currentScreenID(), detailID);
+    const auto restored = store.project()->screen(detailID)->scrollForm->fields.first();
+    EXPECT_EQ(restored->name, u"Save"_qs);
+    // What was selected before lay on the other screen: the screen shown is selected instead.
+    EXPECT_EQ(store.selectedObjectID(), detailID);
+    // Redo shows it again too, with the new name.
+    QTest::mouseClick(rowOf(homeID), Qt::LeftButton);
+    store.redo();
+    EXPECT_EQ(store.currentScreenID(), detailID);
+    EXPECT_EQ(store.project()->screen(detailID)->scrollForm->fields.first()->name, u"ButtonKeep"_qs);
 }

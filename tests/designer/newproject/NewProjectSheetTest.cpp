@@ -249,7 +249,7 @@ TEST(NewProjectSheetTest, PaperSummaryCountsFieldsAndTheTable)
     EXPECT_EQ(NewProjectSheet::paperSummary(u"note.jpg"_qs, u"Delivery note"_qs, 1, std::nullopt),
               u"Read note.jpg: Delivery note — 1 field"_qs);
     EXPECT_EQ(NewProjectSheet::paperSummary(u"a.png"_qs, u"Order"_qs, 0, {{1, 0}}),
-              u"Read a.png: Order — 0 fields, a table with 1 columns and 0 rows"_qs);
+              u"Read a.png: Order — 0 fields, a table with 1 column and 0 rows"_qs);
 }
 
 // The paper card reads a picture of a form off the window's thread, logs what it read and puts the

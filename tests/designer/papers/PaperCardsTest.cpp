@@ -10,11 +10,13 @@
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/Theme.h"
 #include "designer/papers/PaperBands.h"
+#include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "support/Eventually.h"
 #include "support/StoreMarks.h"
 
 #include <QLabel>
+#include <QPdfDocument>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -423,4 +425,56 @@ TEST(PaperCards, APropertyWrittenThroughTheStoreShowsInPlace)
     EXPECT_EQ(f.editor->headBand()->nameField()->text(), u"Kelva"_qs);
     EXPECT_TRUE(words->hasFocus());
     EXPECT_EQ(f.store->undoStack().size(), 4) << "the typing, then one step a write";
+}
+
+// A table row prints only as its repetition's one block, as stored papers print. A Sum added while
+// the repetition is selected goes into it, and the row's card says why the rows print nothing;
+// ⌄ on the Sum, the repetition's last block, moves it out after the repetition, and the rows print.
+TEST(PaperCards, ARowBesideAnotherBlockSaysWhyItPrintsNothingAndABlockMovesOut)
+{
+    PaperFixture f;
+    const auto row = paperBlock(PaperBlockKind::tableRow, [](PaperBlock& b) {
+        b.columns = {PaperColumn{u"Name"_qs, u"Name"_qs, 0.5, false}};
+    });
+    const auto repeat = paperBlock(PaperBlockKind::repeatRows, [&](PaperBlock& b) {
+        b.table = u"Customers"_qs;
+        b.children = {row};
+    });
+    const auto sheet = std::make_shared<KelvasterPaper>(u"List"_qs, u"Customers"_qs, PaperLook::modern,
+                                                        QList<PaperBlockPtr>{repeat});
+    f.project->papers.append(sheet);
+    kv::test::markChanged(*f.store);
+    StoreCore::of(*f.store).resetHistory();
+    const auto card = [&](const PaperBlockPtr& block) -> PaperBlockCard* {
+        for (PaperBlockCard* made : f.editor->allCards())
+            if (made->block() == block) return made;
+        return nullptr;
+    };
+    ASSERT_TRUE(test::eventually([&] { return card(row) != nullptr; }));
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    EXPECT_FALSE(card(row)->printsNothingLabel()->isVisibleTo(f.editor.get()));
+
+    PaperFixture::click(card(repeat)->titleLabel());
+    PaperFixture::action(f.editor->addBlockMenu(), {u"Sum"_qs})->trigger();
+    ASSERT_EQ(repeat->children.size(), 2);
+    const PaperBlockPtr sum = repeat->children.last();
+    ASSERT_EQ(sum->kind, PaperBlockKind::sum);
+    QLabel* silent = card(row)->printsNothingLabel();
+    EXPECT_TRUE(test::eventually([&] { return silent->isVisibleTo(f.editor.get()); }));
+    EXPECT_EQ(silent->text(), u"Prints nothing: a table row prints only as its repetition's one block, and this "
+                              u"repetition holds others too. Move them out with \u2303 and \u2304, past its first or "
+                              u"last block."_qs);
+
+    f.later();
+    ASSERT_EQ(f.editor->selectedBlock(), sum->id);
+    QTest::mouseClick(card(sum)->downButton(), Qt::LeftButton);
+    ASSERT_EQ(repeat->children.size(), 1);
+    ASSERT_EQ(sheet->blocks.size(), 2);
+    EXPECT_EQ(sheet->blocks.last()->id, sum->id);
+    EXPECT_TRUE(test::eventually([&] { return !card(row)->printsNothingLabel()->isVisibleTo(f.editor.get()); }));
+    EXPECT_EQ(f.store->undoCount(), 2);
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    ASSERT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
+    EXPECT_TRUE(f.editor->pdfDocument()->getAllText(0).text().contains(u"Bea"_qs));
 }

@@ -307,3 +307,56 @@ TEST(PaperControls, TheRowFitsTheWindowAndTryShowsAReadablePage)
     EXPECT_EQ(whole(), "");
     EXPECT_GT(row->densityPicker()->y(), row->nameField()->y()) << "the controls wrap beside the page";
 }
+
+// Try prints a Sum as its column is shown: a count of items as its number, money only over an
+// amount column.
+TEST(PaperControls, TryPrintsASumOfAWholeNumberColumnAsItsNumber)
+{
+    PaperFixture f;
+    DatabaseTable bakes;
+    bakes.name = u"Bakes"_qs;
+    bakes.columns = {DatabaseColumn{.name = u"Bread"_qs}, DatabaseColumn{.name = u"Loaves"_qs, .type = ColumnType::integer},
+                     DatabaseColumn{.name = u"Takings"_qs, .type = ColumnType::amount}};
+    bakes.sampleRows = {{u"Rye"_qs, u"200"_qs, u"600"_qs}, {u"Spelt"_qs, u"30"_qs, u"90"_qs}};
+    f.project->schema.tables << bakes;
+    const auto paper = f.store->addPaper(PaperFactory::Purpose::report, bakes);
+    ASSERT_TRUE(paper);
+    auto loaves = std::make_shared<PaperBlock>(PaperBlockKind::sum);
+    loaves->label = u"Loaves baked"_qs;
+    loaves->table = u"Bakes"_qs;
+    loaves->column = u"Loaves"_qs;
+    paper->blocks.append(loaves);
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    ASSERT_EQ(f.editor->pdfDocument()->status(), QPdfDocument::Status::Ready);
+    const QString printed = f.editor->pdfDocument()->getAllText(0).text();
+    EXPECT_TRUE(printed.contains(u"Loaves baked"_qs)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"230"_qs)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"230.00"_qs)) << printed.toStdString();
+    // The takings are money.
+    EXPECT_TRUE(printed.contains(u"€690.00"_qs) || printed.contains(u"$690.00"_qs)) << printed.toStdString();
+}
+
+// The trial shown is of the sheet it was made of: choosing another sheet puts it away, and the
+// other sheet's blocks take the room again; Try on that sheet shows its own pages.
+TEST(PaperControls, AnotherSheetChosenPutsTheTrialOfTheFirstAway)
+{
+    PaperFixture f;
+    const auto letter = f.store->addPaper(PaperFactory::Purpose::letter, f.project->schema.table(u"Customers"_qs));
+    const auto report = f.store->addPaper(PaperFactory::Purpose::report, f.project->schema.table(u"Customers"_qs));
+    ASSERT_TRUE(letter && report);
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    ASSERT_NE(f.editor->pdfView(), nullptr);
+    ASSERT_TRUE(f.editor->pdfView()->isVisible());
+    const QString reportText = f.editor->pdfDocument()->getAllText(0).text();
+    PaperSheetList* list = f.editor->sheetList();
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(0).center());
+    ASSERT_EQ(f.paper(), letter);
+    EXPECT_FALSE(f.editor->pdfView()->isVisible());
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.editor->pdfView()->isVisible());
+    EXPECT_NE(f.editor->pdfDocument()->getAllText(0).text(), reportText);
+}

@@ -102,3 +102,31 @@ TEST(PaperEditor, TheSheetListShowsEachNameWholeOrInItsTooltip)
     f.editor->show();
     EXPECT_EQ(f.editor->controls()->nameField()->shownText(), u"Delivery Note for Bookings"_qs);
 }
+
+// A Form sheet over a table whose records bill nobody (an employee with expense claims) does not
+// greet its reader with an invoice; one over orders does.
+TEST(PaperEditor, AFormSpeaksOfAnInvoiceOnlyOverATableThatBills)
+{
+    PaperFixture f;
+    const auto priced = [](const QString& name, const QString& link) {
+        DatabaseTable lines;
+        lines.name = name;
+        lines.columns = {DatabaseColumn{.name = link}, DatabaseColumn{.name = u"Total"_qs, .type = ColumnType::amount}};
+        return lines;
+    };
+    DatabaseTable employees;
+    employees.name = u"Employees"_qs;
+    employees.columns = {DatabaseColumn{.name = u"Name"_qs}};
+    f.project->schema.tables << employees << priced(u"ExpenseClaims"_qs, u"Employee"_qs)
+                             << priced(u"OrderLines"_qs, u"Order"_qs);
+    const auto greeting = [&] {
+        for (PaperBlockCard* card : f.editor->cards())
+            if (card->block()->kind == PaperBlockKind::paragraph) return card->summaryLabel()->text();
+        return QString();
+    };
+    PaperFixture::action(f.editor->sheetList()->newSheetMenu(), {u"Form"_qs, u"Employees"_qs})->trigger();
+    EXPECT_EQ(greeting(), u"Dear Sir or Madam, we are pleased to send you the following."_qs);
+    f.later();
+    PaperFixture::action(f.editor->sheetList()->newSheetMenu(), {u"Form"_qs, u"Orders"_qs})->trigger();
+    EXPECT_EQ(greeting(), u"Dear Sir or Madam, we are pleased to invoice you for the following."_qs);
+}

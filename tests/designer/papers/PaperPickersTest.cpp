@@ -8,10 +8,13 @@
 
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
+#include "designer/papers/PaperControlsRow.h"
 #include "designer/papers/PaperEditorTexts.h"
 #include "support/StoreMarks.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPdfView>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -195,7 +198,8 @@ TEST(PaperPickers, TheSumPicksItsTallyColumnTableAndLoudness)
     EXPECT_EQ(pickerTitles(f.menu(1)), (QStringList{u"—"_qs}));
     EXPECT_EQ(pickerTitles(f.menu(3)), (QStringList{u"every row"_qs}));
     EXPECT_FALSE(f.word(u"is"_qs)->isVisible());
-    ASSERT_NE(f.word(u"in"_qs), nullptr);
+    // The table stands on a line of its own, "In", so that each menu keeps its room.
+    ASSERT_NE(f.word(u"In"_qs), nullptr);
     ASSERT_EQ(f.card()->toggles().size(), 1);
     InspectorToggle* loud = f.card()->toggles().first();
     EXPECT_EQ(loud->caption(), u"Loud"_qs);
@@ -231,7 +235,8 @@ TEST(PaperPickers, TheTaxPicksNetAndRateColumnsOfItsOwnTable)
     const QString note = u"Mixed rates on one sheet are listed one under the other, and the last line is the gross."_qs;
     ASSERT_NE(f.word(note), nullptr);
     EXPECT_TRUE(f.word(note)->isVisible());
-    ASSERT_NE(f.word(u"at"_qs), nullptr);
+    ASSERT_NE(f.word(u"At"_qs), nullptr);
+    ASSERT_NE(f.word(u"In"_qs), nullptr);
 
     f.pick(2, u"Orders"_qs);
     f.pick(0, u"Amount"_qs);
@@ -363,4 +368,45 @@ TEST(PaperPickers, ATableRowWhoseColumnsAreGoneCanStillBeEdited)
     EXPECT_EQ(row->columns.at(0).column, u"Gone"_qs);
     EXPECT_EQ(f.store->undoStack().size(), 4);
     EXPECT_FALSE(f.store->statusMessage().has_value()) << f.store->statusMessage().value_or(QString()).toStdString();
+}
+
+// Beside a trial's pages the card is narrow: the menus of a Sum and a Tax keep the room their
+// choice needs, "Net from" is read whole, and a table row's "right" keeps its word.
+TEST(PaperPickers, BesideATrialTheMenusAndCaptionsReadWhole)
+{
+    for (const PaperBlockKind kind : {PaperBlockKind::sum, PaperBlockKind::tax}) {
+        SCOPED_TRACE(titleOf(kind).toStdString());
+        PickersFixture f(kind);
+        f.pick(2, u"Orders"_qs);
+        f.pick(kind == PaperBlockKind::sum ? 1 : 0, u"Amount"_qs);
+        f.editor->resize(1040, 700);
+        f.editor->show();
+        QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+        ASSERT_TRUE(f.editor->pdfView() && f.editor->pdfView()->isVisible());
+        QApplication::processEvents();
+        for (InspectorMenu* menu : f.card()->menus()) {
+            if (!menu->isVisibleTo(f.card())) continue;
+            EXPECT_GE(menu->width(), menu->sizeHint().width()) << menu->shownText().toStdString();
+        }
+        if (kind == PaperBlockKind::tax) {
+            QLabel* caption = f.word(u"Net from"_qs);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+        }
+    }
+    PickersFixture f(PaperBlockKind::repeatRows);
+    const auto row = std::make_shared<PaperBlock>(PaperBlockKind::tableRow);
+    row->columns = {PaperColumn{u"Amount"_qs, u"Amount"_qs, 0.3, true}};
+    PaperBlockCard* card = tableRowOverOrders(f, row);
+    ASSERT_NE(card, nullptr);
+    f.editor->resize(1040, 700);
+    f.editor->show();
+    QTest::mouseClick(f.editor->controls()->tryButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    const auto toggles = card->toggles();
+    ASSERT_FALSE(toggles.isEmpty());
+    EXPECT_EQ(toggles.first()->caption(), u"right"_qs);
+    EXPECT_GE(toggles.first()->width(), toggles.first()->sizeHint().width());
+    for (InspectorMenu* menu : card->menus())
+        EXPECT_GE(menu->width(), menu->sizeHint().width()) << menu->shownText().toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,47 @@ TEST(SettingsSheetTest, AKeychainThatRefusesLeavesTheKeyNotSaved)
     EXPECT_EQ(f.keychain->items().value(u"anthropic.apiKey"_qs), twentyOne);
     sheet->storeKey();
     EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the keyring"_qs);
+}
+
+// With no keyring on the desktop a key that looks right is not dropped without a word: the sheet
+// says under the field that it is not kept and why, as long as it stands there.
+TEST(SettingsSheetTest, AKeyNoKeyringKeepsIsSaidToBeNotKeptWhereItWasTyped)
+{
+    SettingsSheetFixture f;
+    f.keychain->setRefusal(KeychainFailure::Kind::unavailable);
+    auto sheet = f.sheet();
+    sheet->resize(520, 700);
+    sheet->show();
+    auto* field = sheet->findChild<QLineEdit*>(u"maskedKey"_qs);
+    ASSERT_NE(field, nullptr);
+    auto* note = sheet->findChild<QLabel*>(u"keyNotKept"_qs);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(sheet.get()));
+    field->setFocus();
+    QTest::keyClicks(field, twentyOne);
+    EXPECT_EQ(f.statusText(*sheet), u"Looks right"_qs);
+    EXPECT_EQ(sheet->savedButtonTitle(), u"Not saved yet"_qs);
+    EXPECT_TRUE(note->isVisibleTo(sheet.get()));
+    EXPECT_EQ(note->text(), u"This key is not kept: no keyring answers on this computer (the desktop's Secret "
+                            u"Service), and the designer keeps no key in a plain file. Design with AI will ask "
+                            u"for it again."_qs);
+    // Once a keyring answers, the next edit keeps the key and the note goes.
+    f.keychain->setRefusal(std::nullopt);
+    QTest::keyClick(field, Qt::Key_5);
+    EXPECT_EQ(sheet->savedButtonTitle(), u"Saved in the keyring"_qs);
+    EXPECT_FALSE(note->isVisibleTo(sheet.get()));
+}
+
+// The verdict on a wrong key wraps on a line of its own: the sheet keeps its width.
+TEST(SettingsSheetTest, TheKeysVerdictWrapsWithoutWideningTheSheet)
+{
+    SettingsSheetFixture f;
+    auto sheet = f.sheet();
+    const int before = sheet->minimumSizeHint().width();
+    sheet->setKey(u"not a key at all"_qs);
+    EXPECT_EQ(f.statusText(*sheet), u"Not an Anthropic key"_qs);
+    EXPECT_LE(sheet->minimumSizeHint().width(), before);
+    EXPECT_TRUE(sheet->findChild<QLabel*>(u"keyStatus"_qs)->wordWrap());
 }
 
 TEST(SettingsSheetTest, RevealingKeepsTheTypedText)

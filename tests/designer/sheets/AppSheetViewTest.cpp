@@ -1,5 +1,7 @@
 #include "SheetsSupport.h"
 
+#include "core/authoring/SettingsProperties.h"
+#include "core/values/JsonTextBounds.h"
 #include "designer/kit/ChromeButton.h"
 #include "designer/kit/FieldKit.h"
 #include "designer/kit/SegmentedPicker.h"
@@ -26,6 +28,30 @@ namespace kv {
 namespace {
 
 using test::SheetsFixture;
+
+namespace fields {
+
+// The note under a settings row's field in the sheet, as a person reads it.
+QLabel* noteOf(const QWidget& sheet, const QString& key)
+{
+    for (auto* note : sheet.findChildren<QLabel*>(u"refusalNote"_qs))
+        if (note->property("propertyKey").toString() == key) return note;
+    return nullptr;
+}
+
+bool refusalShown(const QWidget& sheet, const QString& key)
+{
+    const QLabel* note = noteOf(sheet, key);
+    return note && note->isVisible() && !note->text().isEmpty();
+}
+
+QString refusal(const QWidget& sheet, const QString& key)
+{
+    const QLabel* note = noteOf(sheet, key);
+    return note ? note->text() : QString();
+}
+
+} // namespace fields
 
 TEST(AppSheetViewTest, OpensOnTheStoredTabAndAnyOtherTextOnTheAppTab)
 {
@@ -159,7 +185,7 @@ TEST(AppSheetViewTest, AnAreasTabsCaptionsAndSymbolsShowWhole)
     EXPECT_EQ(test::lines(fit.faults(*sheet)), "");
 }
 
-TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
+TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedWhenTheEditEndsAndUndoShowsAtOnce)
 {
     SheetsFixture f;
     f.project().appSettings.displayName.clear();
@@ -168,16 +194,21 @@ TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
     EXPECT_EQ(tab->displayNameField()->edit()->placeholderText(), name);
 
     test::typeInto(tab->projectField()->edit(), u"X"_qs);
+    EXPECT_EQ(f.project().name, name) << "kept when the edit ends";
+    EXPECT_EQ(tab->displayNameField()->edit()->placeholderText(), name + u"X"_qs) << "follows the typing";
+    QTest::keyClick(tab->projectField()->edit(), Qt::Key_Return);
     EXPECT_EQ(f.project().name, name + u"X"_qs);
     EXPECT_EQ(tab->displayNameField()->edit()->placeholderText(), name + u"X"_qs);
     f.settle();
 
-    test::retype(tab->bundleField()->edit(), u"Com.My App"_qs);
+    test::retype(tab->bundleField()->edit(), u"Com.My App"_qs, true);
     EXPECT_EQ(f.project().bundleIdentifier, u"Com.My App"_qs) << "stored exactly as typed";
     EXPECT_EQ(tab->bundleField()->edit()->placeholderText(), u"com.yourcompany.app"_qs);
     f.settle();
 
     test::retype(tab->versionField()->edit(), u"2.0 beta"_qs);
+    // Leaving the field for the next one ends the edit as Return does.
+    QTest::keyClick(tab->versionField()->edit(), Qt::Key_Tab);
     EXPECT_EQ(f.project().appSettings.version, u"2.0 beta"_qs);
     tab->animationMenu()->choose(2);
     EXPECT_EQ(f.project().appSettings.animation, ScreenAnimation::slide);
@@ -191,6 +222,100 @@ TEST(AppSheetViewTest, TheAppTabWritesWhatIsTypedAndUndoShowsAtOnce)
     EXPECT_TRUE(tab->portraitToggle()->isOn()) << "the tab shows the undone value at once";
     EXPECT_EQ(tab->currencyField()->edit()->placeholderText(), AppTab::currencyPlaceholder());
     EXPECT_TRUE(f.project().appSettings.currency.isEmpty());
+}
+
+// Every settings row the sheet shows as a text field: a text typed over a kept one, keystroke by
+// keystroke, is kept whole when the edit ends or not at all; never a part of it on the way. A text
+// the row refuses leaves the value before, shown in the field, and the note under the field says why.
+TEST(AppSheetViewTest, EverySettingsTextIsKeptWholeWhenItsEditEndsOrNotAtAllAndTheSheetSaysWhy)
+{
+    SheetsFixture f;
+    f.project().appSettings.cloud.isOn = true; // the container's row is offered
+    auto* sheet = f.show(new AppSheetView(*f.store));
+    const auto fieldsOnShow = [&] {
+        QHash<QString, InspectorTextField*> fields;
+        for (auto* field : sheet->findChildren<InspectorTextField*>())
+            if (const QString key = field->property("propertyKey").toString(); !key.isEmpty() && field->isVisible())
+                fields.insert(key, field);
+        return fields;
+    };
+    // The typed texts: one a currency refuses that begins with one it takes, one no three-letter
+    // code is, and a name longer than a project file keeps one (put in whole, as a paste would).
+    const QStringList typed = {u"gbpx"_qs, u"2.0 beta"_qs};
+    const QString overlong(JsonTextBounds::longestName + 1, u'n');
+    QSet<QString> seen;
+    for (const auto& [tabIndex, tabName] : {std::pair{0, u"App"_qs}, std::pair{5, u"Cloud"_qs}}) {
+        QTest::mouseClick(sheet->tabStrip(), Qt::LeftButton, {}, sheet->tabStrip()->segmentRect(tabIndex).center());
+        ASSERT_EQ(f.store->appSheetTab(), tabName);
+        ASSERT_TRUE(test::settled());
+        for (const auto& row : SettingsProperties::rows()) {
+            if (row.field != PropertyField::text) continue;
+            InspectorTextField* field = fieldsOnShow().value(row.key);
+            if (!field) continue;
+            seen.insert(row.key);
+            for (const QString& text : typed + QStringList{overlong}) {
+                SCOPED_TRACE((row.key + u" ← "_qs + text.left(12)).toStdString());
+                // A kept value to type over: the row's own hint, else the text the row holds.
+                const QString valid = row.hint.isEmpty() ? u"Kept"_qs : row.hint;
+                if (f.store->setSettingsProperty(row.key, valid)) f.settle();
+                const PropertyValue before = row.valueIn(f.project(), f.project());
+                QLineEdit* edit = field->edit();
+                edit->setFocus();
+                edit->selectAll();
+                if (text.size() > 40) {
+                    edit->insert(text);
+                    emit edit->textEdited(text);
+                } else {
+                    for (const QChar c : text) {
+                        QTest::keyClicks(edit, QString(c));
+                        EXPECT_EQ(row.valueIn(f.project(), f.project()), before) << "kept before the edit ends";
+                    }
+                }
+                QTest::keyClick(edit, Qt::Key_Return);
+                const PropertyValue after = row.valueIn(f.project(), f.project());
+                // What the row makes of the whole text, as another window writing it would.
+                KelvasterProject whole = f.project();
+                const bool takes = PropertyTable::write(row, whole, whole, PropertyValue(text)).has_value();
+                if (takes) {
+                    EXPECT_EQ(after, row.valueIn(whole, whole)) << "the whole text";
+                    EXPECT_FALSE(fields::refusalShown(*sheet, row.key));
+                } else {
+                    EXPECT_EQ(after, before) << "nothing of a refused text";
+                    EXPECT_EQ(field->text(), std::get<QString>(before)) << "the field shows what is kept";
+                    ASSERT_TRUE(fields::refusalShown(*sheet, row.key));
+                    EXPECT_EQ(fields::refusal(*sheet, row.key), f.store->statusMessage().value_or(QString()));
+                }
+                f.settle();
+            }
+        }
+    }
+    EXPECT_TRUE(seen.contains(u"currency"_qs) && seen.contains(u"cloud.container"_qs) && seen.contains(u"name"_qs));
+
+    // The currency's own words, where "gbpx" was typed.
+    QTest::mouseClick(sheet->tabStrip(), Qt::LeftButton, {}, sheet->tabStrip()->segmentRect(0).center());
+    ASSERT_TRUE(test::settled());
+    auto* tab = qobject_cast<AppTab*>(sheet->body());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(f.store->setSettingsProperty(u"currency", u"CHF"_qs));
+    f.settle();
+    test::retype(tab->currencyField()->edit(), u"gbpx"_qs, true);
+    EXPECT_EQ(f.project().appSettings.currency, u"CHF"_qs);
+    EXPECT_EQ(tab->currencyField()->text(), u"CHF"_qs);
+    EXPECT_EQ(tab->refusalNote(u"currency"_qs)->text(),
+              u"A currency is a three-letter code such as EUR, USD or CHF, or nothing for the currency of the "
+              u"phone's region."_qs);
+    EXPECT_TRUE(tab->refusalNote(u"currency"_qs)->isVisible());
+    test::retype(tab->currencyField()->edit(), u"euro"_qs, true);
+    EXPECT_EQ(f.project().appSettings.currency, u"CHF"_qs) << "four letters are no code";
+    test::retype(tab->currencyField()->edit(), u"gbp"_qs, true);
+    EXPECT_EQ(f.project().appSettings.currency, u"GBP"_qs);
+    EXPECT_EQ(tab->currencyField()->text(), u"GBP"_qs);
+    EXPECT_FALSE(tab->refusalNote(u"currency"_qs)->isVisible()) << "a text kept takes the note away";
+
+    // A text typed and left by closing the sheet is kept too.
+    test::retype(tab->versionField()->edit(), u"3.1"_qs);
+    test::click(sheet->doneButton());
+    EXPECT_EQ(f.project().appSettings.version, u"3.1"_qs);
 }
 
 TEST(AppSheetViewTest, ASettingWrittenElsewhereShowsInPlaceWhileAFieldIsTypedInto)
@@ -221,7 +346,7 @@ TEST(AppSheetViewTest, ASettingWrittenElsewhereShowsInPlaceWhileAFieldIsTypedInt
     EXPECT_EQ(tab->animationMenu()->shownText(), u"Fade"_qs);
 }
 
-TEST(AppSheetViewTest, TheIconIsRemovedOrImportedOnlyIntoASavedProject)
+TEST(AppSheetViewTest, TheIconIsRemovedOrImportedOnlyIntoASavedProjectAndTheSheetSaysSo)
 {
     SheetsFixture f;
     f.project().appSettings.iconAsset = u"gone.png"_qs;
@@ -234,6 +359,9 @@ TEST(AppSheetViewTest, TheIconIsRemovedOrImportedOnlyIntoASavedProject)
 
     test::click(tab->importButton());
     EXPECT_EQ(f.store->statusMessage(), u"Save the project first, then images have somewhere to live."_qs);
+    ASSERT_NE(tab->refusalNote(u"iconAsset"_qs), nullptr);
+    EXPECT_TRUE(tab->refusalNote(u"iconAsset"_qs)->isVisible()) << "said in the sheet, under the icon";
+    EXPECT_EQ(tab->refusalNote(u"iconAsset"_qs)->text(), u"Save the project first, then images have somewhere to live."_qs);
 }
 
 TEST(AppSheetViewTest, SwitchingAnAccessOnShowsTheDefaultSentenceUntilItIsEdited)
@@ -302,7 +430,10 @@ TEST(AppSheetViewTest, TheCloudTabNamesWhatIsWrongWithTheContainerAsItIsTyped)
             EXPECT_EQ(tab->problem()->text(), problem);
         }
     }
+    EXPECT_TRUE(f.project().appSettings.cloud.container.isEmpty()) << "kept when the edit ends";
+    QTest::keyClick(tab->containerField()->edit(), Qt::Key_Return);
     EXPECT_EQ(f.project().appSettings.cloud.container, u"iCloud.x"_qs);
+    EXPECT_FALSE(tab->problem()->isVisible());
 
     test::click(tab->cloudToggle());
     EXPECT_FALSE(tab->containerRow()->isVisible());

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -134,7 +135,10 @@ TEST(PermissionAskViewTest, TheDesignerWindowShowsTheAppSheetBesideItWithoutHold
     EXPECT_EQ(sheet->shownTab(), AppSheetView::Tab::areas);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.sheet()));
     const QImage picture = window.sheet()->grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(620, 760));
+    // As wide as the sheet is, and as tall as it is meant to be or as the screen leaves it.
+    EXPECT_EQ(picture.width(), 620);
+    EXPECT_LE(picture.height(), 760);
+    EXPECT_GE(picture.height(), AppSheetView::leastHeight);
     test::click(sheet->doneButton());
     QCoreApplication::processEvents();
     EXPECT_EQ(window.sheet(), nullptr);

@@ -238,8 +238,8 @@ TEST(ModuleSheetViewTest, AddsListsAndRemovesModulesSayingWhatCalledThem)
     button->handlers = {EventHandler::make(ActionTrigger::tapped, {call, again})};
     module->steps = {ActionRule::make(ActionVerb::showAlert)};
     kv::test::markChanged(*f.store);
-    EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 steps · 0 in · used 1×"_qs);
-    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 steps · 0 in · used 1×"_qs);
+    EXPECT_EQ(ModuleSheetView::subtitle(*module, *f.store), u"1 step · 0 in · used 1×"_qs);
+    EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), u"1 step · 0 in · used 1×"_qs);
 
     test::click(editor->moduleRows()[0]);
     EXPECT_EQ(f.store->editingModuleID(), module->id);
@@ -361,7 +361,7 @@ TEST(ModuleSheetViewTest, AModuleCalledAnywhereInAFlowCountsAndIsNamedWhereTheEx
     ASSERT_EQ(goneAt(), QStringList());
 
     auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
-    const QString used = u"1 steps · 0 in · used "_qs + QString::number(callers.size()) + u"×"_qs;
+    const QString used = u"1 step · 0 in · used "_qs + QString::number(callers.size()) + u"×"_qs;
     EXPECT_EQ(ModuleSheetView::subtitle(*fee, *f.store), used);
     EXPECT_EQ(editor->moduleRows()[0]->findChild<QLabel*>(u"moduleSubtitle"_qs)->text(), used);
 
@@ -369,8 +369,11 @@ TEST(ModuleSheetViewTest, AModuleCalledAnywhereInAFlowCountsAndIsNamedWhereTheEx
     ASSERT_EQ(editor->currentModule(), fee);
     test::click(editor->removeButton());
     ASSERT_EQ(app.modules.size(), 1);
-    EXPECT_EQ(f.store->statusMessage().value_or(QString()),
-              u"Fee was called from "_qs + callers.join(u", "_qs) + u" — those steps now call nothing."_qs);
+    const QString sentence = u"Fee was called from "_qs + callers.join(u", "_qs) + u" — those steps now call nothing."_qs;
+    EXPECT_EQ(f.store->statusMessage().value_or(QString()), sentence);
+    // Said in the window where the module was removed, too.
+    EXPECT_TRUE(editor->removalNote()->isVisible());
+    EXPECT_EQ(editor->removalNote()->text(), sentence);
     // The flows the sentence names are the flows the export checks find calling nothing, one call
     // each, and no step calls the module any more.
     const QStringList found = goneAt();
@@ -628,6 +631,42 @@ TEST(ModuleSheetViewTest, AnAddedInputShowsWholeAndItsKindsReadAsColumnTypesDo)
     for (const auto& item : editor->inputsStrip()->chips()[0].kind->items()) kinds << item.title;
     EXPECT_EQ(kinds, (QStringList{title(ColumnType::text), u"Number"_qs, title(ColumnType::boolean)}));
     EXPECT_EQ(kinds.last(), u"Yes/No"_qs);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// On a laptop's screen at twice the scale (1920 by 1080 pixels, 960 by 540 points) the Modules
+// sheet fits: it asks for no more than the screen holds, and in a window of that room its Close
+// and every input of four, which wrap onto a second row, lie inside the window.
+TEST(ModuleSheetViewTest, TheSheetAndFourInputsFitAScreenAtTwiceTheScale)
+{
+    test::SheetsFixture f;
+    f.project().modules.clear();
+    auto* editor = f.show(new ModuleSheetView({}, *f.store, 1.0));
+    // The screen's room less a window manager's title bar.
+    const QSize room(960, 540 - 24);
+    const QSize least = editor->minimumSizeHint().expandedTo(editor->minimumSize());
+    EXPECT_LE(least.width(), room.width());
+    EXPECT_LE(least.height(), room.height());
+    editor->window()->resize(room.width() - 20, room.height());
+    test::click(editor->addButton());
+    for (int i = 0; i < 4; ++i) test::click(editor->inputButton());
+    QApplication::processEvents();
+    QWidget* window = editor->window();
+    ASSERT_EQ(editor->inputsStrip()->chips().size(), 4);
+    for (const auto& chip : editor->inputsStrip()->chips()) {
+        ASSERT_TRUE(chip.chip->isVisible());
+        const QRect inWindow(chip.chip->mapTo(window, QPoint(0, 0)), chip.chip->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << chip.name->text().toStdString();
+    }
+    const auto buttons = window->findChildren<ChromeButton*>();
+    const auto close = std::ranges::find_if(buttons, [](ChromeButton* b) { return b->title() == u"Close"_qs; });
+    ASSERT_NE(close, buttons.end());
+    EXPECT_TRUE(window->rect().contains(QRect((*close)->mapTo(window, QPoint(0, 0)), (*close)->size())));
 }
 
 } // namespace

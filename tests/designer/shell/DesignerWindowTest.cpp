@@ -1,5 +1,7 @@
 #include "designer/shell/DesignerWindow.h"
 
+#include "platform/AppDataFolders.h"
+
 #include "designer/DesignerFixtures.h"
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KScreen.h"
@@ -20,6 +22,7 @@
 #include "designer/kit/FieldKit.h"
 #include "designer/navigator/NavigatorView.h"
 #include "designer/settings/SettingsSheet.h"
+#include "designer/sheets/AppSheetView.h"
 #include "designer/shell/CanvasArea.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/RunMenu.h"
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -210,6 +214,27 @@ TEST(DesignerWindowTest, EscapeInGoToObjectPutsThePanelAway)
     EXPECT_EQ(f.window->findPanel(), nullptr);
 }
 
+// The App Settings sheet stands inside the screen with room for its frame: on a screen lower than
+// the sheet's 760 points with a title bar (a laptop's 768), it gives up height, and its tabs scroll.
+TEST(DesignerWindowTest, TheAppSettingsSheetFitsTheScreensHeightWithItsFrame)
+{
+    Fixture f;
+    // The window stands low on the screen, leaving less than the sheet's height below its menus.
+    const QRect available = f.window->screen()->availableGeometry();
+    f.window->window()->move(available.left(), available.top() + available.height() / 2);
+    ASSERT_TRUE(test::eventually([&] { return f.window->mapToGlobal(QPoint(0, 0)).y() >= available.height() / 2; }));
+    f.store->setActiveSheet(ProjectStore::ActiveSheet::app);
+    QDialog* sheet = f.window->sheet();
+    ASSERT_NE(sheet, nullptr);
+    const int below = available.bottom() - f.window->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LE(sheet->height(), std::max(below, available.height() / 2));
+    EXPECT_LT(sheet->height(), AppSheetView::sheetSize.height());
+    auto* view = sheet->findChild<AppSheetView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(view->minimumHeight(), view->maximumHeight()) << "the sheet can give up height";
+    EXPECT_EQ(view->width(), AppSheetView::sheetSize.width());
+}
+
 TEST(DesignerWindowTest, TheSettingsSheetActsOnThisWindowsLayout)
 {
     Fixture f;
@@ -246,6 +271,21 @@ TEST(DesignerWindowTest, ToolbarFollowsTheStore)
     toolbar->button(u"save"_qs)->click();
     EXPECT_EQ(toolbar->button(u"save"_qs)->title(), u"Save"_qs);
     EXPECT_FALSE(toolbar->unsavedMark()->isVisibleTo(toolbar));
+}
+
+// The toolbar's marks speak of this machine: the remote control's folder where it is here, and the
+// key that saves here.
+TEST(DesignerWindowTest, TheToolbarsMarksNameThisMachinesFolderAndKeys)
+{
+    Fixture f;
+    auto* toolbar = f.window->toolbar();
+    QString remote = QDir::toNativeSeparators(AppDataFolders::path(AppDataFolders::Folder::remote));
+    if (remote.startsWith(QDir::homePath() + u'/')) remote = u"~"_qs + remote.mid(QDir::homePath().size());
+    EXPECT_EQ(toolbar->remoteMark()->toolTip(),
+              u"Kelvaster can be driven from a script: drop a JSON command into "_qs + remote +
+                  u"/in and read the answer from out. Nothing else uses it — it is how the app is tested."_qs);
+    EXPECT_FALSE(toolbar->remoteMark()->toolTip().contains(u"Application Support"_qs));
+    EXPECT_EQ(toolbar->unsavedMark()->toolTip(), u"This project has changes that are not on disk. Ctrl+S saves it."_qs);
 }
 
 TEST(DesignerWindowTest, AProjectOpenedFromItsFolderReadsSaveAtEverySizeOfTheWindow)
@@ -572,4 +612,33 @@ TEST(DesignerWindowTest, TheConsoleDividerGivesTheCanvasRoomOnASmallScreen)
     QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(f.window->bottomPanel()->height(), standard);
+}
+
+// At its lowest the console still holds its question row whole, also when a line more stands above
+// it (what the microphone said) or the fonts take more room than the least height allows for: the
+// console is as high as its header and question need, the log giving way.
+TEST(DesignerWindowTest, AtItsLowestTheConsoleKeepsTheQuestionRowWhole)
+{
+    Fixture f;
+    f.window->resize(1280, 720);
+    f.window->show();
+    QApplication::processEvents();
+    auto* mic = f.window->console()->findChild<QPushButton*>(u"microphone"_qs);
+    ASSERT_NE(mic, nullptr);
+    QTest::mouseClick(mic, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.window->console()->findChild<QLabel*>(u"problem"_qs)->isVisible());
+    ResizeHandle* handle = f.window->handle(2);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(0, 400);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(f.window->paneLayout().bottomHeight(), PaneLayout::bottomRange.lower);
+    QLineEdit* question = f.window->console()->questionField();
+    EXPECT_GE(question->height(), question->minimumSizeHint().height());
+    const QRect box(question->mapTo(f.window->bottomPanel(), QPoint()), question->size());
+    EXPECT_TRUE(f.window->bottomPanel()->rect().contains(box)) << "the question box stays whole";
 }

@@ -174,10 +174,13 @@ const std::vector<Row>& rows()
              auto* widths = f.show(new ListBoxWidths(f.s(), f.list));
              return [widths] { enterNumber(widths->field(0), u"30"_qs); };
          }},
-        {"app tab", "types a letter into the project's name",
+        {"app tab", "types a letter into the project's name and presses Return",
          [](Fixture& f) -> std::function<void()> {
              auto* tab = f.show(new AppTab(f.s()));
-             return [tab] { QTest::keyClicks(tab->projectField()->edit(), u"s"_qs); };
+             return [tab] {
+                 QTest::keyClicks(tab->projectField()->edit(), u"s"_qs);
+                 QTest::keyClick(tab->projectField()->edit(), Qt::Key_Return);
+             };
          }},
         {"app tab", "switches landscape",
          [](Fixture& f) -> std::function<void()> {

@@ -5,9 +5,12 @@
 #include "devices/LiveRun.h"
 #include "support/Eventually.h"
 #include "support/FakeDeviceTooling.h"
+#include "support/FocusMarks.h"
 #include "support/QStringPrinting.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QSemaphore>
@@ -105,6 +108,22 @@ TEST(RunMenuTest, WithoutDevicesTheMenuSaysSoAndRefreshesOnceWhenFirstShown)
     EXPECT_EQ(menu.labelText(), u"Run"_qs);
     EXPECT_EQ(menu.toolTip(), u"Run this project on a phone"_qs);
     EXPECT_FALSE(menu.dotColour());
+}
+
+// Refresh Devices, asked for, says what it found: on Linux no phone and no simulator, and why.
+TEST(RunMenuTest, RefreshDevicesSaysWhatItFound)
+{
+    {
+        MenuFixture f;
+        entries(*f.menu);
+        entry(*f.menu, u"Refresh Devices"_qs)->trigger();
+        EXPECT_EQ(f.store->statusMessage(), u"No phones or simulators found: running on a phone needs a Mac with "
+                                            u"Xcode. Export takes the project there."_qs);
+    }
+    MenuFixture f({simulator(u"iPhone 16"_qs, u"iOS 18.1"_qs, true)}, {phone(u"Ada's iPhone"_qs, false)});
+    entries(*f.menu);
+    entry(*f.menu, u"Refresh Devices"_qs)->trigger();
+    EXPECT_EQ(f.store->statusMessage(), u"Found 2 phones and simulators."_qs);
 }
 
 TEST(RunMenuTest, DevicesAreListedByGroupWithTheirSymbolsAndTheCanvasSizeMarked)
@@ -216,4 +235,30 @@ TEST(RunMenuTest, TheLabelKeepsClearOfTheChevronAndTheMenuShowsItsSectionTitlesW
         EXPECT_LE(QFontMetrics(bold).horizontalAdvance(action->text()) + 16, menu.menu()->width())
                 << action->text().toStdString();
     }
+}
+
+// Run marks the keyboard with the accent ring every other button of the toolbar draws, not the
+// platform's thin dark box: Tab brings it, the ring goes with it.
+TEST(RunMenuTest, TheKeyboardsMarkIsTheAccentRing)
+{
+    MenuFixture f;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    RunMenu* menu = f.menu.release(); // the window holds it now
+    menu->setParent(&window);
+    menu->move(0, 40);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    const auto edge = [&] {
+        const QImage picture = menu->grab().toImage();
+        // The top edge of the button: the symbol and its title, accent too, stand well below it.
+        return test::accentPixels(picture, QRect(0, 0, picture.width(), 3));
+    };
+    EXPECT_EQ(edge(), 0);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(menu->hasFocus());
+    EXPECT_GT(edge(), menu->width() / 2);
 }

@@ -94,8 +94,12 @@ TEST(StepPicker, ShowsItsSectionsInOrderAndTakesTheCaretAsAPopover)
     PickerFixture f;
     EXPECT_EQ(f.picker->size(), QSize(420, 480));
     EXPECT_TRUE(f.picker->searchField()->hasFocus());
-    EXPECT_EQ(f.picker->searchField()->placeholderText(),
-              u"In your own words: speichern, save, karte, foto, zurück …"_qs);
+    EXPECT_EQ(f.picker->searchField()->placeholderText(), u"In your own words: save, photo, go back …"_qs);
+    EXPECT_EQ(f.picker->searchField()->toolTip(),
+              u"English or German words find a step: save or speichern, photo or foto."_qs);
+    // The hint is read whole in the field, not cut at its edge.
+    EXPECT_LE(f.picker->searchField()->fontMetrics().horizontalAdvance(f.picker->searchField()->placeholderText()),
+              f.picker->searchField()->contentsRect().width() - 8);
     EXPECT_EQ(f.picker->sectionTitles(),
               (QStringList{u"LIKELY WHEN SAVEBUTTON IS TAPPED"_qs, u"RECIPES"_qs, u"THE APP"_qs,
                            u"EVERY STEP"_qs}));

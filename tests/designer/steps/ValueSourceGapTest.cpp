@@ -158,3 +158,41 @@ TEST(ValueSourceGapTest, EventFactsForAHandlerAndInputsForTheOpenModule)
     EXPECT_EQ(f.store->ownedStep(moduleOwner, inModule->id)->valueRef->parameterName, u"amount"_qs);
     EXPECT_EQ(moduleGap.wired()->text(), u"amount"_qs);
 }
+
+// A wire picked over a typed text hides the text: the gap says what became of it, and a text with
+// {} in it is shown around the value.
+TEST(ValueSourceGapTest, AWirePickedOverATypedTextSaysWhatBecameOfTheText)
+{
+    GapsEditorFixture f(ActionVerb::showAlert);
+    ValueGap gap{f.view->field(u"Text"_qs)};
+    auto* note = gap.box->findChild<QLabel*>(u"wiredTextNote"_qs);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(f.view));
+    gap.text()->edit()->setFocus();
+    QTest::keyClicks(gap.text()->edit(), u"\"Price with tax: \" + total"_qs);
+    EXPECT_FALSE(note->isVisibleTo(f.view));
+    f.tick();
+    ASSERT_TRUE(gap.trigger(u"total"_qs));
+    EXPECT_EQ(f.step()->stringValue, u"\"Price with tax: \" + total"_qs);
+    EXPECT_TRUE(note->isVisibleTo(f.view));
+    EXPECT_EQ(note->text(), u"Your text \u201C\"Price with tax: \" + total\u201D is set aside while the value is wired. "
+                            u"To show both, cut the wire, put {} in the text where the value goes, and wire it again."_qs);
+    f.tick();
+    QTest::mouseClick(gap.cut(), Qt::LeftButton);
+    EXPECT_FALSE(note->isVisibleTo(f.view));
+    gap.text()->edit()->setFocus();
+    gap.text()->edit()->selectAll();
+    QTest::keyClicks(gap.text()->edit(), u"Price with tax: {}"_qs);
+    f.tick();
+    ASSERT_TRUE(gap.trigger(u"total"_qs));
+    EXPECT_EQ(note->text(), u"Shown as \u201CPrice with tax: {}\u201D, the value in place of {}."_qs);
+    // Without a typed text a wire needs no word.
+    f.tick();
+    QTest::mouseClick(gap.cut(), Qt::LeftButton);
+    gap.text()->edit()->setFocus();
+    gap.text()->edit()->selectAll();
+    QTest::keyClick(gap.text()->edit(), Qt::Key_Backspace);
+    f.tick();
+    ASSERT_TRUE(gap.trigger(u"total"_qs));
+    EXPECT_FALSE(note->isVisibleTo(f.view));
+}

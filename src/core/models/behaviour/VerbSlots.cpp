@@ -84,6 +84,12 @@ constexpr auto formSlots = std::to_array<VerbSlot>({
     only(valueGap(2, u"Row Text"), verbs<A::addRow>),
     only({.form = 2, .label = u"Column", .gap = G::numberField, .writes = writes<F::numberValue>},
          verbs<A::sortList>),
+    only({.form = 2,
+          .label = u"Order",
+          .gap = G::choiceSwitch,
+          .writes = writes<F::boolValue>,
+          .choices = {u"A to Z, 0 to 9", u"Z to A, 9 to 0"}},
+         verbs<A::sortList>),
     // 3
     table(3, u"Table"),
     // 4

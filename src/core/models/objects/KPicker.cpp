@@ -48,6 +48,20 @@ QStringList KPicker::shownOptions(const DatabaseSchema& schema) const
     return distinctNonEmptyTexts(cells);
 }
 
+QStringList KPicker::tablesReadOnShowing(const QList<KelvasterObjectPtr>& fields, const DatabaseSchema& schema)
+{
+    QStringList tables;
+    for (const KelvasterObjectPtr& field : fields) {
+        if (field->kind() != ObjectKind::picker) continue;
+        const auto& picker = static_cast<const KPicker&>(*field);
+        if (!picker.takesOptionsFromTable()) continue;
+        const auto table = schema.table(picker.optionsTable);
+        if (table && table->source.kind != TableSource::Kind::local && !tables.contains(table->name))
+            tables.append(table->name);
+    }
+    return tables;
+}
+
 std::optional<QString> KPicker::selectedOption(const DatabaseSchema& schema) const
 {
     const QStringList shown = shownOptions(schema);

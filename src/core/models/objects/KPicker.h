@@ -38,6 +38,11 @@ public:
 
     // Each non-empty text once, at its first occurrence, compared exactly.
     static QStringList distinctNonEmptyTexts(const QStringList& texts);
+    // The tables kept outside the project (a data file, the web, iCloud) that the pickers among
+    // `fields` take their options from, each once, in the order of the fields: what a screen reads
+    // as it shows, in the preview and the export alike, so that its pickers have their options
+    // whenever it shows and not only after a step somewhere else has read the table.
+    static QStringList tablesReadOnShowing(const QList<KelvasterObjectPtr>& fields, const DatabaseSchema& schema);
 
     static std::shared_ptr<KPicker> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;

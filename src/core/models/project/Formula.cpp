@@ -362,7 +362,8 @@ std::optional<qsizetype> Formula::resolveReference(const QString& name, const QL
 Formula::NameMeaning Formula::meaningOf(const QString& name, const QStringList& inputs,
                                         const QList<std::shared_ptr<KelvasterObject>>& fields,
                                         const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
-                                        const QList<ProjectVariable>& variables)
+                                        const QList<ProjectVariable>& variables,
+                                        const QList<AppPreference>& settings)
 {
     NameMeaning meaning;
     const QString wanted = name.trimmed();
@@ -373,6 +374,11 @@ Formula::NameMeaning Formula::meaningOf(const QString& name, const QStringList& 
         }
     if ((meaning.control = resolveReference(name, fields, Reach::named))) return meaning;
     if ((meaning.variable = ProjectVariable::named(wanted, screen, module, variables))) return meaning;
+    for (const AppPreference& setting : settings)
+        if (setting.name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            meaning.setting = setting;
+            return meaning;
+        }
     meaning.control = resolveReference(name, fields, Reach::namedOrEnding);
     return meaning;
 }

@@ -5,6 +5,7 @@
 // written as code for the exported app. The two number routines every cell and value goes
 // through live here as well: the lenient reading of a text as a number and the text of a number.
 
+#include "core/models/project/AppPreference.h"
 #include "core/models/project/ProjectVariable.h"
 #include "core/values/ColumnType.h"
 
@@ -147,19 +148,22 @@ struct Formula
     // it, the exported app's code is written through it and the export checks ask it, so the three
     // agree. In this order: an input of the module the step runs in (letter case ignored), a control
     // of the screen's form that the name names or captions, a variable in sight (the module's own
-    // among them), and last a control whose name ends with the name where a word begins. A variable
-    // comes before such an ending: a module's own Rate is never a field TextFieldSeparate.
+    // among them), one of the app's settings (letter case ignored), and last a control whose name
+    // ends with the name where a word begins. A variable or a setting comes before such an ending: a
+    // module's own Rate is never a field TextFieldSeparate.
     struct NameMeaning
     {
         std::optional<QString> input; // as the inputs list spells it
         std::shared_ptr<KelvasterObject> control;
         std::optional<ProjectVariable> variable;
-        bool found() const { return input || control || variable; }
+        std::optional<AppPreference> setting;
+        bool found() const { return input || control || variable || setting; }
     };
     static NameMeaning meaningOf(const QString& name, const QStringList& inputs,
                                  const QList<std::shared_ptr<KelvasterObject>>& fields,
                                  const std::optional<QUuid>& screen, const std::optional<QUuid>& module,
-                                 const QList<ProjectVariable>& variables);
+                                 const QList<ProjectVariable>& variables,
+                                 const QList<AppPreference>& settings = {});
 
     // The lenient reading of a cell or field text as a number; 0 when nothing reads.
     static double readNumber(QStringView text);

@@ -129,4 +129,16 @@ size_t qHash(const ProjectVariable& v, size_t seed)
                       v.isRemembered);
 }
 
+std::optional<ProjectVariable> ProjectVariable::shownAmount(const std::optional<ValueRef>& ref,
+                                                           const std::optional<QUuid>& screen,
+                                                           const std::optional<QUuid>& module,
+                                                           const QList<ProjectVariable>& all)
+{
+    // A reference reads the first of its names that is set; only one to a variable counts.
+    if (!ref || !ref->variableName || ref->parameterName || ref->preferenceName || ref->eventFact) return std::nullopt;
+    const auto variable = named(*ref->variableName, screen, module, all);
+    if (!variable || variable->type != ColumnType::amount) return std::nullopt;
+    return variable;
+}
+
 } // namespace kv

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/models/behaviour/ValueRef.h"
 #include "core/values/ColumnType.h"
 #include "core/values/JsonReader.h"
+
+#include <optional>
 
 namespace kv {
 
@@ -53,6 +56,13 @@ struct ProjectVariable
                                                 const std::optional<QUuid>& module,
                                                 const QList<ProjectVariable>& all);
     static QList<ProjectVariable> inModule(const QUuid& module, const QList<ProjectVariable>& all);
+    // The amount variable a value wired to a variable reads, where the step stands; none for any
+    // other reference or type. A text shown to a person from it carries the app's currency, as
+    // every amount does.
+    static std::optional<ProjectVariable> shownAmount(const std::optional<ValueRef>& ref,
+                                                      const std::optional<QUuid>& screen,
+                                                      const std::optional<QUuid>& module,
+                                                      const QList<ProjectVariable>& all);
 
     static ProjectVariable decode(JsonReader& reader);
     QJsonObject encode() const;

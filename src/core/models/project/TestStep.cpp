@@ -36,7 +36,7 @@ QString TestStep::sentence() const
     case Kind::confirm:
         return u"Answer yes"_qs;
     case Kind::expectText:
-        return u"Expect "_qs + target + u" to read "_qs + q;
+        return u"Expect "_qs + target + u" to contain "_qs + q;
     case Kind::expectRowContains:
         return u"Expect "_qs + target + u" to have a row with "_qs + q;
     case Kind::expectRowMissing:
@@ -64,8 +64,20 @@ QString TestStep::sentence() const
         return u"Expect the table "_qs + target + u" to hold a row with "_qs + q;
     case Kind::expectEmpty:
         return u"Expect "_qs + target + u" to be empty"_qs;
-    case Kind::expectTextContains:
-        return u"Expect "_qs + target + u" to contain "_qs + q;
+    case Kind::expectWholeText:
+        return u"Expect "_qs + target + u" to read "_qs + q;
+    case Kind::tapArea:
+        return u"Tap the tile "_qs + q + u" of "_qs + target;
+    case Kind::putAway:
+        return u"Put the app away"_qs;
+    case Kind::bringBack:
+        return u"Bring the app back"_qs;
+    case Kind::expectNotice:
+        if (text.isEmpty()) return u"Expect a notice"_qs;
+        return u"Expect a notice mentioning "_qs + q;
+    case Kind::expectScreenText:
+        if (target.isEmpty()) return u"Expect the screen to show "_qs + q;
+        return u"Expect the screen "_qs + target + u" to show "_qs + q;
     }
     return QString();
 }
@@ -74,10 +86,14 @@ TestStep TestStep::decode(JsonReader& reader)
 {
     TestStep step;
     step.id = reader.requiredUuid(u"id");
-    step.kind = reader.requiredEnum(u"kind", Kind::open);
+    if (reader.string(u"kind") == u"expectTextContains")
+        step.kind = Kind::expectText;
+    else
+        step.kind = reader.requiredEnum(u"kind", Kind::open);
     step.target = reader.requiredString(u"target");
     step.text = reader.requiredString(u"text");
     step.count = reader.optInteger(u"count");
+    step.named = reader.string(u"named");
     return step;
 }
 
@@ -89,13 +105,14 @@ QJsonObject TestStep::encode() const
     writer.set(u"target", target);
     writer.set(u"text", text);
     writer.setIfPresent(u"count", count);
+    if (!named.isEmpty()) writer.set(u"named", named);
     return writer.take();
 }
 
 size_t qHash(const TestStep& step, size_t seed)
 {
     return qHashMulti(seed, step.id, rawText(step.kind), step.target, step.text, step.count.has_value(),
-                      step.count.value_or(0));
+                      step.count.value_or(0), step.named);
 }
 
 } // namespace kv

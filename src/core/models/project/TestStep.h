@@ -41,22 +41,38 @@ struct TestStep
         expectTableCount,
         expectTableContains,
         expectEmpty,
-        expectTextContains,
+        // "Shows" asks for the whole text a control shows; expectText asks for a part of it, as
+        // every test saved before "shows" meant the whole text does. Then what a person does
+        // beyond a control (an area's tile, the app put away and brought back) and what the
+        // preview says in its notice line or anywhere on the screen.
+        expectWholeText,
+        tapArea,
+        putAway,
+        bringBack,
+        expectNotice,
+        expectScreenText,
     };
 
     QUuid id;
     Kind kind = Kind::open;
-    // The screen, control, list or table the step is about; empty when the kind needs none.
+    // The screen, control, list or table the step is about (for tapArea the area grid); empty
+    // when the kind needs none.
     QString target;
-    // The text typed, picked, expected or looked for; empty when the kind needs none.
+    // The text typed, picked, expected or looked for (for tapArea the area's name); empty when
+    // the kind needs none.
     QString text;
     // A row number, or an expected number of rows.
     std::optional<qint64> count;
+    // The words of the sentence that named the target ("save" for ButtonSave), lowercased; empty
+    // when the step was not read from words that name a control. A run checks they still do: a
+    // caption renamed under a test makes it fail rather than tap what the sentence no longer says.
+    QString named;
 
     // The step in plain words, as the test list and the exported README show it.
     QString sentence() const;
 
-    // Every key is required except "count"; a step is read strictly.
+    // Every key is required except "count" and "named"; a step is read strictly. The kind
+    // "expectTextContains", which one designer wrote for a part of a text, reads as expectText.
     static TestStep decode(JsonReader& reader);
     QJsonObject encode() const;
 
@@ -92,7 +108,12 @@ template <> struct EnumTable<TestStep::Kind>
         {K::expectTableCount, u"expectTableCount"},
         {K::expectTableContains, u"expectTableContains"},
         {K::expectEmpty, u"expectEmpty"},
-        {K::expectTextContains, u"expectTextContains"},
+        {K::expectWholeText, u"expectWholeText"},
+        {K::tapArea, u"tapArea"},
+        {K::putAway, u"putAway"},
+        {K::bringBack, u"bringBack"},
+        {K::expectNotice, u"expectNotice"},
+        {K::expectScreenText, u"expectScreenText"},
     });
 };
 static_assert(tableIsInDeclarationOrder<TestStep::Kind>());
