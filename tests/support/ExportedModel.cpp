@@ -843,8 +843,15 @@ private:
         const auto answer = model.ask(command);
         modelTime += t.elapsed();
         if (!answer) return said + u": "_qs + answer.error();
-        last = *answer;
-        const QStringList found = differences(*project, preview.snapshot(), *answer);
+        // The program answers the tables in the project's order; they are compared by name.
+        QJsonObject answered = *answer;
+        const QJsonArray tableRows = answered.value(u"tables"_qs).toArray();
+        QJsonObject tables;
+        for (qsizetype i = 0; i < std::min(tableRows.size(), project->schema.tables.size()); ++i)
+            tables.insert(project->schema.tables.at(i).name, tableRows.at(i));
+        answered.insert(u"tables"_qs, tables);
+        last = answered;
+        const QStringList found = differences(*project, preview.snapshot(), answered);
         if (qEnvironmentVariableIsSet("KV_MODEL_TRACE"))
             std::fprintf(stderr, "TRACE %s | notice %s | %s\n", qPrintable(said), qPrintable(preview.runtime->notice().value_or(QString())), qPrintable(found.join(u"; "_qs).left(300)));
         if (found.isEmpty()) return std::nullopt;

@@ -490,12 +490,14 @@ QString exportedModelDriver(const SwiftGenerator& analysis, const QDateTime& now
 
     // The answer: what the app holds.
     lines << u"    func snapshot() -> String {"_qs;
-    lines << u"        var tables: [String: [[String]]] = [:]"_qs;
+    // The tables in the project's order: a Swift dictionary would take two names of one letters,
+    // composed and not, for one key.
+    lines << u"        var tables: [[[String]]] = []"_qs;
     for (const DatabaseTable& table : project.schema.tables) {
         QStringList cells;
         for (const auto& column : table.columns) cells << u"$0."_qs + analysis.columnProperty(table.name, column.name);
-        lines << u"        tables["_qs + literal(table.name) + u"] = model.database."_qs + analysis.tableProperty(table.name) +
-                     u".map { ["_qs + cells.join(u", "_qs) + u"] }"_qs;
+        lines << u"        tables.append(model.database."_qs + analysis.tableProperty(table.name) + u".map { ["_qs +
+                     cells.join(u", "_qs) + u"] })"_qs;
     }
     lines << u"        var values: [String: String] = [:]"_qs;
     for (const auto& screen : project.screens)
