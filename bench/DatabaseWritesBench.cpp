@@ -2,12 +2,13 @@
 // that keeps the table: 5,000, 10,000 and 20,000 rows appended one by one, then as many edits of one
 // field of a row each, in tables kept in a holder (the database of an app with more tables than one
 // holder takes): one read from a file the app carries, and one that saves itself to the phone. The
-// app's Database.swift and Tracked.swift, as the export writes them, are built optimised with
-// Foundation and a driver of this program's own, which times each kind of work and prints it. The
-// program ends with the times side by side, the time per row, and whether twice the rows cost
-// about twice the time (linear), which a copy of the whole table at every change (quadratic) does
-// not. (A table that saves itself writes its copy once the work lets go of the main actor, once for
-// all the changes; the driver keeps the main actor throughout, so that write is not in the times.)
+// app's Database.swift, Tracked.swift and BulkRows.swift (which keeps what was saved in a table read
+// from a file), as the export writes them, are built optimised with Foundation and a driver of this
+// program's own, which times each kind of work and prints it. The program ends with the times side
+// by side, the time per row, and whether twice the rows cost about twice the time (linear), which a
+// copy of the whole table at every change (quadratic) does not. (A table that saves itself writes
+// its copy once the work lets go of the main actor, once for all the changes; the driver keeps the
+// main actor throughout, so that write is not in the times.)
 
 #include "BenchSupport.h"
 #include "ToolRace.h"
@@ -117,6 +118,8 @@ const Built& built()
             return out;
         }
         const QString sources = exported->folderURL + u"/Sources"_qs;
+        QStringList files{sources + u"/Database.swift"_qs, sources + u"/Tracked.swift"_qs};
+        if (QFile::exists(sources + u"/BulkRows.swift"_qs)) files << sources + u"/BulkRows.swift"_qs;
         QFile main(out.folder.filePath(u"main.swift"_qs));
         if (!main.open(QIODevice::WriteOnly)) {
             out.failure = u"cannot write the driver"_qs;
@@ -126,9 +129,9 @@ const Built& built()
         main.close();
         out.program = out.folder.filePath(u"Driver"_qs);
         const auto compiled = ProcessRunner::run(swiftc,
-                                                 {u"-O"_qs, u"-swift-version"_qs, u"5"_qs, u"-module-name"_qs,
-                                                  u"Writes"_qs, u"-o"_qs, out.program, sources + u"/Database.swift"_qs,
-                                                  sources + u"/Tracked.swift"_qs, main.fileName()},
+                                                 QStringList{u"-O"_qs, u"-swift-version"_qs, u"5"_qs, u"-module-name"_qs,
+                                                             u"Writes"_qs, u"-o"_qs, out.program} +
+                                                     files + QStringList{main.fileName()},
                                                  std::chrono::minutes(10));
         if (compiled.status != 0) out.failure = u"the program did not build: "_qs + compiled.errorText.left(2000);
         return out;

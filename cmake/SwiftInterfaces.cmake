@@ -5,6 +5,7 @@
 # that the type checks are skipped.
 find_program(KV_SWIFTC swiftc PATHS /opt/swift/usr/bin)
 set(KV_SWIFT_INTERFACES ${CMAKE_BINARY_DIR}/swift-sdk)
+set(KV_SWIFT_RUNNABLE ${CMAKE_BINARY_DIR}/swift-run)
 
 function(kv_swift_interfaces)
   if(NOT KV_SWIFTC)
@@ -37,6 +38,7 @@ function(kv_swift_interfaces)
   endforeach()
 
   set(root ${CMAKE_SOURCE_DIR}/tests/swift-sdk)
+  file(MAKE_DIRECTORY ${KV_SWIFT_RUNNABLE})
   file(GLOB entries LIST_DIRECTORIES true ${root}/*)
   set(modules)
   foreach(entry ${entries})
@@ -81,6 +83,23 @@ function(kv_swift_interfaces)
       COMMENT "Swift symbol graph ${module}"
       VERBATIM)
     list(APPEND outputs ${KV_SWIFT_INTERFACES}/${module}.swiftmodule ${KV_SWIFT_INTERFACES}/graphs/${module}/${module}.symbols.json)
+    # The same module built to run: a library of its code beside a module of its own, which the
+    # tests link the exported app model with (tests/support/ExportedModel.h). A body that the model
+    # does not reach stops the program with the declaration's place, as it is written.
+    set(run_depends)
+    foreach(depend ${depends})
+      get_filename_component(imported ${depend} NAME_WE)
+      list(APPEND run_depends ${KV_SWIFT_RUNNABLE}/lib${imported}.a)
+    endforeach()
+    add_custom_command(
+      OUTPUT ${KV_SWIFT_RUNNABLE}/lib${module}.a
+      COMMAND ${KV_SWIFTC} -emit-library -static -wmo -parse-as-library -swift-version 5 -module-name ${module}
+              -I ${KV_SWIFT_RUNNABLE} -emit-module -emit-module-path ${KV_SWIFT_RUNNABLE}/${module}.swiftmodule
+              -diagnostic-style llvm -o ${KV_SWIFT_RUNNABLE}/lib${module}.a ${sources}
+      DEPENDS ${sources} ${run_depends}
+      COMMENT "Swift runnable module ${module}"
+      VERBATIM)
+    list(APPEND outputs ${KV_SWIFT_RUNNABLE}/lib${module}.a)
   endforeach()
   add_custom_target(kv_swift_interfaces ALL DEPENDS ${outputs} ${plugins})
 endfunction()
@@ -89,9 +108,10 @@ endfunction()
 # is built after them.
 function(kv_uses_swift_interfaces target)
   if(KV_SWIFTC)
-    target_compile_definitions(${target} PRIVATE KV_SWIFTC="${KV_SWIFTC}" KV_SWIFT_INTERFACES="${KV_SWIFT_INTERFACES}")
+    target_compile_definitions(${target} PRIVATE KV_SWIFTC="${KV_SWIFTC}" KV_SWIFT_INTERFACES="${KV_SWIFT_INTERFACES}"
+                               KV_SWIFT_RUNNABLE="${KV_SWIFT_RUNNABLE}")
     add_dependencies(${target} kv_swift_interfaces)
   else()
-    target_compile_definitions(${target} PRIVATE KV_SWIFTC="" KV_SWIFT_INTERFACES="")
+    target_compile_definitions(${target} PRIVATE KV_SWIFTC="" KV_SWIFT_INTERFACES="" KV_SWIFT_RUNNABLE="")
   endif()
 endfunction()

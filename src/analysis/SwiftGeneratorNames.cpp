@@ -190,7 +190,7 @@ const QSet<QString>& reservedTypeNames()
         u"SheetBridge", u"SheetData", u"SheetPainter", u"Sheets", u"Slider", u"Spacer", u"SpatialTapGesture",
         u"Speech", u"StartingRow", u"State", u"StateObject", u"Stepper", u"String", u"StrokeStyle", u"Substring", u"SwiftUI",
         u"SystemBridge", u"SystemLanguageModel", u"SystemSoundID", u"TabView", u"Table", u"TableColumn",
-        u"TagReader", u"Task", u"Text", u"TextEditor", u"TextField", u"TimeInterval", u"TimeZone",
+        u"TagReader", u"TapGate", u"Task", u"Text", u"TextEditor", u"TextField", u"TimeInterval", u"TimeZone",
         u"TimelineView", u"Timer", u"Toggle", u"Toolbar", u"ToolbarItem", u"ToolbarItemGroup", u"Tracked",
         u"Tracking", u"Transaction",
         u"Translation", u"TranslationBroker", u"TranslationHost", u"TranslationSession", u"Type",

@@ -36,26 +36,6 @@ QString appFile(const SwiftGenerator& analysis)
     code.close(u"}"_qs);
 
     code.line({});
-    code.line(u"/// A flow that asks before it does anything."_qs);
-    code.open(u"struct Confirmation: Identifiable {"_qs);
-    code.line(u"let id = UUID()"_qs);
-    code.line(u"var message: String"_qs);
-    code.line(u"var title: String"_qs);
-    code.line(u"var isDestructive: Bool"_qs);
-    code.line(u"var run: @MainActor () async -> Void"_qs);
-    code.line(u"/// The role of the button that goes ahead."_qs);
-    code.line(u"var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs);
-    code.close(u"}"_qs);
-
-    code.line({});
-    code.line(u"/// Every screen the app can show."_qs);
-    code.open(u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs);
-    for (const auto& screen : project.screens)
-        code.line(u"case "_qs + analysis.route(*screen));
-    code.line(u"var id: String { rawValue }"_qs);
-    code.close(u"}"_qs);
-
-    code.line({});
     code.line(u"@ViewBuilder"_qs);
     code.open(u"func screenView(for route: Route) -> some View {"_qs);
     code.line(u"switch route {"_qs);
@@ -94,12 +74,47 @@ QString appFile(const SwiftGenerator& analysis)
     }
 
     if (analysis.usesAreas) {
-        code.addLines(areaEnumLines(analysis));
-        code.line({});
         code.addLines(areaViewLines(analysis));
         code.line({});
     }
     code.addLines(rootView(analysis));
+    return code.text();
+}
+
+QString routesFile(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    code.line(u"//"_qs);
+    code.line(u"//  Routes.swift"_qs);
+    code.line(u"//  Where the app can be: its screens, its areas, and a flow waiting for a yes."_qs);
+    code.line(u"//"_qs);
+    code.line({});
+    code.line(u"import SwiftUI"_qs);
+    code.line({});
+    code.line(u"/// A flow that asks before it does anything."_qs);
+    code.open(u"struct Confirmation: Identifiable {"_qs);
+    code.line(u"let id = UUID()"_qs);
+    code.line(u"var message: String"_qs);
+    code.line(u"var title: String"_qs);
+    code.line(u"var isDestructive: Bool"_qs);
+    code.line(u"var run: @MainActor () async -> Void"_qs);
+    code.line(u"/// The role of the button that goes ahead."_qs);
+    code.line(u"var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs);
+    code.close(u"}"_qs);
+
+    code.line({});
+    code.line(u"/// Every screen the app can show."_qs);
+    code.open(u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs);
+    for (const auto& screen : project.screens)
+        code.line(u"case "_qs + analysis.route(*screen));
+    code.line(u"var id: String { rawValue }"_qs);
+    code.close(u"}"_qs);
+
+    if (analysis.usesAreas) {
+        code.line({});
+        code.addLines(areaEnumLines(analysis));
+    }
     return code.text();
 }
 

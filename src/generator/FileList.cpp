@@ -181,14 +181,22 @@ namespace {
 // The screens' files, in the screens' order. Each is made apart from the others and the analysis
 // is only read meanwhile (what it makes once is made under its lock), so a project of many screens
 // shares them out among a few threads; the files are the same whichever thread made them.
-std::vector<QString> screenFiles(const SwiftGenerator& analysis, const ScreenOptions& options)
+// A screen's two files: its view, and what it shows with the methods its controls call.
+struct ScreenTexts
+{
+    QString view;
+    QString state;
+};
+
+std::vector<ScreenTexts> screenFiles(const SwiftGenerator& analysis, const ScreenOptions& options)
 {
     const QList<KScreenPtr>& screens = analysis.project.screens;
-    std::vector<QString> texts(std::size_t(screens.size()));
+    std::vector<ScreenTexts> texts(std::size_t(screens.size()));
     std::atomic<qsizetype> next = 0;
     const auto work = [&] {
         for (qsizetype i = next++; i < screens.size(); i = next++)
-            texts[std::size_t(i)] = screenFile(analysis, *screens.at(i), options);
+            texts[std::size_t(i)] = {screenFile(analysis, *screens.at(i), options),
+                                     screenStateFile(analysis, *screens.at(i), options)};
     };
     // A thread for each sixteen screens beyond the first sixteen, eight at most, as many as the
     // processors this process may run on (a process held to one core gains nothing by more).
@@ -235,16 +243,22 @@ FileList fileList(const SwiftGenerator& analysis)
     };
 
     add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
+    list.views.append(analysis.appTypeName + u".swift"_qs);
+    add(u"Routes.swift"_qs, routesFile(analysis));
     add(u"AppModel.swift"_qs, appModelFile(analysis));
     // The wrapper the app model and the holders watch their values through.
     fixed(u"Tracked.swift"_qs);
     add(u"Database.swift"_qs, databaseFile(analysis));
     if (auto rows = startingRowsFile(analysis)) add(startingRowsPath(), *rows);
     const ScreenOptions screens = compiledSteps(analysis);
-    const std::vector<QString> screenTexts = screenFiles(analysis, screens);
-    for (qsizetype i = 0; i < project.screens.size(); ++i)
-        add(u"Screens/"_qs + analysis.screenBaseOf(*project.screens.at(i)) + u"Screen.swift"_qs,
-            screenTexts.at(std::size_t(i)));
+    const std::vector<ScreenTexts> screenTexts = screenFiles(analysis, screens);
+    for (qsizetype i = 0; i < project.screens.size(); ++i) {
+        const QString base = u"Screens/"_qs + analysis.screenBaseOf(*project.screens.at(i));
+        const ScreenTexts& texts = screenTexts.at(std::size_t(i));
+        add(base + u"Screen.swift"_qs, texts.view);
+        list.views.append(base + u"Screen.swift"_qs);
+        add(base + u"State.swift"_qs, texts.state);
+    }
     if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;

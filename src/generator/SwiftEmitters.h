@@ -42,6 +42,9 @@ struct FileList
 {
     QList<GeneratedFile> files;
     QStringList missingTemplates;
+    // The files that only draw (the app's entry with its root view, and each screen's view): every
+    // other file is the app model and what it uses, which runs without a screen.
+    QStringList views;
 };
 FileList fileList(const SwiftGenerator& analysis);
 // The files alone.
@@ -68,6 +71,9 @@ bool formHolds(const KelvasterProject& project, ObjectKind kind);
 // ---- App entry and root view ----
 
 QString appFile(const SwiftGenerator& analysis);
+// The screens as routes, the areas, and the confirmation a flow waits on: what the model names of
+// where the app can be, apart from the views.
+QString routesFile(const SwiftGenerator& analysis);
 QStringList rootView(const SwiftGenerator& analysis);
 QStringList rootNavigation(const SwiftGenerator& analysis);
 // What the root view shows: the navigation, with the areas over it where the app has them.

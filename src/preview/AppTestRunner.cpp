@@ -520,7 +520,8 @@ QCoro::Task<Outcome> actOn(Play play)
         if (!control) co_return play.missing(u"There is no field called "_qs);
         if (!isTextField(*control))
             co_return control->name + u" is a "_qs + control->kindName() + u", not a field to type into."_qs;
-        rt.setTextValue(step.text, *control);
+        // What the field keeps of the typing, as it keeps it when a person types on the canvas.
+        rt.setTextValue(static_cast<const KTextField&>(*control).storedText(step.text), *control);
         auto firing = rt.fire(ActionTrigger::textChanged, control, reached->screen);
         co_await firing;
         co_return std::nullopt;

@@ -172,6 +172,9 @@ public:
     {
         QString table;
         QHash<QString, QString> values;
+        // How many rows holding exactly these values came before the row the form was filled from:
+        // two identical rows are two records, and the one tapped is the one meant.
+        qint64 occurrence = 0;
         bool operator==(const EditedRecord&) const = default;
     };
     // A circle watched around a map.
@@ -425,6 +428,11 @@ public:
     QCoro::Task<> fire(ActionTrigger trigger, KelvasterObjectPtr object, std::shared_ptr<KScreen> screen,
                        std::optional<qint64> value = std::nullopt);
     QCoro::Task<> confirm();
+    // A person's tap of a button: its handler starts on the next turn of the event loop, and a tap
+    // of the button while its last tap still runs is let go, as the exported app's buttons let it go.
+    void tap(KelvasterObjectPtr object, std::shared_ptr<KScreen> screen);
+    // Whether a tap's handler is still to run or running.
+    bool tapsRunning() const { return !m_tapsRunning.isEmpty(); }
     QCoro::Task<> screenOpened(std::shared_ptr<KScreen> screen);
     // Sets the fact of a system event and runs the app object's handler for it; true when a handler
     // ran to its end.
@@ -440,6 +448,9 @@ public:
     QCoro::Task<> leaveArea(std::shared_ptr<KelvasterProject> project);
     QCoro::Task<> selectTab(qint64 index, std::shared_ptr<KTabBar> tabBar, std::shared_ptr<KScreen> screen,
                             std::shared_ptr<KelvasterProject> project);
+    // Go to Tab: the screen comes up alone on the tab that shows it, lit on every tab bar leading to
+    // it; the screen on show goes as it does when a person chooses the tab.
+    QCoro::Task<> goToTab(std::shared_ptr<KScreen> screen, std::shared_ptr<KelvasterProject> project);
     QCoro::Task<> tapAreaTile(qint64 index, std::shared_ptr<KAreaGrid> grid, std::shared_ptr<KScreen> screen,
                               std::shared_ptr<KelvasterProject> project);
     QCoro::Task<> selectAreaTab(qint64 index, std::shared_ptr<AppArea> area,
@@ -505,8 +516,18 @@ public:
     QString modelFile(const KModel& model) const;
     QList<QStringList> mapPinRows(const KMap& map) const;
     // Rebuilds the rows of every list box bound to the table, but the one given, and drops their
-    // selection.
+    // selection; they show the table again.
     void refreshLists(const QString& table, const std::optional<QUuid>& except = std::nullopt);
+    // Whether a search (a filter with a text) or a record (Load Related) narrowed the list's rows:
+    // such a list is sorted as it is, never from its table's file, which would show every row again.
+    bool isListNarrowed(const QUuid& list) const { return m_narrowedLists.contains(list); }
+    void setListNarrowed(const QUuid& list, bool narrowed);
+    // A record of the table changed in place (or gone, without `now`): every list bound to the table
+    // that shows it shows it changed (or no more), the row at that occurrence among identical rows,
+    // and every list goes on showing what it showed besides, a search's rows among them; but the one
+    // given. Their selection is dropped, as after a refresh.
+    void changeInLists(const QString& table, const Record& was, const std::optional<Record>& now, qint64 occurrence,
+                       const std::optional<QUuid>& except = std::nullopt);
     // Moves a number cell of the row (found ignoring case) by the delta.
     static void shiftCell(Record& row, const QString& column, double delta);
     // The rows of a table the play holds, or none.
@@ -709,6 +730,8 @@ private:
 
     // Fires `disappears` on the screen and gives its variables their start values again.
     QCoro::Task<> leaveScreen(std::shared_ptr<KScreen> screen);
+    static QCoro::Task<> tapRun(std::weak_ptr<PreviewRuntime> runtime, KelvasterObjectPtr object,
+                                std::shared_ptr<KScreen> screen);
     static QCoro::Task<> confirmedRun(std::weak_ptr<PreviewRuntime> runtime, ActionTrigger trigger,
                                       std::shared_ptr<EventHandler> handler, KelvasterObjectPtr object,
                                       std::shared_ptr<KScreen> screen, std::optional<qint64> value);
@@ -805,6 +828,9 @@ private:
     qint64 m_stepsSpent = 0;
     bool m_budgetHeldBack = false;
     std::optional<QUuid> m_runningStep;
+    // The buttons whose tap is still to run or running.
+    QSet<QUuid> m_tapsRunning;
+    QSet<QUuid> m_narrowedLists;
     QList<StepTrace> m_trace;
     qint64 m_traceCounter = 0;
     QHash<QString, QString> m_variableValues;

@@ -7,6 +7,7 @@
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPicker.h"
 #include "core/models/project/KelvasterProject.h"
+#include "preview/PostTask.h"
 #include "preview/StepPerformer.h"
 
 namespace kv {
@@ -54,6 +55,26 @@ QCoro::Task<> PreviewRuntime::fire(ActionTrigger trigger, KelvasterObjectPtr obj
     auto pending =
         runSteps(handler->steps, object, screen, played, value, eventFacts(trigger, *object, value), 0);
     co_await pending;
+}
+
+void PreviewRuntime::tap(KelvasterObjectPtr object, std::shared_ptr<KScreen> screen)
+{
+    if (!object || m_tapsRunning.contains(object->id)) return;
+    m_tapsRunning.insert(object->id);
+    postTask(this, [runtime = weak_from_this(), object, screen] {
+        QCoro::Task<> run = tapRun(runtime, object, screen);
+        Q_UNUSED(run);
+    });
+}
+
+QCoro::Task<> PreviewRuntime::tapRun(std::weak_ptr<PreviewRuntime> runtime, KelvasterObjectPtr object,
+                                     std::shared_ptr<KScreen> screen)
+{
+    const auto self = runtime.lock();
+    if (!self) co_return;
+    auto firing = self->fire(ActionTrigger::tapped, object, screen);
+    co_await firing;
+    self->m_tapsRunning.remove(object->id);
 }
 
 QCoro::Task<> PreviewRuntime::confirmedRun(std::weak_ptr<PreviewRuntime> runtime, ActionTrigger trigger,

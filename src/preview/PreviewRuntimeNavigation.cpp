@@ -217,6 +217,33 @@ QCoro::Task<> PreviewRuntime::selectTab(qint64 index, std::shared_ptr<KTabBar> t
     }
 }
 
+QCoro::Task<> PreviewRuntime::goToTab(std::shared_ptr<KScreen> screen, std::shared_ptr<KelvasterProject> project)
+{
+    const auto keep = shared_from_this();
+    const quint64 play = m_play;
+    for (const auto& each : project->screens) {
+        if (!each->tabBar) continue;
+        const auto& items = each->tabBar->items;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items.at(i)->linkedScreenID == screen->id) {
+                m_tabSelection.insert(each->tabBar->id, i);
+                break;
+            }
+    }
+    announce(Field::tabSelection);
+    const auto shown = project->screen(currentScreenID());
+    if (shown && shown->id == screen->id && m_navigationStack.size() == 1) co_return;
+    if (shown) {
+        auto pending = leaveScreen(shown);
+        co_await pending;
+        if (m_play != play) co_return;
+    }
+    setNavigationStack({screen->id});
+    setModalScreenID(std::nullopt);
+    auto opened = screenOpened(screen);
+    co_await opened;
+}
+
 QCoro::Task<> PreviewRuntime::tapAreaTile(qint64 index, std::shared_ptr<KAreaGrid> grid,
                                           std::shared_ptr<KScreen> screen,
                                           std::shared_ptr<KelvasterProject> project)

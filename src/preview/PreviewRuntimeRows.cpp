@@ -152,12 +152,65 @@ void PreviewRuntime::refreshLists(const QString& table, const std::optional<QUui
                 shown.append(std::move(cells));
             }
             m_listRows.insert(list.id, std::move(shown));
+            m_narrowedLists.remove(list.id);
             ++m_listRefreshes[list.id];
             announce(Field::listRows);
             m_selectedRows.remove(list.id);
             announce(Field::selectedRows);
         }
     }
+}
+
+void PreviewRuntime::changeInLists(const QString& table, const Record& was, const std::optional<Record>& now,
+                                   qint64 occurrence, const std::optional<QUuid>& except)
+{
+    const auto played = project();
+    if (!played) return;
+    const auto found = played->schema.table(table);
+    if (!found) return;
+    const QStringList columns = found->columnNames();
+    const QStringList old = shownRow(was, columns);
+    for (const auto& screen : played->screens) {
+        if (!screen->scrollForm) continue;
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::listBox) continue;
+            const auto& list = static_cast<const KListBox&>(*field);
+            if (!list.boundTable || *list.boundTable != table || list.id == except) continue;
+            QList<QStringList> shown = rows(list);
+            std::optional<qsizetype> at;
+            qint64 left = occurrence;
+            // A row the list added from a form may hold fewer cells than the table has columns.
+            const auto cellsOf = [&](const QStringList& row) {
+                QStringList cells = row.mid(0, columns.size());
+                while (cells.size() < columns.size()) cells.append(QString());
+                return cells;
+            };
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                if (cellsOf(shown.at(i)) == old) {
+                    at = i;
+                    if (left-- <= 0) break;
+                }
+            if (!at) continue;
+            if (now) {
+                QStringList cells = shownRow(*now, columns);
+                cells.append(shown.at(*at).mid(columns.size()));
+                shown[*at] = std::move(cells);
+            } else {
+                shown.removeAt(*at);
+            }
+            m_listRows.insert(list.id, std::move(shown));
+            ++m_listRefreshes[list.id];
+            announce(Field::listRows);
+            m_selectedRows.remove(list.id);
+            announce(Field::selectedRows);
+        }
+    }
+}
+
+void PreviewRuntime::setListNarrowed(const QUuid& list, bool narrowed)
+{
+    if (narrowed) m_narrowedLists.insert(list);
+    else m_narrowedLists.remove(list);
 }
 
 void PreviewRuntime::shiftCell(Record& row, const QString& column, double delta)

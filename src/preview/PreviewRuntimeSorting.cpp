@@ -67,8 +67,10 @@ void PreviewRuntime::sortList(KelvasterObjectPtr control, qint64 column, bool as
     const bool columnInTable = table && column >= 0 && column < table->columns.size();
     const ColumnType type = columnInTable ? table->columns.at(column).type : ColumnType::text;
 
+    // The file is sorted where the list shows the rows of the table in hand and the file holds more;
+    // a list a search or a record narrowed sorts what it shows, and stays narrowed.
     const auto file = table ? bigTableFile(*table) : std::nullopt;
-    if (file && columnInTable) {
+    if (file && columnInTable && !m_narrowedLists.contains(control->id)) {
         const qint64 total = tableRowCount(table->name);
         const QStringList columns = table->columnNames();
         const QString columnName = columns.at(column);

@@ -44,10 +44,16 @@ void PreviewRuntime::loadTables(const KelvasterProject& project)
             const auto rows = held.constFind(*list.boundTable);
             if (rows == held.constEnd()) continue;
             const qsizetype width = std::max<qsizetype>(list.columnHeadings.size(), 1);
+            // A cell past the table's last column belongs to no column: the record does not hold it,
+            // and no list shows it, in the exported app neither.
+            const auto table = project.schema.table(*list.boundTable);
+            const qsizetype columns = table ? table->columns.size() : width;
             QList<QStringList> shown = *rows;
-            for (QStringList& row : shown)
+            for (QStringList& row : shown) {
+                if (row.size() > columns) row.resize(columns);
                 while (row.size() < width)
                     row.append(QString());
+            }
             m_listRows.insert(list.id, std::move(shown));
             announce(Field::listRows);
         }
@@ -86,6 +92,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setPickedImages({});
     setImageNames({});
     setListRows({});
+    m_narrowedLists.clear();
     setListOrder({});
     setMapFocus({});
     setMapTaps({});

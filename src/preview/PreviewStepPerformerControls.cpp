@@ -89,9 +89,7 @@ void clearFormFields(PreviewRuntime& rt, const KScreen& screen)
                 putEntry(rt.textValues(), id, QString(), [&](auto m) { rt.setTextValues(m); });
                 break;
             case ObjectKind::datePicker:
-                putEntry(rt.pickerText(), id, QString(), [&](auto m) { rt.setPickerText(m); });
-                putEntry(rt.dateValues(), id, static_cast<const KDatePicker&>(*field).date,
-                         [&](auto m) { rt.setDateValues(m); });
+                rt.setDateValue(static_cast<const KDatePicker&>(*field).date, static_cast<const KDatePicker&>(*field));
                 break;
             case ObjectKind::picker:
                 putEntry(rt.indexValues(), id, qint64(0), [&](auto m) { rt.setIndexValues(m); });
@@ -101,7 +99,7 @@ void clearFormFields(PreviewRuntime& rt, const KScreen& screen)
                          [&](auto m) { rt.setBoolValues(m); });
                 break;
             case ObjectKind::slider:
-                putEntry(rt.numberValues(), id, static_cast<const KSlider&>(*field).value,
+                putEntry(rt.numberValues(), id, static_cast<const KSlider&>(*field).clampedValue(),
                          [&](auto m) { rt.setNumberValues(m); });
                 break;
             case ObjectKind::imageView: {
@@ -177,19 +175,8 @@ QCoro::Task<bool> PreviewStepPerformer::navigation(Runtime runtime, StepRequest 
     case ActionVerb::goToTab: {
         const auto screen = project->screen(step.targetObjectID);
         if (!screen) co_return true;
-        auto selection = rt.tabSelection();
-        for (const auto& each : project->screens) {
-            if (!each->tabBar) continue;
-            const auto& items = each->tabBar->items;
-            for (qsizetype i = 0; i < items.size(); ++i)
-                if (items.at(i)->linkedScreenID == screen->id) {
-                    selection.insert(each->tabBar->id, i);
-                    break;
-                }
-        }
-        rt.setTabSelection(std::move(selection));
-        rt.setNavigationStack({screen->id});
-        rt.setModalScreenID(std::nullopt);
+        auto going = rt.goToTab(screen, project);
+        co_await going;
         co_return true;
     }
     case ActionVerb::openArea: {
@@ -254,11 +241,9 @@ bool PreviewStepPerformer::controls(PreviewRuntime& rt, const StepRequest& reque
         if (isTextField(*target))
             putEntry(rt.textValues(), target->id, QString(), [&](auto m) { rt.setTextValues(m); });
         else if (target->kind() == ObjectKind::datePicker) {
-            // The picker goes back to its designed date, as Clear Form sets it; a picker always
-            // shows some date, in the exported app too.
-            putEntry(rt.pickerText(), target->id, QString(), [&](auto m) { rt.setPickerText(m); });
-            putEntry(rt.dateValues(), target->id, static_cast<const KDatePicker&>(*target).date,
-                     [&](auto m) { rt.setDateValues(m); });
+            // The picker goes back to its designed date, as Clear Form sets it, and reads as the
+            // date it shows; a picker always shows some date, in the exported app too.
+            rt.setDateValue(static_cast<const KDatePicker&>(*target).date, static_cast<const KDatePicker&>(*target));
         }
         return true;
     case ActionVerb::clearForm:
@@ -361,6 +346,16 @@ bool PreviewStepPerformer::fillFormFromRow(PreviewRuntime& rt, const StepRequest
     KScreenPtr form = request.step->sourceObjectID ? project.screen(request.step->sourceObjectID) : nullptr;
     if (!form) form = request.screen;
     fillFormWithRow(rt, *form, rows.at(*index), headings, table);
+    // Among rows that hold exactly the same, the one tapped is the record meant.
+    auto editing = rt.editingRecord();
+    if (const auto edited = editing.find(form->id); edited != editing.end() && table) {
+        const QStringList tapped = rows.at(*index).mid(0, tableColumns.size());
+        qint64 before = 0;
+        for (qsizetype i = 0; i < *index; ++i)
+            if (rows.at(i).mid(0, tableColumns.size()) == tapped) ++before;
+        edited->occurrence = before;
+        rt.setEditingRecord(std::move(editing));
+    }
     return true;
 }
 
@@ -371,9 +366,12 @@ void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& fo
     const QStringList tableColumns = table ? table->columnNames() : QStringList();
     const auto& fields = form.scrollForm->fields;
     const auto cell = [&](qsizetype at) { return at < row.size() ? row.at(at) : QString(); };
+    // A column of the table that the row holds no cell of (a row a list added from the form's text
+    // fields) is an empty cell, as the exported app's row holds it: the field shows nothing of the
+    // record shown before, nor its designed value.
     const auto position = [&](const QString& caption, const QString& name) -> std::optional<qsizetype> {
         const auto at = headingIndexForField(caption, name, headings, tableColumns);
-        if (!at || *at >= row.size()) return std::nullopt;
+        if (!at || (!table && *at >= row.size())) return std::nullopt;
         return at;
     };
 
@@ -400,9 +398,9 @@ void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& fo
             const auto& picker = static_cast<const KDatePicker&>(*field);
             const auto at = position(picker.caption, picker.name);
             if (!at) break;
-            putEntry(rt.pickerText(), field->id, row.at(*at), [&](auto m) { rt.setPickerText(m); });
+            putEntry(rt.pickerText(), field->id, cell(*at), [&](auto m) { rt.setPickerText(m); });
             KDatePicker probe(picker.name, picker.caption, rt.dateValue(picker), picker.mode);
-            probe.setValueText(row.at(*at));
+            probe.setValueText(cell(*at));
             putEntry(rt.dateValues(), field->id, probe.date, [&](auto m) { rt.setDateValues(m); });
             break;
         }
@@ -412,7 +410,7 @@ void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& fo
             if (!at) break;
             const QStringList options = rt.pickerOptions(picker);
             for (qsizetype i = 0; i < options.size(); ++i)
-                if (options.at(i).compare(row.at(*at), Qt::CaseInsensitive) == 0) {
+                if (options.at(i).compare(cell(*at), Qt::CaseInsensitive) == 0) {
                     rt.setIndexValue(i, picker);
                     break;
                 }
@@ -420,13 +418,13 @@ void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& fo
         }
         case ObjectKind::imageView: {
             const auto at = position(QString(), field->name);
-            if (at) putEntry(rt.imageNames(), field->id, row.at(*at), [&](auto m) { rt.setImageNames(m); });
+            if (at) putEntry(rt.imageNames(), field->id, cell(*at), [&](auto m) { rt.setImageNames(m); });
             break;
         }
         case ObjectKind::slider: {
             const auto at = position(static_cast<const KSlider&>(*field).caption, field->name);
             if (at)
-                putEntry(rt.numberValues(), field->id, Formula::readNumber(row.at(*at)),
+                putEntry(rt.numberValues(), field->id, Formula::readNumber(cell(*at)),
                          [&](auto m) { rt.setNumberValues(m); });
             break;
         }
@@ -434,7 +432,7 @@ void PreviewStepPerformer::fillFormWithRow(PreviewRuntime& rt, const KScreen& fo
             const auto at = position(static_cast<const KSwitch&>(*field).caption, field->name);
             if (at)
                 putEntry(rt.boolValues(), field->id,
-                         RichCells::isTruthyWord(RichCells::trimmed(row.at(*at)).toString().toLower()),
+                         RichCells::isTruthyWord(RichCells::trimmed(cell(*at)).toString().toLower()),
                          [&](auto m) { rt.setBoolValues(m); });
             break;
         }

@@ -328,6 +328,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
                              co_await resultInALaterTurn(QtConcurrent::run(longWork(), recordCellRows, held, columns)));
             else
                 showListRows(rt, *target, recordCellRows(held, columns));
+            rt.setListNarrowed(target->id, false);
         }
         // The rows read again replace these: were this step the last to hold them, they would be
         // freed on the window's thread.
@@ -345,6 +346,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
         if (filtering) rt.setMessageField(PreviewRuntime::MessageField::notice, std::nullopt);
+        rt.setListNarrowed(target->id, !filtering || !value.isEmpty());
         const auto belongs = [&](const Record& row) {
             return filtering ? row.value(column).contains(value, Qt::CaseInsensitive)
                              : equalIgnoringCase(row.value(column), value);

@@ -236,6 +236,15 @@ QCoro::Task<> cloudWrite(std::weak_ptr<PreviewRuntime> weak, RowChange change, R
                                                                        u" went nowhere real."_qs);
 }
 
+// How many rows before the one at the index hold exactly what it holds.
+qint64 twinsAhead(const QList<Record>& rows, qsizetype at)
+{
+    qint64 twins = 0;
+    for (qsizetype i = 0; i < at; ++i)
+        if (indexOfShownRecord({rows.at(i)}, rows.at(at)) && indexOfShownRecord({rows.at(at)}, rows.at(i))) ++twins;
+    return twins;
+}
+
 // Every screen that shows the row as it was (the record its form was filled from) shows the row as
 // it is now: its form is filled again from it and edits it, so a detail screen behind the form that
 // updated the record does not go on showing the old values.
@@ -369,13 +378,18 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
                 values.insert(it.key(), it.value());
             const QList<Record> before = rt.database().value(tableName);
             QList<Record> rows = before;
-            if (const auto at = indexOfShownRecord(rows, values)) {
+            const auto at = indexOfShownRecord(rows, values, edited->occurrence);
+            const qint64 twins = at ? twinsAhead(rows, *at) : 0;
+            const Record gone = at ? rows.at(*at) : values;
+            if (at) {
                 rows.removeAt(*at);
                 setRows(std::move(rows));
             }
             editing.remove(screen.id);
             rt.setEditingRecord(std::move(editing));
-            rt.refreshLists(tableName);
+            // The lists that showed it show it no more, and go on showing the rest of what they showed.
+            if (at) rt.changeInLists(tableName, gone, std::nullopt, twins);
+            else rt.refreshLists(tableName);
             if (schemaTable) writeBack(runtime, RowChange::remove, values, *schemaTable, before);
             return true;
         }
@@ -391,7 +405,15 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
             for (qsizetype i = 0; i < columns->size() && i < row.size(); ++i)
                 record.insert(columns->at(i), row.at(i));
         const QList<Record> before = rt.database().value(tableName);
-        if (const auto at = indexOfShownRecord(before, record)) {
+        // Among identical rows of the list, the one tapped is the record meant.
+        qint64 twins = 0;
+        for (qsizetype i = 0; i < index; ++i)
+            if (shown.at(i).mid(0, row.size()) == row) ++twins;
+        const auto at = indexOfShownRecord(before, record, twins);
+        Record gone = record;
+        if (at) {
+            gone = before.at(*at);
+            twins = twinsAhead(before, *at);
             QList<Record> rows = before;
             rows.removeAt(*at);
             setRows(std::move(rows));
@@ -399,8 +421,9 @@ bool PreviewStepPerformer::records(const Runtime& runtime, const StepRequest& re
         shown.removeAt(index);
         storeListRows(target->id, std::move(shown));
         dropSelection(target->id);
-        // The other lists of the table no longer show the row either.
-        rt.refreshLists(tableName, target->id);
+        // The other lists of the table no longer show the row either, and go on showing the rest.
+        if (at) rt.changeInLists(tableName, gone, std::nullopt, twins, target->id);
+        else rt.refreshLists(tableName, target->id);
         if (schemaTable) writeBack(runtime, RowChange::remove, record, *schemaTable, before);
         return true;
     }
@@ -574,8 +597,10 @@ void PreviewStepPerformer::updateRecord(const Runtime& runtime, const StepReques
     // coordinates); only the columns the form has are written over.
     Record record = form;
     std::optional<Record> replacedRow;
+    qint64 twinsBefore = 0;
     const auto replace = [&](qsizetype at) {
         replacedRow = rows.at(at);
+        twinsBefore = twinsAhead(rows, at);
         record = rows.at(at);
         for (auto it = form.begin(); it != form.end(); ++it)
             record.insert(it.key(), it.value());
@@ -587,7 +612,7 @@ void PreviewStepPerformer::updateRecord(const Runtime& runtime, const StepReques
         Record values;
         for (auto it = edited->values.begin(); it != edited->values.end(); ++it)
             values.insert(it.key(), it.value());
-        if (const auto at = indexOfShownRecord(rows, values)) replace(*at);
+        if (const auto at = indexOfShownRecord(rows, values, edited->occurrence)) replace(*at);
     }
     const QString key = columns && !columns->isEmpty() ? columns->first() : QString();
     if (!replacedRow && schemaTable && !rows.isEmpty() && !key.isEmpty() && form.contains(key)) {
@@ -605,7 +630,10 @@ void PreviewStepPerformer::updateRecord(const Runtime& runtime, const StepReques
     database.insert(tableName, std::move(rows));
     rt.setDatabase(std::move(database));
     if (replacedRow) showUpdatedRecord(rt, project, *replacedRow, record, tableName, schemaTable);
-    rt.refreshLists(tableName);
+    // The lists that show the record show it changed and go on showing what they showed; a new
+    // record is shown with the table again.
+    if (replacedRow) rt.changeInLists(tableName, *replacedRow, record, twinsBefore);
+    else rt.refreshLists(tableName);
     // A record that was not there before is new: it is reported and written back as one, since
     // an update of a row the far side has never seen cannot succeed.
     if (replacedRow) {

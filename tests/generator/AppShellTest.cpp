@@ -40,24 +40,6 @@ TEST(AppFile, SmallestProjectIsWrittenWhole)
         u"    }"_qs,
         u"}"_qs,
         u""_qs,
-        u"/// A flow that asks before it does anything."_qs,
-        u"struct Confirmation: Identifiable {"_qs,
-        u"    let id = UUID()"_qs,
-        u"    var message: String"_qs,
-        u"    var title: String"_qs,
-        u"    var isDestructive: Bool"_qs,
-        u"    var run: @MainActor () async -> Void"_qs,
-        u"    /// The role of the button that goes ahead."_qs,
-        u"    var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs,
-        u"}"_qs,
-        u""_qs,
-        u"/// Every screen the app can show."_qs,
-        u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs,
-        u"    case home"_qs,
-        u"    case orders"_qs,
-        u"    var id: String { rawValue }"_qs,
-        u"}"_qs,
-        u""_qs,
         u"@ViewBuilder"_qs,
         u"func screenView(for route: Route) -> some View {"_qs,
         u"    switch route {"_qs,
@@ -128,6 +110,34 @@ TEST(AppFile, SmallestProjectIsWrittenWhole)
     };
     EXPECT_EQ(linesOf(swiftgen::appFile(analysis)), expected);
     EXPECT_TRUE(swiftgen::appFile(analysis).endsWith(u"}\n"_qs));
+    // Where the app can be is the model's, apart from the views.
+    EXPECT_EQ(linesOf(swiftgen::routesFile(analysis)),
+              (QStringList{
+                  u"//"_qs,
+                  u"//  Routes.swift"_qs,
+                  u"//  Where the app can be: its screens, its areas, and a flow waiting for a yes."_qs,
+                  u"//"_qs,
+                  u""_qs,
+                  u"import SwiftUI"_qs,
+                  u""_qs,
+                  u"/// A flow that asks before it does anything."_qs,
+                  u"struct Confirmation: Identifiable {"_qs,
+                  u"    let id = UUID()"_qs,
+                  u"    var message: String"_qs,
+                  u"    var title: String"_qs,
+                  u"    var isDestructive: Bool"_qs,
+                  u"    var run: @MainActor () async -> Void"_qs,
+                  u"    /// The role of the button that goes ahead."_qs,
+                  u"    var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs,
+                  u"}"_qs,
+                  u""_qs,
+                  u"/// Every screen the app can show."_qs,
+                  u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs,
+                  u"    case home"_qs,
+                  u"    case orders"_qs,
+                  u"    var id: String { rawValue }"_qs,
+                  u"}"_qs,
+              }));
 }
 
 TEST(AppFile, ScreenNamesGiveRoutesAndViews)
@@ -135,11 +145,12 @@ TEST(AppFile, ScreenNamesGiveRoutesAndViews)
     const auto shop =
         project(u"field service"_qs, {screen(u"HomeScreen"_qs), screen(u"Screen"_qs), screen(u"Default"_qs)});
     const QStringList lines = linesOf(swiftgen::appFile(SwiftGenerator(*shop)));
-    for (const QString& line :
-         {u"struct FieldServiceApp: App {"_qs, u"    case home"_qs, u"    case screen"_qs,
-          u"    case defaultField"_qs, u"        case .home: HomeScreen()"_qs,
-          u"        case .screen: ScreenScreen()"_qs, u"        case .defaultField: DefaultScreen()"_qs})
+    for (const QString& line : {u"struct FieldServiceApp: App {"_qs, u"        case .home: HomeScreen()"_qs,
+                                u"        case .screen: ScreenScreen()"_qs, u"        case .defaultField: DefaultScreen()"_qs})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    const QStringList routes = linesOf(swiftgen::routesFile(SwiftGenerator(*shop)));
+    for (const QString& line : {u"    case home"_qs, u"    case screen"_qs, u"    case defaultField"_qs})
+        EXPECT_TRUE(routes.contains(line)) << line.toStdString();
 }
 
 TEST(AppFile, OptionalPartsFollowTheDesign)

@@ -188,14 +188,19 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
             {"a CSV file sorted on disk the other way keeps the rows saved since",
              ActionVerb::sortList,
              on(*s.stockList, {}, column(1, false)),
-             {u"notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
-              u"progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"Task {"_qs,
-              u"    let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: false) }.value"_qs,
-              u"    orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: false)"_qs,
-              u"    database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
-              u"    progress = nil"_qs,
-              u"    notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,
-              u"           + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs, u"}"_qs}},
+             {u"if database.stockTotal > database.stock.count && orders.stockList.map(\\.id) == database.stock.map(\\.id) {"_qs,
+              u"    notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
+              u"    progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"    Task {"_qs,
+              u"        let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: false) }.value"_qs,
+              u"        orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: false)"_qs,
+              u"        database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
+              u"        progress = nil"_qs,
+              u"        notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,
+              u"               + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs, u"    }"_qs,
+              u"} else {"_qs,
+              u"    orders.stockList = orders.stockList.sorted { $0.countField.localizedStandardCompare($1.countField) == "
+              u".orderedDescending }"_qs,
+              u"}"_qs}},
             {"a position beyond the table's columns sorts cell lists",
              ActionVerb::sortList,
              on(*s.chart, {}, column(5)),
@@ -203,17 +208,24 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
               u"    let a = $0.indices.contains(5) ? $0[5] : \"\""_qs,
               u"    let b = $1.indices.contains(5) ? $1[5] : \"\""_qs,
               u"    return a.localizedStandardCompare(b) == .orderedAscending"_qs, u"}"_qs}},
+            // Where the list shows the table and the file holds more rows than are in hand; a list a
+            // search or a record narrowed sorts what it shows.
             {"a CSV file is sorted on disk",
              ActionVerb::sortList,
              on(*s.stockList, {}, column(1)),
-             {u"notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
-              u"progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"Task {"_qs,
-              u"    let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: true) }.value"_qs,
-              u"    orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: true)"_qs,
-              u"    database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
-              u"    progress = nil"_qs,
-              u"    notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,
-              u"           + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs, u"}"_qs}},
+             {u"if database.stockTotal > database.stock.count && orders.stockList.map(\\.id) == database.stock.map(\\.id) {"_qs,
+              u"    notice = \"Sorting all \\(database.stockTotal.formatted()) rows of Stock on disk\u2026\""_qs,
+              u"    progress = WorkNote(caption: \"Sorting Stock on disk\")"_qs, u"    Task {"_qs,
+              u"        let sorted = await Task.detached { Database.sortedStock(\"Count\", ascending: true) }.value"_qs,
+              u"        orders.stockList = database.keptStock(sorted.rows, sortedBy: \"Count\", ascending: true)"_qs,
+              u"        database.stockTotal = max(database.stockTotal, sorted.total)"_qs,
+              u"        progress = nil"_qs,
+              u"        notice = \"Sorted all \\(sorted.total.formatted()) rows by Count \u2014 \""_qs,
+              u"               + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs, u"    }"_qs,
+              u"} else {"_qs,
+              u"    orders.stockList = orders.stockList.sorted { $0.countField.localizedStandardCompare($1.countField) == "
+              u".orderedAscending }"_qs,
+              u"}"_qs}},
             {"a column number that is no number",
              ActionVerb::sortList,
              on(*s.list, {}, column(std::nan(""))),
@@ -223,8 +235,8 @@ TEST(DataVerbs, SortingByAColumnOrByACellPosition)
     // A name spliced into the notice's text is escaped as its literal would be.
     s.app->schema.tables[1].name = u"Big \"one\" \\("_qs;
     s.stockList->boundTable = s.app->schema.tables[1].name;
-    EXPECT_EQ(s.code(ActionVerb::sortList, on(*s.stockList, {}, column(1))).value(1),
-              u"progress = WorkNote(caption: \"Sorting Big \\\"one\\\" \\\\( on disk\")"_qs);
+    EXPECT_EQ(s.code(ActionVerb::sortList, on(*s.stockList, {}, column(1))).value(2),
+              u"    progress = WorkNote(caption: \"Sorting Big \\\"one\\\" \\\\( on disk\")"_qs);
 }
 
 TEST(DataVerbs, LookingUpAndAddingUpWriteIntoTheTarget)
@@ -349,12 +361,18 @@ TEST(DataVerbs, AddedRowsTakeTheValueAndTheFormsTextFields)
         {"a list box takes the fields by position",
          ActionVerb::addRow,
          on(*s.list),
-         {u"orders.orderList.append(Order(customer: orders.customer, amount: orders.amount))"_qs}},
+         {u"do {"_qs, u"    let row = Order(customer: orders.customer, amount: orders.amount)"_qs,
+          u"    orders.orderList.append(database.orders.last(where: { (stored: Order) -> Bool in "
+          u"var cells = stored; cells.id = row.id; return cells == row }) ?? row)"_qs,
+          u"}"_qs}},
         {"a value fills the first column",
          ActionVerb::addRow,
          on(*s.chart, {}, value(u"Bea"_qs)),
          {u"orders.salesRows = (orders.salesRows ?? database.orders)"_qs,
-          u"orders.salesRows?.append(Order(customer: \"Bea\", amount: orders.amount))"_qs}},
+          u"do {"_qs, u"    let row = Order(customer: \"Bea\", amount: orders.amount)"_qs,
+          u"    orders.salesRows?.append(database.orders.last(where: { (stored: Order) -> Bool in "
+          u"var cells = stored; cells.id = row.id; return cells == row }) ?? row)"_qs,
+          u"}"_qs}},
         {"a list of a table that is gone takes one cell per heading",
          ActionVerb::addRow,
          on(*s.stray),
@@ -371,7 +389,10 @@ TEST(DataVerbs, AddedRowsTakeTheValueAndTheFormsTextFields)
     EXPECT_EQ(s.code(ActionVerb::addRow, on(*s.stray)),
               QStringList{u"orders.stray.append([\"New row\"])"_qs});
     EXPECT_EQ(s.code(ActionVerb::addRow, on(*s.list)),
-              QStringList{u"orders.orderList.append(Order(customer: \"New row\"))"_qs})
+              (QStringList{u"do {"_qs, u"    let row = Order(customer: \"New row\")"_qs,
+                           u"    orders.orderList.append(database.orders.last(where: { (stored: Order) -> Bool in "
+                           u"var cells = stored; cells.id = row.id; return cells == row }) ?? row)"_qs,
+                           u"}"_qs}))
         << "a row of a table starts with the words the preview's row starts with";
 }
 
@@ -391,7 +412,7 @@ TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)
            {step(ActionVerb::pickPhoto, [&](ActionRule& r) { r.targetObjectID = photo->id; })});
     const QStringList fields{u"orders.customer = \"\""_qs,
                              u"orders.amount = \"\""_qs,
-                             u"orders.due = PickerText.dayAndTime(from: \"2026-03-04 09:30\", or: Date())"_qs,
+                             u"orders.due = \"2026-03-04 09:30\""_qs,
                              u"orders.colour = 0"_qs,
                              u"orders.paid = true"_qs,
                              u"orders.size = 50.0"_qs,

@@ -219,7 +219,7 @@ TEST(DeviceSteps, RemindersAtAFieldsTimeOrAMinuteAhead)
     auto [ahead, id1] = lines([](ActionRule& r) { r.stringValue = u"Call back"_qs; });
     EXPECT_EQ(ahead, expected(u"Optional(Date().addingTimeInterval(60))"_qs, id1, u"The field"_qs));
     auto [picked, id2] = lines(deviceOn(*v.when, u"Call back"_qs));
-    EXPECT_EQ(picked, expected(u"Optional(visit.when)"_qs, id2, u"When"_qs));
+    EXPECT_EQ(picked, expected(u"Reminders.date(text: visit.when)"_qs, id2, u"When"_qs));
     auto [typed, id3] = lines(deviceOn(*v.address, u"Call back"_qs));
     EXPECT_EQ(typed, expected(u"Reminders.date(text: visit.address)"_qs, id3, u"Address"_qs));
     // The support file declares the call as the steps write it.
@@ -282,7 +282,7 @@ TEST(DeviceSteps, AddToCalendarReadsTheFormByColumn)
     EXPECT_EQ(
         v.code(ActionVerb::addToCalendar, deviceOn(*v.diary)),
         (QStringList{
-            u"let day = PickerText.day(visit.when)"_qs, u"let endText = \"\""_qs, u"let time = \"\""_qs,
+            u"let day = visit.when"_qs, u"let endText = \"\""_qs, u"let time = \"\""_qs,
             u"let title = \"\""_qs, u"let place = \"\""_qs,
             u"if let start = CalendarBridge.moment(day: day, time: time) {"_qs,
             u"    let end = endText.isEmpty ? nil : CalendarBridge.moment(day: day, time: endText)"_qs,
@@ -324,7 +324,7 @@ TEST(DeviceSteps, AddToCalendarAddsTheAppointmentThePreviewSaysItWouldAdd)
     const SwiftGenerator analysis(*app);
     const QStringList lines = swiftgen::stepCode(analysis, *adding, *booking, {}).lines;
     EXPECT_EQ(lines.mid(0, 5),
-              (QStringList{u"let day = PickerText.day(booking.datePickerArrival)"_qs, u"let endText = \"\""_qs,
+              (QStringList{u"let day = booking.datePickerArrival"_qs, u"let endText = \"\""_qs,
                            u"let time = \"\""_qs, u"let title = booking.textFieldGuest"_qs,
                            u"let place = booking.textFieldRoom"_qs}));
 

@@ -33,23 +33,30 @@ QStringList pathsFor(const KelvasterProject& project)
 
 } // namespace
 
-TEST(FileList, OneScreenGivesFiveFiles)
+TEST(FileList, OneScreenGivesSevenFiles)
 {
     const auto shop = project(u"my shop"_qs, {screen(u"Home"_qs)});
     const SwiftGenerator analysis(*shop);
-    const auto files = swiftgen::files(analysis);
-    EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"AppModel.swift"_qs, u"Tracked.swift"_qs,
-                                           u"Database.swift"_qs, u"Screens/HomeScreen.swift"_qs}));
+    const swiftgen::FileList list = swiftgen::fileList(analysis);
+    const auto& files = list.files;
+    EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"Routes.swift"_qs, u"AppModel.swift"_qs,
+                                           u"Tracked.swift"_qs, u"Database.swift"_qs, u"Screens/HomeScreen.swift"_qs,
+                                           u"Screens/HomeState.swift"_qs}));
     EXPECT_EQ(files.at(0).contents, swiftgen::appFile(analysis));
-    EXPECT_EQ(files.at(1).contents, swiftgen::appModelFile(analysis));
-    EXPECT_EQ(files.at(2).contents, Templates::text(u"Tracked.swift"_qs));
-    EXPECT_EQ(files.at(3).contents, swiftgen::databaseFile(analysis));
-    EXPECT_EQ(files.at(4).contents,
+    EXPECT_EQ(files.at(1).contents, swiftgen::routesFile(analysis));
+    EXPECT_EQ(files.at(2).contents, swiftgen::appModelFile(analysis));
+    EXPECT_EQ(files.at(3).contents, Templates::text(u"Tracked.swift"_qs));
+    EXPECT_EQ(files.at(4).contents, swiftgen::databaseFile(analysis));
+    EXPECT_EQ(files.at(5).contents,
               swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
+    EXPECT_EQ(files.at(6).contents,
+              swiftgen::screenStateFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
+    // The views are the entry with its root view and the screen's view; the rest runs without them.
+    EXPECT_EQ(list.views, (QStringList{u"MyShopApp.swift"_qs, u"Screens/HomeScreen.swift"_qs}));
 }
 
-// A project of many screens has its screens' files made on several threads: each file is its own
-// screen's, in the screens' order, and the same as when the screen's file is made alone.
+// A project of many screens has its screens' files made on several threads: each screen's view and
+// state files are its own, in the screens' order, and the same as when each is made alone.
 TEST(FileList, ManyScreensGiveEachItsOwnFileInOrder)
 {
     QList<KScreenPtr> screens;
@@ -67,11 +74,15 @@ TEST(FileList, ManyScreensGiveEachItsOwnFileInOrder)
     qsizetype found = 0;
     for (const GeneratedFile& file : files) {
         if (!file.path.startsWith(u"Screens/"_qs)) continue;
-        const KScreen& own = *screens.at(found++);
-        EXPECT_EQ(file.path, u"Screens/"_qs + analysis.screenBaseOf(own) + u"Screen.swift"_qs);
-        EXPECT_EQ(file.contents, swiftgen::screenFile(analysis, own, options)) << file.path.toStdString();
+        const KScreen& own = *screens.at(found / 2);
+        const bool state = found++ % 2 == 1;
+        const QString base = u"Screens/"_qs + analysis.screenBaseOf(own);
+        EXPECT_EQ(file.path, base + (state ? u"State.swift"_qs : u"Screen.swift"_qs));
+        EXPECT_EQ(file.contents, state ? swiftgen::screenStateFile(analysis, own, options)
+                                       : swiftgen::screenFile(analysis, own, options))
+            << file.path.toStdString();
     }
-    EXPECT_EQ(found, screens.size());
+    EXPECT_EQ(found, 2 * screens.size());
 }
 
 TEST(FileList, EntriesComeInTheirFixedOrder)
@@ -101,12 +112,15 @@ TEST(FileList, EntriesComeInTheirFixedOrder)
 
     const QStringList paths = pathsFor(*shop);
     const QStringList ordered = {u"ShopApp.swift"_qs,
+                                 u"Routes.swift"_qs,
                                  u"AppModel.swift"_qs,
                                  u"Tracked.swift"_qs,
                                  u"Database.swift"_qs,
                                  u"StartingRows.json"_qs,
                                  u"Screens/HomeScreen.swift"_qs,
+                                 u"Screens/HomeState.swift"_qs,
                                  u"Screens/OrdersScreen.swift"_qs,
+                                 u"Screens/OrdersState.swift"_qs,
                                  u"Modules.swift"_qs,
                                  u"Variables.swift"_qs,
                                  u"Settings.swift"_qs,

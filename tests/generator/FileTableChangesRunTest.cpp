@@ -240,6 +240,8 @@ TEST(FileTableChanges, ASavedRecordIsInEveryReadingOfTheFileInThePreviewAndTheEx
              {u"State"_qs, u"waiting"_qs}, {u"Number"_qs, u"N0"_qs}, {u"Number"_qs, u"N24000"_qs}})
         steps.append({{u"related"_qs, column, value},
                       answerJson(ordersJson(perform(ActionVerb::loadRelated, column, value)))});
+    // A narrowed list sorts what it shows; the whole file is sorted from the list showing the table.
+    tap(design.load);
     steps.append({{u"sorted"_qs, u"Amount"_qs, u"down"_qs}, answerJson(ordersJson(sortedBy(false)))});
     steps.append({{u"sorted"_qs, u"Amount"_qs, u"up"_qs}, answerJson(ordersJson(sortedBy(true)))});
 

@@ -6,6 +6,7 @@
 #include "preview/PreviewRuntime.h"
 #include "preview/PreviewStepPerformer.h"
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "support/TaskResult.h"
 
 #include <QTemporaryDir>
@@ -60,12 +61,17 @@ QString contentsOf(const QList<GeneratedFile>& files, const QString& path)
     return {};
 }
 
-QStringList exportFaultsOf(KelvasterProject& project)
+QStringList exportFaultsOf(KelvasterProject& project, ModelRun run)
 {
     QTemporaryDir dir;
     const auto exported = ProjectExporter::exportProject(project, dir.path(), std::nullopt);
     if (!exported) return {exported.error().description()};
-    return test::exportFaults(exported->folderURL);
+    QStringList faults = test::exportFaults(exported->folderURL);
+    // What compiles is run: the app model beside the preview. The caller keeps the project alive.
+    if (faults.isEmpty() && run == ModelRun::played)
+        faults << test::exportedModelFaults(std::shared_ptr<KelvasterProject>(&project, [](KelvasterProject*) {}),
+                                            exported->folderURL);
+    return faults;
 }
 
 } // namespace kv::generatortest

@@ -40,8 +40,12 @@ QStringList pathsOf(const QList<GeneratedFile>& files);
 // The contents of the file at the path, empty when there is none.
 QString contentsOf(const QList<GeneratedFile>& files, const QString& path);
 // The project exported into a scratch folder and checked as every export is (support/ExportCheck.h):
-// each fault, named by the export, file and line; the refusal of the export itself as one.
-QStringList exportFaultsOf(KelvasterProject& project);
+// each fault, named by the export, file and line; the refusal of the export itself as one. An export
+// that passes has its app model run beside the preview (support/ExportedModel.h), and each
+// disagreement is a fault too; a design made to hold everything at once, whose flows navigate many
+// times in one run (which a phone shows only the end of), is compiled only.
+enum class ModelRun { played, compiledOnly };
+QStringList exportFaultsOf(KelvasterProject& project, ModelRun run = ModelRun::played);
 
 // One row of a table of verb cases: the verb, how its step is filled in, and the lines it must write.
 struct VerbCase

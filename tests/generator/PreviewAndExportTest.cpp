@@ -396,7 +396,9 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
              return writing(ActionVerb::addRow, [&](ActionRule& r) { r.targetObjectID = s.people->id; });
          },
          {}, [](Shop& s) { return s.runtime->rows(*s.people).value(3).join(u'/'); }, u"Kiel//"_qs,
-         {u"home.people.append(Customer(name: home.typed))"_qs}},
+         {u"let row = Customer(name: home.typed)"_qs,
+          u"home.people.append(database.customers.last(where: { (stored: Customer) -> Bool in var cells = stored; "
+          u"cells.id = row.id; return cells == row }) ?? row)"_qs}},
         {"FillFormFromRow", [](Shop& s) {
              return writing(ActionVerb::fillFormFromRow, [&](ActionRule& r) {
                  r.targetObjectID = s.people->id;
@@ -874,7 +876,7 @@ TEST(PreviewAndExport, AModulePassesItsOwnInputOnToTheModuleItCalls)
 
 // Update and Delete Record with a list of the table on another screen: the preview shows the table
 // again in every list of it, with nothing selected; the exported step writes every such list.
-TEST(PreviewAndExport, UpdateAndDeleteRecordRefreshTheTablesListsOnEveryScreen)
+TEST(PreviewAndExport, UpdateAndDeleteRecordChangeTheTablesListsOnEveryScreen)
 {
     struct Case
     {
@@ -918,7 +920,12 @@ TEST(PreviewAndExport, UpdateAndDeleteRecordRefreshTheTablesListsOnEveryScreen)
         const ActionRulePtr step = c.made(shop);
         QStringList swift;
         for (const QString& line : shop.exported(step)) swift.append(line.trimmed());
-        EXPECT_TRUE(swift.contains(u"tools.roster = database.customers"_qs)) << swift.join(u'\n').toStdString();
+        // Each list of the table changes the record's row in place (or takes it out), and shows what
+        // it showed besides.
+        EXPECT_TRUE(std::ranges::any_of(swift, [](const QString& line) {
+            return line.startsWith(u"tools.roster"_qs) && line.contains(u"(shown: Customer)"_qs) &&
+                   !line.contains(u"= database.customers"_qs);
+        })) << swift.join(u'\n').toStdString();
         EXPECT_TRUE(swift.contains(u"tools.rosterSelection = nil"_qs)) << swift.join(u'\n').toStdString();
 
         shop.start();
@@ -1366,7 +1373,8 @@ TEST(PreviewAndExport, EveryStepIsWrittenWholeWhereverItStands)
         const WholeDesign whole = wholeDesign();
         whole.go->handlers.first()->steps.clear();
         whole.app->app->handler(ActionTrigger::launched)->steps = everyVerb(whole);
-        EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
+        // Each verb is played beside the preview on its own (ModelRuns.*).
+        EXPECT_EQ(exportFaultsOf(*whole.app, ModelRun::compiledOnly), QStringList());
     }
     {
         SCOPED_TRACE("in a branch and in a module two screens call");
@@ -1387,7 +1395,7 @@ TEST(PreviewAndExport, EveryStepIsWrittenWholeWhereverItStands)
         ProjectVariable total;
         total.name = u"Total"_qs;
         whole.app->variables.append(total);
-        EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
+        EXPECT_EQ(exportFaultsOf(*whole.app, ModelRun::compiledOnly), QStringList());
     }
 }
 
@@ -1431,5 +1439,7 @@ TEST(PreviewAndExport, EverySourceAPersonCanPickIsWrittenWhole)
         auto button = place<KButton>(whole.home, u"Try "_qs + QString::number(start), u"Try"_qs);
         handle(*button, ActionTrigger::tapped, steps.mid(start, 20));
     }
-    EXPECT_EQ(exportFaultsOf(*whole.app), QStringList());
+    // A score of steps of every verb opens screens one after the other in one run, of which a phone
+    // shows only the last: each verb is played beside the preview on its own (ModelRuns.*).
+    EXPECT_EQ(exportFaultsOf(*whole.app, ModelRun::compiledOnly), QStringList());
 }

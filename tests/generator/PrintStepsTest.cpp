@@ -122,7 +122,7 @@ TEST(PrintSteps, AScreenWithoutAListPrintsItsForm)
               (QStringList{u"    let records: [[String: String]] = [["_qs,
                            u"        \"Customer\": home.orderCustomer,"_qs,
                            u"        \"Paid\": (home.settled ? \"yes\" : \"no\"),"_qs,
-                           u"        \"Due\": PickerText.time(home.due),"_qs, u"    ]]"_qs}));
+                           u"        \"Due\": home.due,"_qs, u"    ]]"_qs}));
 
     // A second field captioned like a column takes it over instead of naming it twice.
     place<KTextField>(p.home, u"Buyer"_qs, QString(), u"Customer"_qs);
@@ -130,7 +130,7 @@ TEST(PrintSteps, AScreenWithoutAListPrintsItsForm)
         p.code(Printing::paper(u"Invoice"_qs)).mid(1, 5),
         (QStringList{u"    let records: [[String: String]] = [["_qs, u"        \"Customer\": home.buyer,"_qs,
                      u"        \"Paid\": (home.settled ? \"yes\" : \"no\"),"_qs,
-                     u"        \"Due\": PickerText.time(home.due),"_qs, u"    ]]"_qs}));
+                     u"        \"Due\": home.due,"_qs, u"    ]]"_qs}));
 
     Printing bare;
     place<KTextField>(bare.home, u"Remark"_qs);

@@ -133,8 +133,10 @@ TEST(ProjectExporter, ScreensAreWrittenWithTheirCompiledSteps)
     const SwiftGenerator analysis(*project);
     const QStringList compiled = swiftgen::stepLines(analysis, *open, *home, {}).lines;
     ASSERT_FALSE(compiled.isEmpty());
-    const QString file = read(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs));
+    // What the controls do is written beside the view, in the screen's state file.
+    const QString file = read(dir.filePath(u"MyShop/Sources/Screens/HomeState.swift"_qs));
     EXPECT_TRUE(file.contains(u"func goTapped() async {"_qs)) << file.toStdString();
+    EXPECT_TRUE(read(dir.filePath(u"MyShop/Sources/Screens/HomeScreen.swift"_qs)).contains(u"await model.goTapped()"_qs));
     for (const QString& line : compiled)
         EXPECT_TRUE(file.contains(line.trimmed())) << line.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(u"MyShop/Sources/Screens/OrdersScreen.swift"_qs)));

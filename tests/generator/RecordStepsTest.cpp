@@ -138,7 +138,7 @@ TEST(FormValues, EachControlGivesItsValueAsText)
     EXPECT_EQ(
         swiftgen::recordArguments(analysis, *o.edit, u"Customers"_qs, columns),
         (QStringList{u"name: customer.who"_qs, u"city: "_qs + analysis.textProperty(*city, *o.edit, false),
-                     u"since: PickerText.time(customer.since)"_qs, u"face: customer.facePhoto"_qs,
+                     u"since: customer.since"_qs, u"face: customer.facePhoto"_qs,
                      u"visits: Calc.text(customer.visits)"_qs,
                      u"active: (customer.active ? \"yes\" : \"no\")"_qs}));
     const auto event = swiftgen::calendarFormValues(analysis, *o.edit, columns);
@@ -162,18 +162,22 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
     };
     const QString updatedAlert = u"    alert = \"Updated 1 record in Customers.\""_qs;
     const QString nothing = u"    alert = \"Nothing was updated: this screen shows no record of Customers.\""_qs;
-    // Every list of the table shows it again, with nothing selected, as in the preview.
-    const QStringList refreshed{u"home.people = database.customers"_qs, u"home.peopleSelection = nil"_qs};
+    // Every list of the table shows the record changed in place, with nothing selected, as in the
+    // preview; a new record, the table again.
+    const QStringList changedInList{
+        u"    home.people = home.people.map { (shown: Customer) -> Customer in shown.id == record.id ? record : shown }"_qs,
+        u"    home.peopleSelection = nil"_qs};
+    const QStringList refreshed{u"    home.people = database.customers"_qs, u"    home.peopleSelection = nil"_qs};
     EXPECT_EQ(o.code(ActionVerb::saveRecord, into(u"Customers"_qs), o.edit),
               (QStringList{record, u"database.customers.append(record)"_qs,
                            u"alert = \"Saved 1 record to Customers.\""_qs}));
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
               (QStringList{form, u"var record = form"_qs,
                            u"if let index = database.customers.firstIndex(where: { $0.name == form.name }) {"_qs} +
-               updated({updatedAlert}) +
+               updated(changedInList + QStringList{updatedAlert}) +
                QStringList{u"} else if !form.name.isEmpty {"_qs, u"    database.customers.append(record)"_qs,
-                           u"    alert = \"Saved 1 record to Customers.\""_qs, u"} else {"_qs, nothing, u"}"_qs} +
-               refreshed));
+                           u"    alert = \"Saved 1 record to Customers.\""_qs} +
+               refreshed + QStringList{u"} else {"_qs, nothing, u"}"_qs}));
     EXPECT_TRUE(o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit).isEmpty())
         << "no record is being edited";
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Empty"_qs), o.edit),
@@ -194,22 +198,23 @@ TEST(RecordSteps, SavingUpdatingAndDeleting)
     EXPECT_EQ(o.code(ActionVerb::updateRecord, into(u"Customers"_qs), o.edit),
               (QStringList{form, u"var record = form"_qs, u"if let showing = customer.editingRecord,"_qs,
                            u"   let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs} +
-               updated(QStringList{u"    customer.editingRecord = record"_qs} + shown + QStringList{updatedAlert, changed}) +
+               updated(QStringList{u"    customer.editingRecord = record"_qs} + shown + changedInList +
+                       QStringList{updatedAlert, changed}) +
                QStringList{u"} else if let index = database.customers.firstIndex(where: { $0.name == "
                            u"form.name }) {"_qs} +
-               updated(shown + QStringList{updatedAlert, changed}) +
+               updated(shown + changedInList + QStringList{updatedAlert, changed}) +
                QStringList{u"} else if !form.name.isEmpty {"_qs, u"    database.customers.append(record)"_qs,
                            u"    alert = \"Saved 1 record to Customers.\""_qs,
-                           u"    WriteBack.send(.added, row: record.writeBackRecord, table: \"Customers\")"_qs,
-                           u"} else {"_qs, nothing, u"}"_qs} +
-               refreshed));
-    // The record shown is let go and the lists refreshed also when it is gone from the table.
+                           u"    WriteBack.send(.added, row: record.writeBackRecord, table: \"Customers\")"_qs} +
+               refreshed + QStringList{u"} else {"_qs, nothing, u"}"_qs}));
+    // The record shown is let go and the lists show it no more, also when it is gone from the table.
     EXPECT_EQ(
         o.code(ActionVerb::deleteRecord, into(u"Customers"_qs), o.edit),
         (QStringList{u"if let showing = customer.editingRecord {"_qs,
                      u"    if let index = database.customers.firstIndex(where: { $0.id == showing.id }) {"_qs,
                      u"        database.customers.remove(at: index)"_qs, u"    }"_qs,
-                     u"    customer.editingRecord = nil"_qs, u"    home.people = database.customers"_qs,
+                     u"    customer.editingRecord = nil"_qs,
+                     u"    home.people.removeAll { (shown: Customer) -> Bool in shown.id == showing.id }"_qs,
                      u"    home.peopleSelection = nil"_qs,
                      u"    WriteBack.send(.deleted, row: showing.writeBackRecord, table: \"Customers\")"_qs,
                      u"}"_qs}));
@@ -292,7 +297,7 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
     const QString options = analysis.optionsProperty(*town, *o.edit, false);
     const QStringList controls{
         u"    customer.town = row.city"_qs,
-        u"    customer.since = PickerText.dayAndTime(from: row.since, or: customer.since)"_qs,
+        u"    customer.since = row.since"_qs,
         u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
         u"        $0.compare(row.city, options: .caseInsensitive) == .orderedSame }) {"_qs,
         u"        customer.place = match"_qs,

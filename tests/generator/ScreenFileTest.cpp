@@ -41,29 +41,42 @@ ScreenOptions markedSteps()
 
 } // namespace
 
+// A screen is two files: what it shows with what its controls do, which runs without a screen, and
+// the view that draws it.
 TEST(ScreenFile, EmptyScreenIsHeaderStateAndView)
 {
     const auto orders = screen(u"OrdersScreen"_qs);
     const auto shop = project(u"Shop"_qs, {orders});
     const SwiftGenerator analysis(*shop);
+    const QStringList state = linesOf(screenStateFile(analysis, *orders));
+    ASSERT_GE(state.size(), 4);
+    EXPECT_EQ(state.mid(0, 4), (QStringList{u"//"_qs, u"//  OrdersState.swift"_qs,
+                                            u"//  Generated from the screen OrdersScreen."_qs, u"//"_qs}));
+    EXPECT_TRUE(state.at(4).startsWith(u"// What this screen is showing (OrdersState) and the methods its"_qs))
+        << state.at(4).toStdString();
+    const qsizetype stateImport = state.indexOf(u"import SwiftUI"_qs);
+    ASSERT_GT(stateImport, 4);
+    EXPECT_EQ(state.mid(stateImport), (QStringList{
+                                          u"import SwiftUI"_qs,
+                                          u""_qs,
+                                          u"/// What OrdersScreen is showing right now."_qs,
+                                          u"///"_qs,
+                                          u"/// One property per control that holds something. Controls that only"_qs,
+                                          u"/// display a fixed text are not here — their text is in the view."_qs,
+                                          u"struct OrdersState: Equatable {"_qs,
+                                          u"}"_qs,
+                                      }));
+
     const QStringList lines = linesOf(screenFile(analysis, *orders));
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{u"//"_qs, u"//  OrdersScreen.swift"_qs,
                                             u"//  Generated from the screen OrdersScreen."_qs, u"//"_qs}));
-    EXPECT_TRUE(lines.at(4).startsWith(u"// Three things live here: what this screen is showing"_qs));
-    EXPECT_TRUE(lines.join(u' ').contains(u"(OrdersState)"_qs));
+    EXPECT_TRUE(lines.at(4).startsWith(u"// The view that draws OrdersState."_qs)) << lines.at(4).toStdString();
     const qsizetype import = lines.indexOf(u"import SwiftUI"_qs);
     ASSERT_GT(import, 4);
     EXPECT_EQ(lines.at(import - 1), QString());
     const QStringList expected = {
         u"import SwiftUI"_qs,
-        u""_qs,
-        u"/// What OrdersScreen is showing right now."_qs,
-        u"///"_qs,
-        u"/// One property per control that holds something. Controls that only"_qs,
-        u"/// display a fixed text are not here — their text is in the view."_qs,
-        u"struct OrdersState: Equatable {"_qs,
-        u"}"_qs,
         u""_qs,
         u"struct OrdersScreen: View {"_qs,
         u"    @Environment(AppModel.self) private var model"_qs,
@@ -108,8 +121,10 @@ TEST(ScreenFile, ScreenNamedScreenKeepsItsWholeName)
     const SwiftGenerator analysis(*shop);
     const QStringList lines = linesOf(screenFile(analysis, *only));
     EXPECT_EQ(lines.at(1), u"//  ScreenScreen.swift"_qs);
-    EXPECT_TRUE(lines.contains(u"struct ScreenState: Equatable {"_qs));
     EXPECT_TRUE(lines.contains(u"struct ScreenScreen: View {"_qs));
+    const QStringList state = linesOf(screenStateFile(analysis, *only));
+    EXPECT_EQ(state.at(1), u"//  ScreenState.swift"_qs);
+    EXPECT_TRUE(state.contains(u"struct ScreenState: Equatable {"_qs));
 }
 
 TEST(ScreenFile, ControlsStateAndViewLines)
@@ -156,7 +171,7 @@ TEST(ScreenFile, ControlsStateAndViewLines)
                   u"    var status = \"Ready\""_qs,
                   u"    var saveEnabled = true"_qs,
                   u"    var saveVisible = true"_qs,
-                  u"    var dial: Double = 12.5"_qs,
+                  u"    var dial: Double = 10.0"_qs,
                   u"}"_qs,
               }));
 
@@ -301,6 +316,22 @@ TEST(ScreenFile, EveryFieldTypeAndButtonStyleExportsThroughTheSharedViews)
     EXPECT_TRUE(view.contains(u"BarButton(icon: \"plus\") { await model."_qs)) << view.toStdString();
     EXPECT_TRUE(view.contains(u"BarButton(title: \"Done\") {"_qs)) << view.toStdString();
     EXPECT_EQ(exportFaultsOf(*shop), QStringList());
+}
+
+// A list pulled down shows its spinner until the handler has run: the refresh awaits it rather than
+// starting it as a task of its own, which returned at once.
+TEST(ScreenFile, APulledListAwaitsItsHandler)
+{
+    const auto orders = screen(u"Orders"_qs);
+    const auto list = place<KListBox>(orders, u"Order List"_qs, u"Orders"_qs);
+    handle(*list, ActionTrigger::pulledToRefresh, {step(ActionVerb::loadRecords)});
+    const auto shop = project(u"Shop"_qs, {orders});
+    shop->schema.tables.append(kv::generatortest::table(u"Orders"_qs, {u"Customer"_qs}));
+    const SwiftGenerator analysis(*shop);
+    const QStringList lines = listBoxView(analysis, *list, *orders);
+    const QStringList refreshing = lines.filter(u".refreshable"_qs);
+    ASSERT_EQ(refreshing.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(refreshing.first().trimmed(), u".refreshable { await model.orderListPulledToRefresh() }"_qs);
 }
 
 TEST(ScreenFile, ListBoxBoundToATable)
@@ -554,7 +585,7 @@ TEST(ScreenFile, OptionsReadFromTheDatabase)
     EXPECT_TRUE(holdsRun(state, {u"    /// Its options come from Orders·Order State; see AppModel below."_qs,
                                  u"    var status = 2"_qs, u"    var half = 0"_qs,
                                  u"    let halfOptions = [\"A\"]"_qs}));
-    const QString file = screenFile(analysis, *order);
+    const QString file = screenStateFile(analysis, *order);
     EXPECT_TRUE(file.contains(u"}\n\n// MARK: - Options read from the database\n"_qs));
     EXPECT_EQ(databaseOptions(analysis, *screen(u"Bare"_qs)), QStringList());
 }
@@ -593,14 +624,11 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
             u"            // No back button on this screen, by request."_qs,
         }))
         << view.join(u'\n').toStdString();
-    EXPECT_TRUE(holdsRun(
-        view, {
-                  u"            .navigationBarBackButtonHidden(true)"_qs,
-                  u"            // This screen was designed without a tab bar, so it hides the one it"_qs,
-              }));
+    // A screen pushed from a tab keeps the tab bar, as the preview shows it, whether or not it was
+    // designed with one of its own.
     EXPECT_TRUE(holdsRun(view,
                          {
-                             u"            .toolbar(.hidden, for: .tabBar)"_qs,
+                             u"            .navigationBarBackButtonHidden(true)"_qs,
                              u"            .toolbar {"_qs,
                              u"                ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
                              u"                    BarButton(title: \"Done\") {"_qs,
@@ -644,7 +672,8 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
     EXPECT_TRUE(holdsRun(view, {u"    @ViewBuilder private var waitingView: some View {"_qs,
                                 u"        Color.clear.frame(height: 0)"_qs, u"    }"_qs, u"}"_qs}))
         << view.join(u'\n').toStdString();
-    // The tabbed screen neither hides its tab bar nor clears another screen's variables.
+    EXPECT_FALSE(view.join(u'\n').contains(u".toolbar(.hidden"_qs));
+    // The tabbed screen does not clear another screen's variables.
     const QString other = screenView(analysis, *tabbed).join(u'\n');
     EXPECT_FALSE(other.contains(u".toolbar(.hidden"_qs));
     EXPECT_FALSE(other.contains(u"clearHome"_qs));
@@ -662,8 +691,8 @@ TEST(ScreenFile, AppFunctionsGoIntoTheStartScreenFile)
     handle(*shop->app, ActionTrigger::putAway, {});
     const SwiftGenerator analysis(*shop);
     const QString mark = u"// MARK: - What the app does"_qs;
-    EXPECT_TRUE(screenFile(analysis, *first).contains(mark));
-    EXPECT_FALSE(screenFile(analysis, *second).contains(mark));
+    EXPECT_TRUE(screenStateFile(analysis, *first).contains(mark));
+    EXPECT_FALSE(screenStateFile(analysis, *second).contains(mark));
     EXPECT_EQ(appBehaviour(analysis, markedSteps()),
               (QStringList{
                   mark,
@@ -682,12 +711,12 @@ TEST(ScreenFile, AppFunctionsGoIntoTheStartScreenFile)
               }));
     shop->startScreenID = second->id;
     const SwiftGenerator moved(*shop);
-    EXPECT_FALSE(screenFile(moved, *first).contains(mark));
-    EXPECT_TRUE(screenFile(moved, *second).contains(mark));
+    EXPECT_FALSE(screenStateFile(moved, *first).contains(mark));
+    EXPECT_TRUE(screenStateFile(moved, *second).contains(mark));
     shop->startScreenID = QUuid::createUuid();
     const SwiftGenerator nowhere(*shop);
-    EXPECT_FALSE(screenFile(nowhere, *first).contains(mark));
-    EXPECT_FALSE(screenFile(nowhere, *second).contains(mark));
+    EXPECT_FALSE(screenStateFile(nowhere, *first).contains(mark));
+    EXPECT_FALSE(screenStateFile(nowhere, *second).contains(mark));
 }
 
 TEST(ScreenFile, ImportsFollowChartsAndExtraction)
@@ -704,7 +733,7 @@ TEST(ScreenFile, ImportsFollowChartsAndExtraction)
     const auto shop = project(u"Shop"_qs, {a, b});
     const SwiftGenerator analysis(*shop);
     ASSERT_TRUE(analysis.usesIntelligence);
-    const QStringList lines = linesOf(screenFile(analysis, *a));
+    const QStringList lines = linesOf(screenStateFile(analysis, *a));
     EXPECT_TRUE(
         holdsRun(lines, {u"import SwiftUI"_qs, u"import FoundationModels"_qs, u""_qs,
                          u"/// What `Extract` fills on ScreenOrders: the form's own fields, as the"_qs,
@@ -713,7 +742,9 @@ TEST(ScreenFile, ImportsFollowChartsAndExtraction)
                          u"    @Guide(description: \"Customer name\")"_qs, u"    var customer: String?"_qs,
                          u"    @Guide(description: \"Notes\")"_qs, u"    var notes: String?"_qs, u"}"_qs,
                          u""_qs, u"/// What ScreenOrders is showing right now."_qs}));
-    EXPECT_FALSE(screenFile(analysis, *b).contains(u"FoundationModels"_qs));
+    EXPECT_FALSE(screenStateFile(analysis, *b).contains(u"FoundationModels"_qs));
+    // The view draws the form, not the form type the model fills.
+    EXPECT_FALSE(screenFile(analysis, *a).contains(u"FoundationModels"_qs));
 }
 
 TEST(ScreenFile, SettingsListImagesAndColours)

@@ -150,7 +150,7 @@ TEST(StepValues, ReferencesTakeTheFirstRuleThatApplies)
     property.property = ValueRef::Property::text;
     EXPECT_EQ(value(property), u"\"Open orders\""_qs) << "a label no step writes keeps its text";
     property.objectID = s.time->id;
-    EXPECT_EQ(value(property), u"PickerText.time(orders.due)"_qs);
+    EXPECT_EQ(value(property), u"orders.due"_qs);
     property.objectID = s.urgent->id;
     EXPECT_EQ(value(property), u"String(orders.urgent)"_qs);
 }

@@ -63,7 +63,8 @@ TEST(StepVerbs, TextGoesIntoEachControlByItsClass)
               QStringList{u"home.paid = [\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"]"
                           u".contains(v.trimmingCharacters(in: .whitespaces).lowercased())"_qs});
     EXPECT_EQ(assign(*f.size), QStringList{u"home.size = Calc.number(v)"_qs});
-    EXPECT_EQ(assign(*f.due), QStringList{u"home.due = PickerText.date(from: v, or: home.due)"_qs});
+    // A date picker keeps the text of its day, as a cell holds it.
+    EXPECT_EQ(assign(*f.due), QStringList{u"home.due = PickerText.dayText(from: v, or: home.due)"_qs});
     const QString options = analysis.optionsProperty(*f.colour, *f.home, false);
     EXPECT_EQ(assign(*f.colour),
               (QStringList{u"do {"_qs, u"    let wanted = v"_qs, u"    if let match = "_qs + options + u".firstIndex(where: {"_qs,
@@ -96,15 +97,14 @@ TEST(StepVerbs, ControlVerbsNeedATargetOfTheRightClass)
     EXPECT_EQ(f.code(ActionVerb::setValue, on(*f.size, [](ActionRule& r) { r.numberValue = 7; })),
               QStringList{u"home.size = 7.0"_qs});
     EXPECT_EQ(f.code(ActionVerb::setValue, on(*f.due)),
-              QStringList{u"if let day = Reminders.date(text: \"Blue\") { home.due = day }"_qs});
+              QStringList{u"home.due = PickerText.dayText(from: \"Blue\", or: home.due)"_qs});
     EXPECT_TRUE(f.code(ActionVerb::setValue, on(*f.heading)).isEmpty());
     EXPECT_EQ(f.code(ActionVerb::clearText, on(*f.name)), QStringList{u"home.name = \"\""_qs});
     EXPECT_TRUE(f.code(ActionVerb::clearText, on(*f.paid)).isEmpty());
     // A date picker goes back to its designed date, as in the preview.
     f.due->date = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
     f.due->mode = KDatePicker::Mode::time;
-    EXPECT_EQ(f.code(ActionVerb::clearText, on(*f.due)),
-              QStringList{u"home.due = PickerText.time(from: \"09:30\", or: Date())"_qs});
+    EXPECT_EQ(f.code(ActionVerb::clearText, on(*f.due)), QStringList{u"home.due = \"09:30\""_qs});
     EXPECT_EQ(f.code(ActionVerb::toggleValue, on(*f.paid)), QStringList{u"home.paid.toggle()"_qs});
     EXPECT_TRUE(f.code(ActionVerb::toggleValue, on(*f.name)).isEmpty());
     EXPECT_EQ(f.code(ActionVerb::copyValue, on(*f.name, [&](ActionRule& r) { r.sourceObjectID = f.size->id; })),

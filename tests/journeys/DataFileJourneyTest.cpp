@@ -3,6 +3,7 @@
 // table, a chart bound to it in the inspector, the app played and exported.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "core/models/objects/KChart.h"
@@ -221,4 +222,6 @@ TEST(DataFileJourney, AWorkbookAndACsvBecomeScreensAndAPlayedChart)
     const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // What compiles is run: the app model beside the preview, its app tests and the walk.
+    EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
 }

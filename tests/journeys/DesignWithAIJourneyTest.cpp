@@ -2,6 +2,7 @@
 // design into a project window of its own, plays it and exports it.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "ai/MessagesServer.h"
@@ -136,4 +137,6 @@ TEST(DesignWithAIJourney, ADescriptionBecomesAPlayedAndExportedProject)
     const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // What compiles is run: the app model beside the preview, its app tests and the walk.
+    EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
 }

@@ -5,6 +5,7 @@
 // screen shows the new values; the export passes its checks and refreshes the same screens.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
@@ -178,6 +179,8 @@ TEST(EditRecordJourney, ARecordEditedOnItsOwnFormShowsItsNewValuesOnEveryScreen)
     const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // What compiles is run: the app model beside the preview, its app tests and the walk.
+    EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
     QString swift;
     for (QDirIterator files(exported, {u"*.swift"_qs}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
         QFile file(files.next());

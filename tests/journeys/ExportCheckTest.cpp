@@ -504,7 +504,7 @@ TEST(ExportCheck, TheTradingBusinessExamplePasses)
     // The delivery note's and the expense claim's lines are the rows of the note or claim on show:
     // the key their look-ups compare with, and the heading of the paper made there, is the number the
     // tapped row put into the first label. Its designed text is only where the label starts out.
-    for (const QString& screen : {u"DeliveryNoteDetailScreen.swift"_qs, u"ExpenseClaimDetailScreen.swift"_qs}) {
+    for (const QString& screen : {u"DeliveryNoteDetailState.swift"_qs, u"ExpenseClaimDetailState.swift"_qs}) {
         const QStringList found = filesUnder(folder).filter(u'/' + screen);
         ASSERT_EQ(found.size(), 1) << screen.toStdString();
         const QStringList lines = QString::fromUtf8(readFile(folder + u'/' + found.first())).split(u'\n');

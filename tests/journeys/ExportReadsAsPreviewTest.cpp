@@ -50,6 +50,7 @@
 #include "samples/VidozoExampleBuilder.h"
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "support/QStringPrinting.h"
 #include "support/TaskResult.h"
 
@@ -228,7 +229,7 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
         {"picker index", sized, setsText(u"large"_qs), Property::selectedIndex, u"1"_qs, u"String(home.size)"_qs,
          u"selection: Bindable(model).home.size"_qs},
         {"date picker", dated, setsText(u"2026-05-06"_qs), Property::value, u"2026-05-06"_qs,
-         u"PickerText.day(home.when)"_qs, u"selection: Bindable(model).home.when"_qs},
+         u"home.when"_qs, u"selection: PickerText.binding(Bindable(model).home.when, mode: \"date\")"_qs},
         {"timer", clock,
          [](Stage& stage, const KelvasterObject& timer) { stage.runtime->setTimerElapsed({{timer.id, 5400.0}}); },
          Property::value, u"1.50"_qs, u"String(format: \"%.2f\", max(0, home.clockElapsed) / 3600)"_qs,
@@ -344,6 +345,7 @@ TEST(ExportReadsAsPreview, EveryKindReadsTheStateItHoldsNotItsDesign)
     const auto exported = ProjectExporter::exportProject(*all.project, dir.path(), std::nullopt);
     ASSERT_TRUE(exported) << exported.error().description().toStdString();
     EXPECT_EQ(exportFaults(exported->folderURL), QStringList());
+    EXPECT_EQ(exportedModelFaults(all.project, exported->folderURL), QStringList());
 }
 
 TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatNamesNoColumn)

@@ -6,6 +6,7 @@
 // the program on the way.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "core/models/behaviour/ActionRule.h"
@@ -271,6 +272,7 @@ TEST(KeyboardJourney, AnAppIsStartedGivenAStepPlayedSavedAndExportedByKeysAlone)
             exported = QFileInfo(*entry.attachment).path();
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
 
     EXPECT_EQ(mouse.seen, 0) << "the journey used the mouse";
 }

@@ -2,6 +2,7 @@
 // it from a button's step in the played app and exports the project.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "ai/PaperFactory.h"
@@ -236,4 +237,6 @@ TEST(PaperJourney, AnInvoiceIsDesignedTriedPrintedFromAButtonAndExported)
     const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // What compiles is run: the app model beside the preview, its app tests and the walk.
+    EXPECT_EQ(exportedModelFaults(window->store().project(), exported, window->store().documentURL()), QStringList());
 }

@@ -64,8 +64,11 @@ TEST(SampleExports, TheContactsDemoShowsAndReadsThePickedContact)
     const QString designedName = u"\""_qs + QStringView(SampleProject::personNames[0]).toString() + u'"';
     expectFiles(exportedSwift(*project),
                 {{u"ContactDetailScreen.swift"_qs,
-                  {u"Text(model.contactDetail.labelContactName)"_qs, u"var labelContactName = "_qs},
-                  {u"Text("_qs + designedName + u')', u".contains(row.contact.lowercased())"_qs}},
+                  {u"Text(model.contactDetail.labelContactName)"_qs},
+                  {u"Text("_qs + designedName + u')'}},
+                 {u"ContactDetailState.swift"_qs,
+                  {u"var labelContactName = "_qs},
+                  {u".contains(row.contact.lowercased())"_qs}},
                  {u"Modules.swift"_qs,
                   {u"contactDetail.labelContactName = row.name"_qs},
                   {designedName}}});
@@ -76,10 +79,12 @@ TEST(SampleExports, TheAddressBookShowsAndReadsThePickedContact)
     auto project = AddressBookExample::build(QDate(2026, 3, 4));
     expectFiles(exportedSwift(*project),
                 {{u"ContactDetailScreen.swift"_qs,
-                  {u"Text(model.contactDetail.labelContactName)"_qs,
-                   u"newPhoto.textFieldNewPhotoContact = contactDetail.labelContactName"_qs,
+                  {u"Text(model.contactDetail.labelContactName)"_qs},
+                  {u"Text(\"Contact\")"_qs}},
+                 {u"ContactDetailState.swift"_qs,
+                  {u"newPhoto.textFieldNewPhotoContact = contactDetail.labelContactName"_qs,
                    u"newMeeting.textFieldNewMeetingContact = contactDetail.labelContactName"_qs},
-                  {u"Text(\"Contact\")"_qs, u"Contact = \"Contact\""_qs}}});
+                  {u"Contact = \"Contact\""_qs}}});
 }
 
 TEST(SampleExports, TheTradingExampleLooksUpTheRowsOfTheNoteOnScreen)
@@ -89,10 +94,12 @@ TEST(SampleExports, TheTradingExampleLooksUpTheRowsOfTheNoteOnScreen)
     ASSERT_TRUE(opened) << opened.error().toStdString();
     expectFiles(exportedSwift(**opened, dir.filePath(u"Samples/Vidozo.kelvaster"_qs)),
                 {{u"DeliveryNoteDetailScreen.swift"_qs,
-                  {u"Text(model.deliveryNoteDetail.labelDeliveryNoteName)"_qs,
-                   u"relatedDeliveryItems(\"Delivery Note\", deliveryNoteDetail.labelDeliveryNoteName)"_qs},
+                  {u"Text(model.deliveryNoteDetail.labelDeliveryNoteName)"_qs},
+                  {u"\"Number\")"_qs}},
+                 {u"DeliveryNoteDetailState.swift"_qs,
+                  {u"relatedDeliveryItems(\"Delivery Note\", deliveryNoteDetail.labelDeliveryNoteName)"_qs},
                   {u"\"Number\")"_qs, u": \"Number\","_qs}},
-                 {u"ExpenseClaimDetailScreen.swift"_qs,
+                 {u"ExpenseClaimDetailState.swift"_qs,
                   {u"relatedExpenseLines(\"Claim\", expenseClaimDetail.labelExpenseClaimName)"_qs,
                    u"relatedReceipts(\"Claim\", expenseClaimDetail.labelExpenseClaimName)"_qs},
                   {u"\"Number\")"_qs}}});

@@ -5,6 +5,7 @@
 // reopened unchanged, and exported.
 
 #include "support/ExportCheck.h"
+#include "support/ExportedModel.h"
 #include "JourneySupport.h"
 
 #include "core/authoring/FlowGapFinder.h"
@@ -291,4 +292,6 @@ TEST(ShopJourney, AShopAppIsMadeFromNothingTestedSavedReopenedAndExported)
     const QString exported = j.exportThroughToolbar(*reopened, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // What compiles is run: the app model beside the preview, its app tests and the walk.
+    EXPECT_EQ(exportedModelFaults(reopened->store().project(), exported, reopened->store().documentURL()), QStringList());
 }

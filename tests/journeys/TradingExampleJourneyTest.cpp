@@ -158,4 +158,6 @@ TEST(TradingExampleJourney, AFlowIsChangedOnTheBoardUndoneRedonePlayedAndExporte
     const QString exported = j.exportThroughToolbar(*window, j.folder.filePath(u"Export"_qs));
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(exportFaults(exported), QStringList());
+    // Its app model is played beside the preview by the samples' tests (ExportedModel.*), which
+    // build the example as it comes; played here again it would cost two minutes for one step more.
 }

@@ -117,12 +117,12 @@ TEST(Play, StartHoldsTwentyThousandRowsAndFillsTheLists)
     EXPECT_EQ(p.runtime->database().value(u"Big"_qs).size(), 20000);
     EXPECT_EQ(p.runtime->rowTotals().value(u"Big"_qs), 30000);
     EXPECT_EQ(p.runtime->tableRowCount(u"Big"_qs), 30000);
-    // Cells past the last column are dropped, the later of two equal names wins.
+    // Cells past the last column are dropped, from the records and the lists alike (a list's row
+    // is filled out to its headings), the later of two equal names wins.
     EXPECT_EQ(p.runtime->database().value(u"Notes"_qs).first(), (Record{{u"Text"_qs, u"b"_qs}}));
     EXPECT_EQ(p.runtime->listRows().value(wide->id),
-              (QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString(), QString(), QString()}}));
-    EXPECT_EQ(p.runtime->listRows().value(bare->id),
-              (QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString()}}));
+              (QList<QStringList>{{u"a"_qs, u"b"_qs, QString()}, {QString(), QString(), QString()}}));
+    EXPECT_EQ(p.runtime->listRows().value(bare->id), (QList<QStringList>{{u"a"_qs, u"b"_qs}, {QString()}}));
     EXPECT_FALSE(p.runtime->listRows().contains(lost->id));
     EXPECT_EQ(p.runtime->listRows().value(pins->id), pins->pins);
 

@@ -472,7 +472,8 @@ TEST(StepPerformer, ClearTextSetsADatePickerBackToItsDesignedDate)
     clear->targetObjectID = picker->id;
     EXPECT_TRUE(p.perform(clear));
     EXPECT_EQ(p.runtime->dateValue(*picker), picker->date);
-    EXPECT_EQ(p.runtime->currentValueText(*picker), QString());
+    // It reads as the date it shows, as the exported app's picker does.
+    EXPECT_EQ(p.runtime->currentValueText(*picker), u"09:30"_qs);
 }
 
 TEST(StepPerformer, TimeNowIsWrittenTheWayTheTargetShowsTime)

@@ -59,6 +59,10 @@ void fireInRunMode(ActionTrigger trigger, const KelvasterObjectPtr& object, std:
     auto runtime = context.sharedRuntime();
     if (!runtime) return;
     auto screen = context.screen;
+    // A button is busy while its tap runs, as it is in the exported app.
+    if (trigger == ActionTrigger::tapped &&
+        (object->kind() == ObjectKind::button || object->kind() == ObjectKind::barButton))
+        return runtime->tap(object, screen);
     postTask(runtime.get(), [runtime, trigger, object, screen, value] {
         QCoro::Task<> run = runtime->fire(trigger, object, screen, value);
         Q_UNUSED(run);

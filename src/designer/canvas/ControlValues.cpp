@@ -284,8 +284,7 @@ QString ControlValues::fieldText(const KTextField& field, const CanvasContext& c
 
 QString ControlValues::storedFieldText(const KTextField& field, const QString& typed)
 {
-    if (field.type == ColumnType::text) return typed;
-    return canonicalText(field.type, typed, field.scale).value_or(typed);
+    return field.storedText(typed);
 }
 
 } // namespace kv

@@ -291,8 +291,9 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
     case ObjectKind::datePicker: {
         const auto& picker = static_cast<const KDatePicker&>(control);
         static const QStringList parts = {u".date"_qs, u".hourAndMinute"_qs, u"[.date, .hourAndMinute]"_qs};
-        code.line(u"DatePicker("_qs + SwiftGenerator::literal(picker.caption) + u", selection: "_qs +
-                  n.binding() + u", displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')');
+        code.line(u"DatePicker("_qs + SwiftGenerator::literal(picker.caption) + u", selection: PickerText.binding("_qs +
+                  n.binding() + u", mode: "_qs + SwiftGenerator::literal(picker.modeWord()) +
+                  u"), displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')');
         if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
             code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
         break;

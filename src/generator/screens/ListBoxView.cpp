@@ -199,7 +199,8 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
         code.line(u".scrollDisabled(!"_qs + l + u"ScrollsItself)"_qs);
     }
     if (const auto call = handlerCall(analysis, list, ActionTrigger::pulledToRefresh))
-        code.line(u".refreshable { Task { @MainActor in await "_qs + *call + u" } }"_qs);
+        // Awaited, not started: the spinner stays until the handler has reloaded the list.
+        code.line(u".refreshable { await "_qs + *call + u" }"_qs);
     code.close(u"}"_qs);
     if (list.fillsHeight)
         code.line(u".frame(minHeight: "_qs + h + u", idealHeight: "_qs + h + u", maxHeight: .infinity)"_qs);

@@ -55,7 +55,11 @@ struct ScreenOptions
 
 // ---- The file and its pieces ----
 
+// A screen is written as two files: its view (Screens/<Base>Screen.swift), which only draws, and
+// what it shows with the methods its controls call (Screens/<Base>State.swift), which the app model
+// holds and which runs without the view.
 QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options = {});
+QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options = {});
 // The options under which the file list writes the screen files: every step compiled by the step
 // compiler. The analysis must outlive them.
 ScreenOptions compiledSteps(const SwiftGenerator& analysis);

@@ -109,10 +109,32 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
     code.line(u"//  "_qs + base + u"Screen.swift"_qs);
     code.line(u"//  Generated from the screen "_qs + screen.name + u"."_qs);
     code.line(u"//"_qs);
+    code.explain(u"The view that draws "_qs + base + u"State. What the screen shows and the methods its controls "_qs
+                     u"call are in "_qs + base + u"State.swift."_qs,
+                 u"The view reads and writes the app model and does nothing else, so everything the screen "
+                 u"does can be run without drawing it."_qs);
+    code.line({});
+    code.line(u"import SwiftUI"_qs);
+    if (std::ranges::any_of(screen.scrollForm->fields, [](const KelvasterObjectPtr& field) {
+            return field->kind() == ObjectKind::chart;
+        }))
+        code.line(u"import Charts"_qs);
+    code.line({});
+    code.addLines(screenView(analysis, screen, options));
+    return code.text();
+}
+
+QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
+{
+    const QString base = analysis.screenBaseOf(screen);
+    Code code;
+    code.line(u"//"_qs);
+    code.line(u"//  "_qs + base + u"State.swift"_qs);
+    code.line(u"//  Generated from the screen "_qs + screen.name + u"."_qs);
+    code.line(u"//"_qs);
     code.explain(
-        u"Three things live here: what this screen is showing ("_qs + base +
-            u"State), the view that draws it, and the methods its controls call. They were "
-            u"generated together and read best together."_qs,
+        u"What this screen is showing ("_qs + base +
+            u"State) and the methods its controls call; "_qs + base + u"Screen.swift draws it."_qs,
         u"State kept in one struct on AppModel rather than @State inside the view, because a step on "
         u"one screen routinely writes to a control on another — a detail screen is filled from the "
         u"list that opened it."_qs,
@@ -121,10 +143,6 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
         u"reach it and every cross-screen step would need a binding passed down by hand."_qs);
     code.line({});
     code.line(u"import SwiftUI"_qs);
-    if (std::ranges::any_of(screen.scrollForm->fields, [](const KelvasterObjectPtr& field) {
-            return field->kind() == ObjectKind::chart;
-        }))
-        code.line(u"import Charts"_qs);
     const bool extracts = extractFills(analysis, screen);
     if (extracts) code.line(u"import FoundationModels"_qs);
     code.line({});
@@ -138,8 +156,6 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
         code.line({});
         code.addLines(lines);
     }
-    code.line({});
-    code.addLines(screenView(analysis, screen, options));
     if (const QStringList lines = screenBehaviour(analysis, screen, options); !lines.isEmpty()) {
         code.line({});
         code.addLines(lines);

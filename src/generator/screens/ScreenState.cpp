@@ -118,7 +118,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         var(static_cast<const KSwitch&>(control).value ? u" = true"_qs : u" = false"_qs);
         break;
     case ObjectKind::slider:
-        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).value));
+        // Where its designed value lies outside its range, the slider stands at the end it passed.
+        var(u": Double = "_qs + doubleLiteral(static_cast<const KSlider&>(control).clampedValue()));
         break;
     case ObjectKind::picker: {
         const auto& picker = static_cast<const KPicker&>(control);
@@ -140,12 +141,10 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         code.close(u"}"_qs);
         break;
     }
-    case ObjectKind::datePicker: {
-        const auto& picker = static_cast<const KDatePicker&>(control);
-        var(u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
-            SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs);
+    case ObjectKind::datePicker:
+        // The text of its day, as a cell holds it; none once filled from an empty cell.
+        var(u" = "_qs + SwiftGenerator::literal(static_cast<const KDatePicker&>(control).valueText()));
         break;
-    }
     case ObjectKind::label:
         if (analysis.writtenLabels.contains(control.id))
             var(u" = "_qs + SwiftGenerator::literal(static_cast<const KLabel&>(control).text));

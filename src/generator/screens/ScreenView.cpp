@@ -110,20 +110,19 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
             u"automatically on any screen that was pushed, which is why none is drawn here by hand."_qs);
         body.line(u".navigationBarBackButtonHidden(true)"_qs);
     }
-    if (!screen.showTabBar &&
-        std::ranges::any_of(project.screens, [](const KScreenPtr& other) { return other->showTabBar; })) {
-        body.explain(
-            u"This screen was designed without a tab bar, so it hides the one it was pushed from."_qs,
-            u"A pushed screen keeps the tab bar of the tab it came from. That is the iOS default and "
-            u"often right, but here the design said otherwise."_qs);
-        body.line(u".toolbar(.hidden, for: .tabBar)"_qs);
-    }
     body.addLines(toolbarItems(analysis, screen));
     body.addLines(screenTask(analysis, screen));
-    if (std::ranges::any_of(project.variables, [&screen](const ProjectVariable& variable) {
-            return variable.scope == ProjectVariable::Scope::screen(screen.id);
-        }))
-        body.line(u".onDisappear { model.variables."_qs + analysis.clearFunction(screen) + u"() }"_qs);
+    // As the screen goes, its own Disappears runs, and then the variables it keeps go back to their
+    // start, which the handler may still read.
+    const bool keepsVariables = std::ranges::any_of(project.variables, [&screen](const ProjectVariable& variable) {
+        return variable.scope == ProjectVariable::Scope::screen(screen.id);
+    });
+    const QString clear = u"model.variables."_qs + analysis.clearFunction(screen) + u"()"_qs;
+    if (const auto disappears = handlerCall(analysis, screen, ActionTrigger::disappears))
+        body.line(u".onDisappear { Task { @MainActor in await "_qs + *disappears +
+                  (keepsVariables ? u"; "_qs + clear : QString()) + u" } }"_qs);
+    else if (keepsVariables)
+        body.line(u".onDisappear { "_qs + clear + u" }"_qs);
     QList<const KTimer*> timers;
     for (const auto& field : fields)
         if (field->kind() == ObjectKind::timer) timers.append(static_cast<const KTimer*>(field.get()));

@@ -14,8 +14,14 @@ namespace kv::swiftgen {
 
 QString datePickerReset(const KDatePicker& picker, const QString& path)
 {
-    return path + u" = PickerText."_qs + picker.modeWord() + u"(from: "_qs +
-           SwiftGenerator::literal(picker.valueText()) + u", or: Date())"_qs;
+    return path + u" = "_qs + SwiftGenerator::literal(picker.valueText());
+}
+
+QString datePickerText(const KDatePicker& picker, const QString& value, const QString& path)
+{
+    static const QStringList functions{u"dayText"_qs, u"timeText"_qs, u"dayAndTimeText"_qs};
+    return path + u" = PickerText."_qs + functions.at(qsizetype(picker.mode)) + u"(from: "_qs + value + u", or: "_qs +
+           path + u')';
 }
 
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object)
@@ -32,13 +38,9 @@ Code assignText(const SwiftGenerator& analysis, const QString& value, const Kelv
     case ObjectKind::label:
         if (analysis.writtenLabels.contains(object.id)) code.line(p + u" = "_qs + value);
         break;
-    case ObjectKind::datePicker: {
-        static const QStringList functions{u"date"_qs, u"time"_qs, u"dayAndTime"_qs};
-        code.line(p + u" = PickerText."_qs +
-                  functions.at(qsizetype(static_cast<const KDatePicker&>(object).mode)) + u"(from: "_qs + value +
-                  u", or: "_qs + p + u')');
+    case ObjectKind::datePicker:
+        code.line(datePickerText(static_cast<const KDatePicker&>(object), value, p));
         break;
-    }
     case ObjectKind::picker: {
         const auto placed = analysis.objectsByID.constFind(object.id);
         if (placed == analysis.objectsByID.cend() || !placed->screen) break;
@@ -161,10 +163,18 @@ Code addRowCode(const SwiftGenerator& analysis, const ActionRule& step, const KS
                 value = SwiftGenerator::literal(addedRowText);
             else if (i < textFields.size())
                 value = analysis.controlPath(textFields.at(i)->id);
-            if (value)
-                arguments.append(analysis.columnProperty(table->name, columns.at(i)) + u": "_qs + *value);
+            if (value) arguments.append(analysis.columnProperty(table->name, columns.at(i)) + u": "_qs + *value);
         }
-        code.line(into + analysis.rowType(table->name) + u'(' + arguments.join(u", "_qs) + u"))"_qs);
+        const QString rowType = analysis.rowType(table->name);
+        // The row is the record the table holds with the same cells (the one a step just saved from
+        // the same form, the last of them), so that the list's row and the stored record are one: an
+        // update or a delete of the row reaches the record, as in the preview. The cells are compared
+        // whole, the record's id set aside.
+        code.open(u"do {"_qs);
+        code.line(u"let row = "_qs + rowType + u'(' + arguments.join(u", "_qs) + u')');
+        code.line(into + u"database."_qs + analysis.tableProperty(table->name) + u".last(where: { (stored: "_qs +
+                  rowType + u") -> Bool in var cells = stored; cells.id = row.id; return cells == row }) ?? row)"_qs);
+        code.close(u"}"_qs);
         return code;
     }
     if (!isList) return code;

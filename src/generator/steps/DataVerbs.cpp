@@ -136,8 +136,16 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
     if (table && n >= 0 && n < table->columns.size()) {
         const QString column = table->columns.at(n).name;
         const QString upper = analysis.tableSuffix(table->name);
+        const QString member = analysis.columnProperty(table->name, column);
+        const QString inHand = into + u" = "_qs + *rows + u".sorted { $0."_qs + member + u".localizedStandardCompare($1."_qs +
+                               member + u") == "_qs + order + u" }"_qs;
         if (isBigCsvTable(*table)) {
-            const QString total = u"database."_qs + analysis.tableProperty(table->name) + u"Total"_qs;
+            const QString held = u"database."_qs + analysis.tableProperty(table->name);
+            const QString total = held + u"Total"_qs;
+            // The file is sorted where the list shows the table and the file holds more rows than are
+            // in hand; a list a search or a record narrowed sorts what it shows, and stays narrowed.
+            code.open(u"if "_qs + total + u" > "_qs + held + u".count && "_qs + *rows + u".map(\\.id) == "_qs + held +
+                      u".map(\\.id) {"_qs);
             code.line(u"notice = \"Sorting all \\("_qs + total + u".formatted()) rows of "_qs +
                       insideLiteral(table->name) + u" on disk\u2026\""_qs);
             code.line(u"progress = WorkNote(caption: \"Sorting "_qs + insideLiteral(table->name) +
@@ -153,10 +161,12 @@ void sortList(const SwiftGenerator& analysis, const ActionRule& step, const Subj
                       insideLiteral(column) + u" \u2014 \""_qs);
             code.line(u"       + \"the first \\(sorted.rows.count.formatted()) are in hand.\""_qs);
             code.close(u"}"_qs);
+            code.close(u"} else {"_qs);
+            code.indent();
+            code.line(inHand);
+            code.close(u"}"_qs);
         } else {
-            const QString member = analysis.columnProperty(table->name, column);
-            code.line(into + u" = "_qs + *rows + u".sorted { $0."_qs + member +
-                      u".localizedStandardCompare($1."_qs + member + u") == "_qs + order + u" }"_qs);
+            code.line(inHand);
         }
         return;
     }
@@ -268,7 +278,7 @@ void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code
             code.line(p + (static_cast<const KSwitch&>(*field).value ? u" = true"_qs : u" = false"_qs));
             break;
         case ObjectKind::slider:
-            code.line(p + u" = "_qs + doubleLiteral(static_cast<const KSlider&>(*field).value));
+            code.line(p + u" = "_qs + doubleLiteral(static_cast<const KSlider&>(*field).clampedValue()));
             break;
         case ObjectKind::imageView:
             if (analysis.photoImageViews.contains(field->id))

@@ -149,10 +149,7 @@ void reminder(const SwiftGenerator& analysis, const ActionRule& step, const Kelv
     const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
     QString when = u"Optional(Date().addingTimeInterval(60))"_qs;
     if (path)
-        when =
-            object->kind() == ObjectKind::datePicker
-                ? u"Optional("_qs + *path + u')'
-                : u"Reminders.date(text: "_qs + textExpression(analysis, *object).value_or(u"\"\""_qs) + u')';
+        when = u"Reminders.date(text: "_qs + textExpression(analysis, *object).value_or(u"\"\""_qs) + u')';
     const KelvasterProject& project = analysis.project;
     const QString named = SwiftGenerator::literal(object ? object->name : u"The field"_qs);
     code.open(u"if let when = "_qs + when + u", when <= Date() {"_qs);

@@ -54,7 +54,7 @@ bool controlVerbCode(const SwiftGenerator& analysis, const ActionRule& step, con
             break;
         }
         case ObjectKind::datePicker:
-            code.line(u"if let day = Reminders.date(text: "_qs + value() + u") { "_qs + *path + u" = day }"_qs);
+            code.line(datePickerText(static_cast<const KDatePicker&>(*object), value(), *path));
             break;
         default:
             break;

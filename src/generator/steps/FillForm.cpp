@@ -98,8 +98,9 @@ QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& t
 
     for (const auto& [control, at] : byColumn(filling, form, ObjectKind::datePicker))
         if (const auto p = analysis.controlPath(control->id))
-            code.line(*p + u" = PickerText."_qs + static_cast<const KDatePicker&>(*control).modeWord() +
-                      u"(from: "_qs + filling.cell(at) + u", or: "_qs + *p + u')');
+            // The cell as it is: an empty cell leaves the picker empty, so that a record saved from
+            // the form keeps its cell empty rather than the day the picker showed before.
+            code.line(*p + u" = "_qs + filling.cell(at));
 
     for (const auto& [control, at] : byColumn(filling, form, ObjectKind::picker)) {
         const auto p = analysis.controlPath(control->id);

@@ -40,6 +40,26 @@ QStringList shownRecordLines(const SwiftGenerator& analysis, const DatabaseTable
 
 } // namespace
 
+// The lists of the table show the record changed (or no more, without a record), each row at the
+// record's id, and go on showing what they showed besides: a search's rows stay a search's rows.
+QStringList changedInLists(const SwiftGenerator& analysis, const QString& tableName, const QString& id,
+                           const std::optional<QString>& record, const QString& except = {})
+{
+    QStringList lines;
+    const QString rowType = analysis.rowType(tableName);
+    for (const auto& field : analysis.listsShowing.value(tableName)) {
+        const auto path = analysis.controlPath(field->id);
+        if (!path || *path == except) continue;
+        if (record)
+            lines.append(*path + u" = "_qs + *path + u".map { (shown: "_qs + rowType + u") -> "_qs + rowType +
+                         u" in shown.id == "_qs + id + u" ? "_qs + *record + u" : shown }"_qs);
+        else
+            lines.append(*path + u".removeAll { (shown: "_qs + rowType + u") -> Bool in shown.id == "_qs + id + u" }"_qs);
+        lines.append(*path + u"Selection = nil"_qs);
+    }
+    return lines;
+}
+
 QStringList refreshedLists(const SwiftGenerator& analysis, const QString& tableName)
 {
     QStringList lines;
@@ -97,6 +117,7 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
         code.line(rows + u"[index] = record"_qs);
         if (!editing.isEmpty()) code.line(editing + u".editingRecord = record"_qs);
         code.addLines(shownRecordLines(analysis, *table));
+        code.addLines(changedInLists(analysis, table->name, u"record.id"_qs, u"record"_qs));
         code.line(u"alert = "_qs + SwiftGenerator::literal(u"Updated 1 record in "_qs + table->name + u'.'));
         writeBack(analysis, WriteBack::Change::changed, *table, u"record"_qs, code);
     };
@@ -117,6 +138,8 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
         code.outdent();
         code.open(u"} else if !form."_qs + key + u".isEmpty {"_qs);
         saved();
+        // A new record is shown with the table again.
+        code.addLines(refreshedLists(analysis, table->name));
         code.close(u"} else {"_qs);
         code.indent();
         code.line(nothing);
@@ -126,7 +149,6 @@ Code saveRecordCode(const SwiftGenerator& analysis, const ActionRule& step, cons
         code.line(nothing);
         code.close(u"}"_qs);
     }
-    code.addLines(refreshedLists(analysis, table->name));
     return code;
 }
 
@@ -138,15 +160,15 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
     const QString rows = u"database."_qs + analysis.tableProperty(table->name);
     if (!step.targetObjectID) {
         if (!editsRecordsOf(analysis, screen, *table)) return code;
-        // The record shown is let go and the lists show the table again, also when it was gone
-        // from the table already.
+        // The record shown is let go, and the lists show it no more, also when it was gone from the
+        // table already.
         const QString state = analysis.route(screen);
         code.open(u"if let showing = "_qs + state + u".editingRecord {"_qs);
         code.open(u"if let index = "_qs + rows + u".firstIndex(where: { $0.id == showing.id }) {"_qs);
         code.line(rows + u".remove(at: index)"_qs);
         code.close(u"}"_qs);
         code.line(state + u".editingRecord = nil"_qs);
-        code.addLines(refreshedLists(analysis, table->name));
+        code.addLines(changedInLists(analysis, table->name, u"showing.id"_qs, std::nullopt));
         writeBack(analysis, WriteBack::Change::deleted, *table, u"showing"_qs, code);
         code.close(u"}"_qs);
         return code;
@@ -160,14 +182,8 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
     code.line(rows + u".removeAll { $0.id == picked.id }"_qs);
     code.line(l + u".remove(at: index)"_qs);
     code.line(l + u"Selection = nil"_qs);
-    // The other lists of the table show it again without the row.
-    QStringList others = refreshedLists(analysis, table->name);
-    for (qsizetype i = 0; i + 1 < others.size(); i += 2)
-        if (others.at(i).startsWith(l + u" = "_qs)) {
-            others.remove(i, 2);
-            break;
-        }
-    code.addLines(others);
+    // The other lists of the table show the row no more either.
+    code.addLines(changedInLists(analysis, table->name, u"picked.id"_qs, std::nullopt, l));
     code.line(u"_ = picked."_qs + analysis.columnProperty(table->name, table->columns.first().name));
     writeBack(analysis, WriteBack::Change::deleted, *table, u"picked"_qs, code);
     code.close(u"}"_qs);

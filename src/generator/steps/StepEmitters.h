@@ -63,6 +63,9 @@ std::optional<QString> cellExpression(const SwiftGenerator& analysis, const Kelv
 Code assignText(const SwiftGenerator& analysis, const QString& value, const KelvasterObject& object);
 // The statement that sets a date picker back to its designed date, as Clear Form and Clear Text do.
 QString datePickerReset(const KDatePicker& picker, const QString& path);
+// The statement that puts a step's text into a date picker's control: the day (or time) the text
+// holds, as a cell holds it; the control keeps what it had when the text holds none.
+QString datePickerText(const KDatePicker& picker, const QString& value, const QString& path);
 // A Double expression as the text a column of that type stores: fixed places for numeric columns.
 QString columnText(const QString& number, const std::optional<DatabaseColumn>& column);
 // What a name of a Calculate formula reads: an input of the module the step runs in, else a

@@ -215,11 +215,9 @@ std::optional<QString> textExpression(const SwiftGenerator& analysis, const Kelv
         return u"String("_qs + p + u')';
     case ObjectKind::calendar:
         return u"CalendarGrid.isoDay("_qs + p + u"Day)"_qs;
-    case ObjectKind::datePicker: {
-        static const QStringList functions{u"day"_qs, u"time"_qs, u"dayAndTime"_qs};
-        return u"PickerText."_qs + functions.at(qsizetype(static_cast<const KDatePicker&>(object).mode)) + u'(' +
-               p + u')';
-    }
+    case ObjectKind::datePicker:
+        // The control keeps the text of its day as a cell holds it.
+        return p;
     case ObjectKind::document:
         return p + u"Link"_qs;
     case ObjectKind::map:

@@ -2,9 +2,11 @@
 //  PickerText.swift
 //  Between a date picker and the text a column holds.
 //
-//  A column keeps a day as "2026-03-14" and a time as "09:30". A picker
-//  keeps a date. These turn one into the other, and a text that cannot be
-//  read leaves the picker where it is: never a jump to 1970.
+//  A column keeps a day as "2026-03-14" and a time as "09:30", and so does
+//  a date picker's control: the text of its day, as a record's cell holds
+//  it, or no text when it was filled from an empty cell. The picker on the
+//  screen shows a date; these turn one into the other, and a text that
+//  cannot be read leaves the control where it is: never a jump to 1970.
 //
 
 import Foundation
@@ -57,28 +59,35 @@ enum PickerText {
         return calendar.date(from: parts) ?? fallback
     }
 
-    /// The fallback's day at the time of the text ("9:30", "09:30:15" or
-    /// "0930"); the fallback itself when the text holds no time.
-    static func time(from text: String, or fallback: Date) -> Date {
+    /// The hour and minute of "9:30", "09:30:15" or "0930"; nil for any
+    /// other text.
+    private static func timeParts(_ text: String) -> (hour: Int, minute: Int)? {
         let trimmed = text.trimmingCharacters(in: .whitespaces)
         let pieces = trimmed.split(separator: ":", omittingEmptySubsequences: false).map { Int($0) }
         let hour: Int, minute: Int
         if pieces.count == 2 || pieces.count == 3 {
             // A stored time has seconds: they must be sound, and do not count.
             if pieces.count == 3 {
-                guard let second = pieces[2], (0...59).contains(second) else { return fallback }
+                guard let second = pieces[2], (0...59).contains(second) else { return nil }
             }
-            guard let h = pieces[0], let m = pieces[1] else { return fallback }
+            guard let h = pieces[0], let m = pieces[1] else { return nil }
             hour = h
             minute = m
         } else if trimmed.count == 4, let value = Int(trimmed) {
             hour = value / 100
             minute = value % 100
         } else {
-            return fallback
+            return nil
         }
-        guard (0...23).contains(hour), (0...59).contains(minute),
-              let date = calendar.date(bySettingHour: hour, minute: minute, second: 0, of: fallback) else {
+        guard (0...23).contains(hour), (0...59).contains(minute) else { return nil }
+        return (hour, minute)
+    }
+
+    /// The fallback's day at the time of the text ("9:30", "09:30:15" or
+    /// "0930"); the fallback itself when the text holds no time.
+    static func time(from text: String, or fallback: Date) -> Date {
+        guard let parts = timeParts(text),
+              let date = calendar.date(bySettingHour: parts.hour, minute: parts.minute, second: 0, of: fallback) else {
             return fallback
         }
         return date
@@ -92,4 +101,55 @@ enum PickerText {
         guard words.count >= 2 else { return withDay }
         return time(from: String(words[1]), or: withDay)
     }
+
+    /// What a day picker's control keeps once a step gives it the text: the
+    /// day the text holds, or what it kept when the text holds none.
+    static func dayText(from text: String, or kept: String) -> String {
+        dayParts(text).flatMap { calendar.date(from: $0) }.map(day) ?? kept
+    }
+
+    /// The same for a time picker: the time the text holds, or what it kept.
+    static func timeText(from text: String, or kept: String) -> String {
+        guard let parts = timeParts(text) else { return kept }
+        return String(format: "%02d:%02d", parts.hour, parts.minute)
+    }
+
+    /// The same for a picker of a day and a time: the day the text holds at
+    /// the time of its second word, or at midnight; what it kept when the
+    /// text holds no day.
+    static func dayAndTimeText(from text: String, or kept: String) -> String {
+        let shownDay = dayText(from: text, or: "")
+        guard !shownDay.isEmpty else { return kept }
+        let words: [Substring] = text.split(whereSeparator: { (c: Character) -> Bool in c == " " || c == "\t" })
+        let shownTime = words.count >= 2 ? timeText(from: String(words[1]), or: "") : ""
+        return shownDay + " " + (shownTime.isEmpty ? "00:00" : shownTime)
+    }
 }
+
+#if canImport(SwiftUI)
+import SwiftUI
+
+extension PickerText {
+    /// The date a picker shows for the text its control keeps, and the text it
+    /// keeps once a date is picked on it. A control that keeps no text shows
+    /// the day it is drawn on until a date is picked.
+    @MainActor
+    static func binding(_ text: Binding<String>, mode: String) -> Binding<Date> {
+        Binding<Date>(
+            get: { () -> Date in
+                switch mode {
+                case "time": return time(from: text.wrappedValue, or: Date())
+                case "dayAndTime": return dayAndTime(from: text.wrappedValue, or: Date())
+                default: return date(from: text.wrappedValue, or: Date())
+                }
+            },
+            set: { (picked: Date) in
+                switch mode {
+                case "time": text.wrappedValue = time(picked)
+                case "dayAndTime": text.wrappedValue = dayAndTime(picked)
+                default: text.wrappedValue = day(picked)
+                }
+            })
+    }
+}
+#endif

@@ -112,7 +112,7 @@ public struct MarkStackingMethod: Equatable {
     public static let normalized = MarkStackingMethod()
     public static let center = MarkStackingMethod()
     public static let unstacked = MarkStackingMethod()
-    init() { fatalError() }
+    init() {}
 }
 extension ChartContent {
     public func foregroundStyle<S: ShapeStyle>(_ style: S) -> some ChartContent { self }
@@ -129,7 +129,7 @@ public struct InterpolationMethod: Sendable {
     public static let linear = InterpolationMethod()
     public static let catmullRom = InterpolationMethod()
     public static let monotone = InterpolationMethod()
-    init() { fatalError() }
+    init() {}
 }
 // A shape a chart draws its points with; its perceptual unit rectangle sizes it beside the others.
 public protocol ChartSymbolShape: Shape {
@@ -142,7 +142,7 @@ public struct AnnotationPosition: Sendable {
     public static let bottom = AnnotationPosition()
     public static let leading = AnnotationPosition()
     public static let trailing = AnnotationPosition()
-    init() { fatalError() }
+    init() {}
 }
 
 public struct Chart<Content: View>: View {

@@ -17,9 +17,12 @@ public struct CFRange: Sendable {
     public var location: CFIndex
     public var length: CFIndex
     public init() { fatalError() }
-    public init(location: CFIndex, length: CFIndex) { fatalError() }
+    public init(location: CFIndex, length: CFIndex) {
+        self.location = location
+        self.length = length
+    }
 }
-public func CFRangeMake(_ loc: CFIndex, _ len: CFIndex) -> CFRange { fatalError() }
+public func CFRangeMake(_ loc: CFIndex, _ len: CFIndex) -> CFRange { CFRange(location: loc, length: len) }
 
 public struct CGAffineTransform: Equatable, Sendable {
     public var a: CGFloat, b: CGFloat, c: CGFloat, d: CGFloat, tx: CGFloat, ty: CGFloat
@@ -46,26 +49,33 @@ extension CGRect {
     public func applying(_ t: CGAffineTransform) -> CGRect { fatalError() }
 }
 
+// Colours and colour spaces are values the exported app model makes as it runs in the tests: they
+// keep their components.
 public final class CGColorSpace {
-    public init?(name: CFString) { fatalError() }
+    public init?(name: CFString) {}
     public static let sRGB: CFString = "kCGColorSpaceSRGB"
     public static let genericGrayGamma2_2: CFString = "kCGColorSpaceGenericGrayGamma2_2"
 }
-public func CGColorSpaceCreateDeviceRGB() -> CGColorSpace { fatalError() }
-public func CGColorSpaceCreateDeviceGray() -> CGColorSpace { fatalError() }
+public func CGColorSpaceCreateDeviceRGB() -> CGColorSpace { CGColorSpace(name: CGColorSpace.sRGB)! }
+public func CGColorSpaceCreateDeviceGray() -> CGColorSpace { CGColorSpace(name: CGColorSpace.genericGrayGamma2_2)! }
 
 public final class CGColor {
-    public init(gray: CGFloat, alpha: CGFloat) { fatalError() }
-    public init(red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { fatalError() }
-    public init(srgbRed red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { fatalError() }
-    public init?(colorSpace space: CGColorSpace, components: UnsafePointer<CGFloat>) { fatalError() }
-    public var alpha: CGFloat { fatalError() }
-    public var components: [CGFloat]? { fatalError() }
-    public var numberOfComponents: Int { fatalError() }
-    public func copy(alpha: CGFloat) -> CGColor? { fatalError() }
-    public static let black: CGColor = { fatalError() }()
-    public static let white: CGColor = { fatalError() }()
-    public static let clear: CGColor = { fatalError() }()
+    private let parts: [CGFloat]
+    public init(gray: CGFloat, alpha: CGFloat) { parts = [gray, alpha] }
+    public init(red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { parts = [red, green, blue, alpha] }
+    public init(srgbRed red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { parts = [red, green, blue, alpha] }
+    public init?(colorSpace space: CGColorSpace, components: UnsafePointer<CGFloat>) {
+        parts = [components[0], components[1], components[2], components[3]]
+    }
+    public var alpha: CGFloat { parts.last ?? 1 }
+    public var components: [CGFloat]? { parts }
+    public var numberOfComponents: Int { parts.count }
+    public func copy(alpha: CGFloat) -> CGColor? {
+        parts.count == 2 ? CGColor(gray: parts[0], alpha: alpha) : CGColor(red: parts[0], green: parts[1], blue: parts[2], alpha: alpha)
+    }
+    public static let black: CGColor = CGColor(gray: 0, alpha: 1)
+    public static let white: CGColor = CGColor(gray: 1, alpha: 1)
+    public static let clear: CGColor = CGColor(gray: 0, alpha: 0)
 }
 
 public final class CGImage {
@@ -75,7 +85,9 @@ public final class CGImage {
 }
 
 public final class CGDataConsumer {
-    public init?(data: CFMutableData) { fatalError() }
+    // A PDF is drawn on a phone only: in the tests no document can be written, and the code that
+    // makes one takes the refusal its page documents.
+    public init?(data: CFMutableData) { return nil }
     public init?(url: CFURL) { fatalError() }
 }
 public final class CGDataProvider {

@@ -133,11 +133,23 @@ open class CLPlacemark: NSObject, @unchecked Sendable {
 }
 public typealias CLGeocodeCompletionHandler = @Sendable ([CLPlacemark]?, (any Error)?) -> Void
 open class CLGeocoder: NSObject {
-    public override init() { fatalError() }
+    // In the tests there is no geocoding service, as in the preview: an address finds no place, once
+    // the service has answered (a turn of the main queue later).
+    public override init() {}
     open var isGeocoding: Bool { fatalError() }
-    open func geocodeAddressString(_ addressString: String, completionHandler: @escaping CLGeocodeCompletionHandler) { fatalError() }
-    open func geocodeAddressString(_ addressString: String) async throws -> [CLPlacemark] { fatalError() }
-    open func reverseGeocodeLocation(_ location: CLLocation, completionHandler: @escaping CLGeocodeCompletionHandler) { fatalError() }
-    open func reverseGeocodeLocation(_ location: CLLocation) async throws -> [CLPlacemark] { fatalError() }
+    open func geocodeAddressString(_ addressString: String, completionHandler: @escaping CLGeocodeCompletionHandler) {
+        DispatchQueue.main.async { completionHandler(nil, nil) }
+    }
+    open func geocodeAddressString(_ addressString: String) async throws -> [CLPlacemark] {
+        await Task.yield()
+        return []
+    }
+    open func reverseGeocodeLocation(_ location: CLLocation, completionHandler: @escaping CLGeocodeCompletionHandler) {
+        DispatchQueue.main.async { completionHandler(nil, nil) }
+    }
+    open func reverseGeocodeLocation(_ location: CLLocation) async throws -> [CLPlacemark] {
+        await Task.yield()
+        return []
+    }
     open func cancelGeocode() { fatalError() }
 }

@@ -239,7 +239,7 @@ public struct MapStyle: Sendable {
 public struct PointOfInterestCategories: Equatable, Sendable {
     public static let all = PointOfInterestCategories()
     public static let excludingAll = PointOfInterestCategories()
-    init() { fatalError() }
+    init() {}
 }
 // A kind of place, as Objective-C's string constants come into Swift: a structure of raw texts.
 public struct MKPointOfInterestCategory: RawRepresentable, Hashable, Sendable {

@@ -1,5 +1,9 @@
 // Natural Language as the exported model verbs use it: the language of a text, its sentiment,
 // sentence embeddings.
+//
+// What the exported app model reaches as it runs in the tests knows no language, as a phone without
+// the language's assets: a text's language is undetermined, it scores no sentiment, and there is no
+// embedding to compare texts with.
 @_exported import FoundationOnApple
 
 public struct NLLanguage: Hashable, RawRepresentable, Sendable {
@@ -16,8 +20,8 @@ public struct NLLanguage: Hashable, RawRepresentable, Sendable {
     public static let portuguese = NLLanguage("pt")
 }
 open class NLLanguageRecognizer: NSObject {
-    public override init() { fatalError() }
-    open class func dominantLanguage(for string: String) -> NLLanguage? { fatalError() }
+    public override init() {}
+    open class func dominantLanguage(for string: String) -> NLLanguage? { nil }
     open func processString(_ string: String) { fatalError() }
     open var dominantLanguage: NLLanguage? { fatalError() }
     open func languageHypotheses(withMaximum maxHypotheses: Int) -> [NLLanguage: Double] { fatalError() }
@@ -40,15 +44,18 @@ public struct NLTag: Hashable, RawRepresentable, Sendable {
 }
 public enum NLTokenUnit: Int, Sendable { case word, sentence, paragraph, document }
 open class NLTagger: NSObject {
-    public init(tagSchemes: [NLTagScheme]) { fatalError() }
-    open var string: String? { get { fatalError() } set { fatalError() } }
-    open func tag(at index: String.Index, unit: NLTokenUnit, scheme: NLTagScheme) -> (NLTag?, Range<String.Index>) { fatalError() }
+    private var text: String?
+    public init(tagSchemes: [NLTagScheme]) {}
+    open var string: String? { get { text } set { text = newValue } }
+    open func tag(at index: String.Index, unit: NLTokenUnit, scheme: NLTagScheme) -> (NLTag?, Range<String.Index>) {
+        (nil, index..<index)
+    }
 }
 public enum NLDistanceType: Int, Sendable { case cosine }
 public typealias NLDistance = Double
 open class NLEmbedding: NSObject {
-    open class func wordEmbedding(for language: NLLanguage) -> NLEmbedding? { fatalError() }
-    open class func sentenceEmbedding(for language: NLLanguage) -> NLEmbedding? { fatalError() }
+    open class func wordEmbedding(for language: NLLanguage) -> NLEmbedding? { nil }
+    open class func sentenceEmbedding(for language: NLLanguage) -> NLEmbedding? { nil }
     open var dimension: Int { fatalError() }
     open func vector(for string: String) -> [Double]? { fatalError() }
     open func distance(between firstString: String, and secondString: String, distanceType: NLDistanceType = .cosine) -> NLDistance { fatalError() }

@@ -16,14 +16,14 @@ public struct PHPickerFilter: Equatable, Hashable, Sendable {
     public static let screenshots = PHPickerFilter()
     public static func any(of subfilters: [PHPickerFilter]) -> PHPickerFilter { fatalError() }
     public static func not(_ filter: PHPickerFilter) -> PHPickerFilter { fatalError() }
-    init() { fatalError() }
+    init() {}
 }
 public struct PhotosPickerSelectionBehavior: Equatable, Hashable, Sendable {
     public static let `default` = PhotosPickerSelectionBehavior()
     public static let ordered = PhotosPickerSelectionBehavior()
     public static let continuous = PhotosPickerSelectionBehavior()
     public static let continuousAndOrdered = PhotosPickerSelectionBehavior()
-    init() { fatalError() }
+    init() {}
 }
 extension PhotosPickerItem {
     public struct EncodingDisambiguationPolicy: Equatable, Hashable, Sendable {

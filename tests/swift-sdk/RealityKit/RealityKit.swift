@@ -32,7 +32,7 @@ public struct AnimationTimingFunction: Sendable {
     public static let easeOut = AnimationTimingFunction()
     public static let easeInOut = AnimationTimingFunction()
     public static let `default` = AnimationTimingFunction()
-    init() { fatalError() }
+    init() {}
 }
 public final class AnimationPlaybackController {
     public func stop() { fatalError() }
@@ -276,7 +276,7 @@ public struct RealityViewCamera: Equatable, Sendable {
     public static let virtual = RealityViewCamera()
     public static let spatialTracking = RealityViewCamera()
     public static func worldTracking(session: Any? = nil) -> RealityViewCamera { fatalError() }
-    init() { fatalError() }
+    init() {}
 }
 @MainActor @preconcurrency
 public struct RealityView<Content: View>: View {

@@ -31,7 +31,7 @@ extension Scene {
 public struct NavigationPath: Equatable {
     public var count: Int { fatalError() }
     public var isEmpty: Bool { fatalError() }
-    public init() { fatalError() }
+    public init() {}
     public init<S: Sequence>(_ elements: S) where S.Element: Hashable { fatalError() }
     public mutating func append<V: Hashable>(_ value: V) { fatalError() }
     public mutating func removeLast(_ k: Int = 1) { fatalError() }
@@ -173,7 +173,7 @@ public struct ToolbarItemPlacement: Sendable {
     public static let bottomBar = ToolbarItemPlacement()
     public static let keyboard = ToolbarItemPlacement()
     public static let status = ToolbarItemPlacement()
-    init() { fatalError() }
+    init() {}
 }
 public protocol ToolbarContent {
     associatedtype Body: ToolbarContent
@@ -209,7 +209,7 @@ public struct ToolbarItemGroup<Content: View>: ToolbarContent {
 }
 
 public struct EditButton: View {
-    public init() { fatalError() }
+    public init() {}
     public typealias Body = Never
     public var body: Never { fatalError() }
 }
@@ -242,5 +242,5 @@ public struct PresentationDetent: Hashable, Sendable {
     public static let large = PresentationDetent()
     public static func fraction(_ fraction: CGFloat) -> PresentationDetent { fatalError() }
     public static func height(_ height: CGFloat) -> PresentationDetent { fatalError() }
-    init() { fatalError() }
+    init() {}
 }

@@ -124,7 +124,7 @@ extension Button where Label == SwiftUI.Label<Text, Image> {
 public struct ButtonRole: Equatable, Sendable {
     public static let destructive = ButtonRole()
     public static let cancel = ButtonRole()
-    init() { fatalError() }
+    init() {}
 }
 
 public struct Toggle<Label: View>: View {
@@ -422,12 +422,12 @@ public struct SearchUnavailableContent {
 
 public struct Spacer: View {
     public var minLength: CGFloat?
-    public init(minLength: CGFloat? = nil) { fatalError() }
+    public init(minLength: CGFloat? = nil) { self.minLength = minLength }
     public typealias Body = Never
     public var body: Never { fatalError() }
 }
 public struct Divider: View {
-    public init() { fatalError() }
+    public init() {}
     public typealias Body = Never
     public var body: Never { fatalError() }
 }
@@ -642,7 +642,7 @@ public struct PeriodicTimelineSchedule: TimelineSchedule {
     public func entries(from startDate: Date, mode: TimelineScheduleMode) -> [Date] { fatalError() }
 }
 public struct EveryMinuteTimelineSchedule: TimelineSchedule {
-    public init() { fatalError() }
+    public init() {}
     public func entries(from startDate: Date, mode: TimelineScheduleMode) -> [Date] { fatalError() }
 }
 public struct AnimationTimelineSchedule: TimelineSchedule {

@@ -52,7 +52,7 @@ public struct AnyGesture<Value>: Gesture {
 }
 public struct TapGesture: Gesture {
     public var count: Int
-    public init(count: Int = 1) { fatalError() }
+    public init(count: Int = 1) { self.count = count }
     public typealias Value = Void
     public var body: Never { fatalError() }
 }

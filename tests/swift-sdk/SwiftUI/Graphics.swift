@@ -44,9 +44,9 @@ extension ShapeStyle where Self == Material {
 extension ShapeStyle {
     public func opacity(_ opacity: Double) -> some ShapeStyle { self }
 }
-public struct ForegroundStyle: ShapeStyle { public init() { fatalError() } }
-public struct BackgroundStyle: ShapeStyle { public init() { fatalError() } }
-public struct TintShapeStyle: ShapeStyle { public init() { fatalError() } }
+public struct ForegroundStyle: ShapeStyle { public init() {} }
+public struct BackgroundStyle: ShapeStyle { public init() {} }
+public struct TintShapeStyle: ShapeStyle { public init() {} }
 public struct HierarchicalShapeStyle: ShapeStyle {}
 public struct Material: ShapeStyle {}
 public struct AnyShapeStyle: ShapeStyle {
@@ -54,17 +54,23 @@ public struct AnyShapeStyle: ShapeStyle {
 }
 
 // A colour is a value any code makes and passes: only its body, as a view, is the main actor's.
+// In the tests a colour keeps its components, and a named or system colour is plain grey.
 @frozen public struct Color: Hashable, CustomStringConvertible, Sendable, ShapeStyle {
-    public var description: String { fatalError() }
+    @usableFromInline let parts: [Double]
+    public var description: String { "\(parts)" }
     public enum RGBColorSpace: Hashable, Sendable { case sRGB, sRGBLinear, displayP3 }
-    public init(_ colorSpace: Color.RGBColorSpace = .sRGB, red: Double, green: Double, blue: Double, opacity: Double = 1) { fatalError() }
-    public init(_ colorSpace: Color.RGBColorSpace = .sRGB, white: Double, opacity: Double = 1) { fatalError() }
-    public init(hue: Double, saturation: Double, brightness: Double, opacity: Double = 1) { fatalError() }
-    public init(_ name: String, bundle: Bundle? = nil) { fatalError() }
-    public init(uiColor: UIColor) { fatalError() }
-    public init(_ color: UIColor) { fatalError() }
-    public init(_ cgColor: CGColor) { fatalError() }
-    public func opacity(_ opacity: Double) -> Color { fatalError() }
+    public init(_ colorSpace: Color.RGBColorSpace = .sRGB, red: Double, green: Double, blue: Double, opacity: Double = 1) {
+        parts = [red, green, blue, opacity]
+    }
+    public init(_ colorSpace: Color.RGBColorSpace = .sRGB, white: Double, opacity: Double = 1) { parts = [white, white, white, opacity] }
+    public init(hue: Double, saturation: Double, brightness: Double, opacity: Double = 1) {
+        parts = [brightness, brightness, brightness, opacity]
+    }
+    public init(_ name: String, bundle: Bundle? = nil) { parts = [0.5, 0.5, 0.5, 1] }
+    public init(uiColor: UIColor) { parts = [0.5, 0.5, 0.5, 1] }
+    public init(_ color: UIColor) { parts = [0.5, 0.5, 0.5, 1] }
+    public init(_ cgColor: CGColor) { parts = (cgColor.components ?? [0.5]).map { Double($0) } }
+    public func opacity(_ opacity: Double) -> Color { Color(red: parts.first ?? 0, green: parts.first ?? 0, blue: parts.first ?? 0, opacity: opacity) }
     public func mix(with rhs: Color, by fraction: Double, in colorSpace: Gradient.ColorSpace = .perceptual) -> Color { fatalError() }
     public var gradient: AnyGradient { fatalError() }
     public static let red = Color(red: 1, green: 0, blue: 0)
@@ -105,14 +111,14 @@ public struct Gradient: Equatable, Sendable, ShapeStyle {
     public struct Stop: Equatable, Sendable {
         public var color: Color
         public var location: CGFloat
-        public init(color: Color, location: CGFloat) { fatalError() }
+        public init(color: Color, location: CGFloat) { self.color = color; self.location = location }
     }
     public struct ColorSpace: Hashable, Sendable {
         public static let device: ColorSpace = { fatalError() }()
         public static let perceptual: ColorSpace = { fatalError() }()
     }
     public var stops: [Gradient.Stop]
-    public init(stops: [Gradient.Stop]) { fatalError() }
+    public init(stops: [Gradient.Stop]) { self.stops = stops }
     public init(colors: [Color]) { fatalError() }
 }
 public struct LinearGradient: ShapeStyle, View {
@@ -178,11 +184,17 @@ public struct Font: Hashable, Sendable {
 public struct Angle: Hashable, Comparable, Sendable, AdditiveArithmetic {
     public var radians: Double
     public var degrees: Double
-    public init() { fatalError() }
-    public init(radians: Double) { fatalError() }
-    public init(degrees: Double) { fatalError() }
-    public static func radians(_ radians: Double) -> Angle { fatalError() }
-    public static func degrees(_ degrees: Double) -> Angle { fatalError() }
+    public init() { self.init(radians: 0) }
+    public init(radians: Double) {
+        self.radians = radians
+        degrees = radians * 180 / .pi
+    }
+    public init(degrees: Double) {
+        self.degrees = degrees
+        radians = degrees * .pi / 180
+    }
+    public static func radians(_ radians: Double) -> Angle { Angle(radians: radians) }
+    public static func degrees(_ degrees: Double) -> Angle { Angle(degrees: degrees) }
     public static let zero = Angle()
     public static func < (lhs: Angle, rhs: Angle) -> Bool { fatalError() }
     public static func + (lhs: Angle, rhs: Angle) -> Angle { fatalError() }
@@ -192,8 +204,8 @@ public struct Angle: Hashable, Comparable, Sendable, AdditiveArithmetic {
 @frozen public struct UnitPoint: Hashable, Sendable {
     public var x: CGFloat
     public var y: CGFloat
-    public init() { fatalError() }
-    public init(x: CGFloat, y: CGFloat) { fatalError() }
+    public init() { self.init(x: 0, y: 0) }
+    public init(x: CGFloat, y: CGFloat) { self.x = x; self.y = y }
     public static let zero = UnitPoint()
     public static let center = UnitPoint()
     public static let leading = UnitPoint()
@@ -223,15 +235,15 @@ public struct Angle: Hashable, Comparable, Sendable, AdditiveArithmetic {
 }
 @frozen public struct EdgeInsets: Equatable, Sendable {
     public var top: CGFloat, leading: CGFloat, bottom: CGFloat, trailing: CGFloat
-    public init(top: CGFloat, leading: CGFloat, bottom: CGFloat, trailing: CGFloat) { fatalError() }
-    public init() { fatalError() }
+    public init(top: CGFloat, leading: CGFloat, bottom: CGFloat, trailing: CGFloat) { self.top = top; self.leading = leading; self.bottom = bottom; self.trailing = trailing }
+    public init() { self.init(top: 0, leading: 0, bottom: 0, trailing: 0) }
 }
 @frozen public struct HorizontalAlignment: Equatable, Sendable {
     public static let leading = HorizontalAlignment()
     public static let center = HorizontalAlignment()
     public static let trailing = HorizontalAlignment()
     public static let listRowSeparatorLeading = HorizontalAlignment()
-    init() { fatalError() }
+    init() {}
 }
 @frozen public struct VerticalAlignment: Equatable, Sendable {
     public static let top = VerticalAlignment()
@@ -239,12 +251,12 @@ public struct Angle: Hashable, Comparable, Sendable, AdditiveArithmetic {
     public static let bottom = VerticalAlignment()
     public static let firstTextBaseline = VerticalAlignment()
     public static let lastTextBaseline = VerticalAlignment()
-    init() { fatalError() }
+    init() {}
 }
 @frozen public struct Alignment: Equatable, Sendable {
     public var horizontal: HorizontalAlignment
     public var vertical: VerticalAlignment
-    public init(horizontal: HorizontalAlignment, vertical: VerticalAlignment) { fatalError() }
+    public init(horizontal: HorizontalAlignment, vertical: VerticalAlignment) { self.horizontal = horizontal; self.vertical = vertical }
     public static let center = Alignment(horizontal: .center, vertical: .center)
     public static let leading = Alignment(horizontal: .leading, vertical: .center)
     public static let trailing = Alignment(horizontal: .trailing, vertical: .center)
@@ -268,30 +280,31 @@ public enum Axis: Int8, CaseIterable, Hashable, Sendable {
 public enum Visibility: Hashable, CaseIterable, Sendable { case automatic, visible, hidden }
 public enum ContentMode: Hashable, CaseIterable, Sendable { case fit, fill }
 
+// An animation is a value the app model hands on; in the tests it is made and animates nothing.
 public struct Animation: Equatable, Sendable {
     public static let `default` = Animation()
-    public static var linear: Animation { fatalError() }
-    public static var easeIn: Animation { fatalError() }
-    public static var easeOut: Animation { fatalError() }
-    public static var easeInOut: Animation { fatalError() }
-    public static var spring: Animation { fatalError() }
-    public static var bouncy: Animation { fatalError() }
-    public static var smooth: Animation { fatalError() }
-    public static var snappy: Animation { fatalError() }
-    public static func linear(duration: TimeInterval) -> Animation { fatalError() }
-    public static func easeIn(duration: TimeInterval) -> Animation { fatalError() }
-    public static func easeOut(duration: TimeInterval) -> Animation { fatalError() }
-    public static func easeInOut(duration: TimeInterval) -> Animation { fatalError() }
-    public static func spring(response: Double = 0.5, dampingFraction: Double = 0.825, blendDuration: TimeInterval = 0) -> Animation { fatalError() }
+    public static var linear: Animation { Animation() }
+    public static var easeIn: Animation { Animation() }
+    public static var easeOut: Animation { Animation() }
+    public static var easeInOut: Animation { Animation() }
+    public static var spring: Animation { Animation() }
+    public static var bouncy: Animation { Animation() }
+    public static var smooth: Animation { Animation() }
+    public static var snappy: Animation { Animation() }
+    public static func linear(duration: TimeInterval) -> Animation { Animation() }
+    public static func easeIn(duration: TimeInterval) -> Animation { Animation() }
+    public static func easeOut(duration: TimeInterval) -> Animation { Animation() }
+    public static func easeInOut(duration: TimeInterval) -> Animation { Animation() }
+    public static func spring(response: Double = 0.5, dampingFraction: Double = 0.825, blendDuration: TimeInterval = 0) -> Animation { Animation() }
     // Every argument of both springs has a default, so `.spring()` would name either: the older form is
     // the one it names, as in Xcode.
-    @_disfavoredOverload public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { fatalError() }
-    public static func interactiveSpring(response: Double = 0.15, dampingFraction: Double = 0.86, blendDuration: TimeInterval = 0.25) -> Animation { fatalError() }
-    public func delay(_ delay: TimeInterval) -> Animation { fatalError() }
-    public func speed(_ speed: Double) -> Animation { fatalError() }
-    public func repeatForever(autoreverses: Bool = true) -> Animation { fatalError() }
-    public func repeatCount(_ repeatCount: Int, autoreverses: Bool = true) -> Animation { fatalError() }
-    init() { fatalError() }
+    @_disfavoredOverload public static func spring(duration: TimeInterval = 0.5, bounce: Double = 0.0, blendDuration: Double = 0) -> Animation { Animation() }
+    public static func interactiveSpring(response: Double = 0.15, dampingFraction: Double = 0.86, blendDuration: TimeInterval = 0.25) -> Animation { Animation() }
+    public func delay(_ delay: TimeInterval) -> Animation { Animation() }
+    public func speed(_ speed: Double) -> Animation { Animation() }
+    public func repeatForever(autoreverses: Bool = true) -> Animation { Animation() }
+    public func repeatCount(_ repeatCount: Int, autoreverses: Bool = true) -> Animation { Animation() }
+    init() {}
 }
 
 public struct AnyTransition {
@@ -304,7 +317,7 @@ public struct AnyTransition {
     public func combined(with other: AnyTransition) -> AnyTransition { fatalError() }
     public func animation(_ animation: Animation?) -> AnyTransition { fatalError() }
     public static func asymmetric(insertion: AnyTransition, removal: AnyTransition) -> AnyTransition { fatalError() }
-    init() { fatalError() }
+    init() {}
 }
 
 // An image is a value any code makes and passes: only its body, as a view, is the main actor's.

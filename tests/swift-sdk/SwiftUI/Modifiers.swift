@@ -277,7 +277,7 @@ public struct SymbolRenderingMode: Sendable {
     public static let multicolor = SymbolRenderingMode()
     public static let hierarchical = SymbolRenderingMode()
     public static let palette = SymbolRenderingMode()
-    init() { fatalError() }
+    init() {}
 }
 public struct ScrollDismissesKeyboardMode: Sendable {
     public static var automatic: ScrollDismissesKeyboardMode { fatalError() }
@@ -293,14 +293,14 @@ public struct ScrollIndicatorVisibility: Sendable {
 }
 public struct SearchFieldPlacement: Sendable {
     public static let automatic = SearchFieldPlacement()
-    init() { fatalError() }
+    init() {}
 }
 public struct ToolbarPlacement: Sendable {
     public static let automatic = ToolbarPlacement()
     public static let navigationBar = ToolbarPlacement()
     public static let tabBar = ToolbarPlacement()
     public static let bottomBar = ToolbarPlacement()
-    init() { fatalError() }
+    init() {}
 }
 public enum PopoverAttachmentAnchor {
     case rect(Anchor<CGRect>.Source)
@@ -312,7 +312,7 @@ public struct Anchor<Value> {
     }
 }
 public struct AccessibilityTraits: SetAlgebra, Sendable {
-    public init() { fatalError() }
+    public init() {}
     public static let isButton = AccessibilityTraits()
     public static let isHeader = AccessibilityTraits()
     public static let isSelected = AccessibilityTraits()
@@ -334,5 +334,5 @@ public struct SensoryFeedback: Equatable, Sendable {
     public static let error = SensoryFeedback()
     public static let selection = SensoryFeedback()
     public static let impact = SensoryFeedback()
-    init() { fatalError() }
+    init() {}
 }

@@ -18,7 +18,7 @@ extension CGFloat: VectorArithmetic {
     public var magnitudeSquared: Double { fatalError() }
 }
 public struct EmptyAnimatableData: VectorArithmetic, Sendable {
-    public init() { fatalError() }
+    public init() {}
     public static var zero: EmptyAnimatableData { fatalError() }
     public static func + (lhs: EmptyAnimatableData, rhs: EmptyAnimatableData) -> EmptyAnimatableData { fatalError() }
     public static func - (lhs: EmptyAnimatableData, rhs: EmptyAnimatableData) -> EmptyAnimatableData { fatalError() }
@@ -29,7 +29,7 @@ public struct EmptyAnimatableData: VectorArithmetic, Sendable {
 public struct AnimatablePair<First: VectorArithmetic, Second: VectorArithmetic>: VectorArithmetic {
     public var first: First
     public var second: Second
-    public init(_ first: First, _ second: Second) { fatalError() }
+    public init(_ first: First, _ second: Second) { self.first = first; self.second = second }
     public static var zero: AnimatablePair<First, Second> { fatalError() }
     public static func + (lhs: AnimatablePair<First, Second>, rhs: AnimatablePair<First, Second>) -> AnimatablePair<First, Second> { fatalError() }
     public static func - (lhs: AnimatablePair<First, Second>, rhs: AnimatablePair<First, Second>) -> AnimatablePair<First, Second> { fatalError() }
@@ -115,14 +115,14 @@ public struct StrokeStyle: Equatable, Sendable {
 }
 
 @frozen public struct Rectangle: InsettableShape {
-    public init() { fatalError() }
+    public init() {}
     public func path(in rect: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> Rectangle { fatalError() }
 }
 @frozen public struct RoundedRectangle: InsettableShape {
     public var cornerSize: CGSize
     public var style: RoundedCornerStyle
-    public init(cornerSize: CGSize, style: RoundedCornerStyle = .continuous) { fatalError() }
+    public init(cornerSize: CGSize, style: RoundedCornerStyle = .continuous) { self.cornerSize = cornerSize; self.style = style }
     public init(cornerRadius: CGFloat, style: RoundedCornerStyle = .continuous) { fatalError() }
     public func path(in rect: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> RoundedRectangle { fatalError() }
@@ -135,22 +135,22 @@ public struct StrokeStyle: Equatable, Sendable {
 }
 @frozen public struct Capsule: InsettableShape {
     public var style: RoundedCornerStyle
-    public init(style: RoundedCornerStyle = .continuous) { fatalError() }
+    public init(style: RoundedCornerStyle = .continuous) { self.style = style }
     public func path(in r: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> Capsule { fatalError() }
 }
 @frozen public struct Circle: InsettableShape {
-    public init() { fatalError() }
+    public init() {}
     public func path(in rect: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> Circle { fatalError() }
 }
 @frozen public struct Ellipse: InsettableShape {
-    public init() { fatalError() }
+    public init() {}
     public func path(in rect: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> Ellipse { fatalError() }
 }
 @frozen public struct ContainerRelativeShape: InsettableShape {
-    public init() { fatalError() }
+    public init() {}
     public func path(in rect: CGRect) -> Path { fatalError() }
     public func inset(by amount: CGFloat) -> ContainerRelativeShape { fatalError() }
 }
@@ -168,7 +168,7 @@ extension Shape where Self == RoundedRectangle {
 }
 
 @frozen public struct Path: Equatable, Shape, LosslessStringConvertible {
-    public init() { fatalError() }
+    public init() {}
     public init(_ path: CGPath) { fatalError() }
     public init(_ path: CGMutablePath) { fatalError() }
     public init(_ rect: CGRect) { fatalError() }
@@ -351,7 +351,7 @@ extension CoordinateSpaceProtocol where Self == GlobalCoordinateSpace {
     public static let zero = ProposedViewSize(width: 0, height: 0)
     public static let unspecified = ProposedViewSize(width: nil, height: nil)
     public static let infinity = ProposedViewSize(width: .infinity, height: .infinity)
-    public init(width: CGFloat?, height: CGFloat?) { fatalError() }
+    public init(width: CGFloat?, height: CGFloat?) { self.width = width; self.height = height }
     public init(_ size: CGSize) { fatalError() }
     public func replacingUnspecifiedDimensions(by size: CGSize = CGSize(width: 10, height: 10)) -> CGSize { fatalError() }
 }
@@ -370,7 +370,7 @@ public protocol Layout: Animatable {
     func updateCache(_ cache: inout Self.Cache, subviews: Self.Subviews)
 }
 public struct LayoutProperties: Sendable {
-    public init() { fatalError() }
+    public init() {}
     public var stackOrientation: Axis?
 }
 extension Layout {

@@ -7,29 +7,49 @@ extension DynamicProperty {
     public mutating func update() {}
 }
 
+/// Where a view's state lives while the app model's code makes the view in the tests.
+@usableFromInline final class StateBox<Value> {
+    var value: Value
+    init(_ value: Value) { self.value = value }
+}
+
 @frozen @propertyWrapper
 public struct State<Value>: DynamicProperty {
-    public init(wrappedValue value: Value) { fatalError() }
-    public init(initialValue value: Value) { fatalError() }
-    public var wrappedValue: Value { get { fatalError() } nonmutating set { fatalError() } }
-    public var projectedValue: Binding<Value> { fatalError() }
+    @usableFromInline let box: StateBox<Value>
+    public init(wrappedValue value: Value) { box = StateBox(value) }
+    public init(initialValue value: Value) { box = StateBox(value) }
+    public var wrappedValue: Value { get { box.value } nonmutating set { box.value = newValue } }
+    public var projectedValue: Binding<Value> {
+        let box = self.box
+        return Binding(get: { box.value }, set: { box.value = $0 })
+    }
 }
 extension State where Value: ExpressibleByNilLiteral {
-    public init() { fatalError() }
+    public init() { self.init(wrappedValue: nil) }
 }
 
 @frozen @propertyWrapper @dynamicMemberLookup
 public struct Binding<Value> {
     public var transaction: Transaction
-    public init(get: @escaping () -> Value, set: @escaping (Value) -> Void) { fatalError() }
-    public init(get: @escaping () -> Value, set: @escaping (Value, Transaction) -> Void) { fatalError() }
-    public init(projectedValue: Binding<Value>) { fatalError() }
-    public init(_ base: Binding<Value>) { fatalError() }
+    // What the binding reads and writes through, so that the app model's code that makes one runs in
+    // the tests as it does on a phone.
+    private let read: () -> Value
+    private let write: (Value, Transaction) -> Void
+    public init(get: @escaping () -> Value, set: @escaping (Value) -> Void) {
+        self.init(get: get, set: { value, _ in set(value) })
+    }
+    public init(get: @escaping () -> Value, set: @escaping (Value, Transaction) -> Void) {
+        transaction = Transaction()
+        read = get
+        write = set
+    }
+    public init(projectedValue: Binding<Value>) { self = projectedValue }
+    public init(_ base: Binding<Value>) { self = base }
     public init?(_ base: Binding<Value?>) { fatalError() }
     public init<V>(_ base: Binding<V>) where Value == V? { fatalError() }
     public static func constant(_ value: Value) -> Binding<Value> { fatalError() }
-    public var wrappedValue: Value { get { fatalError() } nonmutating set { fatalError() } }
-    public var projectedValue: Binding<Value> { fatalError() }
+    public var wrappedValue: Value { get { read() } nonmutating set { write(newValue, transaction) } }
+    public var projectedValue: Binding<Value> { self }
     public subscript<Subject>(dynamicMember keyPath: WritableKeyPath<Value, Subject>) -> Binding<Subject> { fatalError() }
     public func animation(_ animation: Animation? = .default) -> Binding<Value> { fatalError() }
 }
@@ -78,7 +98,7 @@ public struct EnvironmentObject<ObjectType: ObservableObject>: DynamicProperty {
     public struct Wrapper {
         public subscript<Subject>(dynamicMember keyPath: ReferenceWritableKeyPath<ObjectType, Subject>) -> Binding<Subject> { fatalError() }
     }
-    public init() { fatalError() }
+    public init() {}
     @MainActor @preconcurrency public var wrappedValue: ObjectType { fatalError() }
     @MainActor @preconcurrency public var projectedValue: EnvironmentObject<ObjectType>.Wrapper { fatalError() }
 }
@@ -101,7 +121,7 @@ public struct Environment<Value>: DynamicProperty {
     @inlinable public var wrappedValue: Value { fatalError() }
 }
 public struct EnvironmentValues: CustomStringConvertible {
-    public init() { fatalError() }
+    public init() {}
     public var description: String { fatalError() }
     public subscript<K: EnvironmentKey>(key: K.Type) -> K.Value { get { fatalError() } set { fatalError() } }
     public subscript<T: AnyObject & Observable>(objectType: T.Type) -> T? { get { fatalError() } set { fatalError() } }
@@ -201,7 +221,7 @@ extension AppStorage {
 
 @frozen @propertyWrapper
 public struct Namespace: DynamicProperty {
-    public init() { fatalError() }
+    public init() {}
     public var wrappedValue: Namespace.ID { fatalError() }
     public struct ID: Hashable, Sendable {}
 }
@@ -215,10 +235,11 @@ public struct GestureState<Value>: DynamicProperty {
 }
 
 public struct Transaction {
-    public init() { fatalError() }
-    public init(animation: Animation?) { fatalError() }
+    public init() {}
+    public init(animation: Animation?) {}
     public var animation: Animation? { get { fatalError() } set { fatalError() } }
     public var disablesAnimations: Bool { get { fatalError() } set { fatalError() } }
 }
-public func withAnimation<Result>(_ animation: Animation? = .default, _ body: () throws -> Result) rethrows -> Result { fatalError() }
+// An animation is seen on a phone only: in the tests the change is made at once.
+public func withAnimation<Result>(_ animation: Animation? = .default, _ body: () throws -> Result) rethrows -> Result { try body() }
 public func withTransaction<Result>(_ transaction: Transaction, _ body: () throws -> Result) rethrows -> Result { fatalError() }

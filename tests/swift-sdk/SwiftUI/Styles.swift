@@ -5,10 +5,10 @@
 // code outside this module can make, so that a type that claims to be such a style fails too.
 
 public struct _StyleInputs {
-    init() { fatalError() }
+    init() {}
 }
 public struct _StyleOutputs {
-    init() { fatalError() }
+    init() {}
 }
 
 // Buttons.
@@ -46,23 +46,23 @@ extension Button where Label == PrimitiveButtonStyleConfiguration.Label {
     nonisolated public init(_ configuration: PrimitiveButtonStyleConfiguration) { fatalError() }
 }
 nonisolated public struct PlainButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: PlainButtonStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct BorderlessButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: BorderlessButtonStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct BorderedButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: BorderedButtonStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct BorderedProminentButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: BorderedProminentButtonStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct DefaultButtonStyle: PrimitiveButtonStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: DefaultButtonStyle.Configuration) -> some View { EmptyView() }
 }
 extension PrimitiveButtonStyle where Self == PlainButtonStyle { nonisolated public static var plain: PlainButtonStyle { fatalError() } }
@@ -76,7 +76,7 @@ public struct ButtonBorderShape: Equatable, Sendable {
     public static let roundedRectangle = ButtonBorderShape()
     public static let circle = ButtonBorderShape()
     public static func roundedRectangle(radius: CGFloat) -> ButtonBorderShape { fatalError() }
-    init() { fatalError() }
+    init() {}
 }
 public enum ControlSize: CaseIterable, Hashable, Sendable { case mini, small, regular, large, extraLarge }
 
@@ -100,16 +100,16 @@ extension Toggle where Label == ToggleStyleConfiguration.Label {
     nonisolated public init(_ configuration: ToggleStyleConfiguration) { fatalError() }
 }
 nonisolated public struct DefaultToggleStyle: ToggleStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: DefaultToggleStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct SwitchToggleStyle: ToggleStyle {
-    public init() { fatalError() }
+    public init() {}
     public init(tint: Color) { fatalError() }
     public func makeBody(configuration: SwitchToggleStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct ButtonToggleStyle: ToggleStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: ButtonToggleStyle.Configuration) -> some View { EmptyView() }
 }
 extension ToggleStyle where Self == DefaultToggleStyle { nonisolated public static var automatic: DefaultToggleStyle { fatalError() } }
@@ -139,19 +139,19 @@ extension Label where Title == LabelStyleConfiguration.Title, Icon == LabelStyle
     nonisolated public init(_ configuration: LabelStyleConfiguration) { fatalError() }
 }
 nonisolated public struct DefaultLabelStyle: LabelStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: DefaultLabelStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct IconOnlyLabelStyle: LabelStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: IconOnlyLabelStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct TitleOnlyLabelStyle: LabelStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: TitleOnlyLabelStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct TitleAndIconLabelStyle: LabelStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: TitleAndIconLabelStyle.Configuration) -> some View { EmptyView() }
 }
 extension LabelStyle where Self == DefaultLabelStyle { nonisolated public static var automatic: DefaultLabelStyle { fatalError() } }
@@ -183,15 +183,15 @@ extension ProgressView where Label == ProgressViewStyleConfiguration.Label, Curr
     nonisolated public init(_ configuration: ProgressViewStyleConfiguration) { fatalError() }
 }
 nonisolated public struct DefaultProgressViewStyle: ProgressViewStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: DefaultProgressViewStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct LinearProgressViewStyle: ProgressViewStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: LinearProgressViewStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct CircularProgressViewStyle: ProgressViewStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: CircularProgressViewStyle.Configuration) -> some View { EmptyView() }
 }
 extension ProgressViewStyle where Self == DefaultProgressViewStyle { nonisolated public static var automatic: DefaultProgressViewStyle { fatalError() } }
@@ -217,19 +217,19 @@ public struct DatePickerStyleConfiguration {
     public var displayedComponents: DatePickerComponents
 }
 nonisolated public struct DefaultDatePickerStyle: DatePickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: DefaultDatePickerStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct CompactDatePickerStyle: DatePickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: CompactDatePickerStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct GraphicalDatePickerStyle: DatePickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: GraphicalDatePickerStyle.Configuration) -> some View { EmptyView() }
 }
 nonisolated public struct WheelDatePickerStyle: DatePickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public func makeBody(configuration: WheelDatePickerStyle.Configuration) -> some View { EmptyView() }
 }
 extension DatePickerStyle where Self == DefaultDatePickerStyle { nonisolated public static var automatic: DefaultDatePickerStyle { fatalError() } }
@@ -242,15 +242,15 @@ public protocol TextFieldStyle {
     static func _makeTextField(_ inputs: _StyleInputs) -> _StyleOutputs
 }
 public struct DefaultTextFieldStyle: TextFieldStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeTextField(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct RoundedBorderTextFieldStyle: TextFieldStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeTextField(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct PlainTextFieldStyle: TextFieldStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeTextField(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 extension TextFieldStyle where Self == DefaultTextFieldStyle { public static var automatic: DefaultTextFieldStyle { fatalError() } }
@@ -262,31 +262,31 @@ public protocol PickerStyle {
     static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs
 }
 public struct DefaultPickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct MenuPickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct SegmentedPickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct WheelPickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct InlinePickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct NavigationLinkPickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct PalettePickerStyle: PickerStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makePicker(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 extension PickerStyle where Self == DefaultPickerStyle { public static var automatic: DefaultPickerStyle { fatalError() } }
@@ -302,27 +302,27 @@ public protocol ListStyle {
     static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs
 }
 public struct DefaultListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct PlainListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct InsetGroupedListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct GroupedListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct InsetListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 public struct SidebarListStyle: ListStyle {
-    public init() { fatalError() }
+    public init() {}
     public static func _makeList(_ inputs: _StyleInputs) -> _StyleOutputs { fatalError() }
 }
 extension ListStyle where Self == DefaultListStyle { public static var automatic: DefaultListStyle { fatalError() } }

@@ -34,13 +34,13 @@ extension Optional: View where Wrapped: View {
 }
 
 public struct EmptyView: View {
-    public init() { fatalError() }
+    public init() {}
     public typealias Body = Never
     public var body: Never { fatalError() }
 }
 public struct TupleView<T>: View {
     public var value: T
-    public init(_ value: T) { fatalError() }
+    public init(_ value: T) { self.value = value }
     public typealias Body = Never
     public var body: Never { fatalError() }
 }
@@ -67,7 +67,7 @@ public struct _ViewModifier_Content<Modifier: ViewModifier>: View {
 public struct ModifiedContent<Content, Modifier> {
     public var content: Content
     public var modifier: Modifier
-    public init(content: Content, modifier: Modifier) { fatalError() }
+    public init(content: Content, modifier: Modifier) { self.content = content; self.modifier = modifier }
 }
 extension ModifiedContent: View where Content: View, Modifier: ViewModifier {
     public typealias Body = Never
@@ -124,10 +124,12 @@ extension MutableCollection {
 // A view drawn once into a picture.
 public final class ImageRenderer<Content: View>: ObservableObject {
     public let objectWillChange = PassthroughSubject<Void, Never>()
-    @MainActor public init(content view: Content) { fatalError() }
-    @MainActor public final var content: Content { get { fatalError() } set { fatalError() } }
-    @MainActor public final var uiImage: UIImage? { fatalError() }
-    @MainActor public final var cgImage: CGImage? { fatalError() }
+    // In the tests a view is drawn nowhere: the renderer keeps it and makes no picture of it.
+    private var kept: Content
+    @MainActor public init(content view: Content) { kept = view }
+    @MainActor public final var content: Content { get { kept } set { kept = newValue } }
+    @MainActor public final var uiImage: UIImage? { nil }
+    @MainActor public final var cgImage: CGImage? { nil }
     @MainActor public final var scale: CGFloat { get { fatalError() } set { fatalError() } }
     @MainActor public final var proposedSize: ProposedViewSize { get { fatalError() } set { fatalError() } }
     @MainActor public final var isOpaque: Bool { get { fatalError() } set { fatalError() } }

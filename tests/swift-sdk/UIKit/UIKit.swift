@@ -7,71 +7,85 @@
 @_exported import CoreText
 
 @MainActor @preconcurrency open class UIResponder: NSObject {
-    public override init() { fatalError() }
+    public override init() {}
     open var next: UIResponder? { fatalError() }
     open func becomeFirstResponder() -> Bool { fatalError() }
     open func resignFirstResponder() -> Bool { fatalError() }
 }
 
+// A colour is a value the app model makes as it runs in the tests: it keeps its components, and the
+// system's colours are plain grey.
 @MainActor @preconcurrency open class UIColor: NSObject, @unchecked Sendable {
-    public init(red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { fatalError() }
-    public init(white: CGFloat, alpha: CGFloat) { fatalError() }
-    public init(hue: CGFloat, saturation: CGFloat, brightness: CGFloat, alpha: CGFloat) { fatalError() }
-    public init(cgColor: CGColor) { fatalError() }
-    public init?(named name: String) { fatalError() }
-    public init(dynamicProvider: @escaping @Sendable (UITraitCollection) -> UIColor) { fatalError() }
-    open var cgColor: CGColor { fatalError() }
-    open func withAlphaComponent(_ alpha: CGFloat) -> UIColor { fatalError() }
+    private let parts: [CGFloat]
+    public init(red: CGFloat, green: CGFloat, blue: CGFloat, alpha: CGFloat) { parts = [red, green, blue, alpha] }
+    public init(white: CGFloat, alpha: CGFloat) { parts = [white, white, white, alpha] }
+    public init(hue: CGFloat, saturation: CGFloat, brightness: CGFloat, alpha: CGFloat) {
+        parts = [brightness, brightness, brightness, alpha]
+    }
+    public init(cgColor: CGColor) {
+        let components = cgColor.components ?? [0, 1]
+        parts = components.count >= 4 ? Array(components.prefix(4)) : [components[0], components[0], components[0], components.last ?? 1]
+    }
+    public init?(named name: String) { parts = [0.5, 0.5, 0.5, 1] }
+    public init(dynamicProvider: @escaping @Sendable (UITraitCollection) -> UIColor) { parts = [0.5, 0.5, 0.5, 1] }
+    open var cgColor: CGColor { CGColor(red: parts[0], green: parts[1], blue: parts[2], alpha: parts[3]) }
+    open func withAlphaComponent(_ alpha: CGFloat) -> UIColor { UIColor(red: parts[0], green: parts[1], blue: parts[2], alpha: alpha) }
     open func getRed(_ red: UnsafeMutablePointer<CGFloat>?, green: UnsafeMutablePointer<CGFloat>?,
-                     blue: UnsafeMutablePointer<CGFloat>?, alpha: UnsafeMutablePointer<CGFloat>?) -> Bool { fatalError() }
-    open class var black: UIColor { fatalError() }
-    open class var white: UIColor { fatalError() }
-    open class var clear: UIColor { fatalError() }
-    open class var gray: UIColor { fatalError() }
-    open class var red: UIColor { fatalError() }
-    open class var label: UIColor { fatalError() }
-    open class var secondaryLabel: UIColor { fatalError() }
-    open class var systemBackground: UIColor { fatalError() }
-    open class var secondarySystemBackground: UIColor { fatalError() }
-    open class var systemGray5: UIColor { fatalError() }
-    open class var systemGray6: UIColor { fatalError() }
-    open class var tintColor: UIColor { fatalError() }
-    open class var systemRed: UIColor { fatalError() }
-    open class var systemOrange: UIColor { fatalError() }
-    open class var systemYellow: UIColor { fatalError() }
-    open class var systemGreen: UIColor { fatalError() }
-    open class var systemMint: UIColor { fatalError() }
-    open class var systemTeal: UIColor { fatalError() }
-    open class var systemCyan: UIColor { fatalError() }
-    open class var systemBlue: UIColor { fatalError() }
-    open class var systemIndigo: UIColor { fatalError() }
-    open class var systemPurple: UIColor { fatalError() }
-    open class var systemPink: UIColor { fatalError() }
-    open class var systemBrown: UIColor { fatalError() }
-    open class var systemGray: UIColor { fatalError() }
-    open class var systemGray2: UIColor { fatalError() }
-    open class var systemGray3: UIColor { fatalError() }
-    open class var systemGray4: UIColor { fatalError() }
-    open class var systemFill: UIColor { fatalError() }
-    open class var secondarySystemFill: UIColor { fatalError() }
-    open class var tertiarySystemFill: UIColor { fatalError() }
-    open class var quaternarySystemFill: UIColor { fatalError() }
-    open class var tertiaryLabel: UIColor { fatalError() }
-    open class var quaternaryLabel: UIColor { fatalError() }
-    open class var placeholderText: UIColor { fatalError() }
-    open class var separator: UIColor { fatalError() }
-    open class var opaqueSeparator: UIColor { fatalError() }
-    open class var link: UIColor { fatalError() }
-    open class var tertiarySystemBackground: UIColor { fatalError() }
-    open class var systemGroupedBackground: UIColor { fatalError() }
-    open class var secondarySystemGroupedBackground: UIColor { fatalError() }
-    open class var tertiarySystemGroupedBackground: UIColor { fatalError() }
-    open class var darkGray: UIColor { fatalError() }
-    open class var lightGray: UIColor { fatalError() }
-    open class var blue: UIColor { fatalError() }
-    open class var green: UIColor { fatalError() }
-    open class var orange: UIColor { fatalError() }
-    open class var yellow: UIColor { fatalError() }
+                     blue: UnsafeMutablePointer<CGFloat>?, alpha: UnsafeMutablePointer<CGFloat>?) -> Bool {
+        red?.pointee = parts[0]
+        green?.pointee = parts[1]
+        blue?.pointee = parts[2]
+        alpha?.pointee = parts[3]
+        return true
+    }
+    open class var black: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var white: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var clear: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var gray: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var red: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var label: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var secondaryLabel: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var secondarySystemBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray5: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray6: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var tintColor: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemRed: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemOrange: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemYellow: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGreen: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemMint: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemTeal: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemCyan: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemBlue: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemIndigo: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemPurple: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemPink: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemBrown: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray2: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray3: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGray4: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemFill: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var secondarySystemFill: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var tertiarySystemFill: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var quaternarySystemFill: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var tertiaryLabel: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var quaternaryLabel: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var placeholderText: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var separator: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var opaqueSeparator: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var link: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var tertiarySystemBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var systemGroupedBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var secondarySystemGroupedBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var tertiarySystemGroupedBackground: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var darkGray: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var lightGray: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var blue: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var green: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var orange: UIColor { UIColor(white: 0.5, alpha: 1) }
+    open class var yellow: UIColor { UIColor(white: 0.5, alpha: 1) }
 }
 
 @MainActor @preconcurrency open class UITraitCollection: NSObject {
@@ -329,17 +343,23 @@ public enum UIInterfaceOrientation: Int, Sendable {
 }
 
 @MainActor @preconcurrency open class UIApplication: UIResponder {
-    open class var shared: UIApplication { fatalError() }
-    open var connectedScenes: Set<UIScene> { fatalError() }
+    // In the tests the app has no window: nothing can be presented over it.
+    private static let running = UIApplication()
+    open class var shared: UIApplication { running }
+    open var connectedScenes: Set<UIScene> { [] }
     open var applicationState: UIApplication.State { fatalError() }
     open var applicationIconBadgeNumber: Int { get { fatalError() } set { fatalError() } }
     open var isIdleTimerDisabled: Bool { get { fatalError() } set { fatalError() } }
-    open func canOpenURL(_ url: URL) -> Bool { fatalError() }
+    // In the tests a link opens nowhere, as in the preview, and is taken as opened.
+    open func canOpenURL(_ url: URL) -> Bool { true }
     open func open(_ url: URL, options: [UIApplication.OpenExternalURLOptionsKey: Any] = [:],
-                   completionHandler completion: (@MainActor @Sendable (Bool) -> Void)? = nil) { fatalError() }
-    open func open(_ url: URL, options: [UIApplication.OpenExternalURLOptionsKey: Any] = [:]) async -> Bool { fatalError() }
+                   completionHandler completion: (@MainActor @Sendable (Bool) -> Void)? = nil) {
+        DispatchQueue.main.async { MainActor.assumeIsolated { completion?(true) } }
+    }
+    open func open(_ url: URL, options: [UIApplication.OpenExternalURLOptionsKey: Any] = [:]) async -> Bool { true }
     public struct OpenExternalURLOptionsKey: Hashable, Sendable {
-        public init(rawValue: String) { fatalError() }
+        private let rawValue: String
+        public init(rawValue: String) { self.rawValue = rawValue }
         public static let universalLinksOnly = OpenExternalURLOptionsKey(rawValue: "UIApplicationOpenURLOptionUniversalLinksOnly")
     }
     public enum State: Int, Sendable { case active, inactive, background }
@@ -446,27 +466,31 @@ extension UIGestureRecognizerDelegate {
     open var scale: CGFloat { get { fatalError() } set { fatalError() } }
 }
 
+// A haptic is felt on a phone only: in the tests the generators do nothing.
 @MainActor @preconcurrency open class UIFeedbackGenerator: NSObject {
-    public override init() { fatalError() }
-    open func prepare() { fatalError() }
+    public override init() {}
+    open func prepare() {}
 }
 @MainActor @preconcurrency open class UIImpactFeedbackGenerator: UIFeedbackGenerator {
-    public init(style: UIImpactFeedbackGenerator.FeedbackStyle) { fatalError() }
-    open func impactOccurred() { fatalError() }
-    open func impactOccurred(intensity: CGFloat) { fatalError() }
+    public init(style: UIImpactFeedbackGenerator.FeedbackStyle) {}
+    open func impactOccurred() {}
+    open func impactOccurred(intensity: CGFloat) {}
     public enum FeedbackStyle: Int, Sendable { case light, medium, heavy, soft, rigid }
 }
 @MainActor @preconcurrency open class UINotificationFeedbackGenerator: UIFeedbackGenerator {
-    open func notificationOccurred(_ notificationType: UINotificationFeedbackGenerator.FeedbackType) { fatalError() }
+    open func notificationOccurred(_ notificationType: UINotificationFeedbackGenerator.FeedbackType) {}
     public enum FeedbackType: Int, Sendable { case success, warning, error }
 }
 @MainActor @preconcurrency open class UISelectionFeedbackGenerator: UIFeedbackGenerator {
-    open func selectionChanged() { fatalError() }
+    open func selectionChanged() {}
 }
 
+// In the tests the pasteboard keeps its text in the program.
 @MainActor @preconcurrency open class UIPasteboard: NSObject {
-    open class var general: UIPasteboard { fatalError() }
-    open var string: String? { get { fatalError() } set { fatalError() } }
+    private static let shared = UIPasteboard()
+    private var text: String?
+    open class var general: UIPasteboard { shared }
+    open var string: String? { get { text } set { text = newValue } }
     open var strings: [String]? { get { fatalError() } set { fatalError() } }
     open var url: URL? { get { fatalError() } set { fatalError() } }
     open var image: UIImage? { get { fatalError() } set { fatalError() } }

@@ -1,5 +1,7 @@
 #include "core/models/objects/KTextField.h"
 
+#include "core/values/CellText.h"
+
 namespace kv {
 
 KTextField::KTextField(QString name, QString placeholder, QString caption, QString text)
@@ -37,6 +39,12 @@ void KTextField::encodeFields(JsonWriter& w) const
     w.set(u"isSearch", isSearch);
     w.setUnlessDefault(u"type", type, ColumnType::text);
     w.setUnlessDefault(u"scale", scale, qint64(2));
+}
+
+QString KTextField::storedText(const QString& typed) const
+{
+    if (type == ColumnType::text) return typed;
+    return canonicalText(type, typed, scale).value_or(typed);
 }
 
 } // namespace kv

@@ -21,6 +21,11 @@ public:
 
     explicit KTextField(QString name, QString placeholder = {}, QString caption = {}, QString text = {});
 
+    // What the field holds once a person typed the text into it: a field of a number, an amount or
+    // a date keeps it as its column stores it ("3.5" in a field of two places is "3.50"), as the
+    // exported app's field keeps it; any other field, as it was typed.
+    QString storedText(const QString& typed) const;
+
     static std::shared_ptr<KTextField> decode(JsonReader& reader);
     void encodeFields(JsonWriter& writer) const override;
 

@@ -61,6 +61,18 @@ std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Rec
     return std::nullopt;
 }
 
+std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Record& shown, qsizetype occurrence)
+{
+    std::optional<qsizetype> found;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto at = indexOfShownRecord({rows.at(i)}, shown);
+        if (!at) continue;
+        found = i;
+        if (occurrence-- <= 0) break;
+    }
+    return found;
+}
+
 std::optional<qsizetype> indexOfRecordWithCell(const QList<Record>& records, const QString& column,
                                                const QString& value)
 {

@@ -34,6 +34,9 @@ std::optional<qsizetype> indexOfRecord(const QList<Record>& rows, const Record& 
 // with the same text, case counting, a column the one lacks counting as empty. A record saved from a
 // form that had only some of the columns is found again from the row the list showed for it.
 std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Record& shown);
+// The same, where several rows hold exactly what is shown: the one that many identical rows come
+// before (the row tapped among its twins), else the last of them.
+std::optional<qsizetype> indexOfShownRecord(const QList<Record>& rows, const Record& shown, qsizetype occurrence);
 
 // The first record holding the column with exactly the value; a record without the column never
 // matches, not even the empty value.
