@@ -646,23 +646,40 @@ Model3DFrameThread::Model3DFrameThread()
     // The renderer is made first, so that it outlives the thread that draws with it.
     Model3DRenderer::shared();
     m_thread = std::thread([this] { run(); });
+    // The drawing stops while the application is taken down, before the program's exit: the
+    // graphics driver's own statics, some made while a picture is drawn, go with the exit and
+    // must not go while the thread still draws with them.
+    qAddPostRoutine([] { shared().stop(); });
 }
 
 Model3DFrameThread::~Model3DFrameThread()
 {
+    stop();
+}
+
+void Model3DFrameThread::stop()
+{
+    std::deque<Pending> dropped;
     {
         const std::lock_guard held(m_lock);
         m_stop = true;
-        m_pending.clear();
+        dropped.swap(m_pending);
     }
     m_wake.notify_all();
-    m_thread.join();
+    // Whoever waits for a picture that will not be drawn gets none.
+    for (Pending& pending : dropped)
+        for (auto& waiter : pending.waiting) waiter.set_value(Model3DFrame{});
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void Model3DFrameThread::post(Pending pending)
 {
     {
         const std::lock_guard held(m_lock);
+        if (m_stop) {
+            for (auto& waiter : pending.waiting) waiter.set_value(Model3DFrame{});
+            return;
+        }
         const auto same = std::ranges::find_if(m_pending, [&](const Pending& p) { return p.sink == pending.sink; });
         if (same == m_pending.end()) {
             m_pending.push_back(std::move(pending));

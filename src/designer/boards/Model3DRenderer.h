@@ -224,6 +224,9 @@ public:
     Model3DFrame drawNow(const std::shared_ptr<Model3DFrameSink>& sink, Model3DFrameRequest request);
     // Whether nothing is being drawn or waits to be.
     bool isIdle() const;
+    // Ends the drawing: the picture being drawn is finished, those waiting are not drawn, and
+    // later requests get no picture.
+    void stop();
 
 private:
     Model3DFrameThread();
