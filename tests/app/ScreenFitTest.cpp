@@ -16,6 +16,8 @@
 #include "designer/kit/ElidedLabel.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/steps/StepPickerView.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -575,5 +578,97 @@ TEST_F(ScreenFit, TheStartWindowAndTheProjectWindowLieInsideTheScreen)
             ASSERT_NE(window->designer(), nullptr);
         }
         EXPECT_TRUE(test::eventuallyEq([] { return windowsOutside(); }, QStringList()));
+    }
+}
+
+namespace {
+
+// The example's wiring board for its first flow of two steps or more, opened as the designer opens it.
+QWidget* openWiringBoard(test::AppWindowsFixture& f, ProjectWindow& window)
+{
+    ProjectStore& store = window.store();
+    KelvasterObjectPtr owner;
+    ActionTrigger trigger = ActionTrigger::tapped;
+    for (const auto& screen : store.project()->screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                if (!owner && handler->steps.size() >= 2) {
+                    owner = object;
+                    trigger = handler->trigger;
+                    store.setCurrentScreenID(screen->id);
+                }
+    if (!owner) return nullptr;
+    store.showFlow(owner, trigger);
+    test::settleApp();
+    return f.app->sideWindow(Shell::SideWindow::wire,
+                             KelvasterZoruriApp::wireWindowKey({window.sessionID(), owner->id, trigger}));
+}
+
+} // namespace
+
+// The wiring board's header holds its buttons side by side inside the window on every screen, a
+// laptop's at 200 % among them: none is drawn over another or cut, and each is as wide as it asks.
+TEST_F(ScreenFit, TheWiringBoardsHeaderKeepsItsButtonsApart)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    QWidget* wire = openWiringBoard(f, *window);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    auto* header = wire->findChild<QWidget*>(u"sheetHeader"_qs);
+    ASSERT_NE(header, nullptr);
+    QStringList wrong;
+    QList<QWidget*> shownParts;
+    for (QWidget* part : header->findChildren<QWidget*>()) {
+        if (!test::fitdetail::shownOnScreen(part, *wire) || part->children().size() > 1) continue;
+        const QString name = test::WidgetFit::describe(part);
+        if (test::fitdetail::unclippedRect(part, *wire) != part->rect()) wrong << name + u" is cut"_qs;
+        if (qobject_cast<ChromeButton*>(part) && part->width() < part->minimumSizeHint().width())
+            wrong << name + QStringLiteral(" is %1 wide of the %2 it needs").arg(part->width()).arg(part->minimumSizeHint().width());
+        shownParts << part;
+    }
+    for (int i = 0; i < shownParts.size(); ++i)
+        for (int j = i + 1; j < shownParts.size(); ++j) {
+            const QRect a(shownParts[i]->mapTo(wire, QPoint()), shownParts[i]->size());
+            const QRect b(shownParts[j]->mapTo(wire, QPoint()), shownParts[j]->size());
+            if ((a & b).width() > 1 && (a & b).height() > 1)
+                wrong << test::WidgetFit::describe(shownParts[i]) + u" lies over "_qs +
+                             test::WidgetFit::describe(shownParts[j]);
+        }
+    wrong << test::WidgetFit{}.faults(*header);
+    EXPECT_EQ(test::lines(wrong), "");
+}
+
+// The catalogue of steps a double click on the board opens lies inside the screen, near its
+// bottom edge too, on every screen, and its rows can be read.
+TEST_F(ScreenFit, TheBoardsStepCatalogueLiesInsideTheScreen)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    QWidget* wire = openWiringBoard(f, *window);
+    ASSERT_NE(wire, nullptr);
+    auto* board = wire->findChild<WireBoardView*>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(test::settled());
+    const QRect available = board->screen()->availableGeometry();
+    // Opened at the bottom of what the board shows, and at its top.
+    for (const QPoint at : {QPoint(board->viewport()->width() / 2, board->viewport()->height() - 4), QPoint(4, 4)}) {
+        SCOPED_TRACE(at.y());
+        const QPointF point = QPointF(at + QPoint(board->horizontalScrollBar()->value(), board->verticalScrollBar()->value())) / board->zoom();
+        board->openDrop(point, std::nullopt);
+        ASSERT_TRUE(test::settled());
+        StepPickerView* picker = board->dropCatalogue();
+        ASSERT_NE(picker, nullptr);
+        QWidget* popup = picker->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_TRUE(available.contains(popup->frameGeometry()))
+            << shown(popup->frameGeometry()).toStdString() << " (" << shown(popup->geometry()).toStdString() << ") on " << shown(available).toStdString();
+        EXPECT_TRUE(popup->rect().contains(QRect(picker->mapTo(popup, QPoint()), picker->size())));
+        EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*popup)), "");
+        board->closeDrop();
+        ASSERT_TRUE(test::settled());
     }
 }
