@@ -24,6 +24,7 @@
 #include "support/WidgetFit.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QExposeEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -671,4 +672,38 @@ TEST_F(ScreenFit, TheBoardsStepCatalogueLiesInsideTheScreen)
         board->closeDrop();
         ASSERT_TRUE(test::settled());
     }
+}
+
+// On every screen, a laptop's at 200 % among them, the console ends inside the window below the
+// canvas, and its empty line is shown whole, whatever height the console was given before.
+TEST_F(ScreenFit, TheConsoleEndsInsideTheWindowBelowTheCanvas)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* designer = window->findChild<DesignerWindow*>();
+    ASSERT_NE(designer, nullptr);
+    window->store().log().clear();
+    ASSERT_TRUE(test::settled());
+    auto* console = window->findChild<QWidget*>(u"console"_qs);
+    auto* canvas = window->findChild<PhoneCanvasView*>();
+    ASSERT_NE(console, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    QWidget* pane = console->parentWidget();
+    while (pane && pane->objectName() != u"bottomPanel"_qs)
+        pane = pane->parentWidget();
+    ASSERT_NE(pane, nullptr);
+    QWidget* column = pane->parentWidget();
+    const QRect inColumn = pane->geometry();
+    EXPECT_TRUE(column->rect().contains(inColumn))
+        << shown(inColumn).toStdString() << " in a column of " << column->width() << " x " << column->height();
+    const QRect inWindow(pane->mapTo(window, QPoint()), pane->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
+    const QRect canvasInWindow(canvas->mapTo(window, QPoint()), canvas->size());
+    EXPECT_LE(canvasInWindow.bottom(), inWindow.top());
+    EXPECT_GE(canvas->height(), canvas->minimumSizeHint().height());
+    auto* empty = console->findChild<QLabel*>(u"empty"_qs);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty->isVisibleTo(window));
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*console)), "");
 }

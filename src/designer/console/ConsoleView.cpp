@@ -111,6 +111,10 @@ public:
         setAlignment(Qt::AlignCenter);
     }
 
+    // The note takes what height the log's place has left, and asks for none of its own: its words
+    // follow the room, never the room the words.
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
