@@ -707,3 +707,24 @@ TEST_F(ScreenFit, TheConsoleEndsInsideTheWindowBelowTheCanvas)
     ASSERT_TRUE(empty->isVisibleTo(window));
     EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*console)), "");
 }
+
+// On every screen the project column's title row is whole or shortened on purpose, beside its two
+// buttons: the column is narrowed on a small screen, never its title cut through.
+TEST_F(ScreenFit, TheProjectColumnsTitleIsWholeOrShortened)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* navigator = window->findChild<QWidget*>(u"navigator"_qs);
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_TRUE(test::settled());
+    QWidget* titleRow = nullptr;
+    for (auto* label : navigator->findChildren<QLabel*>())
+        if (label->text() == u"PROJECT"_qs) titleRow = label->parentWidget();
+    ASSERT_NE(titleRow, nullptr);
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*titleRow)), "");
+    for (auto* button : titleRow->findChildren<ChromeButton*>()) {
+        EXPECT_EQ(test::fitdetail::unclippedRect(button, *window), button->rect());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+}
