@@ -345,6 +345,8 @@ void WireSheetView::showHeaderTitles(bool shown)
         if (button != m_walk) button->setToolTip(shown ? QString() : title);
     }
     m_walk->setToolTip(shown ? u"Run the flow one step at a time"_qs : u"Walk: run the flow one step at a time"_qs);
+    // A new title takes its mnemonic for the button's key: Close keeps the window's own.
+    m_close->setShortcut(MenuKeys::key(MenuKeys::Item::close));
     // The object's name keeps its width (up to a long name's) where the header is narrow, and the
     // summary beside it gives way first; where even the words of the buttons went, it gives way too.
     if (const auto object = sheetObject())
