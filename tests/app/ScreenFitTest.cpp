@@ -728,3 +728,25 @@ TEST_F(ScreenFit, TheProjectColumnsTitleIsWholeOrShortened)
         EXPECT_GE(button->width(), button->sizeHint().width());
     }
 }
+
+// On every screen, a laptop's at 200 % among them, the Data window shows its header's buttons, its
+// source rows and the buttons under its list of tables whole inside the window.
+TEST_F(ScreenFit, TheDataWindowCanBeReadOnEveryScreen)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    window->store().setWantsDataWindow(true);
+    test::settleApp();
+    QWidget* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    QStringList cut = test::WidgetFit{}.faults(*data);
+    for (auto* button : data->findChildren<ChromeButton*>())
+        if (test::fitdetail::shownOnScreen(button, *data) && !test::fitdetail::isScrolledAway(button, *data) &&
+            (test::fitdetail::unclippedRect(button, *data) != button->rect() ||
+             button->width() < button->sizeHint().width()))
+            cut << test::WidgetFit::describe(button) + u" is cut"_qs;
+    EXPECT_EQ(test::lines(cut), "");
+}
