@@ -16,17 +16,21 @@
 #include "designer/kit/ElidedLabel.h"
 #include "designer/shell/DesignerToolbar.h"
 #include "designer/shell/DesignerWindow.h"
+#include "designer/flow/WireBoardView.h"
+#include "designer/steps/StepPickerView.h"
 #include "samples/SampleProject.h"
 #include "storage/ProjectIO.h"
 #include "support/Eventually.h"
 #include "support/WidgetFit.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QExposeEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -576,4 +580,173 @@ TEST_F(ScreenFit, TheStartWindowAndTheProjectWindowLieInsideTheScreen)
         }
         EXPECT_TRUE(test::eventuallyEq([] { return windowsOutside(); }, QStringList()));
     }
+}
+
+namespace {
+
+// The example's wiring board for its first flow of two steps or more, opened as the designer opens it.
+QWidget* openWiringBoard(test::AppWindowsFixture& f, ProjectWindow& window)
+{
+    ProjectStore& store = window.store();
+    KelvasterObjectPtr owner;
+    ActionTrigger trigger = ActionTrigger::tapped;
+    for (const auto& screen : store.project()->screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                if (!owner && handler->steps.size() >= 2) {
+                    owner = object;
+                    trigger = handler->trigger;
+                    store.setCurrentScreenID(screen->id);
+                }
+    if (!owner) return nullptr;
+    store.showFlow(owner, trigger);
+    test::settleApp();
+    return f.app->sideWindow(Shell::SideWindow::wire,
+                             KelvasterZoruriApp::wireWindowKey({window.sessionID(), owner->id, trigger}));
+}
+
+} // namespace
+
+// The wiring board's header holds its buttons side by side inside the window on every screen, a
+// laptop's at 200 % among them: none is drawn over another or cut, and each is as wide as it asks.
+TEST_F(ScreenFit, TheWiringBoardsHeaderKeepsItsButtonsApart)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    QWidget* wire = openWiringBoard(f, *window);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    auto* header = wire->findChild<QWidget*>(u"sheetHeader"_qs);
+    ASSERT_NE(header, nullptr);
+    QStringList wrong;
+    QList<QWidget*> shownParts;
+    for (QWidget* part : header->findChildren<QWidget*>()) {
+        if (!test::fitdetail::shownOnScreen(part, *wire) || part->children().size() > 1) continue;
+        const QString name = test::WidgetFit::describe(part);
+        if (test::fitdetail::unclippedRect(part, *wire) != part->rect()) wrong << name + u" is cut"_qs;
+        if (qobject_cast<ChromeButton*>(part) && part->width() < part->minimumSizeHint().width())
+            wrong << name + QStringLiteral(" is %1 wide of the %2 it needs").arg(part->width()).arg(part->minimumSizeHint().width());
+        shownParts << part;
+    }
+    for (int i = 0; i < shownParts.size(); ++i)
+        for (int j = i + 1; j < shownParts.size(); ++j) {
+            const QRect a(shownParts[i]->mapTo(wire, QPoint()), shownParts[i]->size());
+            const QRect b(shownParts[j]->mapTo(wire, QPoint()), shownParts[j]->size());
+            if ((a & b).width() > 1 && (a & b).height() > 1)
+                wrong << test::WidgetFit::describe(shownParts[i]) + u" lies over "_qs +
+                             test::WidgetFit::describe(shownParts[j]);
+        }
+    wrong << test::WidgetFit{}.faults(*header);
+    EXPECT_EQ(test::lines(wrong), "");
+}
+
+// The catalogue of steps a double click on the board opens lies inside the screen, near its
+// bottom edge too, on every screen, and its rows can be read.
+TEST_F(ScreenFit, TheBoardsStepCatalogueLiesInsideTheScreen)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    QWidget* wire = openWiringBoard(f, *window);
+    ASSERT_NE(wire, nullptr);
+    auto* board = wire->findChild<WireBoardView*>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(test::settled());
+    const QRect available = board->screen()->availableGeometry();
+    // Opened at the bottom of what the board shows, and at its top.
+    for (const QPoint at : {QPoint(board->viewport()->width() / 2, board->viewport()->height() - 4), QPoint(4, 4)}) {
+        SCOPED_TRACE(at.y());
+        const QPointF point = QPointF(at + QPoint(board->horizontalScrollBar()->value(), board->verticalScrollBar()->value())) / board->zoom();
+        board->openDrop(point, std::nullopt);
+        ASSERT_TRUE(test::settled());
+        StepPickerView* picker = board->dropCatalogue();
+        ASSERT_NE(picker, nullptr);
+        QWidget* popup = picker->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_TRUE(available.contains(popup->frameGeometry()))
+            << shown(popup->frameGeometry()).toStdString() << " (" << shown(popup->geometry()).toStdString() << ") on " << shown(available).toStdString();
+        EXPECT_TRUE(popup->rect().contains(QRect(picker->mapTo(popup, QPoint()), picker->size())));
+        EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*popup)), "");
+        board->closeDrop();
+        ASSERT_TRUE(test::settled());
+    }
+}
+
+// On every screen, a laptop's at 200 % among them, the console ends inside the window below the
+// canvas, and its empty line is shown whole, whatever height the console was given before.
+TEST_F(ScreenFit, TheConsoleEndsInsideTheWindowBelowTheCanvas)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* designer = window->findChild<DesignerWindow*>();
+    ASSERT_NE(designer, nullptr);
+    window->store().log().clear();
+    ASSERT_TRUE(test::settled());
+    auto* console = window->findChild<QWidget*>(u"console"_qs);
+    auto* canvas = window->findChild<PhoneCanvasView*>();
+    ASSERT_NE(console, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    QWidget* pane = console->parentWidget();
+    while (pane && pane->objectName() != u"bottomPanel"_qs)
+        pane = pane->parentWidget();
+    ASSERT_NE(pane, nullptr);
+    QWidget* column = pane->parentWidget();
+    const QRect inColumn = pane->geometry();
+    EXPECT_TRUE(column->rect().contains(inColumn))
+        << shown(inColumn).toStdString() << " in a column of " << column->width() << " x " << column->height();
+    const QRect inWindow(pane->mapTo(window, QPoint()), pane->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << shown(inWindow).toStdString();
+    const QRect canvasInWindow(canvas->mapTo(window, QPoint()), canvas->size());
+    EXPECT_LE(canvasInWindow.bottom(), inWindow.top());
+    EXPECT_GE(canvas->height(), canvas->minimumSizeHint().height());
+    auto* empty = console->findChild<QLabel*>(u"empty"_qs);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty->isVisibleTo(window));
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*console)), "");
+}
+
+// On every screen the project column's title row is whole or shortened on purpose, beside its two
+// buttons: the column is narrowed on a small screen, never its title cut through.
+TEST_F(ScreenFit, TheProjectColumnsTitleIsWholeOrShortened)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    auto* navigator = window->findChild<QWidget*>(u"navigator"_qs);
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_TRUE(test::settled());
+    QWidget* titleRow = nullptr;
+    for (auto* label : navigator->findChildren<QLabel*>())
+        if (label->text() == u"PROJECT"_qs) titleRow = label->parentWidget();
+    ASSERT_NE(titleRow, nullptr);
+    EXPECT_EQ(test::lines(test::WidgetFit{}.faults(*titleRow)), "");
+    for (auto* button : titleRow->findChildren<ChromeButton*>()) {
+        EXPECT_EQ(test::fitdetail::unclippedRect(button, *window), button->rect());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+}
+
+// On every screen, a laptop's at 200 % among them, the Data window shows its header's buttons, its
+// source rows and the buttons under its list of tables whole inside the window.
+TEST_F(ScreenFit, TheDataWindowCanBeReadOnEveryScreen)
+{
+    test::AppWindowsFixture f;
+    ProjectWindow* window = openExample(f);
+    ASSERT_NE(window, nullptr);
+    window->store().setWantsDataWindow(true);
+    test::settleApp();
+    QWidget* data = f.app->sideWindow(Shell::SideWindow::data, window->sessionID());
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(test::settled());
+    EXPECT_EQ(test::lines(windowsOutside()), "");
+    QStringList cut = test::WidgetFit{}.faults(*data);
+    for (auto* button : data->findChildren<ChromeButton*>())
+        if (test::fitdetail::shownOnScreen(button, *data) && !test::fitdetail::isScrolledAway(button, *data) &&
+            (test::fitdetail::unclippedRect(button, *data) != button->rect() ||
+             button->width() < button->sizeHint().width()))
+            cut << test::WidgetFit::describe(button) + u" is cut"_qs;
+    EXPECT_EQ(test::lines(cut), "");
 }

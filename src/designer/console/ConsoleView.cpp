@@ -58,13 +58,26 @@ private:
     QColor m_colour;
 };
 
-// The rounded box around the question field.
+// The rounded box around the question field. The field draws no frame of its own inside it, so the
+// box wears the keyboard's ring while the field has the keys.
 class QuestionBox final : public QWidget
 {
 public:
     using QWidget::QWidget;
 
+    void ringWhileFocused(QLineEdit& field)
+    {
+        m_field = &field;
+        field.installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -76,6 +89,50 @@ protected:
         painter.fillPath(shape, fill);
         painter.setPen(QPen(Theme::colour(Theme::Colour::hairline, this), 1));
         painter.drawPath(shape);
+        if (m_field && m_field->hasFocus()) FocusRing::paint(painter, QRectF(rect()), 8);
+    }
+
+private:
+    QPointer<QLineEdit> m_field;
+};
+
+// What an empty log says. The console gives way to the canvas above it, and a large text size
+// leaves it little height: the note then says only its first words, or nothing, rather than
+// showing a line cut through.
+class EmptyNote final : public QLabel
+{
+public:
+    static constexpr auto whole = u"Nothing yet. Runs, exports and fetches show up here.";
+    static constexpr auto brief = u"Nothing yet.";
+
+    explicit EmptyNote(QWidget* parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+    }
+
+    // The note takes what height the log's place has left, and asks for none of its own: its words
+    // follow the room, never the room the words.
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QRect room = contentsRect();
+        const QFontMetrics metrics(font());
+        const auto fits = [&](const QString& sentence) {
+            return metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, sentence).height() <=
+                       room.height() &&
+                   metrics.horizontalAdvance(sentence.section(u' ', 0, 0)) <= room.width();
+        };
+        QString shown;
+        for (const QString& sentence : {QString::fromUtf16(whole), QString::fromUtf16(brief)})
+            if (fits(sentence)) {
+                shown = sentence;
+                break;
+            }
+        if (shown != text()) setText(shown);
     }
 };
 
@@ -141,6 +198,7 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     m_question->setFont(Theme::font(Theme::Font::body));
     connect(m_question, &QLineEdit::returnPressed, this, &ConsoleView::ask);
     connect(m_question, &QLineEdit::textChanged, this, &ConsoleView::refreshBox);
+    box->ringWhileFocused(*m_question);
     boxRow->addWidget(m_question, 1);
     m_ask = new ChromeButton(
         u"Ask"_qs, u"questionmark.bubble"_qs, false, [this] { ask(); }, box);
@@ -155,12 +213,11 @@ ConsoleView::ConsoleView(ProjectStore& store, Answerer answerer, Opener opener, 
     m_problemLine->setContentsMargins(14, 0, 14, 6);
     column->addWidget(m_problemLine);
 
-    m_empty =
-        Theme::label(u"Nothing yet. Runs, exports and fetches show up here."_qs,
-                     Theme::font(Theme::Font::body), Theme::colour(Theme::Colour::inkTertiary, this), this);
+    m_empty = new EmptyNote(this);
+    m_empty->setText(QString::fromUtf16(EmptyNote::whole));
+    m_empty->setFont(Theme::font(Theme::Font::body));
+    Theme::setInk(m_empty, Theme::colour(Theme::Colour::inkTertiary, this));
     m_empty->setObjectName(u"empty"_qs);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
     m_empty->setMinimumHeight(0);
     m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(m_empty, 1);

@@ -173,7 +173,12 @@ void TableListModel::refresh()
 
 TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
 {
-    setFixedWidth(190);
+    // As wide as its rows ask, and a little narrower where the window is narrower than the sheet
+    // beside it and the column together need (a laptop's screen at a large text size): the sheet's
+    // buttons and source rows stay whole.
+    setMinimumWidth(leastWidth);
+    setMaximumWidth(usualWidth);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::colour(Theme::Colour::panel, this));
@@ -231,6 +236,19 @@ TableListColumn::TableListColumn(DataSheetView& sheet, QWidget* parent) : QWidge
     row->addStretch(1);
     row->addWidget(m_delete);
     column->addWidget(footer);
+}
+
+void TableListColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // In a column narrowed below its usual width, Import shows its symbol alone (its tooltip says
+    // what it takes), so that Table, Import and the trash stay whole side by side.
+    m_import->setAccessibleName(u"Import"_qs);
+    m_import->setTitle(u"Import"_qs);
+    const QMargins margins = m_import->parentWidget()->layout()->contentsMargins();
+    const int needed = margins.left() + margins.right() + m_add->sizeHint().width() + m_import->sizeHint().width() +
+                       m_delete->sizeHint().width();
+    if (needed > width()) m_import->setTitle(QString());
 }
 
 void TableListColumn::refresh()

@@ -53,6 +53,10 @@ class TableListColumn final : public QWidget
 public:
     explicit TableListColumn(DataSheetView& sheet, QWidget* parent = nullptr);
 
+    static constexpr int usualWidth = 190;
+    static constexpr int leastWidth = 160;
+    QSize sizeHint() const override { return {usualWidth, QWidget::sizeHint().height()}; }
+
     void refresh();
     QListView* list() const { return m_list; }
     TableListModel* model() const { return m_model; }
@@ -65,6 +69,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void markShownTable();

@@ -306,9 +306,8 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     m_try = new ChromeButton(u"Try"_qs, u"play.fill"_qs, true, [this] { tryFlow(); }, m_commands);
     // Remove comes and goes with the selection, and its title with the count: it keeps the room of
     // its widest title all the time, so no other button moves under the pointer when it shows.
-    m_remove->setTitle(u"Remove 888"_qs);
-    m_remove->setFixedWidth(m_remove->sizeHint().width());
-    m_remove->setTitle(u"Remove"_qs);
+    m_remove->setTitlesInTurn({u"Remove 888"_qs});
+    m_remove->setSizePolicy(QSizePolicy::Fixed, m_remove->sizePolicy().verticalPolicy());
     QSizePolicy keepsRoom = m_remove->sizePolicy();
     keepsRoom.setRetainSizeWhenHidden(true);
     m_remove->setSizePolicy(keepsRoom);
@@ -322,6 +321,63 @@ void WireSheetView::buildHeader(QVBoxLayout* column)
     MenuKeys::mark(*m_close, MenuKeys::Item::close);
     row->addWidget(m_close);
     column->addWidget(m_header);
+    m_header->installEventFilter(this);
+}
+
+QList<std::pair<ChromeButton*, QString>> WireSheetView::headerTitles() const
+{
+    const qsizetype count = m_store.selectedStepIDs().size();
+    return {{m_remove, count < 2 ? u"Remove"_qs : u"Remove "_qs + QString::number(count)},
+            {m_tidy, u"Tidy"_qs},
+            {m_walk, u"Walk"_qs},
+            {m_try, u"Try"_qs},
+            {m_stepOn, u"Step"_qs},
+            {m_stop, u"Stop"_qs},
+            {m_close, u"Close"_qs}};
+}
+
+void WireSheetView::showHeaderTitles(bool shown)
+{
+    m_headerCompact = !shown;
+    for (const auto& [button, title] : headerTitles()) {
+        button->setTitle(shown ? title : QString());
+        button->setAccessibleName(title); // the button's name, with or without its words shown
+        if (button != m_walk) button->setToolTip(shown ? QString() : title);
+    }
+    m_walk->setToolTip(shown ? u"Run the flow one step at a time"_qs : u"Walk: run the flow one step at a time"_qs);
+    // A new title takes its mnemonic for the button's key: Close keeps the window's own.
+    m_close->setShortcut(MenuKeys::key(MenuKeys::Item::close));
+    // The object's name keeps its width (up to a long name's) where the header is narrow, and the
+    // summary beside it gives way first; where even the words of the buttons went, it gives way too.
+    if (const auto object = sheetObject())
+        m_name->setMinimumWidth(
+            std::min(QFontMetrics(m_name->font()).horizontalAdvance(object->name) + 2, shown ? 120 : 60));
+    // The groups the buttons stand in ask their own rows again, so that the header measures them anew.
+    for (QWidget* group : {m_commands, m_walkControls}) {
+        group->layout()->invalidate();
+        group->updateGeometry();
+    }
+}
+
+void WireSheetView::fitHeader()
+{
+    // Where the header has no room for every command's words (a narrow window, a large text size),
+    // the commands show their symbols alone, their words in their tooltips, so that no button is
+    // drawn over its neighbour. The header's least width is the one with the symbols alone, so that
+    // the words never hold the window wider than the screen lets it be.
+    if (!m_header || !m_header->layout()) return;
+    showHeaderTitles(false);
+    m_header->layout()->activate();
+    m_header->setMinimumWidth(m_header->layout()->totalMinimumSize().width());
+    showHeaderTitles(true);
+    m_header->layout()->activate();
+    if (m_header->layout()->totalMinimumSize().width() > m_header->width()) showHeaderTitles(false);
+}
+
+bool WireSheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) fitHeader();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WireSheetView::refreshHeader()
@@ -331,9 +387,6 @@ void WireSheetView::refreshHeader()
     m_kindSymbol->setText(Symbol::glyph(symbol));
     m_kindSymbol->setProperty("systemImage", symbol);
     m_name->setFullText(object->name);
-    // The object's name is what the board is about: it keeps its width (up to a long name's) where
-    // the header is narrow, and the summary beside it gives way first.
-    m_name->setMinimumWidth(std::min(QFontMetrics(m_name->font()).horizontalAdvance(object->name) + 2, 120));
     m_summary->setFullText(flowSummary());
     m_scope->update();
     m_zoomLabel->setText(zoomText(m_zoom));
@@ -343,8 +396,7 @@ void WireSheetView::refreshHeader()
     const bool anySelected = (m_store.selectedStepID().has_value() || m_store.selectedCableID().has_value()) &&
                              m_board && m_board->holdsSelection();
     m_remove->setVisible(anySelected);
-    const qsizetype count = m_store.selectedStepIDs().size();
-    m_remove->setTitle(count < 2 ? u"Remove"_qs : u"Remove "_qs + QString::number(count));
+    fitHeader();
 }
 
 QString WireSheetView::zoomText(double zoom)

@@ -117,6 +117,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -124,6 +125,10 @@ private:
     void buildHeader(QVBoxLayout* column);
     QWidget* buildWalkControls(QWidget* parent);
     void refreshHeader();
+    // The header's buttons that give up their words where it is narrow, each with its title.
+    QList<std::pair<ChromeButton*, QString>> headerTitles() const;
+    void showHeaderTitles(bool shown);
+    void fitHeader();
     void refreshWalkControls();
     WireBoardScope boardScope() const;
     void setZoom(double zoom);
@@ -133,6 +138,7 @@ private:
     StoreFlowTarget m_target;
     double m_zoom = 1.0;
     bool m_built = false;
+    bool m_headerCompact = false;
 
     QStackedWidget* m_stack = nullptr;
     QLabel* m_gone = nullptr;

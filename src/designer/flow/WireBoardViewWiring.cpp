@@ -132,7 +132,7 @@ void WireBoardView::openDrop(QPointF point, const std::optional<WirePort>& from)
         },
         false, popup);
     column->addWidget(picker);
-    popup->resize(360, 460);
+    popup->resize(picker->sizeHint());
     popup->move(m_canvas->mapToGlobal(canvasPoint(point)));
     m_popup = popup;
     m_picker = picker;
@@ -146,7 +146,10 @@ void WireBoardView::openDrop(QPointF point, const std::optional<WirePort>& from)
     const QPoint at = popup->pos();
     if (const QScreen* shown = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : screen()) {
         const QRect frame = popup->frameGeometry();
-        const QRect placed = WindowPlacement::keptInside(frame, shown->availableGeometry());
+        // A few points clear of the screen's edges, as a menu stands.
+        constexpr int clear = 4;
+        const QRect placed =
+            WindowPlacement::keptInside(frame, shown->availableGeometry().adjusted(clear, clear, -clear, -clear));
         popup->resize(popup->size() - (frame.size() - placed.size()));
         popup->move(placed.topLeft());
     }

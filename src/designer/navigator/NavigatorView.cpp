@@ -231,8 +231,11 @@ NavigatorView::NavigatorView(ProjectStore& store, QWidget* parent) : QWidget(par
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(12, 7, 12, 7);
     titleRow->setSpacing(6);
-    titleRow->addWidget(Theme::label(u"PROJECT"_qs, Theme::font(Theme::Font::tag),
-                                     Theme::colour(Theme::Colour::inkTertiary, this), title));
+    // The column is narrowed where the screen is small (a laptop's at a large text size): its title
+    // is then shortened, whole in its tooltip, and the buttons beside it keep their places.
+    titleRow->addWidget(new ElidedLabel(u"PROJECT"_qs, Theme::font(Theme::Font::tag),
+                                        Theme::colour(Theme::Colour::inkTertiary, this), title),
+                        1);
     titleRow->addStretch(1);
     auto* group = new ChromeButton(
         QString(), u"folder.badge.plus"_qs, false, [this] { newGroup(); }, title);

@@ -83,6 +83,7 @@ DesignerWindow::DesignerWindow(ProjectStore& store, Context context, QWidget* pa
     m_bottom = new Pane(u"Console"_qs, m_console, nullptr, centre);
     m_bottom->setObjectName(u"bottomPanel"_qs);
     centreColumn->addWidget(m_bottom);
+    centre->installEventFilter(this);
     row->addWidget(centre, 1);
 
     m_handles[1] = new ResizeHandle(
@@ -156,8 +157,26 @@ void DesignerWindow::applySizes()
                    std::max(canvasLeastWidth, double(m_canvas->minimumSizeHint().width())));
     m_navigator->setFixedWidth(int(navigator));
     m_sidebar->setFixedWidth(int(sidebar));
-    // Never lower than the console's header and question row need, whatever the fonts' scale.
-    m_bottom->setFixedHeight(std::max(int(m_layout->bottomHeight()), m_bottom->minimumSizeHint().height()));
+    // Never lower than the console's header and question row need, whatever the fonts' scale; and
+    // where the column is too low for the canvas and the console at its chosen height (a laptop's
+    // screen at a large text size), the console gives way, down to that, so that it ends inside
+    // the window rather than below it.
+    const int least = m_bottom->minimumSizeHint().height();
+    int bottom = std::max(int(m_layout->bottomHeight()), least);
+    if (QWidget* centre = m_bottom->parentWidget(); isVisible() || testAttribute(Qt::WA_Resized)) {
+        const int canvas = std::max(m_canvas->minimumHeight(), m_canvas->minimumSizeHint().height());
+        const int room = centre->height() - m_handles[2]->height() - canvas;
+        bottom = std::max(least, std::min(bottom, room));
+    }
+    if (bottom != m_bottom->height() || m_bottom->minimumHeight() != m_bottom->maximumHeight())
+        m_bottom->setFixedHeight(bottom);
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The canvas's column is laid out after the window: the console's share is known once it is.
+    if (m_bottom && watched == m_bottom->parentWidget() && event->type() == QEvent::Resize) applySizes();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesignerWindow::resizeEvent(QResizeEvent* event)

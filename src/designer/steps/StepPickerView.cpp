@@ -125,7 +125,14 @@ StepPickerView::StepPickerView(ProjectStore& store, StepOwner owner, KScreenPtr 
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
-    if (!m_embedded) setFixedSize(420, 480);
+    // On its own, the catalogue is as wide as its tiles need; it is as tall as a screen lets it be,
+    // up to its usual height, and its rows scroll in what is left.
+    if (!m_embedded) {
+        setFixedWidth(420);
+        setMinimumHeight(leastHeight);
+        setMaximumHeight(usualHeight);
+        resize(420, usualHeight);
+    }
 
     connect(m_search, &QLineEdit::textChanged, this, &StepPickerView::refresh);
     connect(&m_store, &ProjectStore::revisionChanged, this, &StepPickerView::refresh);
@@ -134,6 +141,11 @@ StepPickerView::StepPickerView(ProjectStore& store, StepOwner owner, KScreenPtr 
 }
 
 StepPickerView::~StepPickerView() = default;
+
+QSize StepPickerView::sizeHint() const
+{
+    return m_embedded ? QWidget::sizeHint() : QSize(420, usualHeight);
+}
 
 QList<StepOffer> StepPickerView::recipes(const StepOwner& owner, const KScreenPtr& screen,
                                          const KelvasterProject& project)

@@ -39,6 +39,12 @@ public:
                    bool embedded, QWidget* parent = nullptr);
     ~StepPickerView() override;
 
+    // The height of the catalogue on its own where the screen has room, and the least it takes on
+    // a low screen (its search bar and a few rows).
+    static constexpr int usualHeight = 480;
+    static constexpr int leastHeight = 180;
+    QSize sizeHint() const override;
+
     // The recipes of the screen, for the Recipes grid.
     static QList<StepOffer> recipes(const StepOwner& owner, const KScreenPtr& screen, const KelvasterProject& project);
     // The verbs the typed text finds among the kind's verbs, in catalogue order, all of them.

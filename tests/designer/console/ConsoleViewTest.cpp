@@ -4,11 +4,16 @@
 #include "preview/PreviewRuntime.h"
 #include "store/StorePreview.h"
 #include "support/Eventually.h"
+#include "support/FocusMarks.h"
+#include "support/WidgetFit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -239,4 +244,79 @@ TEST(ConsoleViewTest, ALoggedLineMakesOnlyItsOwnRow)
     EXPECT_EQ(texts(), messages(store.log()));
     store.log().setEntries(reversed.mid(3, 5));
     EXPECT_EQ(texts(), messages(store.log()));
+}
+
+// The question field draws no frame inside its rounded box: the box wears the keyboard's ring
+// while the field has the keys, and not before.
+TEST(ConsoleViewTest, TheQuestionsBoxIsRingedWhileTheFieldHasTheKeys)
+{
+    ProjectStore store;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* console = new ConsoleView(store, {}, {}, &window);
+    column->addWidget(before);
+    column->addWidget(console, 1);
+    window.resize(420, 320);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* question = console->findChild<QLineEdit*>(u"question"_qs);
+    ASSERT_NE(question, nullptr);
+    QWidget* box = question->parentWidget();
+    // The box's top edge, above the field and the buttons in it: only a ring draws there in the accent.
+    const auto topEdge = [&] {
+        const QImage picture = box->grab().toImage();
+        return test::accentPixels(picture, QRect(0, 0, picture.width(), 3));
+    };
+    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(before->hasFocus());
+    EXPECT_EQ(topEdge(), 0);
+    // Tab walks from the field before the console into the question (past the microphone).
+    for (int presses = 0; presses < 4 && !question->hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(question->hasFocus());
+    EXPECT_GE(topEdge(), box->width() / 2);
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(topEdge(), 0);
+}
+
+// However low the console is, its empty line is whole: the sentence where it has the room, else
+// its first words, else nothing; never a line cut through.
+TEST(ConsoleViewTest, TheEmptyLineIsWholeAtEveryHeight)
+{
+    ProjectStore store;
+    ConsoleView console(store, {}, {});
+    console.resize(340, 400);
+    console.show();
+    ASSERT_TRUE(test::settled());
+    auto* empty = console.findChild<QLabel*>(u"empty"_qs);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), u"Nothing yet. Runs, exports and fetches show up here."_qs);
+    // From the height where the question's row is whole (the log below it gives way first).
+    auto* question = console.findChild<QLineEdit*>(u"question"_qs);
+    ASSERT_NE(question, nullptr);
+    int lowest = console.minimumSizeHint().height();
+    for (;; ++lowest) {
+        console.resize(340, lowest);
+        ASSERT_TRUE(test::settled());
+        if (question->height() >= question->sizeHint().height() || lowest > 400) break;
+    }
+    QStringList faults;
+    QSet<QString> said;
+    for (int height = lowest; height <= lowest + 160; height += 3) {
+        console.resize(340, height);
+        ASSERT_TRUE(test::settled());
+        said.insert(empty->text());
+        for (const QString& fault : test::WidgetFit{}.faults(console))
+            faults << QString::number(height) + u": "_qs + fault;
+        if (!empty->text().isEmpty()) {
+            EXPECT_TRUE(empty->text() == u"Nothing yet."_qs ||
+                        empty->text() == u"Nothing yet. Runs, exports and fetches show up here."_qs)
+                << empty->text().toStdString();
+        }
+    }
+    EXPECT_EQ(test::lines(faults), "");
+    EXPECT_TRUE(said.contains(u"Nothing yet."_qs));
+    EXPECT_TRUE(said.contains(u"Nothing yet. Runs, exports and fetches show up here."_qs));
 }
