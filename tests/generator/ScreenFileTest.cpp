@@ -788,8 +788,8 @@ TEST(ScreenFile, SettingsListImagesAndColours)
                      u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs}));
     // The list stacks its sections, each drawn by a property of the screen's view.
     EXPECT_EQ(controlView(analysis, *settings, *home),
-              (QStringList{u"VStack(spacing: 0) {"_qs, u"    prefsSection1"_qs, u"}"_qs}));
-    EXPECT_TRUE(holdsRun(screenView(analysis, *home), {u"    @ViewBuilder private var prefsSection1: some View {"_qs,
+              (QStringList{u"VStack(spacing: 0) {"_qs, u"    prefsSyncSection"_qs, u"}"_qs}));
+    EXPECT_TRUE(holdsRun(screenView(analysis, *home), {u"    @ViewBuilder private var prefsSyncSection: some View {"_qs,
                                                        u"        Text(\"SYNC\")"_qs}));
     EXPECT_EQ(
         settingsSections(analysis, *settings),
@@ -801,8 +801,8 @@ TEST(ScreenFile, SettingsListImagesAndColours)
             u"    .padding(.horizontal, 12)"_qs,
             u"    .frame(height: 34, alignment: .bottom)"_qs,
             u"VStack(spacing: 0) {"_qs,
-            u"    prefsSetting1"_qs,
-            u"    prefsSetting2"_qs,
+            u"    prefsAutoSyncSetting"_qs,
+            u"    prefsSizeSetting"_qs,
             u"}"_qs,
             u".background(Color(.secondarySystemGroupedBackground))"_qs,
             u".clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs,
