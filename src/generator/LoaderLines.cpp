@@ -94,12 +94,23 @@ void decoderLines(Code& code, const DatabaseTable& table, const TableNames& name
     code.close(u"}"_qs);
 }
 
-void windowLines(Code& code, const DatabaseTable& table, const TableNames& names)
+// The argument that names the file's delimiter, where it is not a comma.
+QString delimiterArgument(const DatabaseTable& table)
 {
     const QString& delimiter = table.source.delimiter;
-    const QString delimiterPart = delimiter.isEmpty() || delimiter == u","_qs
-                                      ? QString()
-                                      : u", delimiter: "_qs + SwiftGenerator::literal(delimiter);
+    return delimiter.isEmpty() || delimiter == u","_qs ? QString()
+                                                       : u", delimiter: "_qs + SwiftGenerator::literal(delimiter);
+}
+
+void relatedLines(Code& code, const DatabaseTable& table, const TableNames& names);
+void sortedLines(Code& code, const DatabaseTable& table, const TableNames& names);
+void searchingLines(Code& code, const DatabaseTable& table, const TableNames& names);
+
+// The loader of a table read in windows out of its file, and the look-up, sort and search that read
+// the whole file, each only where a step calls it.
+void windowLines(const SwiftGenerator& analysis, Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
     const QString literals = columnLiterals(names.columns);
 
     code.line(u"/// Loads a window of "_qs + table.name + u" from the bundled "_qs + table.source.fileName);
@@ -109,8 +120,15 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(names.property + u" = page.rows"_qs + rowsFromValues(names));
     code.line(names.property + u"Total = page.total"_qs);
     code.close(u"}"_qs);
+    if (analysis.relatedTables.contains(table.name)) relatedLines(code, table, names);
+    if (analysis.sortedTables.contains(table.name)) sortedLines(code, table, names);
+    if (analysis.searchedTables.contains(table.name)) searchingLines(code, table, names);
+}
 
-
+void relatedLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
     code.line({});
     code.line(u"/// The rows whose `column` holds `value`, read out of the file."_qs);
     code.line(u"///"_qs);
@@ -126,7 +144,12 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(u"return BulkRows.matching(of: url, columns: columns"_qs + delimiterPart +
               u", at: index, value: value)"_qs + rowsFromValues(names));
     code.close(u"}"_qs);
+}
 
+void sortedLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
     QStringList numeric;
     for (const auto& column : table.columns)
         numeric.append(isNumeric(column.type) ? u"true"_qs : u"false"_qs);
@@ -152,7 +175,12 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
               delimiterPart + u')');
     code.line(u"return (page.rows"_qs + rowsFromValues(names) + u", page.total)"_qs);
     code.close(u"}"_qs);
+}
 
+void searchingLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
     code.line({});
     code.line(u"/// The rows whose `column` contains `needle`, read out of the file."_qs);
     code.line(u"///"_qs);
@@ -178,7 +206,7 @@ QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& tab
     Code code;
     switch (loaderKind(table)) {
     case LoaderKind::window:
-        windowLines(code, table, names);
+        windowLines(analysis, code, table, names);
         return code.lines;
     case LoaderKind::web:
         code.line(u"/// Loads "_qs + table.name + u" from "_qs + source.url);
