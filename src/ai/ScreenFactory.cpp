@@ -97,6 +97,11 @@ QString singular(const QString& tableName)
     return SwiftGenerator::singularWord(identifier(tableName));
 }
 
+QString plural(const QString& singular)
+{
+    return SwiftGenerator::pluralWord(singular);
+}
+
 KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table, const QString& suffix,
                            bool isRequired)
 {
@@ -141,7 +146,7 @@ Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
 {
     const QString n = wanted ? *wanted : singular(table.name);
     // The list's names are the records' plural, made by the same rule the export names by.
-    const QString ns = SwiftGenerator::pluralWord(n);
+    const QString ns = plural(n);
     const QStringList names = table.columnNames();
     const QStringList headings = names.size() <= 3 ? names : names.mid(0, 3);
     const QString firstName = names.isEmpty() ? u"Name"_qs : names.first();

@@ -221,7 +221,7 @@ void nameStepParts(NameScope& model, const QString& method, const QList<ActionRu
             for (qsizetype first = 0; first < steps.size(); first += SwiftGenerator::stepsPerPart) {
                 const QString from = method + u"From"_qs;
                 parts.insert(steps.at(first).get(),
-                             claimName(model, {from + SwiftGenerator::upperCamel(shortTitle(steps.at(first)->verb)),
+                             claimName(model, {from + SwiftGenerator::upperCamel(rawText(steps.at(first)->verb)),
                                                from + u"Step"_qs + QString::number(first + 1)}));
             }
         for (const auto& step : steps) {

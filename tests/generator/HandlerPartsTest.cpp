@@ -113,12 +113,12 @@ TEST(HandlerParts, AStepThatStopsStillStopsTheWholeHandler)
 
     EXPECT_EQ(method(lines, u"func goTapped() async {"_qs),
               (QStringList{u"func goTapped() async {"_qs, u"    guard await goTappedFromGoBack() else { return }"_qs,
-                           u"    guard await goTappedFromIfOtherwise() else { return }"_qs, u"}"_qs}));
+                           u"    guard await goTappedFromBranch() else { return }"_qs, u"}"_qs}));
     const QStringList first = method(lines, u"private func goTappedFromGoBack() async -> Bool {"_qs);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.value(2), u"    guard requireOrder() else { return false }"_qs);
     EXPECT_EQ(first.mid(first.size() - 2), (QStringList{u"    return true"_qs, u"}"_qs}));
-    const QStringList second = method(lines, u"private func goTappedFromIfOtherwise() async -> Bool {"_qs);
+    const QStringList second = method(lines, u"private func goTappedFromBranch() async -> Bool {"_qs);
     EXPECT_TRUE(holdsRun(second, {u"    if order.urgent {"_qs, u"        guard requireOrder() else { return false }"_qs}));
     EXPECT_EQ(second.mid(second.size() - 2), (QStringList{u"    return true"_qs, u"}"_qs}));
     for (const QString& line : lines) EXPECT_FALSE(line.contains(u"requireOrder() else { return }"_qs)) << line.toStdString();
@@ -133,10 +133,10 @@ TEST(HandlerParts, AClosuresOwnReturnStaysTheClosures)
     handle(*s.go, ActionTrigger::tapped, QList<ActionRulePtr>{locate} + backs(8));
     const QStringList lines = s.function(*s.go);
     EXPECT_EQ(method(lines, u"func goTapped() async {"_qs),
-              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedFromMyLocationIntoAField()"_qs,
+              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedFromUseLocation()"_qs,
                            u"    await goTappedFromDismissModal()"_qs, u"}"_qs}));
-    const QStringList part = method(lines, u"private func goTappedFromMyLocationIntoAField() async {"_qs);
-    EXPECT_TRUE(holdsRun(part, QStringList{u"private func goTappedFromMyLocationIntoAField() async {"_qs} + s.statements({locate})));
+    const QStringList part = method(lines, u"private func goTappedFromUseLocation() async {"_qs);
+    EXPECT_TRUE(holdsRun(part, QStringList{u"private func goTappedFromUseLocation() async {"_qs} + s.statements({locate})));
     EXPECT_TRUE(part.join(u'\n').contains(u"\"Location is not available.\"; return }"_qs));
 }
 
