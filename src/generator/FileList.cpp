@@ -64,12 +64,13 @@ void countWords(const QString& text, QHash<QString, qsizetype>& counts, qsizetyp
     for (auto it = word.globalMatch(text); it.hasNext();) counts[it.next().captured()] += by;
 }
 
-// Leaves out of the screens' states every member that no file of the app reads: what a control of
-// a kind may need (a picker's chosen text, a chart's selected row, a board's narrowed rows) is written
-// only where a step, a view or another member names it. A member is a line "var …" or "let …" of the
-// state's body, or such a line opening a block that ends at the body's depth, with the "///" lines
-// above it; it is read where its name stands anywhere but in its own declaration.
-void leaveOutUnreadStateMembers(QList<GeneratedFile>& files)
+// Leaves out of the screens' states, and of the app's events, every member that no file of the app
+// reads: what a control of a kind may need (a picker's chosen text, a chart's selected row, a board's
+// narrowed rows) and what the phone may be asked (whether it is online, its network's changes) is
+// written only where a step, a view or another member names it. A member is a line "var …" or
+// "let …" of the type's body, or such a line opening a block that ends at the body's depth, with the
+// "///" lines above it; it is read where its name stands anywhere but in its own declaration.
+void leaveOutUnreadMembers(QList<GeneratedFile>& files)
 {
     static const QRegularExpression head(u"^    (?:mutating func|var|let) ([A-Za-z_][A-Za-z0-9_]*)"_qs);
     QHash<QString, qsizetype> counts;
@@ -77,7 +78,8 @@ void leaveOutUnreadStateMembers(QList<GeneratedFile>& files)
     for (bool changed = true; changed;) {
         changed = false;
         for (GeneratedFile& file : files) {
-            if (!file.path.startsWith(u"Screens/"_qs) || !file.path.endsWith(u"State.swift"_qs)) continue;
+            const bool state = file.path.startsWith(u"Screens/"_qs) && file.path.endsWith(u"State.swift"_qs);
+            if (!state && file.path != u"AppEvents.swift"_qs) continue;
             QStringList lines = file.contents.split(u'\n');
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 const QRegularExpressionMatch match = head.match(lines.at(i));
@@ -319,7 +321,7 @@ FileList fileList(const SwiftGenerator& analysis)
         fixed(u"HexColour.swift"_qs);
     if (formHolds(project, ObjectKind::calendar) || formHolds(project, ObjectKind::gantt)) fixed(u"DayText.swift"_qs);
     if (needsBulkRows(analysis)) addMade(u"BulkRows.swift"_qs, bulkRowsFile());
-    leaveOutUnreadStateMembers(result);
+    leaveOutUnreadMembers(result);
     return list;
 }
 

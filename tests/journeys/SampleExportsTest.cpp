@@ -156,12 +156,12 @@ QList<std::pair<QString, QString>> declarations(const QHash<QString, QString>& f
 // What the generator writes for a design declares nothing that nothing reads: every property and
 // function of its files is named somewhere besides its own declaration. The stored templates are
 // the same for every app and out of this; so is the app model's fixed part, whose text is its own
-// template's to keep, and the app's events, whose network reading stands for every app that has any.
+// template's to keep.
 TEST(SampleExports, NothingTheyDeclareGoesUnread)
 {
     QTemporaryDir dir;
     const QStringList& templates = swiftgen::templateNames();
-    const QStringList fixedText{u"AppModel.swift"_qs, u"AppEvents.swift"_qs};
+    const QStringList fixedText{u"AppModel.swift"_qs};
     // What Swift and SwiftUI call of their own.
     const QStringList calledBySwift{u"body"_qs, u"encode"_qs, u"hash"_qs};
     for (const auto& [sample, files] : sampleExports(dir)) {
