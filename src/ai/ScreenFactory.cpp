@@ -1,5 +1,7 @@
 #include "ai/ScreenFactory.h"
 
+#include "analysis/SwiftGenerator.h"
+
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KImageView.h"
@@ -93,11 +95,12 @@ QString identifier(const QString& text)
 
 QString singular(const QString& tableName)
 {
-    const QString word = identifier(tableName);
-    if (word.endsWith(u"ies") && word.size() >= 4) return word.chopped(3) + u'y';
-    if (word.endsWith(u"ss") || word.endsWith(u"us")) return word;
-    if (word.endsWith(u's') && word.size() >= 2) return word.chopped(1);
-    return word;
+    return SwiftGenerator::singularWord(identifier(tableName));
+}
+
+QString plural(const QString& singular)
+{
+    return SwiftGenerator::pluralWord(singular);
 }
 
 KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table, const QString& suffix,
@@ -151,12 +154,14 @@ KelvasterObjectPtr control(const QString& columnName, const DatabaseTable& table
 Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
 {
     const QString n = wanted ? *wanted : singular(table.name);
+    // The list's names are the records' plural, made by the same rule the export names by.
+    const QString ns = plural(n);
     const QStringList names = table.columnNames();
     const QStringList headings = names.size() <= 3 ? names : names.mid(0, 3);
     const QString firstName = names.isEmpty() ? u"Name"_qs : names.first();
 
     // The list screen.
-    auto list = std::make_shared<KListBox>(u"ListBox"_qs + n + u's', table.name);
+    auto list = std::make_shared<KListBox>(u"ListBox"_qs + ns, table.name);
     list->columnHeadings = headings;
     list->rows.clear();
     list->height = 380;
@@ -168,10 +173,10 @@ Result make(const DatabaseTable& table, const std::optional<QString>& wanted)
     auto add = std::make_shared<KBarButton>(u"BarButtonAdd"_qs + n, u"Add"_qs);
     add->icon = u"plus"_qs;
     add->style = BarButtonStyle::done;
-    auto listBar = bar(u"NavigationBar"_qs + n + u's', table.name);
+    auto listBar = bar(u"NavigationBar"_qs + ns, table.name);
     listBar->rightButtons = {add};
     auto listScreen =
-        screen(u"Screen"_qs + n + u's', table.name, listBar, form(u"ScrollForm"_qs + n + u's', {list}), true);
+        screen(u"Screen"_qs + ns, table.name, listBar, form(u"ScrollForm"_qs + ns, {list}), true);
 
     // The detail screen.
     QList<KelvasterObjectPtr> detailFields{std::make_shared<KLabel>(

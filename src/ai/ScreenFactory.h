@@ -29,5 +29,7 @@ QString identifier(const QString& text);
 
 // "Companies" → "Company", "Orders" → "Order", "Address" and "Status" stay.
 QString singular(const QString& tableName);
+// "Company" → "Companies", "Box" → "Boxes", "Orders" stays: the export's own plural.
+QString plural(const QString& singular);
 
 } // namespace kv::ScreenFactory

@@ -337,6 +337,16 @@ void SwiftGenerator::scanSteps()
     usesProgress =
         std::ranges::any_of(wideScope, [this](const ActionRulePtr& step) { return sortsFileTable(*step); });
 
+    // The tables some step looks rows up in, searches or sorts: a table read from a file in windows
+    // has a function for each of these only where a step calls it.
+    for (const auto& step : wideScope) {
+        if (step->verb == ActionVerb::loadRelated && step->targetTable) relatedTables.insert(*step->targetTable);
+        if (step->verb == ActionVerb::filterList && step->targetTable) searchedTables.insert(*step->targetTable);
+        if (step->verb == ActionVerb::sortList)
+            if (const auto target = object(step->targetObjectID))
+                if (const std::optional<QString> bound = boundTable(*target)) sortedTables.insert(*bound);
+    }
+
     usesAreas = !project.areas.isEmpty() && !project.areaGrids().isEmpty();
 }
 

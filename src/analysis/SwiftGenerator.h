@@ -80,7 +80,8 @@ public:
     QHash<const EventHandler*, QString> handlerMethods; // each handler's method on the app model
     // A long list of a handler's steps runs in parts of at most stepsPerPart steps, each a method of
     // the app model of its own, so that no one method grows past what the Swift compiler checks
-    // quickly. The method of each part, by the part's first step. Lists inside a For Each Row stay
+    // quickly, named after the method and the step the part starts with. The method of each part, by
+    // the part's first step. Lists inside a For Each Row stay
     // whole: their steps see the loop's own names.
     QHash<const ActionRule*, QString> stepParts;
     // The same for the modules' steps, by module id and then by the id of the screen the steps are
@@ -88,7 +89,8 @@ public:
     QHash<QUuid, QHash<QUuid, QHash<const ActionRule*, QString>>> moduleStepParts;
     static constexpr qsizetype stepsPerPart = 8;
     // The app model's methods that show each bound list box its table when the app starts, a dozen
-    // lists each; none when the initialiser holds them all.
+    // lists each, named by the first and last list each shows; none when the initialiser
+    // holds them all.
     QStringList listStarts;
     static constexpr qsizetype listsPerStart = 12;
     QHash<QString, QString> rowTypes;
@@ -103,7 +105,7 @@ public:
     QHash<QUuid, QString> areaCases;         // each area's case of AppArea
     QHash<QUuid, QString> areaViews;         // the function that draws each area's tab bar
     // The functions that each draw one group of the routes, in route order, when there are more
-    // routes than one group holds.
+    // routes than one group holds, named by the group's first and last route.
     QStringList routeViewGroups;
     static constexpr qsizetype routesPerGroup = 8;
     // The same for the areas' views, when there are more areas than one group holds.
@@ -111,7 +113,7 @@ public:
     // A class the app observes keeps its stored values in holders of at most membersPerHolder each
     // when it has more (the observation macro's cost for each value it tracks grows with the class),
     // and forwards each value to its holder. Each holder's property on the class and its type, in
-    // order; none when the class holds its values itself.
+    // order, named by the first and last value it holds; none when the class holds its values itself.
     struct Holders
     {
         QStringList properties;
@@ -163,6 +165,11 @@ public:
     // screens' forms bound to it, each in project order, by table name.
     QHash<QString, QList<KScreenPtr>> screensFilledFrom;
     QHash<QString, QList<KelvasterObjectPtr>> listsShowing;
+    // The tables some step looks rows up in (Load Related), searches (Filter List) and sorts (Sort
+    // List), by name, wherever the step stands.
+    QSet<QString> relatedTables;
+    QSet<QString> searchedTables;
+    QSet<QString> sortedTables;
     // Which optional parts the generated app needs.
     bool usesSystemAccess = false; // picks photos or contacts, or reads and writes the calendar
     bool usesFeedback = false;     // shares, plays a haptic or a sound
@@ -208,6 +215,11 @@ public:
     static QString routeCaseOf(const QString& screenName);
     // The name of a table's generated row struct ("Customers" gives "Customer").
     static QString rowTypeName(const QString& tableName);
+    // The English plural and singular of a name by its last word: "y" after a consonant becomes
+    // "ies", an "s", "x", "z", "ch" or "sh" takes "es", a word in the plural already stays, and an
+    // acronym takes a plain "s" ("TicketEntry" and "TicketEntries", "Box" and "Boxes", "ID" and "IDs").
+    static QString pluralWord(const QString& word);
+    static QString singularWord(const QString& word);
     // The name, or it followed by the smallest number from 2 up that is not taken; then taken.
     static QString uniqueName(const QString& name, QSet<QString>& taken);
     static QStringList uniqued(const QStringList& names);
@@ -240,7 +252,13 @@ public:
     QString handlerMethod(const KelvasterObject& object, ActionTrigger trigger) const;
     QString moduleMethod(const KelvaModule& module) const;
     QString moduleStart(const KelvaModule& module) const;
+    // The local name of a module's input inside its method, and the label a call writes it with:
+    // the input's own name, which the local name leaves only where it would hide one of the app
+    // model's members.
     QString inputName(const QString& parameterName) const;
+    QString inputLabel(const QString& parameterName) const;
+    // The method's parameter of the input ("confirmation confirmationInput: String").
+    QString inputParameter(const QString& parameterName) const;
     QString variableProperty(const ProjectVariable& variable) const;
     // The property of the variable a step names: the one in sight where the step runs (its screen's,
     // its module's or the app's, as the preview finds it), else the first of exactly that name.

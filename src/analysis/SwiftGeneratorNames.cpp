@@ -289,6 +289,39 @@ QString withFirstCharacter(const QString& text, bool upper)
     return (upper ? first.toUpper() : first.toLower()) + text.mid(end);
 }
 
+// How many characters the name's first word has in its identifier: its letters and digits before
+// the first other character.
+qsizetype firstWordLength(const QString& name)
+{
+    qsizetype length = 0;
+    bool started = false;
+    for (const QString& character : characters(nfc(name))) {
+        if (isLetterOrNumber(character)) {
+            started = true;
+            length += character.size();
+        } else if (started) {
+            break;
+        }
+    }
+    return length;
+}
+
+// The identifier with its first word in lower case as Swift names begin: an acronym that opens the
+// name is lowered whole ("VAT ID" gives "vatID", "URL" gives "url", "IDs" gives "ids"), one that runs
+// into a word keeps that word's capital ("HTTPServer" gives "httpServer"); otherwise only the first
+// character is lowered. Capitals later in the name stay, so an "ID" or "URL" inside keeps its case.
+QString withLowerFirstWord(const QString& identifier, qsizetype wordLength)
+{
+    wordLength = std::min(wordLength, identifier.size());
+    qsizetype capitals = 0;
+    while (capitals < wordLength && identifier.at(capitals).isUpper()) ++capitals;
+    if (capitals < 2) return withFirstCharacter(identifier, false);
+    const QStringView rest = QStringView(identifier).mid(capitals, wordLength - capitals);
+    const bool acronymWhole = rest.isEmpty() || rest == u"s" || !rest.front().isLetter();
+    const qsizetype lowered = acronymWhole ? capitals : capitals - 1;
+    return identifier.left(lowered).toLower() + identifier.mid(lowered);
+}
+
 // The checks and the generator ask for the same few hundred names over and over, after every
 // change: each rule's answer is kept per thread, so a name is worked out once and then looked up.
 // A thread that has seen very many names starts afresh rather than keep them all.
@@ -488,7 +521,7 @@ QString SwiftGenerator::lowerCamel(const QString& name)
 {
     thread_local QHash<QString, QString> answers;
     return rememberedSwiftName(answers, name, [](const QString& named) {
-        const QString result = withFirstCharacter(identifier(named), false);
+        const QString result = withLowerFirstWord(identifier(named), firstWordLength(named));
         return isReservedWord(result) ? result + u"Field"_qs : result;
     });
 }
@@ -526,16 +559,48 @@ QString SwiftGenerator::routeCaseOf(const QString& screenName)
     return isModelMember(name) ? name + u"Screen"_qs : name;
 }
 
+namespace {
+
+bool isVowel(QChar c)
+{
+    return QStringView(u"aeiouAEIOU").contains(c);
+}
+
+// Whether a word written in the plural ends so: "s" after anything but a second "s", a "u" or an
+// "i" ("Orders", "Entries", "Boxes", not "Address", "Status", "Analysis").
+bool endsPlural(QStringView word)
+{
+    if (word.size() < 2 || word.back() != u's') return false;
+    const QChar before = word.at(word.size() - 2);
+    return before != u's' && before != u'u' && before != u'i';
+}
+
+} // namespace
+
+QString SwiftGenerator::pluralWord(const QString& word)
+{
+    if (word.isEmpty() || endsPlural(word)) return word;
+    const QChar last = word.back();
+    // An acronym or a number at the end takes a plain "s" ("IDs", "VATs").
+    if (!last.isLower()) return word + u's';
+    if (last == u'y' && word.size() > 1 && !isVowel(word.at(word.size() - 2))) return word.chopped(1) + u"ies"_qs;
+    if (last == u's' || last == u'x' || last == u'z' || word.endsWith(u"ch") || word.endsWith(u"sh"))
+        return word + u"es"_qs;
+    return word + u's';
+}
+
+QString SwiftGenerator::singularWord(const QString& word)
+{
+    if (!endsPlural(word)) return word;
+    if (word.endsWith(u"ies") && word.size() > 3) return word.chopped(3) + u'y';
+    for (const QStringView ending : {u"sses", u"xes", u"zes", u"ches", u"shes"})
+        if (word.endsWith(ending) && word.size() > ending.size()) return word.chopped(2);
+    return word.chopped(1);
+}
+
 QString SwiftGenerator::rowTypeName(const QString& tableName)
 {
-    QString result = upperCamel(tableName);
-    if (result.endsWith(u"ies") && result.size() > 3) {
-        result.chop(3);
-        result += u'y';
-    } else if (result.endsWith(u's') && !result.endsWith(u"ss") && !result.endsWith(u"us") &&
-               result.size() > 1) {
-        result.chop(1);
-    }
+    QString result = singularWord(upperCamel(tableName));
     if (isReservedTypeName(result)) result += u"Row"_qs;
     return result;
 }

@@ -371,11 +371,11 @@ QStringList documentsStoreLines()
     return code.lines;
 }
 
-QString databaseFile(const SwiftGenerator& analysis)
+namespace {
+
+// The file's head: what the tables are and why every field is a text.
+void databaseHead(Code& code)
 {
-    const KelvasterProject& project = analysis.project;
-    const QList<DatabaseTable>& tables = project.schema.tables;
-    Code code;
     code.line(u"//"_qs);
     code.line(u"//  Database.swift"_qs);
     code.line(u"//"_qs);
@@ -399,7 +399,12 @@ QString databaseFile(const SwiftGenerator& analysis)
     // The model is observed: the macro comes with Observation, which Foundation alone does not bring.
     code.line(u"import Observation"_qs);
     code.line({});
+}
 
+// Each table's row type with its initialisers and coding, then the coding they share.
+void rowTypes(Code& code, const SwiftGenerator& analysis)
+{
+    const QList<DatabaseTable>& tables = analysis.project.schema.tables;
     for (const auto& table : tables) {
         code.line(u"/// One row of "_qs + table.name + u'.');
         code.open(u"struct "_qs + analysis.rowType(table.name) + u": Identifiable, Hashable, Codable {"_qs);
@@ -410,16 +415,14 @@ QString databaseFile(const SwiftGenerator& analysis)
         rowInitializerLines(code, analysis, table);
         code.line({});
     }
-
     if (!tables.isEmpty()) code.addLines(rowCodingLines());
+}
 
-    // Only the stored tables stand in the class: the observation macro reads the class's whole text
-    // once for each member it tracks, so everything else (reading the starting rows, the saved copy's
-    // reading and writing, the loaders) is in an extension after it.
-    QList<QStringList> extension;
-    code.line(u"@MainActor"_qs);
-    code.line(u"@Observable"_qs);
-    code.open(u"final class Database {"_qs);
+// The stored tables of the class, or the properties of their holders; what stands after the class
+// (the holders' classes) is returned.
+QStringList storedTables(Code& code, const SwiftGenerator& analysis)
+{
+    const QList<DatabaseTable>& tables = analysis.project.schema.tables;
     // With holders the tables are stored in them, and a saving table's holder saves through the
     // class's own saved copy.
     const bool held = !analysis.tableHolders.properties.isEmpty();
@@ -462,96 +465,109 @@ QString databaseFile(const SwiftGenerator& analysis)
                  holder});
         }
     }
-    const QStringList holderClasses = heldValues(code, u"Database"_qs, analysis.tableHolders, values, true);
+    return heldValues(code, u"Database"_qs, analysis.tableHolders, values, true);
+}
 
-    if (analysis.usesAreas) {
-        code.line({});
-        code.line(u"/// Row counts for the hub's badges, by table name."_qs);
-        std::set<QString> names;
-        for (const auto& area : project.areas)
-            if (!area->badgeTable.isEmpty() && project.schema.table(area->badgeTable))
-                names.insert(area->badgeTable);
-        if (names.empty()) {
-            code.line(u"var areaCounts: [String: Int] { [:] }"_qs);
-        } else {
-            code.line(u"// Careful: a bulk table's count is what the *file* holds, not"_qs);
-            code.line(u"// what is loaded — the window is 20,000 rows, and a tile that"_qs);
-            code.line(u"// says 20,000 of a million is worse than no tile at all."_qs);
-            code.open(u"var areaCounts: [String: Int] {"_qs);
-            code.open(u"["_qs);
-            for (const auto& name : names) {
-                const auto table = project.schema.table(name);
-                const QString property = analysis.tableProperty(name);
-                const QString count = readsThroughWindow(*table)
-                                          ? u"max("_qs + property + u"Total, "_qs + property + u".count)"_qs
-                                          : property + u".count"_qs;
-                code.line(SwiftGenerator::literal(name) + u": "_qs + count + u',');
-            }
-            code.close(u"]"_qs);
-            code.close(u"}"_qs);
-        }
+// The row counts the area hub's badges show.
+void areaCountLines(Code& code, const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    code.line({});
+    code.line(u"/// Row counts for the hub's badges, by table name."_qs);
+    std::set<QString> names;
+    for (const auto& area : project.areas)
+        if (!area->badgeTable.isEmpty() && project.schema.table(area->badgeTable)) names.insert(area->badgeTable);
+    if (names.empty()) {
+        code.line(u"var areaCounts: [String: Int] { [:] }"_qs);
+        return;
     }
-
-    const bool starts = std::ranges::any_of(tables, hasStartingRows);
-    if (starts || std::ranges::any_of(tables, savesToDocuments)) {
-        code.line({});
-        code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
-        // With holders, the tables of each holder are filled by a method of the extension of their
-        // own, out of the class the observation macro reads.
-        const QStringList& fillers = analysis.tableHolders.fillers;
-        const QString takes = starts ? u"_ starting: [String: [[String]]]"_qs : QString();
-        Code filling;
-        if (held) {
-            code.open(u"init() {"_qs);
-            if (starts) code.line(u"let starting = Self.startingRows()"_qs);
-            for (const QString& filler : fillers) code.line(filler + (starts ? u"(starting)"_qs : u"()"_qs));
-            code.close(u"}"_qs);
-        } else {
-            filling.depth = code.depth;
-            filling.open(u"init() {"_qs);
-            if (starts) filling.line(u"let starting = Self.startingRows()"_qs);
-        }
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            const DatabaseTable& table = tables.at(i);
-            if (held && i % SwiftGenerator::tablesPerHolder == 0) {
-                if (i > 0) filling.close(u"}"_qs);
-                filling.open(u"private func "_qs + fillers.value(i / SwiftGenerator::tablesPerHolder) + u'(' + takes +
-                             u") {"_qs);
-            }
-            const QString property = analysis.tableProperty(table.name);
-            const QString rowType = analysis.rowType(table.name);
-            const QString saved = u"if let saved: ["_qs + rowType + u"] = Self.load("_qs + quoted(property) + u')';
-            if (keepsChanges(table)) {
-                // The rows it came with count as read; what the person changed before the app was
-                // last closed is done on the file's rows once they are read.
-                if (hasStartingRows(table)) startingLines(filling, analysis, table);
-                filling.line(property + u"Read = "_qs + property);
-                filling.line(u"if let saved: [BulkRows.Changes<"_qs + rowType + u">] = Self.load("_qs +
-                             quoted(property + u".changes"_qs) + u"), let last = saved.first { "_qs +
-                             property + u"Carried = last }"_qs);
-                continue;
-            }
-            if (!hasStartingRows(table)) {
-                if (isSavingTable(table)) filling.line(saved + u" { "_qs + property + u" = saved }"_qs);
-                continue;
-            }
-            if (isSavingTable(table)) {
-                filling.open(saved + u" {"_qs);
-                filling.line(property + u" = saved"_qs);
-                filling.outdent();
-                filling.open(u"} else {"_qs);
-            }
-            startingLines(filling, analysis, table);
-            if (isSavingTable(table)) filling.close(u"}"_qs);
-        }
-        filling.close(u"}"_qs);
-        if (held) extension.append(filling.lines);
-        else code.lines.append(filling.lines);
-        if (starts) extension.append(startingRowsLines());
-        if (std::ranges::any_of(tables, savesToDocuments)) extension.append(documentsStoreLines());
+    code.line(u"// Careful: a bulk table's count is what the *file* holds, not"_qs);
+    code.line(u"// what is loaded — the window is 20,000 rows, and a tile that"_qs);
+    code.line(u"// says 20,000 of a million is worse than no tile at all."_qs);
+    code.open(u"var areaCounts: [String: Int] {"_qs);
+    code.open(u"["_qs);
+    for (const auto& name : names) {
+        const auto table = project.schema.table(name);
+        const QString property = analysis.tableProperty(name);
+        const QString count = readsThroughWindow(*table) ? u"max("_qs + property + u"Total, "_qs + property + u".count)"_qs
+                                                         : property + u".count"_qs;
+        code.line(SwiftGenerator::literal(name) + u": "_qs + count + u',');
     }
+    code.close(u"]"_qs);
     code.close(u"}"_qs);
-    code.addLines(holderClasses);
+}
+
+// The initialiser that fills each table with what was saved last time, else with its starting rows;
+// with holders, the methods that fill each holder's tables, which it calls. Its lines are written in
+// the class; what goes in the extension after it is added to `extension`.
+void fillingLines(Code& code, const SwiftGenerator& analysis, QList<QStringList>& extension)
+{
+    const QList<DatabaseTable>& tables = analysis.project.schema.tables;
+    const bool starts = std::ranges::any_of(tables, hasStartingRows);
+    if (!starts && std::ranges::none_of(tables, savesToDocuments)) return;
+    code.line({});
+    code.line(u"/// Each table starts with what the person saved last time, else with the rows it came with."_qs);
+    // With holders, the tables of each holder are filled by a method of the extension of their own,
+    // out of the class the observation macro reads.
+    const bool held = !analysis.tableHolders.properties.isEmpty();
+    const QStringList& fillers = analysis.tableHolders.fillers;
+    const QString takes = starts ? u"_ starting: [String: [[String]]]"_qs : QString();
+    Code filling;
+    if (held) {
+        code.open(u"init() {"_qs);
+        if (starts) code.line(u"let starting = Self.startingRows()"_qs);
+        for (const QString& filler : fillers) code.line(filler + (starts ? u"(starting)"_qs : u"()"_qs));
+        code.close(u"}"_qs);
+    } else {
+        filling.depth = code.depth;
+        filling.open(u"init() {"_qs);
+        if (starts) filling.line(u"let starting = Self.startingRows()"_qs);
+    }
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const DatabaseTable& table = tables.at(i);
+        if (held && i % SwiftGenerator::tablesPerHolder == 0) {
+            if (i > 0) filling.close(u"}"_qs);
+            filling.open(u"private func "_qs + fillers.value(i / SwiftGenerator::tablesPerHolder) + u'(' + takes +
+                         u") {"_qs);
+        }
+        const QString property = analysis.tableProperty(table.name);
+        const QString rowType = analysis.rowType(table.name);
+        const QString saved = u"if let saved: ["_qs + rowType + u"] = Self.load("_qs + quoted(property) + u')';
+        if (keepsChanges(table)) {
+            // The rows it came with count as read; what the person changed before the app was last
+            // closed is done on the file's rows once they are read.
+            if (hasStartingRows(table)) startingLines(filling, analysis, table);
+            filling.line(property + u"Read = "_qs + property);
+            filling.line(u"if let saved: [BulkRows.Changes<"_qs + rowType + u">] = Self.load("_qs +
+                         quoted(property + u".changes"_qs) + u"), let last = saved.first { "_qs + property +
+                         u"Carried = last }"_qs);
+            continue;
+        }
+        if (!hasStartingRows(table)) {
+            if (isSavingTable(table)) filling.line(saved + u" { "_qs + property + u" = saved }"_qs);
+            continue;
+        }
+        if (isSavingTable(table)) {
+            filling.open(saved + u" {"_qs);
+            filling.line(property + u" = saved"_qs);
+            filling.outdent();
+            filling.open(u"} else {"_qs);
+        }
+        startingLines(filling, analysis, table);
+        if (isSavingTable(table)) filling.close(u"}"_qs);
+    }
+    filling.close(u"}"_qs);
+    if (held) extension.append(filling.lines);
+    else code.lines.append(filling.lines);
+    if (starts) extension.append(startingRowsLines());
+    if (std::ranges::any_of(tables, savesToDocuments)) extension.append(documentsStoreLines());
+}
+
+// The extension after the class: the filling of the holders, the starting rows, the saved copies,
+// the loaders of the tables with a source and the dot paths their records are read through.
+void extensionLines(Code& code, const SwiftGenerator& analysis, QList<QStringList> extension)
+{
+    const QList<DatabaseTable>& tables = analysis.project.schema.tables;
     for (const auto& table : tables)
         if (isSourcedTable(table)) extension.append(loaderLines(analysis, table));
     // Only a source that sends records is read through the dot paths; a file read in windows is not.
@@ -559,15 +575,36 @@ QString databaseFile(const SwiftGenerator& analysis)
             return isSourcedTable(table) && !readsThroughWindow(table);
         }))
         extension.append(dotPathLines());
-    if (!extension.isEmpty()) {
-        code.line({});
-        code.open(u"extension Database {"_qs);
-        for (qsizetype i = 0; i < extension.size(); ++i) {
-            if (i > 0) code.line({});
-            code.addLines(extension.at(i));
-        }
-        code.close(u"}"_qs);
+    if (extension.isEmpty()) return;
+    code.line({});
+    code.open(u"extension Database {"_qs);
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        if (i > 0) code.line({});
+        code.addLines(extension.at(i));
     }
+    code.close(u"}"_qs);
+}
+
+} // namespace
+
+QString databaseFile(const SwiftGenerator& analysis)
+{
+    Code code;
+    databaseHead(code);
+    rowTypes(code, analysis);
+    // Only the stored tables stand in the class: the observation macro reads the class's whole text
+    // once for each member it tracks, so everything else (reading the starting rows, the saved copy's
+    // reading and writing, the loaders) is in an extension after it.
+    code.line(u"@MainActor"_qs);
+    code.line(u"@Observable"_qs);
+    code.open(u"final class Database {"_qs);
+    const QStringList holderClasses = storedTables(code, analysis);
+    if (analysis.usesAreas) areaCountLines(code, analysis);
+    QList<QStringList> extension;
+    fillingLines(code, analysis, extension);
+    code.close(u"}"_qs);
+    code.addLines(holderClasses);
+    extensionLines(code, analysis, std::move(extension));
     return code.text();
 }
 

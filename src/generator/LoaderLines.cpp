@@ -137,12 +137,23 @@ void decoderLines(Code& code, const DatabaseTable& table, const TableNames& name
     code.close(u"}"_qs);
 }
 
-void windowLines(Code& code, const DatabaseTable& table, const TableNames& names)
+// The argument that names the file's delimiter, where it is not a comma.
+QString delimiterArgument(const DatabaseTable& table)
 {
     const QString& delimiter = table.source.delimiter;
-    const QString delimiterPart = delimiter.isEmpty() || delimiter == u","_qs
-                                      ? QString()
-                                      : u", delimiter: "_qs + SwiftGenerator::literal(delimiter);
+    return delimiter.isEmpty() || delimiter == u","_qs ? QString()
+                                                       : u", delimiter: "_qs + SwiftGenerator::literal(delimiter);
+}
+
+void relatedLines(Code& code, const DatabaseTable& table, const TableNames& names);
+void sortedLines(Code& code, const DatabaseTable& table, const TableNames& names);
+void searchingLines(Code& code, const DatabaseTable& table, const TableNames& names);
+
+// The loader of a table read in windows out of its file, and the look-up, sort and search that read
+// the whole file, each only where a step calls it.
+void windowLines(const SwiftGenerator& analysis, Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
     const QString literals = columnLiterals(names.columns);
 
     code.line(u"/// Loads a window of "_qs + table.name + u" from the bundled "_qs + table.source.fileName);
@@ -155,10 +166,22 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     changesLines(code, names);
     code.line({});
     cellsLines(code, names);
+    if (analysis.relatedTables.contains(table.name)) relatedLines(code, table, names);
+    if (analysis.sortedTables.contains(table.name)) sortedLines(code, table, names);
+    if (analysis.searchedTables.contains(table.name)) searchingLines(code, table, names);
+}
 
-    // With every row of the file in hand (or no file to read), the rows in hand are the answer, as
-    // in the preview.
-    const QString inHand = names.property + u".count < "_qs + names.property + u"Total"_qs;
+// With every row of the file in hand (or no file to read), the rows in hand are the answer, as in
+// the preview.
+QString inHandTest(const TableNames& names)
+{
+    return names.property + u".count < "_qs + names.property + u"Total"_qs;
+}
+
+void relatedLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
     code.line({});
     code.line(u"/// The rows whose `column` holds `value`, read out of the file."_qs);
     code.line(u"///"_qs);
@@ -176,7 +199,7 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(u"Self.cells"_qs + names.suffix +
               u"(row)[index].caseInsensitiveCompare(value) == .orderedSame"_qs);
     code.close(u"}"_qs);
-    code.line(u"guard !value.isEmpty, "_qs + inHand + u","_qs);
+    code.line(u"guard !value.isEmpty, "_qs + inHandTest(names) + u","_qs);
     code.line(u"      let url = "_qs + resourceURL(table) + u" else {"_qs);
     code.line(u"    return "_qs + names.property + u".filter(holds)"_qs);
     code.line(u"}"_qs);
@@ -185,7 +208,13 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.line(u"return "_qs + names.property + u"Changes.applied(to: found, cells: Self.cells"_qs +
               names.suffix + u", keeping: holds)"_qs);
     code.close(u"}"_qs);
+}
 
+// The sorting of the whole file, and the sorted page with the person's changes sorted in.
+void sortedLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
     QStringList numeric;
     for (const auto& column : table.columns)
         numeric.append(isNumeric(column.type) ? u"true"_qs : u"false"_qs);
@@ -213,29 +242,6 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.close(u"}"_qs);
 
     code.line({});
-    code.line(u"/// The rows whose `column` contains `needle`, read out of the file."_qs);
-    code.line(u"///"_qs);
-    code.line(u"/// Searching the twenty thousand rows in memory and calling that the"_qs);
-    code.line(u"/// answer is the worst kind of wrong: it looks like a result, and the"_qs);
-    code.line(u"/// row somebody was looking for is simply not in it."_qs);
-    code.open(u"func searching"_qs + names.suffix + u"(_ column: String, _ needle: String) -> ["_qs +
-              names.rowType + u"] {"_qs);
-    code.line(u"let columns: [String] = ["_qs + literals + u']');
-    code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
-    code.open(u"let holds = { (row: "_qs + names.rowType + u") -> Bool in"_qs);
-    code.line(u"Self.cells"_qs + names.suffix + u"(row)[index].localizedCaseInsensitiveContains(needle)"_qs);
-    code.close(u"}"_qs);
-    code.line(u"guard "_qs + inHand + u","_qs);
-    code.line(u"      let url = "_qs + resourceURL(table) + u" else {"_qs);
-    code.line(u"    return "_qs + names.property + u".filter(holds)"_qs);
-    code.line(u"}"_qs);
-    code.line(u"let found = BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
-              u", at: index, needle: needle)"_qs + rowsFromValues(names));
-    code.line(u"return "_qs + names.property + u"Changes.applied(to: found, cells: Self.cells"_qs +
-              names.suffix + u", keeping: holds)"_qs);
-    code.close(u"}"_qs);
-
-    code.line({});
     code.line(u"/// The first rows of the file in the order of `column` (what `sorted"_qs + names.suffix +
               u"` gives),"_qs);
     code.line(u"/// with what the person saved, changed and deleted since sorted in."_qs);
@@ -251,6 +257,34 @@ void windowLines(Code& code, const DatabaseTable& table, const TableNames& names
     code.close(u"}"_qs);
 }
 
+void searchingLines(Code& code, const DatabaseTable& table, const TableNames& names)
+{
+    const QString delimiterPart = delimiterArgument(table);
+    const QString literals = columnLiterals(names.columns);
+    code.line({});
+    code.line(u"/// The rows whose `column` contains `needle`, read out of the file."_qs);
+    code.line(u"///"_qs);
+    code.line(u"/// Searching the twenty thousand rows in memory and calling that the"_qs);
+    code.line(u"/// answer is the worst kind of wrong: it looks like a result, and the"_qs);
+    code.line(u"/// row somebody was looking for is simply not in it."_qs);
+    code.open(u"func searching"_qs + names.suffix + u"(_ column: String, _ needle: String) -> ["_qs +
+              names.rowType + u"] {"_qs);
+    code.line(u"let columns: [String] = ["_qs + literals + u']');
+    code.line(u"guard let index = columns.firstIndex(of: column) else { return [] }"_qs);
+    code.open(u"let holds = { (row: "_qs + names.rowType + u") -> Bool in"_qs);
+    code.line(u"Self.cells"_qs + names.suffix + u"(row)[index].localizedCaseInsensitiveContains(needle)"_qs);
+    code.close(u"}"_qs);
+    code.line(u"guard "_qs + inHandTest(names) + u","_qs);
+    code.line(u"      let url = "_qs + resourceURL(table) + u" else {"_qs);
+    code.line(u"    return "_qs + names.property + u".filter(holds)"_qs);
+    code.line(u"}"_qs);
+    code.line(u"let found = BulkRows.containing(of: url, columns: columns"_qs + delimiterPart +
+              u", at: index, needle: needle)"_qs + rowsFromValues(names));
+    code.line(u"return "_qs + names.property + u"Changes.applied(to: found, cells: Self.cells"_qs +
+              names.suffix + u", keeping: holds)"_qs);
+    code.close(u"}"_qs);
+}
+
 } // namespace
 
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table)
@@ -260,7 +294,7 @@ QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& tab
     Code code;
     switch (loaderKind(table)) {
     case LoaderKind::window:
-        windowLines(code, table, names);
+        windowLines(analysis, code, table, names);
         return code.lines;
     case LoaderKind::web:
         code.line(u"/// Loads "_qs + table.name + u" from "_qs + source.url);

@@ -60,8 +60,13 @@ QStringList rootView(const SwiftGenerator& analysis)
                      u"iOS reports the orientation on every wobble, including face-up and face-down, and the "
                      u"battery level several times a minute. Keeping the last answer here turns that stream "
                      u"into one call per real change."_qs);
-        code.line(u"@State private var wasSideways = false"_qs);
-        code.line(u"@State private var wasLowBattery = false"_qs);
+        // Each only where its event has steps to run.
+        const auto runs = [&project](ActionTrigger trigger) {
+            const EventHandlerPtr handler = project.app->handler(trigger);
+            return handler && !handler->steps.isEmpty();
+        };
+        if (runs(ActionTrigger::turned)) code.line(u"@State private var wasSideways = false"_qs);
+        if (runs(ActionTrigger::batteryLow)) code.line(u"@State private var wasLowBattery = false"_qs);
     }
     if (project.appSettings.requiresUnlock) {
         code.line(u"@Environment(\\.scenePhase) private var scenePhase"_qs);

@@ -4,6 +4,7 @@
 
 #include "samples/VidozoExampleBuilder.h"
 
+#include "ai/ScreenFactory.h"
 #include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
 #include "core/models/objects/KPhotoGrid.h"
@@ -25,7 +26,7 @@ void addLineList(const KelvasterProject& project, const GeneratedScreens& genera
     if (const auto table = project.schema.table(list.childTable))
         headings = table->columnNames().mid(0, std::max<qsizetype>(list.columnCount, 0));
     const QString name = u"ListBox"_qs + list.parentSingular +
-                         (list.nameSuffix.isEmpty() ? list.childSingular + u's' : list.nameSuffix);
+                         (list.nameSuffix.isEmpty() ? ScreenFactory::plural(list.childSingular) : list.nameSuffix);
     auto box = std::make_shared<KListBox>(name, list.childTable);
     box->columnHeadings = headings;
     box->height = 260;

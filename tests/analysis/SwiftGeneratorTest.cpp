@@ -45,7 +45,16 @@ TEST(SwiftNames, Rules)
         // Swift reads identifiers in NFC.
         {SwiftGenerator::identifier, u"cafe\u0301 menu"_qs, u"caf\u00e9Menu"_qs},
         {SwiftGenerator::lowerCamel, "Count", "countField"},
-        {SwiftGenerator::lowerCamel, "ID", "iD"},
+        // An acronym that opens a name is lowered whole, one inside keeps its capitals.
+        {SwiftGenerator::lowerCamel, "ID", "idField"},
+        {SwiftGenerator::lowerCamel, "VAT ID", "vatID"},
+        {SwiftGenerator::lowerCamel, "URL", "url"},
+        {SwiftGenerator::lowerCamel, "IDs", "ids"},
+        {SwiftGenerator::lowerCamel, "VATRate", "vatRate"},
+        {SwiftGenerator::lowerCamel, "HTTP2 server", "http2Server"},
+        {SwiftGenerator::lowerCamel, "Customer ID", "customerID"},
+        {SwiftGenerator::lowerCamel, "A Button", "aButton"},
+        {SwiftGenerator::lowerCamel, "TextFieldNewCustomerVATID", "textFieldNewCustomerVATID"},
         {SwiftGenerator::lowerCamel, "Type", "typeField"},
         {SwiftGenerator::lowerCamel, "", "item"},
         {SwiftGenerator::upperCamel, "self", "SelfType"},
@@ -62,6 +71,28 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::rowTypeName, "Series", "Sery"},
         {SwiftGenerator::rowTypeName, "Bus", "Bus"},
         {SwiftGenerator::rowTypeName, "s", "S"},
+        {SwiftGenerator::rowTypeName, "Boxes", "Box"},
+        {SwiftGenerator::rowTypeName, "Addresses", "Address"},
+        {SwiftGenerator::rowTypeName, "Analysis", "Analysis"},
+        // The plural: "y" after a consonant, the hissing endings, a plural kept, an acronym.
+        {SwiftGenerator::pluralWord, "TicketEntry", "TicketEntries"},
+        {SwiftGenerator::pluralWord, "Day", "Days"},
+        {SwiftGenerator::pluralWord, "Box", "Boxes"},
+        {SwiftGenerator::pluralWord, "Address", "Addresses"},
+        {SwiftGenerator::pluralWord, "Status", "Statuses"},
+        {SwiftGenerator::pluralWord, "Batch", "Batches"},
+        {SwiftGenerator::pluralWord, "Wish", "Wishes"},
+        {SwiftGenerator::pluralWord, "Quiz", "Quizes"},
+        {SwiftGenerator::pluralWord, "TimeEntries", "TimeEntries"},
+        {SwiftGenerator::pluralWord, "Orders", "Orders"},
+        {SwiftGenerator::pluralWord, "ID", "IDs"},
+        {SwiftGenerator::pluralWord, "", ""},
+        {SwiftGenerator::singularWord, "TicketEntries", "TicketEntry"},
+        {SwiftGenerator::singularWord, "Batches", "Batch"},
+        {SwiftGenerator::singularWord, "Wishes", "Wish"},
+        {SwiftGenerator::singularWord, "Houses", "House"},
+        {SwiftGenerator::singularWord, "Status", "Status"},
+        {SwiftGenerator::singularWord, "IDs", "ID"},
         {SwiftGenerator::screenBase, "HomeScreen", "Home"},
         {SwiftGenerator::screenBase, "ScreenHome", "Home"},
         {SwiftGenerator::screenBase, "Screen", "Screen"},
@@ -197,7 +228,9 @@ TEST(SwiftNames, NamesThatMeetInOneIdentifierAreToldApart)
     EXPECT_EQ(analysis.tableSuffix(u"orders"_qs), u"Orders2"_qs);
     EXPECT_EQ(analysis.rowType(u"Customer"_qs), u"CustomerRow"_qs);
     EXPECT_EQ(analysis.moduleMethod(*parts.modules.at(1)), u"syncFlow"_qs);
-    EXPECT_EQ(analysis.inputName(u"count"_qs), u"countField2"_qs);
+    // A module's input keeps its label and takes another local name where it would hide a member.
+    EXPECT_EQ(analysis.inputName(u"count"_qs), u"countFieldInput"_qs);
+    EXPECT_EQ(analysis.inputParameter(u"count"_qs), u"countField countFieldInput: String"_qs);
     EXPECT_EQ(analysis.variableProperty(second), u"total2"_qs);
     EXPECT_EQ(analysis.areaCase(*parts.areas.at(1)), u"salesTeam2"_qs);
     EXPECT_EQ(analysis.preferenceProperty(u"count"_qs), u"countField2"_qs);

@@ -166,11 +166,11 @@ TEST(AppModel, ManyBoundListsStartADozenAtATime)
     const auto shop = project(u"Shop"_qs, {orders});
     shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
     const QStringList lines = linesOf(swiftgen::appModelFile(SwiftGenerator(*shop)));
-    QStringList first{u"    private func showTables1() {"_qs};
+    QStringList first{u"    private func showList1ThroughList12() {"_qs};
     for (int i = 1; i <= 12; ++i) first.append(u"        orders.list"_qs + QString::number(i) + u" = database.orders"_qs);
     EXPECT_TRUE(holdsRun(lines, {u"    /// A list bound to a table starts out showing it."_qs, u"    init() {"_qs,
-                                 u"        showTables1()"_qs, u"        showTables2()"_qs, u"    }"_qs, u""_qs}));
-    EXPECT_TRUE(holdsRun(lines, first + QStringList{u"    }"_qs, u""_qs, u"    private func showTables2() {"_qs,
+                                 u"        showList1ThroughList12()"_qs, u"        showList13()"_qs, u"    }"_qs, u""_qs}));
+    EXPECT_TRUE(holdsRun(lines, first + QStringList{u"    }"_qs, u""_qs, u"    private func showList13() {"_qs,
                                                     u"        orders.list13 = database.orders"_qs, u"    }"_qs}));
 }
 

@@ -8,6 +8,7 @@
 #include "support/ExportCheck.h"
 
 #include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KButton.h"
 #include "core/models/objects/KListBox.h"
 
 #include <QDir>
@@ -332,6 +333,22 @@ TEST(Loaders, BulkTableReadsThroughTheWindow)
     items.source.fileName = u"items.csv"_qs;
     items.source.delimiter = u";"_qs;
     const auto shop = shopWith({items});
+    // The look-up, the sort and the search that read the whole file are written only for a table
+    // some step calls them on.
+    const QStringList alone = swiftgen::loaderLines(SwiftGenerator(*shop), items);
+    for (const QString& function : {u"func relatedLineItems"_qs, u"func sortedLineItems"_qs, u"func searchingLineItems"_qs})
+        EXPECT_FALSE(alone.join(u'\n').contains(function)) << function.toStdString();
+    const KScreenPtr home = shop->screens.first();
+    const auto list = place<KListBox>(home, u"Lines"_qs, u"Line Items"_qs);
+    const auto go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
+    const auto onItems = [&](ActionVerb verb) {
+        return step(verb, [&](ActionRule& r) {
+            r.targetObjectID = list->id;
+            r.targetTable = u"Line Items"_qs;
+        });
+    };
+    handle(*go, ActionTrigger::tapped,
+           {onItems(ActionVerb::loadRelated), onItems(ActionVerb::filterList), onItems(ActionVerb::sortList)});
     const QStringList lines = swiftgen::loaderLines(SwiftGenerator(*shop), items);
     EXPECT_TRUE(holdsRun(
         lines, {u"/// Loads a window of Line Items from the bundled items.csv"_qs,

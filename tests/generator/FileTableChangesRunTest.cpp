@@ -44,7 +44,9 @@ QByteArray ordersFile()
 }
 
 // A list of the orders, the form a new order is typed into, and a button for each thing the person
-// does: each saving, deleting or reading the table again as a generated new-record screen does.
+// does: each saving, deleting or reading the table again as a generated new-record screen does, or
+// searching, narrowing to related rows or sorting the list, as a search field or a detail screen does
+// (the export writes a reading of the file only for a table that a step reads it so).
 struct OrdersApp
 {
     KScreenPtr home = screen(u"Home"_qs);
@@ -57,6 +59,9 @@ struct OrdersApp
     std::shared_ptr<KButton> load = place<KButton>(home, u"Load"_qs, u"Load"_qs);
     std::shared_ptr<KButton> save = place<KButton>(home, u"Save"_qs, u"Save"_qs);
     std::shared_ptr<KButton> remove = place<KButton>(home, u"Remove"_qs, u"Remove"_qs);
+    std::shared_ptr<KButton> search = place<KButton>(home, u"Search"_qs, u"Search"_qs);
+    std::shared_ptr<KButton> related = place<KButton>(home, u"Related"_qs, u"Related"_qs);
+    std::shared_ptr<KButton> sort = place<KButton>(home, u"Sort"_qs, u"Sort"_qs);
     KelvasterProjectPtr app = project(u"Orders"_qs, {home});
 
     OrdersApp()
@@ -81,6 +86,18 @@ struct OrdersApp
                                                     r.targetTable = u"Orders"_qs;
                                                 }),
                                                 reload()});
+        const auto onTheList = [&](ActionVerb verb) {
+            return step(verb, [&](ActionRule& r) {
+                r.targetObjectID = list->id;
+                r.targetTable = u"Orders"_qs;
+                r.columnName = u"State"_qs;
+                r.stringValue = u"Open"_qs;
+                r.numberValue = 2;
+            });
+        };
+        handle(*search, ActionTrigger::tapped, {onTheList(ActionVerb::filterList)});
+        handle(*related, ActionTrigger::tapped, {onTheList(ActionVerb::loadRelated)});
+        handle(*sort, ActionTrigger::tapped, {onTheList(ActionVerb::sortList)});
     }
 };
 

@@ -81,18 +81,18 @@ TEST(HandlerParts, EightStepsStayWholeAndMoreRunInPartsInOrder)
     handle(*s.go, ActionTrigger::tapped, steps);
     const QStringList lines = s.function(*s.go);
     EXPECT_EQ(method(lines, u"func goTapped() async {"_qs),
-              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedPart1()"_qs,
-                           u"    await goTappedPart2()"_qs, u"}"_qs}));
-    EXPECT_EQ(method(lines, u"private func goTappedPart1() async {"_qs),
-              QStringList{u"private func goTappedPart1() async {"_qs} + s.statements(steps.mid(0, 8)) +
+              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedFromGoBack()"_qs,
+                           u"    await goTappedFromStep9()"_qs, u"}"_qs}));
+    EXPECT_EQ(method(lines, u"private func goTappedFromGoBack() async {"_qs),
+              QStringList{u"private func goTappedFromGoBack() async {"_qs} + s.statements(steps.mid(0, 8)) +
                   QStringList{u"}"_qs});
-    EXPECT_EQ(method(lines, u"private func goTappedPart2() async {"_qs),
-              QStringList{u"private func goTappedPart2() async {"_qs} + s.statements(steps.mid(8)) +
+    EXPECT_EQ(method(lines, u"private func goTappedFromStep9() async {"_qs),
+              QStringList{u"private func goTappedFromStep9() async {"_qs} + s.statements(steps.mid(8)) +
                   QStringList{u"}"_qs});
     EXPECT_TRUE(s.statements(steps.mid(10)).join(u'\n').contains(u"path.append(.order)"_qs));
     EXPECT_EQ(lines.count(partComment), 2);
-    EXPECT_LT(lines.indexOf(u"private func goTappedPart1() async {"_qs),
-              lines.indexOf(u"private func goTappedPart2() async {"_qs));
+    EXPECT_LT(lines.indexOf(u"private func goTappedFromGoBack() async {"_qs),
+              lines.indexOf(u"private func goTappedFromStep9() async {"_qs));
 }
 
 // A refused required-field check ends the handler: in a part, the part answers false and the handler
@@ -112,13 +112,13 @@ TEST(HandlerParts, AStepThatStopsStillStopsTheWholeHandler)
     const QStringList lines = s.function(*s.go);
 
     EXPECT_EQ(method(lines, u"func goTapped() async {"_qs),
-              (QStringList{u"func goTapped() async {"_qs, u"    guard await goTappedPart1() else { return }"_qs,
-                           u"    guard await goTappedPart2() else { return }"_qs, u"}"_qs}));
-    const QStringList first = method(lines, u"private func goTappedPart1() async -> Bool {"_qs);
+              (QStringList{u"func goTapped() async {"_qs, u"    guard await goTappedFromGoBack() else { return }"_qs,
+                           u"    guard await goTappedFromBranch() else { return }"_qs, u"}"_qs}));
+    const QStringList first = method(lines, u"private func goTappedFromGoBack() async -> Bool {"_qs);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.value(2), u"    guard requireOrder() else { return false }"_qs);
     EXPECT_EQ(first.mid(first.size() - 2), (QStringList{u"    return true"_qs, u"}"_qs}));
-    const QStringList second = method(lines, u"private func goTappedPart2() async -> Bool {"_qs);
+    const QStringList second = method(lines, u"private func goTappedFromBranch() async -> Bool {"_qs);
     EXPECT_TRUE(holdsRun(second, {u"    if order.urgent {"_qs, u"        guard requireOrder() else { return false }"_qs}));
     EXPECT_EQ(second.mid(second.size() - 2), (QStringList{u"    return true"_qs, u"}"_qs}));
     for (const QString& line : lines) EXPECT_FALSE(line.contains(u"requireOrder() else { return }"_qs)) << line.toStdString();
@@ -133,10 +133,10 @@ TEST(HandlerParts, AClosuresOwnReturnStaysTheClosures)
     handle(*s.go, ActionTrigger::tapped, QList<ActionRulePtr>{locate} + backs(8));
     const QStringList lines = s.function(*s.go);
     EXPECT_EQ(method(lines, u"func goTapped() async {"_qs),
-              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedPart1()"_qs,
-                           u"    await goTappedPart2()"_qs, u"}"_qs}));
-    const QStringList part = method(lines, u"private func goTappedPart1() async {"_qs);
-    EXPECT_TRUE(holdsRun(part, QStringList{u"private func goTappedPart1() async {"_qs} + s.statements({locate})));
+              (QStringList{u"func goTapped() async {"_qs, u"    await goTappedFromUseLocation()"_qs,
+                           u"    await goTappedFromDismissModal()"_qs, u"}"_qs}));
+    const QStringList part = method(lines, u"private func goTappedFromUseLocation() async {"_qs);
+    EXPECT_TRUE(holdsRun(part, QStringList{u"private func goTappedFromUseLocation() async {"_qs} + s.statements({locate})));
     EXPECT_TRUE(part.join(u'\n').contains(u"\"Location is not available.\"; return }"_qs));
 }
 
@@ -150,9 +150,9 @@ TEST(HandlerParts, APartIsHandedTheRowAndALoopStaysWhole)
     handle(*items, ActionTrigger::rowSelected, backs(9));
     const QStringList lines = s.function(*items);
     EXPECT_EQ(method(lines, u"func itemsRowSelected(_ index: Int) async {"_qs),
-              (QStringList{u"func itemsRowSelected(_ index: Int) async {"_qs, u"    await itemsRowSelectedPart1(index)"_qs,
-                           u"    await itemsRowSelectedPart2(index)"_qs, u"}"_qs}));
-    EXPECT_TRUE(lines.contains(u"private func itemsRowSelectedPart2(_ index: Int) async {"_qs));
+              (QStringList{u"func itemsRowSelected(_ index: Int) async {"_qs, u"    await itemsRowSelectedFromGoBack(index)"_qs,
+                           u"    await itemsRowSelectedFromStep9(index)"_qs, u"}"_qs}));
+    EXPECT_TRUE(lines.contains(u"private func itemsRowSelectedFromStep9(_ index: Int) async {"_qs));
 
     const auto loop = step(ActionVerb::forEachRow, [&](ActionRule& r) {
         r.targetObjectID = items->id;
@@ -173,10 +173,10 @@ TEST(HandlerParts, AModulesPartsTakeItsInputs)
     tidy->steps = backs(10);
     s.shop->modules.append(tidy);
     const QStringList lines = linesOf(swiftgen::modulesFile(SwiftGenerator(*s.shop)));
-    EXPECT_TRUE(holdsRun(lines, {u"    func tidy(who: String) async {"_qs, u"        await tidyPart1(who: who)"_qs,
-                                 u"        await tidyPart2(who: who)"_qs, u"    }"_qs, u""_qs,
+    EXPECT_TRUE(holdsRun(lines, {u"    func tidy(who: String) async {"_qs, u"        await tidyFromGoBack(who: who)"_qs,
+                                 u"        await tidyFromStep9(who: who)"_qs, u"    }"_qs, u""_qs,
                                  u"    /// Steps of Tidy, in a method of their own so that each part type-checks quickly."_qs,
-                                 u"    private func tidyPart1(who: String) async {"_qs}))
+                                 u"    private func tidyFromGoBack(who: String) async {"_qs}))
         << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(u"    private func tidyPart2(who: String) async {"_qs));
+    EXPECT_TRUE(lines.contains(u"    private func tidyFromStep9(who: String) async {"_qs));
 }

@@ -355,9 +355,9 @@ TEST(ScreenFile, ListBoxBoundToATable)
         {
             u"    var orderList: [Order] = []"_qs,
             u"    var orderListSelection: Int?"_qs,
-            u"    /// True while this list still owns the vertical drag — only when it"_qs,
-            u"    /// holds more rows than a page may carry. Otherwise it grows to its"_qs,
-            u"    /// rows and the screen does the scrolling."_qs,
+            u"    /// True once the list holds more than 200 rows: it then keeps a page's"_qs,
+            u"    /// height and takes the vertical drag. Otherwise it grows to its rows"_qs,
+            u"    /// and the screen does the scrolling."_qs,
             u"    var orderListScrollsItself: Bool {"_qs,
             u"        orderList.count > 200"_qs,
             u"    }"_qs,
@@ -388,31 +388,33 @@ TEST(ScreenFile, ListBoxBoundToATable)
     // A row is drawn by a function of the screen's view of its own.
     const QStringList row = listBoxRow(analysis, *list, *orders);
     EXPECT_EQ(row, (QStringList{
-                       u"HStack {"_qs,
-                       u"    Text(row.customer)"_qs,
-                       u"        .lineLimit(1)"_qs,
-                       u"        .minimumScaleFactor(0.85)"_qs,
-                       u"        .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-                       u"    Text(ColumnValue.show(row.total, as: \"amount\", scale: 2))"_qs,
-                       u"        .lineLimit(1)"_qs,
-                       u"        .minimumScaleFactor(0.85)"_qs,
-                       u"        .frame(maxWidth: .infinity, alignment: .trailing)"_qs,
-                       u"    Text(row.status)"_qs,
-                       u"        .lineLimit(1)"_qs,
-                       u"        .minimumScaleFactor(0.85)"_qs,
-                       u"        .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-                       u"}"_qs,
-                       u".font(.system(size: 15))"_qs,
-                       u".padding(.horizontal, 12).frame(height: 44)"_qs,
-                       u".contentShape(Rectangle())"_qs,
-                       u".onTapGesture {"_qs,
+                       u"Button {"_qs,
                        u"    model.orders.orderListSelection = index"_qs,
                        u"    Task { @MainActor in await model.orderListRowSelected(index) }"_qs,
+                       u"} label: {"_qs,
+                       u"    HStack {"_qs,
+                       u"        Text(row.customer)"_qs,
+                       u"            .lineLimit(1)"_qs,
+                       u"            .minimumScaleFactor(0.85)"_qs,
+                       u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+                       u"        Text(ColumnValue.show(row.total, as: \"amount\", scale: 2))"_qs,
+                       u"            .lineLimit(1)"_qs,
+                       u"            .minimumScaleFactor(0.85)"_qs,
+                       u"            .frame(maxWidth: .infinity, alignment: .trailing)"_qs,
+                       u"        Text(row.status)"_qs,
+                       u"            .lineLimit(1)"_qs,
+                       u"            .minimumScaleFactor(0.85)"_qs,
+                       u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+                       u"    }"_qs,
+                       u"    .font(.system(size: 15))"_qs,
+                       u"    .padding(.horizontal, 12).frame(height: 44)"_qs,
+                       u"    .contentShape(Rectangle())"_qs,
                        u"}"_qs,
+                       u".buttonStyle(.plain)"_qs,
                    }));
     EXPECT_TRUE(holdsRun(linesOf(screenFile(analysis, *orders)),
                          {u"    private func orderListRow(_ index: Int, _ row: Order) -> some View {"_qs,
-                          u"        HStack {"_qs}));
+                          u"        Button {"_qs}));
 
     EXPECT_TRUE(holdsRun(view, {u"    .frame(height: model.orders.orderListArea)"_qs,
                                 u"    .scrollDisabled(!model.orders.orderListScrollsItself)"_qs, u"}"_qs,
@@ -425,10 +427,11 @@ TEST(ScreenFile, ListBoxBoundToATable)
     loose->groupByColumn = 0;
     EXPECT_EQ(listRowType(analysis, *loose), u"[String]"_qs);
     const QStringList looseView = listBoxView(analysis, *loose, *orders);
-    EXPECT_TRUE(looseView.contains(u"    RowsList(rows: model.orders.loose, row: looseRow)"_qs))
+    // Its designed rows are told apart by their places.
+    EXPECT_TRUE(looseView.contains(u"    RowsList(rows: model.orders.loose, id: { index, _ in index }, row: looseRow)"_qs))
         << looseView.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(listBoxRow(analysis, *loose, *orders),
-                         {u"HStack {"_qs, u"    ForEach(row.indices, id: \\.self) { column in"_qs}));
+                         {u"} label: {"_qs, u"    HStack {"_qs, u"        ForEach(row.indices, id: \\.self) { column in"_qs}));
     EXPECT_FALSE(looseView.join(u'\n').contains(u"header:"_qs));
 }
 
@@ -788,8 +791,8 @@ TEST(ScreenFile, SettingsListImagesAndColours)
                      u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs}));
     // The list stacks its sections, each drawn by a property of the screen's view.
     EXPECT_EQ(controlView(analysis, *settings, *home),
-              (QStringList{u"VStack(spacing: 0) {"_qs, u"    prefsSection1"_qs, u"}"_qs}));
-    EXPECT_TRUE(holdsRun(screenView(analysis, *home), {u"    @ViewBuilder private var prefsSection1: some View {"_qs,
+              (QStringList{u"VStack(spacing: 0) {"_qs, u"    prefsSyncSection"_qs, u"}"_qs}));
+    EXPECT_TRUE(holdsRun(screenView(analysis, *home), {u"    @ViewBuilder private var prefsSyncSection: some View {"_qs,
                                                        u"        Text(\"SYNC\")"_qs}));
     EXPECT_EQ(
         settingsSections(analysis, *settings),
@@ -801,8 +804,8 @@ TEST(ScreenFile, SettingsListImagesAndColours)
             u"    .padding(.horizontal, 12)"_qs,
             u"    .frame(height: 34, alignment: .bottom)"_qs,
             u"VStack(spacing: 0) {"_qs,
-            u"    prefsSetting1"_qs,
-            u"    prefsSetting2"_qs,
+            u"    prefsAutoSyncSetting"_qs,
+            u"    prefsSizeSetting"_qs,
             u"}"_qs,
             u".background(Color(.secondarySystemGroupedBackground))"_qs,
             u".clipShape(RoundedRectangle(cornerRadius: 10, style: .continuous))"_qs,

@@ -184,8 +184,9 @@ TEST(SheetFiles, ABlocksNumberEndsAndStartsAreWrittenFromItsRowsAndNamedByTheCop
                          {u"enum PaperHints {"_qs, u"    static let imageWidthLeast: Double = 0.05"_qs,
                           u"    static let imageWidthMost: Double = 1"_qs,
                           u"    static let imageWidthStart: Double = 0.25"_qs,
-                          u"    static let heightLeast: Double = 0"_qs, u"    static let heightMost: Double = 60"_qs,
                           u"    static let heightStart: Double = 10"_qs, u"}"_qs}));
+    // What the copied files never read is not written.
+    EXPECT_FALSE(swiftgen::sheetsFile(analysis).contains(u"heightLeast"_qs));
 
     // The copied model and painter hold a block as the designer does, by those names and no number.
     const auto files = swiftgen::sheetFiles(analysis);

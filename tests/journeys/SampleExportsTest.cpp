@@ -1,6 +1,10 @@
 // The samples' exported screens show and read what their preview shows: the picked record in the
-// controls a filled form writes, and the live text of a label wherever a step reads it.
+// controls a filled form writes, and the live text of a label wherever a step reads it. And the
+// samples' exports read as a Swift developer would keep them: nothing declared that nothing reads,
+// names in Swift's own spelling, and no part of a split named by a number.
 
+#include "ai/ScreenFactory.h"
+#include "generator/SwiftEmitters.h"
 #include "generator/export/ProjectExporter.h"
 #include "samples/AddressBookExample.h"
 #include "samples/SampleProject.h"
@@ -12,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -31,7 +36,9 @@ QHash<QString, QString> exportedSwift(KelvasterProject& project, const std::opti
     for (QDirIterator it(exported->folderURL, {u"*.swift"_qs}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly)) files.insert(it.fileName(), QString::fromUtf8(file.readAll()));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(exported->folderURL).relativeFilePath(it.filePath()).section(u'/', 1),
+                         QString::fromUtf8(file.readAll()));
     }
     return files;
 }
@@ -47,8 +54,10 @@ void expectFiles(const QHash<QString, QString>& files, const QList<Expectation>&
 {
     for (const Expectation& e : expectations) {
         SCOPED_TRACE(e.file.toStdString());
-        ASSERT_TRUE(files.contains(e.file));
-        const QString& text = files.value(e.file);
+        QString text;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.key() == e.file || it.key().endsWith(u'/' + e.file)) text = it.value();
+        ASSERT_FALSE(text.isEmpty());
         for (const QString& piece : e.holds)
             EXPECT_TRUE(text.contains(piece)) << "lacks " << piece.toStdString();
         for (const QString& piece : e.lacks)
@@ -103,4 +112,113 @@ TEST(SampleExports, TheTradingExampleLooksUpTheRowsOfTheNoteOnScreen)
                   {u"relatedExpenseLines(\"Claim\", expenseClaimDetail.labelExpenseClaimName)"_qs,
                    u"relatedReceipts(\"Claim\", expenseClaimDetail.labelExpenseClaimName)"_qs},
                   {u"\"Number\")"_qs}}});
+}
+
+namespace {
+
+// The three samples' exports, each by the sample's name.
+QList<std::pair<std::string, QHash<QString, QString>>> sampleExports(const QTemporaryDir& dir)
+{
+    QList<std::pair<std::string, QHash<QString, QString>>> exports;
+    auto contacts = SampleProject::build(QDate(2026, 3, 4));
+    exports.append({"contacts demo", exportedSwift(*contacts)});
+    auto addressBook = AddressBookExample::build(QDate(2026, 3, 4));
+    exports.append({"address book", exportedSwift(*addressBook)});
+    auto trading = VidozoExample::openOrBuildIn(dir.filePath(u"Samples"_qs), true, {}, {});
+    if (!trading) ADD_FAILURE() << trading.error().toStdString();
+    else exports.append({"trading example", exportedSwift(**trading, dir.filePath(u"Samples/Vidozo.kelvaster"_qs))});
+    return exports;
+}
+
+// The text without its comments, which read nothing.
+QString withoutComments(const QString& text)
+{
+    static const QRegularExpression comment(u"//[^\n]*"_qs);
+    return QString(text).remove(comment);
+}
+
+// Each property and function the files declare at the start of a line: its name, by the file.
+QList<std::pair<QString, QString>> declarations(const QHash<QString, QString>& files)
+{
+    static const QRegularExpression declaration(
+        u"^\\s*(?:@\\w+(?:\\([^)]*\\))?\\s+)*(?:(?:private|fileprivate|static|nonisolated|mutating|lazy)\\s+)*"
+        u"(?:var|let|func)\\s+([A-Za-z_][A-Za-z0-9_]*)"_qs,
+        QRegularExpression::MultilineOption);
+    QList<std::pair<QString, QString>> found;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        for (auto it = declaration.globalMatch(withoutComments(file.value())); it.hasNext();)
+            found.append({file.key(), it.next().captured(1)});
+    return found;
+}
+
+} // namespace
+
+// What the generator writes for a design declares nothing that nothing reads: every property and
+// function of its files is named somewhere besides its own declaration. The stored templates are
+// the same for every app and out of this; so is the app model's fixed part, whose text is its own
+// template's to keep.
+TEST(SampleExports, NothingTheyDeclareGoesUnread)
+{
+    QTemporaryDir dir;
+    const QStringList& templates = swiftgen::templateNames();
+    const QStringList fixedText{u"AppModel.swift"_qs};
+    // What Swift and SwiftUI call of their own.
+    const QStringList calledBySwift{u"body"_qs, u"encode"_qs, u"hash"_qs};
+    for (const auto& [sample, files] : sampleExports(dir)) {
+        SCOPED_TRACE(sample);
+        ASSERT_FALSE(files.isEmpty());
+        QHash<QString, qsizetype> words;
+        static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_qs);
+        for (const QString& text : files)
+            for (auto it = word.globalMatch(withoutComments(text)); it.hasNext();) ++words[it.next().captured()];
+        qsizetype checked = 0;
+        for (const auto& [file, name] : declarations(files)) {
+            const QString fileName = file.section(u'/', -1);
+            if (templates.contains(fileName) || fixedText.contains(fileName) || calledBySwift.contains(name)) continue;
+            ++checked;
+            EXPECT_GT(words.value(name), 1) << file.toStdString() << " declares " << name.toStdString()
+                                            << ", which nothing reads";
+        }
+        EXPECT_GT(checked, 50);
+    }
+}
+
+// The names read as Swift spells them: an acronym that opens a name is lowered whole ("vatID", not
+// "vATID"), a plural is English ("ticketEntries", not "ticketEntrys"), and the parts of a split are
+// named by what they hold, never by a number ("Tables3", "Part2", "Group4", "Section1").
+TEST(SampleExports, TheirNamesReadAsSwift)
+{
+    QTemporaryDir dir;
+    static const QRegularExpression halfLowered(u"^[a-z][A-Z]{2}"_qs);
+    static const QRegularExpression wrongPlural(u"[^aeiouAEIOU]ys(?:[A-Z0-9]|$)"_qs);
+    static const QRegularExpression numberedPart(u"(?:Part|Steps|Tables|tables|Group|Held|held|Section|Setting)[0-9]+$"_qs);
+    static const QRegularExpression numberedLabel(u"\\bfunc \\w+\\((?:[^)]*, )?[a-z]\\w*[0-9]:"_qs);
+    for (const auto& [sample, files] : sampleExports(dir)) {
+        SCOPED_TRACE(sample);
+        qsizetype checked = 0;
+        for (const auto& [file, name] : declarations(files)) {
+            if (swiftgen::templateNames().contains(file.section(u'/', -1))) continue;
+            ++checked;
+            EXPECT_FALSE(halfLowered.match(name).hasMatch()) << file.toStdString() << ": " << name.toStdString();
+            EXPECT_FALSE(wrongPlural.match(name).hasMatch()) << file.toStdString() << ": " << name.toStdString();
+            EXPECT_FALSE(numberedPart.match(name).hasMatch()) << file.toStdString() << ": " << name.toStdString();
+        }
+        EXPECT_GT(checked, 50);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            EXPECT_FALSE(numberedLabel.match(it.value()).hasMatch()) << it.key().toStdString();
+    }
+    // Each of the trading example's tables is a list screen named by the table's own plural.
+    auto trading = VidozoExample::openOrBuildIn(dir.filePath(u"Samples"_qs), true, {}, {});
+    ASSERT_TRUE(trading) << trading.error().toStdString();
+    const auto files = exportedSwift(**trading, dir.filePath(u"Samples/Vidozo.kelvaster"_qs));
+    qsizetype lists = 0;
+    for (const auto& table : (*trading)->schema.tables) {
+        const QString detail = u"Screen"_qs + ScreenFactory::singular(table.name) + u"Detail"_qs;
+        if (std::ranges::none_of((*trading)->screens, [&](const KScreenPtr& s) { return s->name == detail; })) continue;
+        ++lists;
+        EXPECT_TRUE(std::ranges::any_of(files.keys(), [&](const QString& file) {
+            return file.endsWith(u"Screens/"_qs + QString(table.name).remove(u' ') + u"State.swift"_qs);
+        })) << table.name.toStdString();
+    }
+    EXPECT_GE(lists, 20);
 }

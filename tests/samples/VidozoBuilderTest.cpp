@@ -71,13 +71,13 @@ TEST(VidozoBuilder, IdentityHomeScreenAndGeneratedScreensInOrder)
     QStringList expected;
     for (const auto& table : generationOrder) {
         const QString s = ScreenFactory::singular(table);
-        expected += {u"Screen"_qs + s + u's', u"Screen"_qs + s + u"Detail"_qs, u"ScreenNew"_qs + s};
+        expected += {u"Screen"_qs + table, u"Screen"_qs + s + u"Detail"_qs, u"ScreenNew"_qs + s};
     }
     QStringList generated;
     for (qsizetype i = 4; i < 64 && i < project.screens.size(); ++i)
         generated.append(project.screens[i]->name);
     EXPECT_EQ(generated, expected);
-    EXPECT_EQ(expected[24], u"ScreenTicketEntrys"_qs);
+    EXPECT_EQ(expected[24], u"ScreenTicketEntries"_qs);
     for (const auto& s : project.screens)
         EXPECT_FALSE(s->showTabBar) << s->name.toStdString();
 }
@@ -87,7 +87,7 @@ TEST(VidozoBuilder, TitlesAndSearchFields)
     const auto& project = example();
     const QList<std::pair<QString, QString>> titles{
         {u"ScreenEmployees"_qs, u"People"_qs},           {u"ScreenEmployeeDetail"_qs, u"Person"_qs},
-        {u"ScreenNewEmployee"_qs, u"New Person"_qs},     {u"ScreenTimeEntrys"_qs, u"Hours"_qs},
+        {u"ScreenNewEmployee"_qs, u"New Person"_qs},     {u"ScreenTimeEntries"_qs, u"Hours"_qs},
         {u"ScreenTimeEntryDetail"_qs, u"Hour Entry"_qs}, {u"ScreenNewTimeEntry"_qs, u"New Hour Entry"_qs},
         {u"ScreenNewReceiptScan"_qs, u"New Reading"_qs}, {u"ScreenDeliveryItems"_qs, u"Delivered Items"_qs},
     };
@@ -105,8 +105,7 @@ TEST(VidozoBuilder, TitlesAndSearchFields)
         {u"ReceiptScans"_qs, u"TextFieldSearchReceiptScan"_qs, u"Search by value"_qs, u"Value"_qs},
     };
     for (const auto& [table, field, placeholder, column] : searches) {
-        const QString s = ScreenFactory::singular(table);
-        const auto list = screen(project, u"Screen"_qs + s + u's');
+        const auto list = screen(project, u"Screen"_qs + table);
         ASSERT_TRUE(list);
         ASSERT_GE(list->scrollForm->fields.size(), 2);
         const auto search = std::dynamic_pointer_cast<KTextField>(list->scrollForm->fields[0]);
@@ -116,7 +115,7 @@ TEST(VidozoBuilder, TitlesAndSearchFields)
         EXPECT_TRUE(search->isSearch);
         EXPECT_TRUE(search->caption.isEmpty());
         EXPECT_EQ(steps(project, *search, ActionTrigger::textChanged),
-                  QStringList{u"FilterList ListBox"_qs + s + u"s "_qs + table + u" '' "_qs + column +
+                  QStringList{u"FilterList ListBox"_qs + table + u" "_qs + table + u" '' "_qs + column +
                               u" - ref="_qs + field + u".Text"_qs});
     }
     EXPECT_EQ(fieldNames(*screen(project, u"ScreenCustomers"_qs)),
@@ -383,7 +382,7 @@ TEST(VidozoBuilder, AreasTabsAndFolders)
     for (const auto& name : {u"ScreenCustomers"_qs, u"ScreenCustomerDetail"_qs, u"ScreenNewCustomer"_qs})
         EXPECT_EQ(screen(project, name)->folder, u"Sales"_qs);
     EXPECT_EQ(screen(project, u"ScreenNewReceiptScan"_qs)->folder, u"Travel"_qs);
-    EXPECT_TRUE(screen(project, u"ScreenTicketEntrys"_qs)->folder.isEmpty());
+    EXPECT_TRUE(screen(project, u"ScreenTicketEntries"_qs)->folder.isEmpty());
 
     // A tab names a screen by name only when the project has one.
     auto bare = KelvasterProject::make(u"P"_qs, u"org.example.p"_qs);

@@ -102,7 +102,7 @@ TEST(VidozoScreens, DetailScreensListTheRowsTheyOwn)
          u"Invoice"_qs,
          u"LabelInvoiceName"_qs},
         {u"ScreenTicketDetail"_qs,
-         u"ListBoxTicketTicketEntrys"_qs,
+         u"ListBoxTicketTicketEntries"_qs,
          u"History"_qs,
          {u"At"_qs, u"Author"_qs, u"Note"_qs},
          u"ScreenTicketEntryDetail"_qs,

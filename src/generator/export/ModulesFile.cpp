@@ -28,13 +28,13 @@ QString modulesFile(const SwiftGenerator& analysis)
         // Every input is a text whatever its kind, as the preview hands it on: a step reads a
         // number or a yes from it as it reads one from a field.
         for (const auto& parameter : module->parameters) {
-            parameters.append(analysis.inputName(parameter->name) + u": String"_qs);
+            parameters.append(analysis.inputParameter(parameter->name));
             inputs.append(parameter->name);
         }
         // A part of a long list takes the module's inputs, as the module does.
         QStringList handedOn;
         for (const auto& parameter : module->parameters)
-            handedOn.append(analysis.inputName(parameter->name) + u": "_qs + analysis.inputName(parameter->name));
+            handedOn.append(analysis.inputLabel(parameter->name) + u": "_qs + analysis.inputName(parameter->name));
         const QString partParameter = u'(' + parameters.join(u", "_qs) + u')';
         const QHash<QUuid, QHash<const ActionRule*, QString>> partNames = analysis.moduleStepParts.value(module->id);
         QStringList partMethods;

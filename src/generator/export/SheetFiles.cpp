@@ -54,7 +54,7 @@ QString paperHintNumber(double number)
 
 // The ends and start values of a block's number properties, written from the block's rows so the
 // copied model and painter hold a block as the designer does.
-void paperHints(Code& code)
+void paperHints(Code& code, const QString& readers)
 {
     code.line({});
     code.line(u"/// What a paper block's numbers start at and are held between."_qs);
@@ -62,7 +62,8 @@ void paperHints(Code& code)
     for (const PaperBlockProperty& row : PaperBlockProperties::rows()) {
         if (row.field != PropertyField::number) continue;
         const auto hint = [&](const QString& name, std::optional<double> number) {
-            if (number && std::isfinite(*number))
+            // Only the hints the copied model and painter read.
+            if (number && std::isfinite(*number) && readers.contains(u"PaperHints."_qs + row.key + name))
                 code.line(u"static let "_qs + row.key + name + u": Double = "_qs + paperHintNumber(*number));
         };
         hint(u"Least"_qs, row.minimum);
@@ -101,6 +102,12 @@ QList<DatabaseTable> sheetTables(const SwiftGenerator& analysis)
 
 QString sheetsFile(const SwiftGenerator& analysis)
 {
+    return sheetsFile(analysis, copiedFile(designerResource, u"KelvasterPaperTwin"_qs, u"Core/Models/KelvasterPaper"_qs) +
+                                    copiedFile(designerResource, u"PaperPainterTwin"_qs, u"Core/Preview/PaperPainter"_qs));
+}
+
+QString sheetsFile(const SwiftGenerator& analysis, const QString& readers)
+{
     Code code;
     fileHead(code, u"Sheets.swift"_qs, u"The sheets this app prints, exactly as they were designed."_qs);
     code.open(u"enum Sheets {"_qs);
@@ -130,7 +137,7 @@ QString sheetsFile(const SwiftGenerator& analysis)
     code.line(u"return paper"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
-    paperHints(code);
+    paperHints(code, readers);
     return code.text();
 }
 
@@ -224,13 +231,13 @@ QString sheetDataFile(const SwiftGenerator& analysis)
 
 QList<GeneratedFile> sheetFiles(const SwiftGenerator& analysis, const ResourceReader& resources)
 {
+    const QString model = copiedFile(resources, u"KelvasterPaperTwin"_qs, u"Core/Models/KelvasterPaper"_qs);
+    const QString painter = copiedFile(resources, u"PaperPainterTwin"_qs, u"Core/Preview/PaperPainter"_qs);
     return {
-        {u"Sheet.swift"_qs,
-         copiedFile(resources, u"KelvasterPaperTwin"_qs, u"Core/Models/KelvasterPaper"_qs)},
-        {u"SheetPainter.swift"_qs,
-         copiedFile(resources, u"PaperPainterTwin"_qs, u"Core/Preview/PaperPainter"_qs)},
+        {u"Sheet.swift"_qs, model},
+        {u"SheetPainter.swift"_qs, painter},
         {u"SheetBridge.swift"_qs, Templates::text(u"SheetBridge.swift"_qs)},
-        {u"Sheets.swift"_qs, sheetsFile(analysis)},
+        {u"Sheets.swift"_qs, sheetsFile(analysis, model + painter)},
         {u"SheetData.swift"_qs, sheetDataFile(analysis)},
     };
 }

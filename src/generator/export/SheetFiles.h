@@ -29,7 +29,10 @@ QList<DatabaseTable> sheetTables(const SwiftGenerator& analysis);
 QList<GeneratedFile> sheetFiles(const SwiftGenerator& analysis,
                                 const ResourceReader& resources = designerResource);
 
+// The sheets and the hints of a block's numbers that `readers` (the copied model and painter, read
+// from the designer's own files when not given) name.
 QString sheetsFile(const SwiftGenerator& analysis);
+QString sheetsFile(const SwiftGenerator& analysis, const QString& readers);
 QString sheetDataFile(const SwiftGenerator& analysis);
 
 } // namespace kv::swiftgen

@@ -111,7 +111,14 @@ QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, con
 {
     const QString l = statePath(analysis, screen) + u'.' + analysis.objectName(list);
     const auto table = analysis.project.schema.table(list.boundTable);
+    // The row is a button, which VoiceOver announces as one and a tap anywhere on it presses.
     Code code;
+    code.open(u"Button {"_qs);
+    code.line(l + u"Selection = index"_qs);
+    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs))
+        code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
+    code.close(u"} label: {"_qs);
+    code.indent();
     code.open(u"HStack {"_qs);
     if (!table) {
         code.open(u"ForEach(row.indices, id: \\.self) { column in"_qs);
@@ -126,14 +133,8 @@ QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, con
     code.line(u".font(.system(size: 15))"_qs);
     code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
     code.line(u".contentShape(Rectangle())"_qs);
-    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs)) {
-        code.open(u".onTapGesture {"_qs);
-        code.line(l + u"Selection = index"_qs);
-        code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
-        code.close(u"}"_qs);
-    } else {
-        code.line(u".onTapGesture { "_qs + l + u"Selection = index }"_qs);
-    }
+    code.close(u"}"_qs);
+    code.line(u".buttonStyle(.plain)"_qs);
     return code.lines;
 }
 
@@ -156,7 +157,9 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
     code.open(u"VStack(spacing: 0) {"_qs);
     if (list.showsHeader) headings(analysis, list, l, code);
     if (!groupColumn) {
-        code.line(u"RowsList(rows: "_qs + l + u", row: "_qs + analysis.controlRow(list) + u')');
+        // A table's rows are told apart by their ids; a list's designed rows by their places.
+        code.line(u"RowsList(rows: "_qs + l + (table ? QString() : u", id: { index, _ in index }"_qs) + u", row: "_qs +
+                  analysis.controlRow(list) + u')');
     } else {
         code.open(u"ScrollView {"_qs);
         code.open(u"LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {"_qs);
@@ -184,17 +187,16 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
         code.close(u"}"_qs);
         code.close(u"}"_qs);
     }
-    code.explain(
-        u"The height is a whole number of rows, and the list stops scrolling once every row is visible."_qs,
-        u"A row sliced in half by the bottom edge reads as a broken layout — it is the first thing anyone "
-        u"notices. And an inner list that can still scroll takes the drag for itself, so the page around "
-        u"it feels stuck."_qs,
-        u"Both numbers come from the row height. Change the row height in the HStack below and these two "
-        u"stop agreeing with it."_qs);
     if (list.fillsHeight) {
         code.line(u".frame(minHeight: "_qs + h + u", idealHeight: "_qs + h + u", maxHeight: .infinity)"_qs);
-        code.line(u".scrollDisabled(false)"_qs);
     } else {
+        code.explain(
+            u"The list grows to its rows and the screen does the scrolling; only past 200 rows does the list "
+            u"keep a page's height and scroll itself."_qs,
+            u"An inner list that can still scroll takes the drag for itself, so the page around it feels "
+            u"stuck."_qs,
+            u"The height its state works out counts 44 points a row (and 26 a group's heading), the heights "
+            u"the rows below are drawn at: change one and change the other with it."_qs);
         code.line(u".frame(height: "_qs + l + u"Area)"_qs);
         code.line(u".scrollDisabled(!"_qs + l + u"ScrollsItself)"_qs);
     }

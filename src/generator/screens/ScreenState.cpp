@@ -49,9 +49,9 @@ void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBo
     }
     const QString page =
         wholeNumber(KListBox::rowAreaHeight(list.showsHeader, list.groupByColumn.has_value(), list.height));
-    code.line(u"/// True while this list still owns the vertical drag — only when it"_qs);
-    code.line(u"/// holds more rows than a page may carry. Otherwise it grows to its"_qs);
-    code.line(u"/// rows and the screen does the scrolling."_qs);
+    code.line(u"/// True once the list holds more than 200 rows: it then keeps a page's"_qs);
+    code.line(u"/// height and takes the vertical drag. Otherwise it grows to its rows"_qs);
+    code.line(u"/// and the screen does the scrolling."_qs);
     code.open(u"var "_qs + n + u"ScrollsItself: Bool {"_qs);
     code.line(n + u".count > 200"_qs);
     code.close(u"}"_qs);
@@ -214,7 +214,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         const auto& list = static_cast<const KListBox&>(control);
         var(u": ["_qs + listRowType(analysis, list) + u"] = []"_qs);
         var(u"Selection: Int?"_qs);
-        listScrollMembers(analysis, code, list, n);
+        // A list that fills the screen's height scrolls itself and has no height to work out.
+        if (!list.fillsHeight) listScrollMembers(analysis, code, list, n);
         if (sortsByHeadings(list)) listOrderMembers(analysis, code, list, n);
         break;
     }

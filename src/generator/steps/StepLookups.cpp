@@ -53,7 +53,7 @@ QString moduleArgument(const SwiftGenerator& analysis, const ModuleParameter& pa
     } else {
         value = SwiftGenerator::literal(argument.literal.isEmpty() ? parameter.defaultValue : argument.literal);
     }
-    return analysis.inputName(parameter.name) + u": "_qs + value;
+    return analysis.inputLabel(parameter.name) + u": "_qs + value;
 }
 
 QStringList moduleCallArguments(const SwiftGenerator& analysis, const QList<ModuleParameterPtr>& parameters,
