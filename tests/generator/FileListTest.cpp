@@ -323,6 +323,54 @@ TEST(FileList, ASplicedTemplateNeedsEveryPointAndNoOther)
     EXPECT_TRUE(linesOf(*literal).contains(u"    static let rowsHeld = {{pageSize}}"_qs));
 }
 
+// A template's lines for what varies stand where a point stands alone on its line, each at its
+// indentation; a part is kept or left out whole, markers and all, and a left-out part's names are
+// still checked, so a name the C++ and the template do not share fails whatever a design keeps.
+TEST(FileList, AFilledTemplateIndentsBlocksAndKeepsOrDropsParts)
+{
+    const QString stored = u"head\n"
+                           u"{{#tab}}\n"
+                           u"    tab {{own}}\n"
+                           u"        {{calls}}\n"
+                           u"{{^area}}\n"
+                           u"    no area\n"
+                           u"{{/area}}\n"
+                           u"{{/tab}}\n"
+                           u"    {{states}}\n"
+                           u"end\n"_qs;
+    const auto filled = [&stored](bool tab, bool area, const QStringList& calls) {
+        return swiftgen::filledText(stored, {.values = {{u"own"_qs, u"path"_qs}},
+                                             .blocks = {{u"calls"_qs, calls}, {u"states"_qs, {u"a"_qs, u"b"_qs}}},
+                                             .parts = {{u"tab"_qs, tab}, {u"area"_qs, area}}});
+    };
+    EXPECT_EQ(filled(true, false, {u"one"_qs, QString(), u"    two"_qs}),
+              u"head\n    tab path\n        one\n\n            two\n    no area\n    a\n    b\nend\n"_qs);
+    EXPECT_EQ(filled(true, true, {}), u"head\n    tab path\n    a\n    b\nend\n"_qs)
+        << "no lines take the point's line away";
+    EXPECT_EQ(filled(false, false, {u"one"_qs}), u"head\n    a\n    b\nend\n"_qs);
+
+    const struct
+    {
+        QString stored;
+        swiftgen::TemplateFill fill;
+        const char* fault;
+    } refused[] = {
+        {u"{{a}}\n"_qs, {}, "a block point nothing fills"},
+        {u"x\n"_qs, {.blocks = {{u"a"_qs, {}}}}, "a block the template lacks"},
+        {u"x\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part the template lacks"},
+        {u"{{#a}}\nx\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part left open"},
+        {u"x\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part closed but never opened"},
+        {u"{{#a}}\n{{#b}}\n{{/a}}\n{{/b}}\n"_qs, {.parts = {{u"a"_qs, true}, {u"b"_qs, true}}},
+         "parts closed out of order"},
+        {u"x {{#a}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, true}}}, "a marker inside a line"},
+        {u"x {{a}}\n"_qs, {.blocks = {{u"a"_qs, {u"1"_qs}}}}, "a block point inside a line"},
+        {u"{{#a}}\n{{b}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, false}}}, "a left-out part's point nothing fills"},
+        {u"{{#a}}\n{{/a}}\n"_qs, {.values = {{u"b"_qs, u"1"_qs}}, .parts = {{u"a"_qs, false}}},
+         "a value the template lacks"},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(swiftgen::filledText(c.stored, c.fill)) << c.fault;
+}
+
 // A map's start place that names where the phone is follows the phone in the exported app as it does
 // on the designer's board: the location board is written with the designer's own list of those words.
 TEST(FileList, TheLocationBoardKnowsTheWordsForMyLocation)
