@@ -88,8 +88,8 @@ QStringList listAssignments(const SwiftGenerator& analysis)
             if (field->kind() != ObjectKind::listBox) continue;
             const auto& list = static_cast<const KListBox&>(*field);
             if (!list.boundTable || !project.schema.table(*list.boundTable)) continue;
-            assignments.append(analysis.route(*screen) + u'.' + analysis.objectName(list) + u" = database."_qs +
-                               analysis.tableProperty(*list.boundTable));
+            assignments.append(analysis.route(*screen) + u'.' + analysis.objectName(list) +
+                               u" = database."_qs + analysis.tableProperty(*list.boundTable));
         }
     return assignments;
 }
@@ -119,7 +119,8 @@ QString appModelFile(const SwiftGenerator& analysis)
     // checks the initialiser quickly.
     const QStringList assignments = listAssignments(analysis);
     const QStringList& starts = analysis.listStarts;
-    const bool apart = !assignments.isEmpty() && starts.size() * SwiftGenerator::listsPerStart >= assignments.size();
+    const bool apart =
+        !assignments.isEmpty() && starts.size() * SwiftGenerator::listsPerStart >= assignments.size();
     QStringList listStarts = assignments;
     Code methods;
     if (apart) {
@@ -128,7 +129,8 @@ QString appModelFile(const SwiftGenerator& analysis)
             listStarts.append(starts.at(i) + u"()"_qs);
             methods.line({});
             methods.open(u"private func "_qs + starts.at(i) + u"() {"_qs);
-            methods.addLines(assignments.mid(i * SwiftGenerator::listsPerStart, SwiftGenerator::listsPerStart));
+            methods.addLines(
+                assignments.mid(i * SwiftGenerator::listsPerStart, SwiftGenerator::listsPerStart));
             methods.close(u"}"_qs);
         }
     }

@@ -123,7 +123,8 @@ std::optional<QString> filledText(const QString& stored, const TemplateFill& fil
         for (auto it = point.globalMatch(line); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             const QString wanted = match.captured(1);
-            if (std::ranges::find(fill.blocks, wanted, &SpliceBlock::name) != fill.blocks.end()) return std::nullopt;
+            if (std::ranges::find(fill.blocks, wanted, &SpliceBlock::name) != fill.blocks.end())
+                return std::nullopt;
             const auto value = std::ranges::find(fill.values, wanted, &SplicePoint::name);
             if (value == fill.values.end()) return std::nullopt;
             filled += line.sliced(from, match.capturedStart() - from);
@@ -147,18 +148,18 @@ std::optional<QString> filledText(const QString& stored, const TemplateFill& fil
 const QStringList& templateNames()
 {
     static const QStringList names{
-        u"ActionButton.swift"_qs,  u"AppLock.swift"_qs,       u"AppModel.swift"_qs,
-        u"AreaHub.swift"_qs,       u"BulkRows.swift"_qs,      u"Calc.swift"_qs,
-        u"CalendarBoard.swift"_qs, u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,
-        u"ChartValue.swift"_qs,    u"Clock.swift"_qs,         u"CloudStore.swift"_qs,
-        u"ColumnValue.swift"_qs,   u"DayText.swift"_qs,       u"DocumentBoard.swift"_qs,
-        u"Feedback.swift"_qs,      u"FieldBox.swift"_qs,      u"GanttBoard.swift"_qs,
-        u"HexColour.swift"_qs,     u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,
-        u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,
-        u"Paper.swift"_qs,         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,
-        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
-        u"WriteBack.swift"_qs,
+        u"ActionButton.swift"_qs,  u"App.swift"_qs,           u"AppLock.swift"_qs,
+        u"AppModel.swift"_qs,      u"AreaHub.swift"_qs,       u"BulkRows.swift"_qs,
+        u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs, u"CameraBoard.swift"_qs,
+        u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,    u"Clock.swift"_qs,
+        u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,   u"DayText.swift"_qs,
+        u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,      u"FieldBox.swift"_qs,
+        u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,     u"Intelligence.swift"_qs,
+        u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs,
+        u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,         u"PickerText.swift"_qs,
+        u"Reminders.swift"_qs,     u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,
+        u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,     u"Tracked.swift"_qs,
+        u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
     };
     return names;
 }
@@ -260,7 +261,11 @@ FileList fileList(const SwiftGenerator& analysis)
             add(name, text);
     };
 
-    add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
+    // The app's entry is stored as App.swift and written under the app's own name.
+    if (const QString app = appFile(analysis); app.isEmpty())
+        list.missingTemplates.append(u"App.swift"_qs);
+    else
+        add(analysis.appTypeName + u".swift"_qs, app);
     list.views.append(analysis.appTypeName + u".swift"_qs);
     add(u"Routes.swift"_qs, routesFile(analysis));
     addMade(u"AppModel.swift"_qs, appModelFile(analysis));

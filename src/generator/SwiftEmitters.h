@@ -103,20 +103,13 @@ QString appFile(const SwiftGenerator& analysis);
 // The screens as routes, the areas, and the confirmation a flow waits on: what the model names of
 // where the app can be, apart from the views.
 QString routesFile(const SwiftGenerator& analysis);
-QStringList rootView(const SwiftGenerator& analysis);
+// The root view's stacks: the tab view with a stack for each tab, else the one stack.
 QStringList rootNavigation(const SwiftGenerator& analysis);
-// What the root view shows: the navigation, with the areas over it where the app has them.
-QStringList rootNavigationView(const SwiftGenerator& analysis);
 // The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items, when
 // the app starts at that screen or at one of its tabs, as the preview starts; none otherwise.
 KScreenPtr tabHolder(const KelvasterProject& project);
 // The screen a tab item shows: its linked screen, else the project's first screen.
 KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item);
-// What is presented over the navigation: the sheet and the two alerts first, then the notice, the
-// progress and the rest of the root's own chrome.
-QStringList rootAlerts();
-QStringList rootPresentation(const SwiftGenerator& analysis);
-QStringList pickerModifiers();
 
 // ---- App events ----
 
@@ -186,6 +179,8 @@ std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
 QStringList documentsStoreLines();
 // A view property: the lines it draws, with the model bound where they bind to it.
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines);
+// Whether the lines bind to the model, so the view property that draws them binds it first.
+bool bindsModel(const QStringList& lines);
 // The static reader of the starting rows file, at the depth of the class body.
 QStringList startingRowsLines();
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);

@@ -73,15 +73,17 @@ QString writeBackFile(const SwiftGenerator& analysis)
         records.open(u"var writeBackRecord: [String: String] {"_qs);
         QStringList entries;
         for (const auto& column : table.columnNames())
-            entries.append(SwiftGenerator::literal(column) + u": "_qs + analysis.columnProperty(table.name, column));
+            entries.append(SwiftGenerator::literal(column) + u": "_qs +
+                           analysis.columnProperty(table.name, column));
         records.line(u'[' + (entries.isEmpty() ? u":"_qs : entries.join(u", "_qs)) + u']');
         records.close(u"}"_qs);
         records.close(u"}"_qs);
     }
-    const auto text = filledTemplate(u"WriteBack.swift"_qs,
-                                     {.blocks = {{u"wires"_qs, wires}, {u"rowRecords"_qs, records.lines}},
-                                      .parts = {{u"calendar"_qs, goesTo(tables, WriteBack::Destination::calendar)},
-                                                {u"cloud"_qs, goesTo(tables, WriteBack::Destination::cloud)}}});
+    const auto text = filledTemplate(
+        u"WriteBack.swift"_qs,
+        {.blocks = {{u"wires"_qs, wires}, {u"rowRecords"_qs, records.lines}},
+         .parts = {{u"calendar"_qs, goesTo(tables, WriteBack::Destination::calendar)},
+                   {u"cloud"_qs, goesTo(tables, WriteBack::Destination::cloud)}}});
     // A template the C++ does not fill as it names its places gives no file, so the export is
     // refused as missing a template rather than written with a hole.
     return text.value_or(QString());

@@ -339,9 +339,10 @@ TEST(FileList, AFilledTemplateIndentsBlocksAndKeepsOrDropsParts)
                            u"    {{states}}\n"
                            u"end\n"_qs;
     const auto filled = [&stored](bool tab, bool area, const QStringList& calls) {
-        return swiftgen::filledText(stored, {.values = {{u"own"_qs, u"path"_qs}},
-                                             .blocks = {{u"calls"_qs, calls}, {u"states"_qs, {u"a"_qs, u"b"_qs}}},
-                                             .parts = {{u"tab"_qs, tab}, {u"area"_qs, area}}});
+        return swiftgen::filledText(stored,
+                                    {.values = {{u"own"_qs, u"path"_qs}},
+                                     .blocks = {{u"calls"_qs, calls}, {u"states"_qs, {u"a"_qs, u"b"_qs}}},
+                                     .parts = {{u"tab"_qs, tab}, {u"area"_qs, area}}});
     };
     EXPECT_EQ(filled(true, false, {u"one"_qs, QString(), u"    two"_qs}),
               u"head\n    tab path\n        one\n\n            two\n    no area\n    a\n    b\nend\n"_qs);
@@ -364,7 +365,8 @@ TEST(FileList, AFilledTemplateIndentsBlocksAndKeepsOrDropsParts)
          "parts closed out of order"},
         {u"x {{#a}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, true}}}, "a marker inside a line"},
         {u"x {{a}}\n"_qs, {.blocks = {{u"a"_qs, {u"1"_qs}}}}, "a block point inside a line"},
-        {u"{{#a}}\n{{b}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, false}}}, "a left-out part's point nothing fills"},
+        {u"{{#a}}\n{{b}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, false}}},
+         "a left-out part's point nothing fills"},
         {u"{{#a}}\n{{/a}}\n"_qs, {.values = {{u"b"_qs, u"1"_qs}}, .parts = {{u"a"_qs, false}}},
          "a value the template lacks"},
     };
