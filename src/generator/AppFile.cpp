@@ -109,39 +109,14 @@ QString appFile(const SwiftGenerator& analysis)
 
 QString routesFile(const SwiftGenerator& analysis)
 {
-    const KelvasterProject& project = analysis.project;
-    Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  Routes.swift"_qs);
-    code.line(u"//  Where the app can be: its screens, its areas, and a flow waiting for a yes."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import SwiftUI"_qs);
-    code.line({});
-    code.line(u"/// A flow that asks before it does anything."_qs);
-    code.open(u"struct Confirmation: Identifiable {"_qs);
-    code.line(u"let id = UUID()"_qs);
-    code.line(u"var message: String"_qs);
-    code.line(u"var title: String"_qs);
-    code.line(u"var isDestructive: Bool"_qs);
-    code.line(u"var run: @MainActor () async -> Void"_qs);
-    code.line(u"/// The role of the button that goes ahead."_qs);
-    code.line(u"var role: ButtonRole? { isDestructive ? .destructive : nil }"_qs);
-    code.close(u"}"_qs);
-
-    code.line({});
-    code.line(u"/// Every screen the app can show."_qs);
-    code.open(u"enum Route: String, Hashable, Identifiable, CaseIterable {"_qs);
-    for (const auto& screen : project.screens)
-        code.line(u"case "_qs + analysis.route(*screen));
-    code.line(u"var id: String { rawValue }"_qs);
-    code.close(u"}"_qs);
-
-    if (analysis.usesAreas) {
-        code.line({});
-        code.addLines(areaEnumLines(analysis));
-    }
-    return code.text();
+    QStringList routeCases;
+    for (const auto& screen : analysis.project.screens) routeCases.append(u"case "_qs + analysis.route(*screen));
+    const auto text = filledTemplate(
+        u"Routes.swift"_qs,
+        {.blocks = {{u"routeCases"_qs, routeCases},
+                    {u"areaEnum"_qs, analysis.usesAreas ? placed(areaEnumLines(analysis)) : QStringList()}},
+         .parts = {{u"areas"_qs, analysis.usesAreas}}});
+    return text.value_or(QString());
 }
 
 } // namespace kv::swiftgen

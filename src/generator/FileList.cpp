@@ -148,18 +148,19 @@ std::optional<QString> filledText(const QString& stored, const TemplateFill& fil
 const QStringList& templateNames()
 {
     static const QStringList names{
-        u"ActionButton.swift"_qs,  u"App.swift"_qs,           u"AppLock.swift"_qs,
-        u"AppModel.swift"_qs,      u"AreaHub.swift"_qs,       u"BulkRows.swift"_qs,
-        u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs, u"CameraBoard.swift"_qs,
-        u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,    u"Clock.swift"_qs,
-        u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,   u"DayText.swift"_qs,
-        u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,      u"FieldBox.swift"_qs,
-        u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,     u"Intelligence.swift"_qs,
-        u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,     u"LocationBoard.swift"_qs,
-        u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,         u"PickerText.swift"_qs,
-        u"Reminders.swift"_qs,     u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,
-        u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,     u"Tracked.swift"_qs,
-        u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
+        u"ActionButton.swift"_qs,  u"App.swift"_qs,           u"AppEvents.swift"_qs,
+        u"AppLock.swift"_qs,       u"AppModel.swift"_qs,      u"AreaHub.swift"_qs,
+        u"BulkRows.swift"_qs,      u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs,
+        u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,
+        u"Clock.swift"_qs,         u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,
+        u"DayText.swift"_qs,       u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,
+        u"FieldBox.swift"_qs,      u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,
+        u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
+        u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
+        u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"Routes.swift"_qs,
+        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
+        u"WriteBack.swift"_qs,
     };
     return names;
 }
@@ -267,7 +268,7 @@ FileList fileList(const SwiftGenerator& analysis)
     else
         add(analysis.appTypeName + u".swift"_qs, app);
     list.views.append(analysis.appTypeName + u".swift"_qs);
-    add(u"Routes.swift"_qs, routesFile(analysis));
+    addMade(u"Routes.swift"_qs, routesFile(analysis));
     addMade(u"AppModel.swift"_qs, appModelFile(analysis));
     // The wrapper the app model and the holders watch their values through.
     fixed(u"Tracked.swift"_qs);
@@ -335,7 +336,7 @@ FileList fileList(const SwiftGenerator& analysis)
     if (analysis.usesFeedback) fixed(u"Feedback.swift"_qs);
     if (clockCondition(analysis)) add(u"Clock.swift"_qs, clockFile());
     if (formHolds(project, ObjectKind::chart)) fixed(u"ChartValue.swift"_qs);
-    if (usesAppObject(analysis)) add(u"AppEvents.swift"_qs, appEventsFile(analysis));
+    if (usesAppObject(analysis)) addMade(u"AppEvents.swift"_qs, appEventsFile(analysis));
     if (needsListImage(analysis)) fixed(u"ListImage.swift"_qs);
     if (analysis.usesAreas) fixed(u"AreaHub.swift"_qs);
     // What the boards share: the colour a cell names, and the day.

@@ -1,6 +1,7 @@
 // Which source files an exported app consists of, in which order and under which paths.
 
 #include "GeneratorSupport.h"
+#include "WholeDesignSupport.h"
 
 #include "generator/Templates.h"
 #include "generator/screens/ScreenEmitters.h"
@@ -20,6 +21,8 @@
 #include "core/models/rich/MapOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace kv;
 using namespace kv::generatortest;
@@ -371,6 +374,28 @@ TEST(FileList, AFilledTemplateIndentsBlocksAndKeepsOrDropsParts)
          "a value the template lacks"},
     };
     for (const auto& c : refused) EXPECT_FALSE(swiftgen::filledText(c.stored, c.fill)) << c.fault;
+}
+
+// Every stored template with places is filled for the design that holds one of everything, and
+// none is noted missing: a place the C++ leaves unfilled, or a name it fills that the template lacks,
+// would give no file, whichever parts of the template the design keeps.
+TEST(FileList, EveryTemplateWithPlacesIsFilledForTheWholeDesign)
+{
+    const WholeDesign whole = wholeDesign();
+    const SwiftGenerator analysis(*whole.app);
+    const swiftgen::FileList carried = swiftgen::fileList(analysis);
+    EXPECT_EQ(carried.missingTemplates, QStringList());
+    const QStringList paths = pathsOf(carried.files);
+    static const QRegularExpression place(uR"(\{\{[#^/]?[A-Za-z]+\}\})"_qs);
+    qsizetype filled = 0;
+    for (const QString& name : swiftgen::templateNames()) {
+        if (!Templates::text(name).contains(place)) continue;
+        ++filled;
+        // The app's entry is written under the app's own name.
+        const QString path = name == u"App.swift" ? analysis.appTypeName + u".swift"_qs : name;
+        EXPECT_TRUE(paths.contains(path)) << name.toStdString();
+    }
+    EXPECT_GE(filled, 4);
 }
 
 // A map's start place that names where the phone is follows the phone in the exported app as it does
