@@ -110,7 +110,8 @@ QString appFile(const SwiftGenerator& analysis)
 QString routesFile(const SwiftGenerator& analysis)
 {
     QStringList routeCases;
-    for (const auto& screen : analysis.project.screens) routeCases.append(u"case "_qs + analysis.route(*screen));
+    for (const auto& screen : analysis.project.screens)
+        routeCases.append(u"case "_qs + analysis.route(*screen));
     const auto text = filledTemplate(
         u"Routes.swift"_qs,
         {.blocks = {{u"routeCases"_qs, routeCases},

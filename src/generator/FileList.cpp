@@ -158,9 +158,9 @@ const QStringList& templateNames()
         u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
         u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"Routes.swift"_qs,
-        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,
-        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
-        u"WriteBack.swift"_qs,
+        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SheetData.swift"_qs,
+        u"Sheets.swift"_qs,        u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
+        u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
     };
     return names;
 }
