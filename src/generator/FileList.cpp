@@ -158,9 +158,10 @@ const QStringList& templateNames()
         u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
         u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"Routes.swift"_qs,
-        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"SheetData.swift"_qs,
-        u"Sheets.swift"_qs,        u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
-        u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
+        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"Settings.swift"_qs,
+        u"SheetData.swift"_qs,     u"Sheets.swift"_qs,        u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"Variables.swift"_qs,
+        u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
     };
     return names;
 }
@@ -295,7 +296,7 @@ FileList fileList(const SwiftGenerator& analysis)
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
         addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, SwiftGenerator::literal(currency)}});
     }
-    if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
+    if (!project.variables.isEmpty()) addMade(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
     if (formHolds(project, ObjectKind::textField)) fixed(u"FieldBox.swift"_qs);
     if (formHolds(project, ObjectKind::button) || std::ranges::any_of(project.screens, [](const KScreenPtr& screen) {
@@ -303,7 +304,7 @@ FileList fileList(const SwiftGenerator& analysis)
         }))
         fixed(u"ActionButton.swift"_qs);
     if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
-    if (!project.preferences.isEmpty()) add(u"Settings.swift"_qs, settingsFile(analysis));
+    if (!project.preferences.isEmpty()) addMade(u"Settings.swift"_qs, settingsFile(analysis));
     if (formHolds(project, ObjectKind::calendar)) fixed(u"CalendarBoard.swift"_qs);
     if (analysis.usesSystemAccess) fixed(u"SystemBridge.swift"_qs);
     if (!writeBackTables(analysis).isEmpty()) addMade(u"WriteBack.swift"_qs, writeBackFile(analysis));
