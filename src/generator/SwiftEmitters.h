@@ -130,7 +130,11 @@ QStringList clockTicked(const SwiftGenerator& analysis);
 
 QString appModelFile(const SwiftGenerator& analysis);
 QStringList areaEnumLines(const SwiftGenerator& analysis);
-QStringList areaViewLines(const SwiftGenerator& analysis);
+// The cases of the switch that draws an area from the inside, and the functions they call: each
+// group's, and each area's tab bar. The stack of one tab, the choice of a tab and the switch itself
+// stand once in the app's template, so that an area's own function is a list of calls.
+QStringList areaViewCases(const SwiftGenerator& analysis);
+QStringList areaViewFunctions(const SwiftGenerator& analysis);
 QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);
 QString colourLiteral(const QString& colour);
 // One stored value of an observed class: its name, its type and its declaration's lines.

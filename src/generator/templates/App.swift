@@ -35,6 +35,37 @@ func screenView(for route: Route) -> some View {
 
 {{routeGroups}}
 {{#areas}}
+/// One tab of an area: its screen on a stack of its own, which a screen opened
+/// inside the area is pushed on, under the tab's caption and symbol.
+@MainActor
+func areaTabStack(_ tab: Route, caption: String, symbol: String, model: AppModel, screen: some View) -> some View {
+    NavigationStack(path: model.areaStack(of: tab)) {
+        screen
+            .navigationDestination(for: Route.self) { (next: Route) in screenView(for: next) }
+    }
+    .tabItem { Label(caption, systemImage: symbol) }
+    .tag(tab)
+}
+
+/// The tab on show in the open area, its first until one is chosen; choosing one
+/// brings its screen up alone.
+@MainActor
+func areaTabSelection(model: AppModel, first: Route) -> Binding<Route> {
+    Binding<Route>(get: { () -> Route in model.areaTab ?? first },
+                   set: { (tab: Route) in model.areaTab = tab; model.areaPath = [] })
+}
+
+/// What an area looks like from the inside: its own tabs, its own
+/// colour, and one gesture back out to the hub.
+/// Each tab has a stack of its own: a screen opened inside the area is pushed
+/// on the tab on show, and choosing a tab brings its screen up alone.
+@MainActor
+@ViewBuilder
+func areaView(_ area: AppArea, model: AppModel) -> some View {
+    switch area {
+        {{areaCases}}
+    }
+}
 {{areaViews}}
 
 {{/areas}}
