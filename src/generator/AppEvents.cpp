@@ -128,64 +128,10 @@ QStringList appEventModifiers(const SwiftGenerator& analysis)
 
 QString appEventsFile(const SwiftGenerator& analysis)
 {
-    Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  AppEvents.swift"_qs);
-    code.line(u"//  "_qs + analysis.project.name);
-    code.line(u"//"_qs);
-    code.line(u"//  What the system tells the app. Two of these have to be switched on"_qs);
-    code.line(u"//  before they say anything, and the network sends no notification at"_qs);
-    code.line(u"//  all, so it is watched here by hand."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import Foundation"_qs);
-    code.line(u"import Combine"_qs);
-    code.line(u"import Network"_qs);
-    code.line(u"import UIKit"_qs);
-    code.line({});
-
-    code.open(u"enum AppEvents {"_qs);
-    code.line(u"/// Called once, before the first screen. Without these two calls the"_qs);
-    code.line(u"/// notifications the root listens for are never sent."_qs);
-    code.open(u"static func start() {"_qs);
-    code.line(u"UIDevice.current.beginGeneratingDeviceOrientationNotifications()"_qs);
-    code.line(u"UIDevice.current.isBatteryMonitoringEnabled = true"_qs);
-    code.line(u"AppReachability.shared.start()"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-
-    code.line(u"/// Is there a network. `NWPathMonitor` reports every change, including"_qs);
-    code.line(u"/// the first one, so a flow hung on it hears the state it starts in."_qs);
-    code.open(u"final class AppReachability {"_qs);
-    code.line(u"static let shared = AppReachability()"_qs);
-    code.line(u"private let monitor = NWPathMonitor()"_qs);
-    code.line(u"private let subject = PassthroughSubject<Bool, Never>()"_qs);
-    code.line(u"private var last: Bool?"_qs);
-    code.line({});
-    code.line(u"var changes: AnyPublisher<Bool, Never> { subject.eraseToAnyPublisher() }"_qs);
-    code.line({});
-    code.open(u"func start() {"_qs);
-    code.open(u"monitor.pathUpdateHandler = { [weak self] path in"_qs);
-    code.line(u"let online = path.status == .satisfied"_qs);
-    code.line(u"guard let self, self.last != online else { return }"_qs);
-    code.line(u"// The first report is the *state*, not a change: the monitor"_qs);
-    code.line(u"// sends it as soon as it starts. Keep it as the starting point"_qs);
-    code.line(u"// and say nothing, or every launch would tell the app that the"_qs);
-    code.line(u"// network just changed."_qs);
-    code.line(u"let first = self.last == nil"_qs);
-    code.line(u"self.last = online"_qs);
-    code.line(u"guard !first else { return }"_qs);
-    code.line(u"DispatchQueue.main.async { self.subject.send(online) }"_qs);
-    code.close(u"}"_qs);
-    code.line(u"monitor.start(queue: DispatchQueue(label: \"reachability\"))"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.open(u"var isOnline: Bool {"_qs);
-    code.line(u"last ?? (monitor.currentPath.status == .satisfied)"_qs);
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    return code.text();
+    // The project's name stands in a comment: nothing of it may end the comment.
+    const auto text = filledTemplate(
+        u"AppEvents.swift"_qs, {.values = {{u"projectName"_qs, Code::commentText(analysis.project.name)}}});
+    return text.value_or(QString());
 }
 
 } // namespace kv::swiftgen

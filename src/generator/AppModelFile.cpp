@@ -33,7 +33,7 @@ QString initialTab(const SwiftGenerator& analysis)
 }
 
 // Calls of the handlers the tab bar on show has for a tab chosen, by the screen that shows it.
-void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code& code)
+QStringList tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder)
 {
     const KelvasterProject& project = analysis.project;
     QStringList routes;
@@ -62,7 +62,8 @@ void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code&
         }
         if (!calls.isEmpty()) cases.append({analysis.route(*screen), calls});
     }
-    if (cases.isEmpty()) return;
+    if (cases.isEmpty()) return {};
+    Code code;
     code.line(u"let index = ["_qs + routes.join(u", "_qs) + u"].firstIndex(of: tab) ?? -1"_qs);
     code.line(u"switch shown {"_qs);
     for (const auto& [route, calls] : cases) {
@@ -74,211 +75,90 @@ void tabBarHandlers(const SwiftGenerator& analysis, const KScreen& holder, Code&
     }
     code.line(u"default: break"_qs);
     code.line(u"}"_qs);
-}
-
-} // namespace
-
-QStringList navigationMembers(const SwiftGenerator& analysis)
-{
-    const KelvasterProject& project = analysis.project;
-    const KScreenPtr holder = tabHolder(project);
-    // The app's own stack: the hub's when the app has areas.
-    const QString own = analysis.usesAreas ? u"hubPath"_qs : u"path"_qs;
-    Code code;
-    if (analysis.usesAreas) {
-        code.line({});
-        code.explain(
-            u"Which area the app is inside, or nil at the hub."_qs,
-            u"One value, not two. Which tab is lit, the colour of the chrome and the gesture back out "
-            u"all follow from this one value, so they can never disagree."_qs,
-            u"Setting it directly skips the animation. Go through enter and leaveArea."_qs);
-        code.line(u"@Tracked private(set) var currentArea: AppArea? = nil"_qs);
-        code.line(u"/// The tab chosen inside the open area."_qs);
-        code.line(u"@Tracked var areaTab: Route? = nil"_qs);
-        code.line(u"/// The screens pushed on the hub's stack; they wait there while an area is open."_qs);
-        code.line(u"@Tracked var hubPath: [Route] = []"_qs);
-        code.line(u"/// The screens pushed on the open area's tab."_qs);
-        code.line(u"@Tracked var areaPath: [Route] = []"_qs);
-        code.line(u"/// The screens pushed on the stack on show: the open area's, else the hub's. A"_qs);
-        code.line(u"/// screen opened inside an area is pushed there, above the area's tab."_qs);
-        code.open(u"var path: [Route] {"_qs);
-        code.line(u"get { currentArea == nil ? hubPath : areaPath }"_qs);
-        code.line(u"set { if currentArea == nil { hubPath = newValue } else { areaPath = newValue } }"_qs);
-        code.close(u"}"_qs);
-        code.line({});
-        code.line(u"/// Goes into the area: its first tab comes up alone."_qs);
-        code.open(u"func enter(_ area: AppArea) {"_qs);
-        code.line(u"areaTab = area.tabs.first?.route"_qs);
-        code.line(u"areaPath = []"_qs);
-        code.line(u"modal = nil"_qs);
-        code.line(u"withAnimation(AreaMotion.dive) { currentArea = area }"_qs);
-        code.close(u"}"_qs);
-        code.line({});
-        code.line(u"/// Back to the hub, as it was left."_qs);
-        code.open(u"func leaveArea() {"_qs);
-        code.line(u"guard currentArea != nil else { return }"_qs);
-        code.line(u"areaPath = []"_qs);
-        code.line(u"modal = nil"_qs);
-        code.line(u"withAnimation(AreaMotion.dive) { currentArea = nil }"_qs);
-        code.close(u"}"_qs);
-        code.line({});
-        code.line(u"/// The stack of one of the open area's tabs: what is pushed on it while it is"_qs);
-        code.line(u"/// the tab chosen, nothing while another is."_qs);
-        code.open(u"func areaStack(of tab: Route) -> Binding<[Route]> {"_qs);
-        code.line(u"Binding(get: { self.areaTab == tab ? self.areaPath : [] },"_qs);
-        code.line(u"        set: { if self.areaTab == tab { self.areaPath = $0 } })"_qs);
-        code.close(u"}"_qs);
-    }
-    if (holder) {
-        code.line({});
-        code.line(u"/// The stack of one tab: what is pushed on it while it is the tab chosen,"_qs);
-        code.line(u"/// nothing while another is, so a tab comes up again at its own screen."_qs);
-        code.open(u"func stack(of tab: Route) -> Binding<[Route]> {"_qs);
-        code.line(u"Binding(get: { self.selectedTab == tab ? self."_qs + own + u" : [] },"_qs);
-        code.line(u"        set: { if self.selectedTab == tab { self."_qs + own + u" = $0 } })"_qs);
-        code.close(u"}"_qs);
-        code.line({});
-        code.line(u"/// A tab the person chose: the tab bar on show hears of it first, then the"_qs);
-        code.line(u"/// tab's screen comes up alone. The screen on show stays when it is the tab's."_qs);
-        code.open(u"func chooseTab(_ tab: Route) async {"_qs);
-        code.line(u"let shown = "_qs + own + u".last ?? selectedTab"_qs);
-        tabBarHandlers(analysis, *holder, code);
-        code.line(u"guard tab != shown else { return }"_qs);
-        code.line(u"selectedTab = tab"_qs);
-        code.line(own + u" = []"_qs);
-        code.line(u"modal = nil"_qs);
-        code.close(u"}"_qs);
-    }
     return code.lines;
 }
 
-QString appModelFile(const SwiftGenerator& analysis)
+// The lists bound to a table, each shown its table as the model starts.
+QStringList listAssignments(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
-    Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  AppModel.swift"_qs);
-    code.line(u"//"_qs);
-    code.explain(
-        u"Everything the app knows: what each screen is showing, where the user is, and every action "
-        u"a control can start."_qs,
-        u"One object rather than one per screen, because a step routinely writes across screens: it "
-        u"fills one screen and loads the lists of another before it goes there."_qs,
-        u"It is @MainActor. A loader that works in a background task has to hop back to the main "
-        u"actor before it touches anything here."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import SwiftUI"_qs);
-    code.line(u"import Observation"_qs);
-    if (analysis.usesSystemAccess) code.line(u"import PhotosUI"_qs);
-    code.line({});
-    code.line(u"@MainActor"_qs);
-    code.open(u"final class AppModel: Tracking {"_qs);
-    code.line(u"let tracker = ObservationRegistrar()"_qs);
-    code.line(u"let database = Database()"_qs);
-
-    if (usesAppObject(analysis)) {
-        KScreenPtr start = project.screen(project.startScreenID);
-        if (!start && !project.screens.isEmpty()) start = project.screens.first();
-        code.explain(u"What the app is, for a condition to ask."_qs,
-                     u"\"Only if the app is dark\" has to be answered when the step runs, and a model cannot "
-                     u"read the environment; the root view keeps this copy up to date."_qs);
-        code.line(u"@Tracked var colourSchemeIsDark = false"_qs);
-        // The screen a stack starts from is on show while nothing is pushed on it. Written as
-        // statements: a chain of ?? over a ternary costs the type checker a quarter of a second.
-        const QString root = tabHolder(project) ? u"selectedTab"_qs
-                                                : u"Route."_qs + (start ? analysis.route(*start) : QString());
-        code.open(u"var currentScreenName: String {"_qs);
-        code.line(u"if let modal { return modal.rawValue }"_qs);
-        code.line(u"if let shown = path.last { return shown.rawValue }"_qs);
-        if (analysis.usesAreas) code.line(u"if currentArea != nil, let areaTab { return areaTab.rawValue }"_qs);
-        code.line(u"return "_qs + root + u".rawValue"_qs);
-        code.close(u"}"_qs);
-    }
-    if (!project.preferences.isEmpty()) code.line(u"let preferences = Settings()"_qs);
-    if (!project.variables.isEmpty()) code.line(u"let variables = Variables()"_qs);
-
-    code.line({});
-    code.line(u"// Where the user is"_qs);
-    // With areas the path on show is the open area's or the hub's (below).
-    if (!analysis.usesAreas) code.line(u"@Tracked var path: [Route] = []"_qs);
-    code.line(u"@Tracked var modal: Route? = nil"_qs);
-    code.line(u"/// The alerts raised and not yet seen, first raised first; the first is on show."_qs);
-    code.line(u"@Tracked var alerts: [String] = []"_qs);
-    code.line(u"/// The alert on show. Setting one lets it wait behind those up already, so two"_qs);
-    code.line(u"/// alerts raised one after the other are both seen; setting nil shows the next."_qs);
-    code.open(u"var alert: String? {"_qs);
-    code.line(u"get { alerts.first }"_qs);
-    code.line(
-        u"set { if let newValue { alerts.append(newValue) } else if !alerts.isEmpty { alerts.removeFirst() } }"_qs);
-    code.close(u"}"_qs);
-    code.line(u"@Tracked var notice: String? = nil"_qs);
-    if (analysis.usesProgress) {
-        code.line({});
-        code.line(u"/// Work that takes long enough to be worth a bar — the disk sort, and"_qs);
-        code.line(u"/// nothing else today. A caption and a count, drawn at the bottom of"_qs);
-        code.line(u"/// the app; nil when nothing is running."_qs);
-        code.line(u"@Tracked var progress: WorkNote? = nil"_qs);
-    }
-    code.line(u"/// A flow waiting for a yes."_qs);
-    code.line(u"@Tracked var confirmation: Confirmation? = nil"_qs);
-    if (analysis.usesSystemAccess) {
-        code.line({});
-        code.line(u"// The phone's own features, presented by RootView"_qs);
-        code.line(u"@Tracked var showPhotoPicker = false"_qs);
-        code.line(u"@Tracked var pickedPhotoItem: PhotosPickerItem? = nil"_qs);
-        code.line(u"@Tracked var photoHandler: ((Data) -> Void)? = nil"_qs);
-        code.line(u"@Tracked var showContactPicker = false"_qs);
-        code.line(u"@Tracked var contactHandler: (([String: String]) -> Void)? = nil"_qs);
-    }
-    if (!project.screens.isEmpty()) code.line(u"@Tracked var selectedTab: Route = ."_qs + initialTab(analysis));
-    code.addLines(navigationMembers(analysis));
-
-    code.line({});
-    code.line(u"// What each screen is showing"_qs);
-    for (const auto& screen : project.screens)
-        code.line(u"@Tracked var "_qs + analysis.route(*screen) + u" = "_qs + analysis.screenBaseOf(*screen) +
-                  u"State()"_qs);
-
     QStringList assignments;
     for (const auto& screen : project.screens)
         for (const auto& field : screen->scrollForm->fields) {
             if (field->kind() != ObjectKind::listBox) continue;
             const auto& list = static_cast<const KListBox&>(*field);
             if (!list.boundTable || !project.schema.table(*list.boundTable)) continue;
-            assignments.append(analysis.route(*screen) + u'.' +
-                               analysis.objectName(list) + u" = database."_qs +
-                               analysis.tableProperty(*list.boundTable));
+            assignments.append(analysis.route(*screen) + u'.' + analysis.objectName(list) +
+                               u" = database."_qs + analysis.tableProperty(*list.boundTable));
         }
+    return assignments;
+}
+
+// The screen a stack starts from, on show while nothing is pushed on it. Written as statements in
+// the template: a chain of ?? over a ternary costs the type checker a quarter of a second.
+QString stackStart(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    if (tabHolder(project)) return u"selectedTab"_qs;
+    KScreenPtr start = project.screen(project.startScreenID);
+    if (!start && !project.screens.isEmpty()) start = project.screens.first();
+    return u"Route."_qs + (start ? analysis.route(*start) : QString());
+}
+
+} // namespace
+
+QString appModelFile(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    const KScreenPtr holder = tabHolder(project);
+    QStringList screenStates;
+    for (const auto& screen : project.screens)
+        screenStates.append(u"@Tracked var "_qs + analysis.route(*screen) + u" = "_qs +
+                            analysis.screenBaseOf(*screen) + u"State()"_qs);
     // Many lists are shown their tables by a dozen in a method of their own, so that the compiler
     // checks the initialiser quickly.
+    const QStringList assignments = listAssignments(analysis);
     const QStringList& starts = analysis.listStarts;
-    if (!assignments.isEmpty() && starts.size() * SwiftGenerator::listsPerStart >= assignments.size()) {
-        code.line({});
-        code.line(u"/// A list bound to a table starts out showing it."_qs);
-        code.open(u"init() {"_qs);
-        for (const QString& start : starts) code.line(start + u"()"_qs);
-        code.close(u"}"_qs);
+    const bool apart =
+        !assignments.isEmpty() && starts.size() * SwiftGenerator::listsPerStart >= assignments.size();
+    QStringList listStarts = assignments;
+    Code methods;
+    if (apart) {
+        listStarts.clear();
         for (qsizetype i = 0; i < starts.size(); ++i) {
-            code.line({});
-            code.open(u"private func "_qs + starts.at(i) + u"() {"_qs);
-            code.addLines(assignments.mid(i * SwiftGenerator::listsPerStart, SwiftGenerator::listsPerStart));
-            code.close(u"}"_qs);
+            listStarts.append(starts.at(i) + u"()"_qs);
+            methods.line({});
+            methods.open(u"private func "_qs + starts.at(i) + u"() {"_qs);
+            methods.addLines(
+                assignments.mid(i * SwiftGenerator::listsPerStart, SwiftGenerator::listsPerStart));
+            methods.close(u"}"_qs);
         }
-    } else if (!assignments.isEmpty()) {
-        code.line({});
-        code.line(u"/// A list bound to a table starts out showing it."_qs);
-        code.open(u"init() {"_qs);
-        code.addLines(assignments);
-        code.close(u"}"_qs);
     }
-
-    if (clockCondition(analysis)) {
-        code.line({});
-        code.addLines(clockTicked(analysis));
-    }
-    code.close(u"}"_qs);
-    return code.text();
+    const bool clock = clockCondition(analysis);
+    const auto text = filledTemplate(
+        u"AppModel.swift"_qs,
+        {.values = {{u"stackStart"_qs, stackStart(analysis)},
+                    {u"initialTab"_qs, project.screens.isEmpty() ? QString() : initialTab(analysis)},
+                    // The app's own stack: the hub's when the app has areas.
+                    {u"ownPath"_qs, analysis.usesAreas ? u"hubPath"_qs : u"path"_qs}},
+         .blocks = {{u"tabBarHandlers"_qs, holder ? tabBarHandlers(analysis, *holder) : QStringList()},
+                    {u"screenStates"_qs, screenStates},
+                    {u"listStarts"_qs, listStarts},
+                    {u"listStartMethods"_qs, methods.lines},
+                    {u"clockTicked"_qs, clock ? clockTicked(analysis) : QStringList()}},
+         .parts = {{u"systemAccess"_qs, analysis.usesSystemAccess},
+                   {u"appObject"_qs, usesAppObject(analysis)},
+                   {u"areas"_qs, analysis.usesAreas},
+                   {u"preferences"_qs, !project.preferences.isEmpty()},
+                   {u"variables"_qs, !project.variables.isEmpty()},
+                   {u"progress"_qs, analysis.usesProgress},
+                   {u"screens"_qs, !project.screens.isEmpty()},
+                   {u"tabBar"_qs, holder != nullptr},
+                   {u"listsStart"_qs, !assignments.isEmpty()},
+                   {u"clock"_qs, clock}}});
+    // A template the C++ does not fill as it names its places gives no file, so the export is
+    // refused as missing a template rather than written with a hole.
+    return text.value_or(QString());
 }
 
 } // namespace kv::swiftgen

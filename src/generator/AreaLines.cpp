@@ -97,67 +97,46 @@ QStringList areaEnumLines(const SwiftGenerator& analysis)
     return code.lines;
 }
 
-QStringList areaViewLines(const SwiftGenerator& analysis)
+namespace {
+
+// An area's case of a switch over the areas: its tabs, or nothing for an area without a tab.
+void areaCase(const SwiftGenerator& analysis, const AppArea& area, Code& code)
+{
+    code.open(u"case ."_qs + analysis.areaCase(area) + u':');
+    if (shownTabs(analysis.project, area).isEmpty())
+        code.line(u"EmptyView()"_qs);
+    else
+        code.line(analysis.areaView(area) + u"(model: model)"_qs);
+    code.outdent();
+}
+
+} // namespace
+
+QStringList areaViewCases(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     Code code;
-    // One tab's stack is written once, as a function, and each area's tab bar is a function of its
-    // own: the type checker then works through a few small bodies, not one that grows with every
-    // tab of every area.
-    // The tab's item and tag are given to it here as well, and the choice of a tab is one function
-    // for every area, so that an area's own function is a list of calls.
-    code.line(u"/// One tab of an area: its screen on a stack of its own, which a screen opened"_qs);
-    code.line(u"/// inside the area is pushed on, under the tab's caption and symbol."_qs);
-    code.line(u"@MainActor"_qs);
-    code.open(u"func areaTabStack(_ tab: Route, caption: String, symbol: String, model: AppModel, "
-              u"screen: some View) -> some View {"_qs);
-    code.open(u"NavigationStack(path: model.areaStack(of: tab)) {"_qs);
-    code.line(u"screen"_qs);
-    code.line(u"    .navigationDestination(for: Route.self) { (next: Route) in screenView(for: next) }"_qs);
-    code.close(u"}"_qs);
-    code.line(u".tabItem { Label(caption, systemImage: symbol) }"_qs);
-    code.line(u".tag(tab)"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"/// The tab on show in the open area, its first until one is chosen; choosing one"_qs);
-    code.line(u"/// brings its screen up alone."_qs);
-    code.line(u"@MainActor"_qs);
-    code.open(u"func areaTabSelection(model: AppModel, first: Route) -> Binding<Route> {"_qs);
-    code.line(u"Binding<Route>(get: { () -> Route in model.areaTab ?? first },"_qs);
-    code.line(u"               set: { (tab: Route) in model.areaTab = tab; model.areaPath = [] })"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"/// What an area looks like from the inside: its own tabs, its own"_qs);
-    code.line(u"/// colour, and one gesture back out to the hub."_qs);
-    code.line(u"/// Each tab has a stack of its own: a screen opened inside the area is pushed"_qs);
-    code.line(u"/// on the tab on show, and choosing a tab brings its screen up alone."_qs);
-    const auto areaCase = [&](const AppArea& area) {
-        code.open(u"case ."_qs + analysis.areaCase(area) + u':');
-        if (shownTabs(project, area).isEmpty())
-            code.line(u"EmptyView()"_qs);
-        else
-            code.line(analysis.areaView(area) + u"(model: model)"_qs);
-        code.outdent();
-    };
-    code.line(u"@MainActor"_qs);
-    code.line(u"@ViewBuilder"_qs);
-    code.open(u"func areaView(_ area: AppArea, model: AppModel) -> some View {"_qs);
-    code.open(u"switch area {"_qs);
     const auto& groups = analysis.areaViewGroups;
     if (groups.isEmpty()) {
-        for (const auto& area : project.areas) areaCase(*area);
-    } else {
-        // Many areas are drawn in groups, each a function of its own, as the routes are: a switch
-        // of view builders costs the type checker more than its cases' sum.
-        for (qsizetype g = 0; g < groups.size(); ++g) {
-            QStringList cases;
-            for (const auto& area : project.areas.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
-                cases.append(u'.' + analysis.areaCase(*area));
-            code.line(u"case "_qs + cases.join(u", "_qs) + u": "_qs + groups.at(g) + u"(area, model: model)"_qs);
-        }
+        for (const auto& area : project.areas) areaCase(analysis, *area, code);
+        return code.lines;
     }
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
+    // Many areas are drawn in groups, each a function of its own, as the routes are: a switch of
+    // view builders costs the type checker more than its cases' sum.
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QStringList cases;
+        for (const auto& area : project.areas.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
+            cases.append(u'.' + analysis.areaCase(*area));
+        code.line(u"case "_qs + cases.join(u", "_qs) + u": "_qs + groups.at(g) + u"(area, model: model)"_qs);
+    }
+    return code.lines;
+}
+
+QStringList areaViewFunctions(const SwiftGenerator& analysis)
+{
+    const KelvasterProject& project = analysis.project;
+    Code code;
+    const auto& groups = analysis.areaViewGroups;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         code.line({});
         code.line(u"@MainActor"_qs);
@@ -165,11 +144,13 @@ QStringList areaViewLines(const SwiftGenerator& analysis)
         code.open(u"private func "_qs + groups.at(g) + u"(_ area: AppArea, model: AppModel) -> some View {"_qs);
         code.open(u"switch area {"_qs);
         for (const auto& area : project.areas.mid(g * SwiftGenerator::routesPerGroup, SwiftGenerator::routesPerGroup))
-            areaCase(*area);
+            areaCase(analysis, *area, code);
         code.line(u"default: EmptyView()"_qs);
         code.close(u"}"_qs);
         code.close(u"}"_qs);
     }
+    // Each area's tab bar is a function of its own: the type checker then works through a few small
+    // bodies, not one that grows with every tab of every area.
     for (const auto& area : project.areas) {
         const QList<ShownTab> tabs = shownTabs(project, *area);
         if (tabs.isEmpty()) continue;

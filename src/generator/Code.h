@@ -1,8 +1,9 @@
 #pragma once
 
-// The line buffer every generated Swift file that is not a fixed template is written into. It
-// owns indentation, so an emitter says only what a line holds and how deep its block is, and it
-// writes the short comment paragraphs with which a generated file explains itself.
+// The line buffer the Swift that varies with the design is written into: a file of its own, or the
+// lines that fill a template's place. It owns indentation, so an emitter says only what a line holds
+// and how deep its block is, and it writes the short comment paragraphs with which a generated file
+// explains itself.
 
 #include <QString>
 #include <QStringList>

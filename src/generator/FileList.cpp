@@ -109,34 +109,95 @@ void leaveOutUnreadMembers(QList<GeneratedFile>& files)
 
 std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePoint>& values)
 {
+    return filledTemplate(name, {values, {}, {}});
+}
+
+std::optional<QString> filledTemplate(const QString& name, const TemplateFill& fill)
+{
     const QString stored = storedTemplate(name);
     if (stored.isEmpty()) return std::nullopt;
+    return filledText(stored, fill);
+}
+
+std::optional<QString> filledText(const QString& stored, const TemplateFill& fill)
+{
     static const QRegularExpression point(u"\\{\\{([A-Za-z]+)\\}\\}"_qs,
                                           QRegularExpression::UseUnicodePropertiesOption);
-    QString text;
-    text.reserve(stored.size());
+    static const QRegularExpression marker(u"^ *\\{\\{([#^/])([A-Za-z]+)\\}\\}$"_qs,
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression anyMarker(u"\\{\\{[#^/][A-Za-z]+\\}\\}"_qs,
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression alone(u"^( *)\\{\\{([A-Za-z]+)\\}\\}$"_qs,
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    // The stored lines, and the written ones, joined back at the end: a file's final line feed
+    // stays as the empty last line.
+    const QList<QStringView> lines = QStringView(stored).split(u'\n');
+    QStringList written;
+    written.reserve(lines.size());
     QSet<QString> used;
-    qsizetype from = 0;
-    for (auto it = point.globalMatch(stored); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString wanted = match.captured(1);
-        const auto value = std::ranges::find(values, wanted, &SplicePoint::name);
-        if (value == values.end()) return std::nullopt;
-        text += QStringView(stored).sliced(from, match.capturedStart() - from);
-        text += value->value;
-        from = match.capturedEnd();
-        used.insert(wanted);
+    // The parts open around the line, by name, with whether each is written.
+    QList<std::pair<QString, bool>> open;
+    bool writing = true;
+    for (const QStringView line : lines) {
+        if (const QRegularExpressionMatch match = marker.match(line); match.hasMatch()) {
+            const QString name = match.captured(2);
+            if (match.captured(1) == u"/") {
+                if (open.isEmpty() || open.last().first != name) return std::nullopt;
+                open.removeLast();
+            } else {
+                const auto part = std::ranges::find(fill.parts, name, &SplicePart::name);
+                if (part == fill.parts.end()) return std::nullopt;
+                open.append({name, part->kept == (match.captured(1) == u"#")});
+                used.insert(name);
+            }
+            writing = std::ranges::all_of(open, &std::pair<QString, bool>::second);
+            continue;
+        }
+        if (anyMarker.match(line).hasMatch()) return std::nullopt;
+        if (const QRegularExpressionMatch match = alone.match(line); match.hasMatch()) {
+            const QString name = match.captured(2);
+            const auto block = std::ranges::find(fill.blocks, name, &SpliceBlock::name);
+            if (block != fill.blocks.end()) {
+                used.insert(name);
+                if (!writing) continue;
+                const QString indentation = match.captured(1);
+                for (const QString& blockLine : block->lines)
+                    written.append(blockLine.isEmpty() ? QString() : indentation + blockLine);
+                continue;
+            }
+        }
+        QString filled;
+        qsizetype from = 0;
+        for (auto it = point.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString wanted = match.captured(1);
+            if (std::ranges::find(fill.blocks, wanted, &SpliceBlock::name) != fill.blocks.end())
+                return std::nullopt;
+            const auto value = std::ranges::find(fill.values, wanted, &SplicePoint::name);
+            if (value == fill.values.end()) return std::nullopt;
+            filled += line.sliced(from, match.capturedStart() - from);
+            filled += value->value;
+            from = match.capturedEnd();
+            used.insert(wanted);
+        }
+        filled += line.sliced(from);
+        if (writing) written.append(filled);
     }
-    text += QStringView(stored).sliced(from);
-    for (const SplicePoint& value : values)
+    if (!open.isEmpty()) return std::nullopt;
+    for (const SplicePoint& value : fill.values)
         if (!used.contains(value.name)) return std::nullopt;
-    return text;
+    for (const SpliceBlock& block : fill.blocks)
+        if (!used.contains(block.name)) return std::nullopt;
+    for (const SplicePart& part : fill.parts)
+        if (!used.contains(part.name)) return std::nullopt;
+    return written.join(u'\n');
 }
 
 const QStringList& templateNames()
 {
     static const QStringList names{
-        u"ActionButton.swift"_qs,  u"AppLock.swift"_qs,       u"AreaHub.swift"_qs,
+        u"ActionButton.swift"_qs,  u"App.swift"_qs,           u"AppEvents.swift"_qs,
+        u"AppLock.swift"_qs,       u"AppModel.swift"_qs,      u"AreaHub.swift"_qs,
         u"BulkRows.swift"_qs,      u"Calc.swift"_qs,          u"CalendarBoard.swift"_qs,
         u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,
         u"Clock.swift"_qs,         u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,
@@ -144,9 +205,11 @@ const QStringList& templateNames()
         u"FieldBox.swift"_qs,      u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,
         u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
         u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
-        u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"RowGroup.swift"_qs,
-        u"RowsList.swift"_qs,      u"SystemBridge.swift"_qs,  u"TagReader.swift"_qs,
-        u"Tracked.swift"_qs,       u"WorkNote.swift"_qs,
+        u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"Routes.swift"_qs,
+        u"RowGroup.swift"_qs,      u"RowsList.swift"_qs,      u"Settings.swift"_qs,
+        u"SheetData.swift"_qs,     u"Sheets.swift"_qs,        u"SystemBridge.swift"_qs,
+        u"TagReader.swift"_qs,     u"Tracked.swift"_qs,       u"Variables.swift"_qs,
+        u"WorkNote.swift"_qs,      u"WriteBack.swift"_qs,
     };
     return names;
 }
@@ -284,10 +347,14 @@ FileList fileList(const SwiftGenerator& analysis)
             add(name, text);
     };
 
-    add(analysis.appTypeName + u".swift"_qs, appFile(analysis));
+    // The app's entry is stored as App.swift and written under the app's own name.
+    if (const QString app = appFile(analysis); app.isEmpty())
+        list.missingTemplates.append(u"App.swift"_qs);
+    else
+        add(analysis.appTypeName + u".swift"_qs, app);
     list.views.append(analysis.appTypeName + u".swift"_qs);
-    add(u"Routes.swift"_qs, routesFile(analysis));
-    add(u"AppModel.swift"_qs, appModelFile(analysis));
+    addMade(u"Routes.swift"_qs, routesFile(analysis));
+    addMade(u"AppModel.swift"_qs, appModelFile(analysis));
     // The wrapper the app model and the holders watch their values through.
     fixed(u"Tracked.swift"_qs);
     add(u"Database.swift"_qs, databaseFile(analysis));
@@ -315,7 +382,7 @@ FileList fileList(const SwiftGenerator& analysis)
         const QString currency = trimSpacesAndTabs(project.appSettings.currency).toUpper();
         addSpliced(u"ColumnValue.swift"_qs, {{u"currency"_qs, SwiftGenerator::literal(currency)}});
     }
-    if (!project.variables.isEmpty()) add(u"Variables.swift"_qs, variablesFile(analysis));
+    if (!project.variables.isEmpty()) addMade(u"Variables.swift"_qs, variablesFile(analysis));
     if (formHolds(project, ObjectKind::datePicker)) fixed(u"PickerText.swift"_qs);
     if (formHolds(project, ObjectKind::textField)) fixed(u"FieldBox.swift"_qs);
     if (formHolds(project, ObjectKind::button) || std::ranges::any_of(project.screens, [](const KScreenPtr& screen) {
@@ -323,10 +390,10 @@ FileList fileList(const SwiftGenerator& analysis)
         }))
         fixed(u"ActionButton.swift"_qs);
     if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
-    if (!project.preferences.isEmpty()) add(u"Settings.swift"_qs, settingsFile(analysis));
+    if (!project.preferences.isEmpty()) addMade(u"Settings.swift"_qs, settingsFile(analysis));
     if (formHolds(project, ObjectKind::calendar)) fixed(u"CalendarBoard.swift"_qs);
     if (analysis.usesSystemAccess) fixed(u"SystemBridge.swift"_qs);
-    if (!writeBackTables(analysis).isEmpty()) add(u"WriteBack.swift"_qs, writeBackFile(analysis));
+    if (!writeBackTables(analysis).isEmpty()) addMade(u"WriteBack.swift"_qs, writeBackFile(analysis));
     if (analysis.usesCalc) fixed(u"Calc.swift"_qs);
     if (analysis.usesPaper) fixed(u"Paper.swift"_qs);
     if (analysis.usesSheets) result.append(sheetFiles(analysis));
@@ -356,7 +423,7 @@ FileList fileList(const SwiftGenerator& analysis)
     if (analysis.usesFeedback) fixed(u"Feedback.swift"_qs);
     if (clockCondition(analysis)) add(u"Clock.swift"_qs, clockFile());
     if (formHolds(project, ObjectKind::chart)) fixed(u"ChartValue.swift"_qs);
-    if (usesAppObject(analysis)) add(u"AppEvents.swift"_qs, appEventsFile(analysis));
+    if (usesAppObject(analysis)) addMade(u"AppEvents.swift"_qs, appEventsFile(analysis));
     if (needsListImage(analysis)) fixed(u"ListImage.swift"_qs);
     if (analysis.usesAreas) fixed(u"AreaHub.swift"_qs);
     // What the boards share: the colour a cell names, and the day.

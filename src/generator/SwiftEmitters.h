@@ -49,7 +49,7 @@ struct FileList
 FileList fileList(const SwiftGenerator& analysis);
 // The files alone.
 QList<GeneratedFile> files(const SwiftGenerator& analysis);
-// Every stored template the file list may write, by the name it is stored under.
+// Every stored template the file list may write, as it is or filled, by the name it is stored under.
 const QStringList& templateNames();
 // A value for the splice point "{{name}}" of a stored template.
 struct SplicePoint
@@ -60,6 +60,35 @@ struct SplicePoint
 // A stored template with a value at each of its splice points; none when the template is not
 // stored, holds a point no value is given for, or lacks a point a value is given for.
 std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePoint>& values);
+// Lines for the splice point "{{name}}" that stands alone on its line: each takes the point's
+// indentation (an empty one stays empty), and no lines take the point's line away.
+struct SpliceBlock
+{
+    QString name;
+    QStringList lines;
+};
+// Whether the part between the lines "{{#name}}" and "{{/name}}" is written; the part between
+// "{{^name}}" and "{{/name}}" is written when it is not. A part may stand in another, and a name may
+// mark several parts.
+struct SplicePart
+{
+    QString name;
+    bool kept = false;
+};
+// Everything a template is filled with: the C++ decides what varies, the template holds the rest.
+struct TemplateFill
+{
+    QList<SplicePoint> values;
+    QList<SpliceBlock> blocks;
+    QList<SplicePart> parts;
+};
+// The stored template filled: none when it is not stored, names a point or part nothing is given
+// for, lacks a name something is given for (also where a part left out holds it, so every name is
+// checked whichever parts a design keeps), has a block point inside a line or a part marker not
+// alone on its line, or leaves a part open or closes one never opened.
+std::optional<QString> filledTemplate(const QString& name, const TemplateFill& fill);
+// The same for a text given, not stored: what the filler does, seen apart from the stored files.
+std::optional<QString> filledText(const QString& stored, const TemplateFill& fill);
 bool needsBulkRows(const SwiftGenerator& analysis);
 // A table whose rows the app reads from a CSV file it ships, through the bulk-row reader.
 bool isBigCsvTable(const DatabaseTable& table);
@@ -74,23 +103,13 @@ QString appFile(const SwiftGenerator& analysis);
 // The screens as routes, the areas, and the confirmation a flow waits on: what the model names of
 // where the app can be, apart from the views.
 QString routesFile(const SwiftGenerator& analysis);
-QStringList rootView(const SwiftGenerator& analysis);
+// The root view's stacks: the tab view with a stack for each tab, else the one stack.
 QStringList rootNavigation(const SwiftGenerator& analysis);
-// What the root view shows: the navigation, with the areas over it where the app has them.
-QStringList rootNavigationView(const SwiftGenerator& analysis);
 // The screen whose tab bar the app's tab view shows: the first that shows a tab bar with items, when
 // the app starts at that screen or at one of its tabs, as the preview starts; none otherwise.
 KScreenPtr tabHolder(const KelvasterProject& project);
 // The screen a tab item shows: its linked screen, else the project's first screen.
 KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item);
-// The model's navigation beyond the plain stack: each tab's own stack and the choice of a tab, and
-// the area's stacks; none for an app of one stack.
-QStringList navigationMembers(const SwiftGenerator& analysis);
-// What is presented over the navigation: the sheet and the two alerts first, then the notice, the
-// progress and the rest of the root's own chrome.
-QStringList rootAlerts();
-QStringList rootPresentation(const SwiftGenerator& analysis);
-QStringList pickerModifiers();
 
 // ---- App events ----
 
@@ -111,7 +130,11 @@ QStringList clockTicked(const SwiftGenerator& analysis);
 
 QString appModelFile(const SwiftGenerator& analysis);
 QStringList areaEnumLines(const SwiftGenerator& analysis);
-QStringList areaViewLines(const SwiftGenerator& analysis);
+// The cases of the switch that draws an area from the inside, and the functions they call: each
+// group's, and each area's tab bar. The stack of one tab, the choice of a tab and the switch itself
+// stand once in the app's template, so that an area's own function is a list of calls.
+QStringList areaViewCases(const SwiftGenerator& analysis);
+QStringList areaViewFunctions(const SwiftGenerator& analysis);
 QStringList areaHubLines(const SwiftGenerator& analysis, const KAreaGrid& grid, const KScreen& screen);
 QString colourLiteral(const QString& colour);
 // One stored value of an observed class: its name, its type and its declaration's lines.
@@ -160,6 +183,8 @@ std::optional<QString> startingRowsFile(const SwiftGenerator& analysis);
 QStringList documentsStoreLines();
 // A view property: the lines it draws, with the model bound where they bind to it.
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines);
+// Whether the lines bind to the model, so the view property that draws them binds it first.
+bool bindsModel(const QStringList& lines);
 // The static reader of the starting rows file, at the depth of the class body.
 QStringList startingRowsLines();
 QStringList loaderLines(const SwiftGenerator& analysis, const DatabaseTable& table);

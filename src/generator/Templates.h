@@ -7,8 +7,9 @@
 
 namespace kv {
 
-// The fixed Swift files the exported app carries, stored whole in the designer's resources and
-// written out unchanged (or split where the file list splices in one value).
+// The Swift files the exported app carries, stored whole in the designer's resources: written out
+// unchanged, or filled where the design decides (swiftgen::filledTemplate), so that the Swift that
+// does not vary is read as Swift, not typed line by line in C++.
 struct Templates
 {
     // The stored text of a template by its file name; empty for a name that is not stored.

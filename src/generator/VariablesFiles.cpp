@@ -94,25 +94,6 @@ QString variablesFile(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  Variables.swift"_qs);
-    code.line(u"//  Named places the app keeps a value while it runs."_qs);
-    code.line(u"//"_qs);
-    code.line(u"//  Not settings — a setting is the person's choice and lives on a"_qs);
-    code.line(u"//  settings screen. A variable is the app talking to itself: a screen's"_qs);
-    code.line(u"//  own variables start over when it is left, a module's own ones when"_qs);
-    code.line(u"//  the module starts, and only the variables marked as to be"_qs);
-    code.line(u"//  remembered outlive the run."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    // Nothing of the screens is used: Foundation keeps the remembered values and Observation brings
-    // the macro (and the registrar of the holders, with Tracked.swift), so the file also builds and
-    // runs where there is no SwiftUI.
-    code.line(u"import Foundation"_qs);
-    code.line(u"import Observation"_qs);
-    code.line({});
-    code.line(u"@Observable"_qs);
-    code.open(u"final class Variables {"_qs);
     bool anyRemembered = false;
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.variables.size(); ++i) {
@@ -158,28 +139,18 @@ QString variablesFile(const SwiftGenerator& analysis)
         code.line(u"func "_qs + analysis.clearFunction(*screen) + u"() {"_qs);
         resetLines(analysis, code, own);
     }
-    code.close(u"}"_qs);
-    code.addLines(holderClasses);
-    code.line({});
-    return code.text();
+    // Nothing of the screens is used: Foundation keeps the remembered values and Observation brings
+    // the macro (and the registrar of the holders, with Tracked.swift), so the file also builds and
+    // runs where there is no SwiftUI.
+    const auto text = filledTemplate(
+        u"Variables.swift"_qs, {.blocks = {{u"members"_qs, code.lines}, {u"holders"_qs, holderClasses}}});
+    return text.value_or(QString());
 }
 
 QString settingsFile(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     Code code;
-    code.line(u"//"_qs);
-    code.line(u"//  Settings.swift"_qs);
-    code.line(u"//  What the person using the app can change. Kept on the device,"_qs);
-    code.line(u"//  because a setting that forgets itself is not a setting."_qs);
-    code.line(u"//"_qs);
-    code.line({});
-    code.line(u"import Foundation"_qs);
-    code.line(u"import Observation"_qs);
-    code.line({});
-    code.line(u"@MainActor"_qs);
-    code.line(u"@Observable"_qs);
-    code.open(u"final class Settings {"_qs);
     QList<HeldValue> values;
     for (qsizetype i = 0; i < project.preferences.size(); ++i) {
         const AppPreference& preference = project.preferences.at(i);
@@ -195,23 +166,12 @@ QString settingsFile(const SwiftGenerator& analysis)
                        i / SwiftGenerator::membersPerHolder});
     }
     const QStringList holderClasses = heldValues(code, u"Settings"_qs, analysis.settingHolders, values, true);
-    code.line({});
-    code.line(u"private static let prefix = "_qs +
-              SwiftGenerator::literal(u"kelvaster."_qs + project.bundleIdentifier + u'.'));
-    code.open(u"static func read(_ name: String, or fallback: String) -> String {"_qs);
-    code.line(u"UserDefaults.standard.string(forKey: prefix + name) ?? fallback"_qs);
-    code.close(u"}"_qs);
-    code.open(u"static func write(_ name: String, _ value: String) {"_qs);
-    code.line(u"UserDefaults.standard.set(value, forKey: prefix + name)"_qs);
-    code.close(u"}"_qs);
-    code.line({});
-    code.line(u"/// Reads \"yes\", \"true\", \"1\" and friends as true, as a switch takes them."_qs);
-    code.open(u"static func isOn(_ raw: String) -> Bool {"_qs);
-    code.line(yesWordTest(u"raw"_qs));
-    code.close(u"}"_qs);
-    code.close(u"}"_qs);
-    code.addLines(holderClasses);
-    return code.text();
+    const QString prefix = SwiftGenerator::literal(u"kelvaster."_qs + project.bundleIdentifier + u'.');
+    const auto text = filledTemplate(
+        u"Settings.swift"_qs,
+        {.values = {{u"prefix"_qs, prefix}, {u"isYes"_qs, yesWordTest(u"raw"_qs)}},
+         .blocks = {{u"members"_qs, code.lines}, {u"holders"_qs, holderClasses}}});
+    return text.value_or(QString());
 }
 
 } // namespace kv::swiftgen

@@ -241,6 +241,8 @@ TEST(Areas, EnumAndViewFollowTheAreasAndTheirTabs)
     shop->areas = {area(u"Sales"_qs, u"#E11D48"_qs,
                         {tab(u"Orders"_qs, orders->id), tab(u"Lost"_qs, std::nullopt)}, u"Orders"_qs),
                    area(u"Old"_qs, u"3D8BFF"_qs, {tab(u"Gone"_qs, QUuid::createUuid())})};
+    // The app opens its areas from a hub.
+    place<KAreaGrid>(home, u"Hub"_qs);
     const SwiftGenerator analysis(*shop);
     EXPECT_EQ(swiftgen::areaEnumLines(analysis),
               (QStringList{
@@ -291,8 +293,10 @@ TEST(Areas, EnumAndViewFollowTheAreasAndTheirTabs)
                   u"    }"_qs,
                   u"}"_qs,
               }));
-    EXPECT_EQ(
-        swiftgen::areaViewLines(analysis),
+    // The area views stand in the app's entry file, the fixed functions from its template and the
+    // cases and the tab bars of the areas from the C++.
+    EXPECT_TRUE(holdsRun(
+        linesOf(swiftgen::appFile(analysis)),
         (QStringList{
             u"/// One tab of an area: its screen on a stack of its own, which a screen opened"_qs,
             u"/// inside the area is pushed on, under the tab's caption and symbol."_qs,
@@ -339,7 +343,7 @@ TEST(Areas, EnumAndViewFollowTheAreasAndTheirTabs)
             u"    }"_qs,
             u"    .tint(AppArea.sales.tint)"_qs,
             u"}"_qs,
-        }));
+        })));
 }
 
 TEST(Areas, HubLinesOfAGrid)

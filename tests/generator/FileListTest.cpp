@@ -1,6 +1,7 @@
 // Which source files an exported app consists of, in which order and under which paths.
 
 #include "GeneratorSupport.h"
+#include "WholeDesignSupport.h"
 
 #include "generator/Templates.h"
 #include "generator/screens/ScreenEmitters.h"
@@ -20,6 +21,8 @@
 #include "core/models/rich/MapOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace kv;
 using namespace kv::generatortest;
@@ -365,6 +368,78 @@ TEST(FileList, ASplicedTemplateNeedsEveryPointAndNoOther)
     const auto literal = spliced({{u"rowsHeld"_qs, u"{{pageSize}}"_qs}, {u"pageSize"_qs, u"3"_qs}});
     ASSERT_TRUE(literal);
     EXPECT_TRUE(linesOf(*literal).contains(u"    static let rowsHeld = {{pageSize}}"_qs));
+}
+
+// A template's lines for what varies stand where a point stands alone on its line, each at its
+// indentation; a part is kept or left out whole, markers and all, and a left-out part's names are
+// still checked, so a name the C++ and the template do not share fails whatever a design keeps.
+TEST(FileList, AFilledTemplateIndentsBlocksAndKeepsOrDropsParts)
+{
+    const QString stored = u"head\n"
+                           u"{{#tab}}\n"
+                           u"    tab {{own}}\n"
+                           u"        {{calls}}\n"
+                           u"{{^area}}\n"
+                           u"    no area\n"
+                           u"{{/area}}\n"
+                           u"{{/tab}}\n"
+                           u"    {{states}}\n"
+                           u"end\n"_qs;
+    const auto filled = [&stored](bool tab, bool area, const QStringList& calls) {
+        return swiftgen::filledText(stored,
+                                    {.values = {{u"own"_qs, u"path"_qs}},
+                                     .blocks = {{u"calls"_qs, calls}, {u"states"_qs, {u"a"_qs, u"b"_qs}}},
+                                     .parts = {{u"tab"_qs, tab}, {u"area"_qs, area}}});
+    };
+    EXPECT_EQ(filled(true, false, {u"one"_qs, QString(), u"    two"_qs}),
+              u"head\n    tab path\n        one\n\n            two\n    no area\n    a\n    b\nend\n"_qs);
+    EXPECT_EQ(filled(true, true, {}), u"head\n    tab path\n    a\n    b\nend\n"_qs)
+        << "no lines take the point's line away";
+    EXPECT_EQ(filled(false, false, {u"one"_qs}), u"head\n    a\n    b\nend\n"_qs);
+
+    const struct
+    {
+        QString stored;
+        swiftgen::TemplateFill fill;
+        const char* fault;
+    } refused[] = {
+        {u"{{a}}\n"_qs, {}, "a block point nothing fills"},
+        {u"x\n"_qs, {.blocks = {{u"a"_qs, {}}}}, "a block the template lacks"},
+        {u"x\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part the template lacks"},
+        {u"{{#a}}\nx\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part left open"},
+        {u"x\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, true}}}, "a part closed but never opened"},
+        {u"{{#a}}\n{{#b}}\n{{/a}}\n{{/b}}\n"_qs, {.parts = {{u"a"_qs, true}, {u"b"_qs, true}}},
+         "parts closed out of order"},
+        {u"x {{#a}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, true}}}, "a marker inside a line"},
+        {u"x {{a}}\n"_qs, {.blocks = {{u"a"_qs, {u"1"_qs}}}}, "a block point inside a line"},
+        {u"{{#a}}\n{{b}}\n{{/a}}\n"_qs, {.parts = {{u"a"_qs, false}}},
+         "a left-out part's point nothing fills"},
+        {u"{{#a}}\n{{/a}}\n"_qs, {.values = {{u"b"_qs, u"1"_qs}}, .parts = {{u"a"_qs, false}}},
+         "a value the template lacks"},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(swiftgen::filledText(c.stored, c.fill)) << c.fault;
+}
+
+// Every stored template with places is filled for the design that holds one of everything, and
+// none is noted missing: a place the C++ leaves unfilled, or a name it fills that the template lacks,
+// would give no file, whichever parts of the template the design keeps.
+TEST(FileList, EveryTemplateWithPlacesIsFilledForTheWholeDesign)
+{
+    const WholeDesign whole = wholeDesign();
+    const SwiftGenerator analysis(*whole.app);
+    const swiftgen::FileList carried = swiftgen::fileList(analysis);
+    EXPECT_EQ(carried.missingTemplates, QStringList());
+    const QStringList paths = pathsOf(carried.files);
+    static const QRegularExpression place(uR"(\{\{[#^/]?[A-Za-z]+\}\})"_qs);
+    qsizetype filled = 0;
+    for (const QString& name : swiftgen::templateNames()) {
+        if (!Templates::text(name).contains(place)) continue;
+        ++filled;
+        // The app's entry is written under the app's own name.
+        const QString path = name == u"App.swift" ? analysis.appTypeName + u".swift"_qs : name;
+        EXPECT_TRUE(paths.contains(path)) << name.toStdString();
+    }
+    EXPECT_GE(filled, 4);
 }
 
 // A map's start place that names where the phone is follows the phone in the exported app as it does

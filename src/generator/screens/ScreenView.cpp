@@ -47,12 +47,16 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
     return code.lines;
 }
 
+bool bindsModel(const QStringList& lines)
+{
+    return std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); });
+}
+
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines)
 {
     code.line({});
     code.open(declaration + u" {"_qs);
-    if (std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); }))
-        code.line(u"@Bindable var model = model"_qs);
+    if (bindsModel(lines)) code.line(u"@Bindable var model = model"_qs);
     code.addLines(lines);
     code.close(u"}"_qs);
 }
