@@ -5,6 +5,8 @@
 
 #include "app/KelvasterZoruriApp.h"
 
+#include "core/models/behaviour/EventHandler.h"
+#include "core/models/objects/KScreen.h"
 #include "designer/ShellDoubles.h"
 
 #include <QApplication>
@@ -67,5 +69,27 @@ struct AppWindowsFixture
 
     static void settle() { settleApp(); }
 };
+
+// Opens the wiring board of the window's project's first flow of two steps or more, as the designer
+// opens it, its screen shown; null when there is none.
+inline QWidget* openFirstLongFlow(KelvasterZoruriApp& app, ProjectWindow& window)
+{
+    ProjectStore& store = window.store();
+    KelvasterObjectPtr owner;
+    ActionTrigger trigger = ActionTrigger::tapped;
+    for (const auto& screen : store.project()->screens)
+        for (const auto& object : screen->allObjects())
+            for (const auto& handler : object->handlers)
+                if (!owner && handler->steps.size() >= 2) {
+                    owner = object;
+                    trigger = handler->trigger;
+                    store.setCurrentScreenID(screen->id);
+                }
+    if (!owner) return nullptr;
+    store.showFlow(owner, trigger);
+    settleApp();
+    return app.sideWindow(Shell::SideWindow::wire,
+                          KelvasterZoruriApp::wireWindowKey({window.sessionID(), owner->id, trigger}));
+}
 
 } // namespace kv::test

@@ -587,22 +587,7 @@ namespace {
 // The example's wiring board for its first flow of two steps or more, opened as the designer opens it.
 QWidget* openWiringBoard(test::AppWindowsFixture& f, ProjectWindow& window)
 {
-    ProjectStore& store = window.store();
-    KelvasterObjectPtr owner;
-    ActionTrigger trigger = ActionTrigger::tapped;
-    for (const auto& screen : store.project()->screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (!owner && handler->steps.size() >= 2) {
-                    owner = object;
-                    trigger = handler->trigger;
-                    store.setCurrentScreenID(screen->id);
-                }
-    if (!owner) return nullptr;
-    store.showFlow(owner, trigger);
-    test::settleApp();
-    return f.app->sideWindow(Shell::SideWindow::wire,
-                             KelvasterZoruriApp::wireWindowKey({window.sessionID(), owner->id, trigger}));
+    return test::openFirstLongFlow(*f.app, window);
 }
 
 } // namespace

@@ -245,23 +245,7 @@ TEST_F(WindowFit, WiringBoardWithAFlow)
     Samples f;
     ProjectWindow* window = f.open(sample(u"Example"_qs));
     ASSERT_NE(window, nullptr);
-    ProjectStore& store = window->store();
-    KelvasterObjectPtr owner;
-    ActionTrigger trigger = ActionTrigger::tapped;
-    for (const auto& screen : store.project()->screens)
-        for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
-                if (!owner && handler->steps.size() >= 2) {
-                    owner = object;
-                    trigger = handler->trigger;
-                    store.setCurrentScreenID(screen->id);
-                }
-    ASSERT_NE(owner, nullptr);
-    store.showFlow(owner, trigger);
-    test::settleApp();
-    auto* wire =
-        f.app->sideWindow(Shell::SideWindow::wire,
-                          KelvasterZoruriApp::wireWindowKey({window->sessionID(), owner->id, trigger}));
+    auto* wire = test::openFirstLongFlow(*f.app, *window);
     ASSERT_NE(wire, nullptr);
     EXPECT_EQ(test::lines(faultsAtThreeSizes(*wire, u"wire"_qs)), "");
 }
