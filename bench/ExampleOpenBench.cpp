@@ -15,8 +15,12 @@
 // frame; to count the first frame alone, leave them out by toggling them off again:
 // --toggle-collect='*DevicePicker::refreshNow*' --toggle-collect='*StoreCore::writeHistoryBase*'
 // --toggle-collect='*DesignerToolbar::checkProblems*'. The toggles act on the thread that enters the
-// function, so the threads that read the screens' files beside the designer's are counted by
-// toggling their entry too: --toggle-collect='std::thread::_State_impl*ProjectIO::load*_M_run*'.
+// function, so the threads that read the screens' files and their handlers beside the designer's
+// are counted by toggling their entry too: --toggle-collect='std::thread::_State_impl*eachSideBySide*_M_run*'.
+// The example's folder is then written beforehand by the run that starts callgrind (its path in
+// KV_EXAMPLE_FOLDER), so that the threads writing it are not counted with those reading it. Had
+// only some of the reading threads been counted, a screen decoded on another would go uncounted,
+// and the count would fall by as many screens as those threads happened to take.
 //
 // `b_ExampleOpenBench --instructions` does exactly that in one run: it starts itself twice under
 // callgrind (one round each, the designer's side with the toggles above, the peer's alone) and
@@ -164,10 +168,16 @@ int countInstructions()
         return 1;
     }
     const QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Vidozo.kelvaster"_qs);
+    if (!ProjectIO::save(*VidozoExample::build(true), folder)) {
+        std::fprintf(stderr, "save failed\n");
+        return 1;
+    }
+    qputenv("KV_EXAMPLE_FOLDER", folder.toUtf8());
     const auto ours = instructionsOf(valgrind, u"ours"_qs,
                                      {u"*openAsTheDesignerDoes*"_qs, u"*DevicePicker::refreshNow*"_qs,
                                       u"*StoreCore::writeHistoryBase*"_qs, u"*DesignerToolbar::checkProblems*"_qs,
-                                      u"std::thread::_State_impl*ProjectIO::load*_M_run*"_qs},
+                                      u"std::thread::_State_impl*eachSideBySide*_M_run*"_qs},
                                      dir);
     const auto peer = instructionsOf(valgrind, u"peer"_qs, {u"*openAsABareWindowDoes*"_qs}, dir);
     if (!ours || !peer) {
@@ -194,8 +204,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTemporaryDir dir;
-    const QString folder = dir.filePath(u"Vidozo.kelvaster"_qs);
-    if (!ProjectIO::save(*VidozoExample::build(true), folder)) {
+    const QString written = qEnvironmentVariable("KV_EXAMPLE_FOLDER");
+    const QString folder = written.isEmpty() ? dir.filePath(u"Vidozo.kelvaster"_qs) : written;
+    if (written.isEmpty() && !ProjectIO::save(*VidozoExample::build(true), folder)) {
         std::fprintf(stderr, "save failed\n");
         return 1;
     }

@@ -9,7 +9,7 @@ namespace kv {
 
 ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& ink, QWidget* parent,
                          qsizetype keptTail)
-    : QLabel(text, parent), m_keptTail(keptTail)
+    : PlainLabel(text, parent), m_keptTail(keptTail)
 {
     setFont(font);
     setTextFormat(Qt::PlainText);
@@ -18,7 +18,7 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& i
     // The tooltip waits for the label's first size, which it has by the time it is shown.
 }
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setProperty("shortensItself", true);
@@ -66,7 +66,7 @@ QString ElidedLabel::shownText() const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(tail() + u"\u2026"_qs), QLabel::minimumSizeHint().height()};
+    return {fontMetrics().horizontalAdvance(tail() + u"\u2026"_qs), PlainLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

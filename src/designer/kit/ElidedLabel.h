@@ -5,13 +5,13 @@
 // tooltip while it is shortened. A tail of a given length (" · 2 events") stays whole; only the text
 // before it is shortened.
 
-#include <QLabel>
+#include "designer/kit/PlainLabel.h"
 
 #include <optional>
 
 namespace kv {
 
-class ElidedLabel : public QLabel
+class ElidedLabel : public PlainLabel
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "designer/kit/FocusRing.h"
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
+#include "designer/kit/WrappedLabel.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -116,11 +117,10 @@ InspectorRow::InspectorRow(const QString& label, QWidget* content, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 3, 12, 3);
     row->setSpacing(8);
-    auto* caption = new QLabel(label, this);
+    auto* caption = new WrappedLabel(label, this);
     caption->setObjectName(u"rowLabel"_qs);
     caption->setFont(Theme::font(Theme::Font::note));
     caption->setFixedWidth(92);
-    caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Theme::setInk(caption, Theme::colour(Theme::Colour::inkSecondary, this));
     row->addWidget(caption, 0, Qt::AlignTop);

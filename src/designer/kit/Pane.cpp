@@ -1,6 +1,7 @@
 #include "designer/kit/Pane.h"
 
 #include "designer/kit/Hairline.h"
+#include "designer/kit/PlainLabel.h"
 #include "designer/kit/Theme.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ Pane::Pane(QString title, QWidget* content, QWidget* accessory, QWidget* parent)
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(6);
-    auto* label = new QLabel(shownTitle(), header);
+    auto* label = new PlainLabel(shownTitle(), header);
     label->setObjectName(u"paneTitle"_qs);
     label->setFont(Theme::trackedFont());
     Theme::setInk(label, Theme::colour(Theme::Colour::inkTertiary, this));

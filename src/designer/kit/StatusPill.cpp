@@ -1,5 +1,7 @@
 #include "designer/kit/StatusPill.h"
 
+#include "designer/kit/PlainLabel.h"
+
 #include "designer/kit/Symbol.h"
 #include "designer/kit/Theme.h"
 
@@ -143,7 +145,7 @@ StatusPill::StatusPill(std::function<void()> clear, std::unique_ptr<SingleShotTi
     row->setContentsMargins(14, 9, 14, 9);
     row->setSpacing(7);
     m_symbol = new QLabel(this);
-    m_text = new QLabel(this);
+    m_text = new PlainLabel(this);
     m_text->setObjectName(u"statusText"_qs);
     m_text->setFont(Theme::font(Theme::Font::body));
     row->addWidget(m_symbol);

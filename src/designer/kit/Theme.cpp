@@ -1,5 +1,6 @@
 #include "designer/kit/Theme.h"
 
+#include "designer/kit/PlainLabel.h"
 #include "designer/kit/WrappedLabel.h"
 
 #include <QLabel>
@@ -44,7 +45,7 @@ void Theme::setInk(QWidget* widget, const QColor& colour)
 
 QLabel* Theme::label(const QString& words, const QFont& font, const QColor& colour, QWidget* parent)
 {
-    auto* result = new QLabel(words, parent);
+    auto* result = new PlainLabel(words, parent);
     result->setFont(font);
     setInk(result, colour);
     return result;

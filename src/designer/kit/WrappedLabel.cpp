@@ -32,6 +32,14 @@ void WrappedLabel::refresh() const
 
 bool WrappedLabel::measuresItself() const
 {
+    if (!breaksItself()) return false;
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.alignment);
+    const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
+    return horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft;
+}
+
+bool WrappedLabel::breaksItself() const
+{
     const QString& words = m_measured.text;
     if (words.isEmpty() || m_measured.format == Qt::RichText || m_measured.format == Qt::MarkdownText)
         return false;
@@ -42,12 +50,10 @@ bool WrappedLabel::measuresItself() const
     // Line breaks, tabs and the marks of several variants are turned into other characters first.
     for (const QChar c : words)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.alignment);
-    const Qt::Alignment horizontal =
-        align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
-    const Qt::Alignment vertical = align & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
-    return (horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft) &&
-           (vertical == Qt::Alignment() || vertical == Qt::AlignTop) && layoutDirection() == Qt::LeftToRight;
+    // Lines break alike at either side; the widths of lines set against the right edge are rounded
+    // from there, so only the height is taken from these lines when they are.
+    const Qt::Alignment vertical = m_measured.alignment & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
+    return (vertical == Qt::Alignment() || vertical == Qt::AlignTop) && layoutDirection() == Qt::LeftToRight;
 }
 
 QSize WrappedLabel::textSize(int width) const
@@ -101,7 +107,7 @@ int WrappedLabel::heightForWidth(int width) const
 {
     refresh();
     if (const auto found = m_heights.constFind(width); found != m_heights.cend()) return *found;
-    const int height = measuresItself() ? sizeForWidth(width).height() : QLabel::heightForWidth(width);
+    const int height = breaksItself() ? sizeForWidth(width).height() : QLabel::heightForWidth(width);
     m_heights.insert(width, height);
     return height;
 }

@@ -47,6 +47,9 @@ private:
     // Whether the text is plain, left- and top-aligned, not selectable, unframed and without a buddy:
     // the kind whose lines are laid out from one shaping.
     bool measuresItself() const;
+    // Whether its lines are broken from that one shaping, whichever side they are set against: the
+    // heights for a width are then the label's.
+    bool breaksItself() const;
     // The size the label takes at a width (-1: the shape it prefers), as the label reckons it.
     QSize sizeForWidth(int width) const;
     // The text's bounds wrapped at a width, in whole pixels from the top left.

@@ -1,0 +1,52 @@
+#include "designer/kit/PlainLabel.h"
+
+#include <QStyle>
+
+namespace kv {
+
+PlainLabel::PlainLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+PlainLabel::PlainLabel(QWidget* parent) : QLabel(parent) {}
+
+bool PlainLabel::measuresOnce() const
+{
+    // An empty label is measured as a picture or as one blank character, however it was emptied.
+    if (wordWrap() || text().isEmpty() || buddy() || frameWidth() != 0 || indent() > 0) return false;
+    const Qt::TextFormat format = textFormat();
+    if (format == Qt::RichText || format == Qt::MarkdownText) return false;
+    if (format == Qt::AutoText && Qt::mightBeRichText(text())) return false;
+    // Selectable text is laid out as a document.
+    return !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
+}
+
+QSize PlainLabel::measuredSize() const
+{
+    Measured now{text(), font(), alignment(), contentsMargins(), margin(), minimumSize(), {}};
+    if (m_measured && m_measured->sameAs(now)) return m_measured->size;
+    // The bounds the label asks for its preferred width: text that does not wrap has them at any width.
+    const QString& words = now.text;
+    const Qt::LayoutDirection direction = words.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, now.alignment) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const int extra = 2 * now.margin;
+    const int marginsWidth = now.margins.left() + now.margins.right();
+    const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - (extra + marginsWidth);
+    const QRect bounds = QFontMetrics(now.font).boundingRect(0, 0, width, 2000, flags, words);
+    now.size = QSize(bounds.width() + extra + marginsWidth, bounds.height() + extra + now.margins.top() + now.margins.bottom())
+                   .expandedTo(now.minimum);
+    m_measured = std::move(now);
+    return m_measured->size;
+}
+
+QSize PlainLabel::minimumSizeHint() const
+{
+    ensurePolished();
+    return measuresOnce() ? measuredSize() : QLabel::minimumSizeHint();
+}
+
+QSize PlainLabel::sizeHint() const
+{
+    ensurePolished();
+    return measuresOnce() ? measuredSize() : QLabel::sizeHint();
+}
+
+} // namespace kv
