@@ -71,7 +71,6 @@ TEST(AppModel, PlainProjectHoldsOnlyWhatEveryAppHas)
                                                      u"    @Tracked var notice: String? = nil"_qs,
                                                      u"    /// A flow waiting for a yes."_qs,
                                                      u"    @Tracked var confirmation: Confirmation? = nil"_qs,
-                                                     u"    @Tracked var selectedTab: Route = .home"_qs,
                                                      u""_qs,
                                                      u"    // What each screen is showing"_qs,
                                                      u"    @Tracked var home = HomeState()"_qs,
@@ -131,30 +130,49 @@ print(heard, model.rows, model.counted.copies)
     EXPECT_EQ(ran.output.trimmed(), u"1 [1, 2] 0"_qs);
 }
 
-TEST(AppModel, StartRouteSelectedTabAndBoundLists)
+TEST(AppModel, StartRouteScreenNameAndBoundLists)
 {
     const auto home = screen(u"Home"_qs);
     const auto orders = screen(u"Orders"_qs);
-    orders->showTabBar = true;
+    orders->showTabBar = true; // a bar of no tabs: the app's root is no tab view
     place<KListBox>(orders, u"Open orders"_qs, u"Orders"_qs);
     place<KListBox>(orders, u"All orders"_qs, u"Orders"_qs);
     place<KListBox>(orders, u"Gone"_qs, u"Deleted"_qs);
     const auto shop = project(u"Shop"_qs, {home, orders});
     shop->startScreenID = QUuid::createUuid(); // names no screen
     shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
-    handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert)});
-    SwiftGenerator analysis(*shop);
-    analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
-    const QStringList lines = linesOf(swiftgen::appModelFile(analysis));
-    EXPECT_TRUE(
-        holdsRun(lines, {u"    @Tracked var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
-                         u"        if let modal { return modal.rawValue }"_qs,
-                         u"        if let shown = path.last { return shown.rawValue }"_qs,
-                         u"        return Route.home.rawValue"_qs, u"    }"_qs}));
-    EXPECT_TRUE(lines.contains(u"    @Tracked var selectedTab: Route = .orders"_qs));
-    EXPECT_TRUE(holdsRun(lines, {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
-                                 u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
-                                 u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
+    const auto appModel = [&shop](const std::optional<QString>& column) {
+        shop->app->handlers.clear();
+        handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert, [&](ActionRule& r) {
+                   if (column)
+                       r.valueRef = ValueRef{.objectID = shop->app->id, .property = ValueRef::Property::cell,
+                                             .column = column};
+               })});
+        SwiftGenerator analysis(*shop);
+        analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
+        return linesOf(swiftgen::appModelFile(analysis));
+    };
+    // The app is asked which screen is on show, in any case: the model answers.
+    for (const QString& column : {rawText(KApp::Fact::screen), rawText(KApp::Fact::screen).toLower()}) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_TRUE(holdsRun(appModel(column),
+                             {u"    @Tracked var colourSchemeIsDark = false"_qs,
+                              u"    /// The screen on show, by its route, for a step that asks the app which it is."_qs,
+                              u"    var currentScreenName: String {"_qs, u"        if let modal { return modal.rawValue }"_qs,
+                              u"        if let shown = path.last { return shown.rawValue }"_qs,
+                              u"        return Route.home.rawValue"_qs, u"    }"_qs}));
+    }
+    // Asked another fact, or nothing, the model keeps no screen name; and with no tab view it keeps
+    // no tab chosen.
+    for (const std::optional<QString>& column : {std::optional<QString>(rawText(KApp::Fact::dark)), std::optional<QString>()}) {
+        const QStringList lines = appModel(column);
+        EXPECT_TRUE(lines.contains(u"    @Tracked var colourSchemeIsDark = false"_qs));
+        EXPECT_FALSE(lines.join(u'\n').contains(u"currentScreenName"_qs)) << column.value_or(u"nothing"_qs).toStdString();
+        EXPECT_FALSE(lines.join(u'\n').contains(u"selectedTab"_qs));
+    }
+    EXPECT_TRUE(holdsRun(appModel({}), {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
+                                        u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
+                                        u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
 }
 
 // More than a dozen bound lists are shown their tables a dozen at a time, each dozen in a method of

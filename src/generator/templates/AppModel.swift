@@ -30,6 +30,9 @@ final class AppModel: Tracking {
     //   runs, and a model cannot read the environment; the root view
     //   keeps this copy up to date.
     @Tracked var colourSchemeIsDark = false
+{{/appObject}}
+{{#screenName}}
+    /// The screen on show, by its route, for a step that asks the app which it is.
     var currentScreenName: String {
         if let modal { return modal.rawValue }
         if let shown = path.last { return shown.rawValue }
@@ -38,7 +41,7 @@ final class AppModel: Tracking {
 {{/areas}}
         return {{stackStart}}.rawValue
     }
-{{/appObject}}
+{{/screenName}}
 {{#preferences}}
     let preferences = Settings()
 {{/preferences}}
@@ -78,9 +81,9 @@ final class AppModel: Tracking {
     @Tracked var showContactPicker = false
     @Tracked var contactHandler: (([String: String]) -> Void)? = nil
 {{/systemAccess}}
-{{#screens}}
+{{#tabBar}}
     @Tracked var selectedTab: Route = .{{initialTab}}
-{{/screens}}
+{{/tabBar}}
 {{#areas}}
 
     // Which area the app is inside, or nil at the hub.
