@@ -125,6 +125,12 @@ QString appModelFile(const SwiftGenerator& analysis)
             methods.close(u"}"_qs);
         }
     }
+    const bool screenName = !project.screens.isEmpty() && readsAppFact(project, KApp::Fact::screen);
+    QStringList screenNames;
+    if (screenName)
+        for (const auto& screen : project.screens)
+            screenNames.append(u"case ."_qs + analysis.route(*screen) + u": return "_qs +
+                               SwiftGenerator::literal(screen->name));
     const bool clock = clockCondition(analysis);
     const auto text = filledTemplate(
         u"AppModel.swift"_qs,
@@ -134,12 +140,13 @@ QString appModelFile(const SwiftGenerator& analysis)
                     {u"ownPath"_qs, analysis.usesAreas ? u"hubPath"_qs : u"path"_qs}},
          .blocks = {{u"tabBarHandlers"_qs, holder ? tabBarHandlers(analysis, *holder) : QStringList()},
                     {u"screenStates"_qs, screenStates},
+                    {u"screenNames"_qs, screenNames},
                     {u"listStarts"_qs, listStarts},
                     {u"listStartMethods"_qs, methods.lines},
                     {u"clockTicked"_qs, clock ? clockTicked(analysis) : QStringList()}},
          .parts = {{u"systemAccess"_qs, analysis.usesSystemAccess},
                    {u"appObject"_qs, usesAppObject(analysis)},
-                   {u"screenName"_qs, !project.screens.isEmpty() && readsAppFact(project, KApp::Fact::screen)},
+                   {u"screenName"_qs, screenName},
                    {u"areas"_qs, analysis.usesAreas},
                    {u"preferences"_qs, !project.preferences.isEmpty()},
                    {u"variables"_qs, !project.variables.isEmpty()},

@@ -32,14 +32,18 @@ final class AppModel: Tracking {
     @Tracked var colourSchemeIsDark = false
 {{/appObject}}
 {{#screenName}}
-    /// The screen on show, by its route, for a step that asks the app which it is.
+    /// The screen on show, by the name it was designed under, for a step that asks the app which
+    /// it is: the sheet, else the top of the stack, else the screen the stack starts from.
     var currentScreenName: String {
-        if let modal { return modal.rawValue }
-        if let shown = path.last { return shown.rawValue }
+        var shown = {{stackStart}}
 {{#areas}}
-        if currentArea != nil, let areaTab { return areaTab.rawValue }
+        if currentArea != nil, let areaTab { shown = areaTab }
 {{/areas}}
-        return {{stackStart}}.rawValue
+        if let last = path.last { shown = last }
+        if let modal { shown = modal }
+        switch shown {
+        {{screenNames}}
+        }
     }
 {{/screenName}}
 {{#preferences}}
