@@ -1,5 +1,7 @@
 #include "generator/Code.h"
 #include "generator/SwiftEmitters.h"
+#include "core/models/objects/KApp.h"
+#include "core/models/objects/KDocument.h"
 #include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
@@ -34,6 +36,35 @@ bool stepsMentionApp(const QList<ActionRulePtr>& steps, const QUuid& appID)
 {
     return std::ranges::any_of(steps,
                                [&appID](const ActionRulePtr& step) { return stepMentionsApp(*step, appID); });
+}
+
+bool readsAppFact(const KelvasterProject& project, KApp::Fact fact)
+{
+    if (!project.app) return false;
+    const QUuid appID = project.app->id;
+    const QString raw = rawText(fact);
+    // The generator matches a fact's column without regard to case, so this does too.
+    const auto names = [&raw](const QString& column) { return column.compare(raw, Qt::CaseInsensitive) == 0; };
+    const auto takes = [&](const std::optional<ValueRef>& ref) {
+        return ref && ref->objectID == appID && ref->property == ValueRef::Property::cell && ref->column &&
+               names(*ref->column);
+    };
+    bool asked = false;
+    forEachStep(project, [&](const ActionRule& step, const StepContext&) {
+        if (step.condition && step.condition->subjectObjectID == appID && step.condition->column &&
+            names(*step.condition->column))
+            asked = true;
+        if (takes(step.valueRef)) asked = true;
+        for (const ModuleArgument& argument : step.arguments)
+            if (takes(argument.valueRef)) asked = true;
+    });
+    if (asked) return true;
+    return std::ranges::any_of(allObjects(project), [&](const KelvasterObjectPtr& object) {
+        if (object->kind() != ObjectKind::document) return false;
+        const auto& document = static_cast<const KDocument&>(*object);
+        return document.source == KDocument::Source::column && document.sourceObjectID == appID &&
+               names(document.column);
+    });
 }
 
 bool usesAppObject(const SwiftGenerator& analysis)

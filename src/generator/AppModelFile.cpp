@@ -8,28 +8,19 @@ namespace kv::swiftgen {
 
 namespace {
 
-// The tab chosen at the start: the tab of the start screen, else the first tab; without a tab
-// bar, the first screen that asks for one, else the first screen.
-QString initialTab(const SwiftGenerator& analysis)
+// The tab chosen at the start: the tab of the start screen, else the first tab of the tab bar the
+// app's tab view shows.
+QString initialTab(const SwiftGenerator& analysis, const KScreen& holder)
 {
     const KelvasterProject& project = analysis.project;
-    if (const KScreenPtr holder = tabHolder(project)) {
-        const std::optional<QUuid>& start = project.startScreenID;
-        QString first;
-        for (const auto& item : holder->tabBar->items) {
-            const KScreenPtr shown = tabScreen(project, *item);
-            if (first.isEmpty()) first = analysis.route(*shown);
-            if (start && shown->id == *start) return analysis.route(*shown);
-        }
-        return first;
+    const std::optional<QUuid>& start = project.startScreenID;
+    QString first;
+    for (const auto& item : holder.tabBar->items) {
+        const KScreenPtr shown = tabScreen(project, *item);
+        if (first.isEmpty()) first = analysis.route(*shown);
+        if (start && shown->id == *start) return analysis.route(*shown);
     }
-    KScreenPtr tabbed = project.screens.first();
-    for (const auto& screen : project.screens)
-        if (screen->showTabBar) {
-            tabbed = screen;
-            break;
-        }
-    return analysis.route(*tabbed);
+    return first;
 }
 
 // Calls of the handlers the tab bar on show has for a tab chosen, by the screen that shows it.
@@ -134,25 +125,32 @@ QString appModelFile(const SwiftGenerator& analysis)
             methods.close(u"}"_qs);
         }
     }
+    const bool screenName = !project.screens.isEmpty() && readsAppFact(project, KApp::Fact::screen);
+    QStringList screenNames;
+    if (screenName)
+        for (const auto& screen : project.screens)
+            screenNames.append(u"case ."_qs + analysis.route(*screen) + u": return "_qs +
+                               SwiftGenerator::literal(screen->name));
     const bool clock = clockCondition(analysis);
     const auto text = filledTemplate(
         u"AppModel.swift"_qs,
         {.values = {{u"stackStart"_qs, stackStart(analysis)},
-                    {u"initialTab"_qs, project.screens.isEmpty() ? QString() : initialTab(analysis)},
+                    {u"initialTab"_qs, holder ? initialTab(analysis, *holder) : QString()},
                     // The app's own stack: the hub's when the app has areas.
                     {u"ownPath"_qs, analysis.usesAreas ? u"hubPath"_qs : u"path"_qs}},
          .blocks = {{u"tabBarHandlers"_qs, holder ? tabBarHandlers(analysis, *holder) : QStringList()},
                     {u"screenStates"_qs, screenStates},
+                    {u"screenNames"_qs, screenNames},
                     {u"listStarts"_qs, listStarts},
                     {u"listStartMethods"_qs, methods.lines},
                     {u"clockTicked"_qs, clock ? clockTicked(analysis) : QStringList()}},
          .parts = {{u"systemAccess"_qs, analysis.usesSystemAccess},
                    {u"appObject"_qs, usesAppObject(analysis)},
+                   {u"screenName"_qs, screenName},
                    {u"areas"_qs, analysis.usesAreas},
                    {u"preferences"_qs, !project.preferences.isEmpty()},
                    {u"variables"_qs, !project.variables.isEmpty()},
                    {u"progress"_qs, analysis.usesProgress},
-                   {u"screens"_qs, !project.screens.isEmpty()},
                    {u"tabBar"_qs, holder != nullptr},
                    {u"listsStart"_qs, !assignments.isEmpty()},
                    {u"clock"_qs, clock}}});

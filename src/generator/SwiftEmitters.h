@@ -7,6 +7,7 @@
 #include "analysis/SwiftGenerator.h"
 #include "generator/GeneratedFile.h"
 
+#include "core/models/objects/KApp.h"
 #include "core/values/WriteBack.h"
 
 #include <QList>
@@ -116,6 +117,9 @@ KScreenPtr tabScreen(const KelvasterProject& project, const KTabItem& item);
 bool usesAppObject(const SwiftGenerator& analysis);
 bool stepsMentionApp(const QList<ActionRulePtr>& steps, const QUuid& appID);
 bool stepMentionsApp(const ActionRule& step, const QUuid& appID);
+// Whether anything the app does asks the app object for the fact (a condition on it, a value taken
+// from it, a document whose address it holds): the app model keeps a fact only where it is asked.
+bool readsAppFact(const KelvasterProject& project, KApp::Fact fact);
 QStringList appEventModifiers(const SwiftGenerator& analysis);
 QString appEventsFile(const SwiftGenerator& analysis);
 

@@ -5,6 +5,8 @@
 #include "support/ExportCheck.h"
 
 #include "core/models/objects/KAreaGrid.h"
+#include "core/models/objects/KButton.h"
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KListBox.h"
 
 #include <QDir>
@@ -71,7 +73,6 @@ TEST(AppModel, PlainProjectHoldsOnlyWhatEveryAppHas)
                                                      u"    @Tracked var notice: String? = nil"_qs,
                                                      u"    /// A flow waiting for a yes."_qs,
                                                      u"    @Tracked var confirmation: Confirmation? = nil"_qs,
-                                                     u"    @Tracked var selectedTab: Route = .home"_qs,
                                                      u""_qs,
                                                      u"    // What each screen is showing"_qs,
                                                      u"    @Tracked var home = HomeState()"_qs,
@@ -131,30 +132,100 @@ print(heard, model.rows, model.counted.copies)
     EXPECT_EQ(ran.output.trimmed(), u"1 [1, 2] 0"_qs);
 }
 
-TEST(AppModel, StartRouteSelectedTabAndBoundLists)
+TEST(AppModel, StartRouteScreenNameAndBoundLists)
 {
     const auto home = screen(u"Home"_qs);
     const auto orders = screen(u"Orders"_qs);
-    orders->showTabBar = true;
+    orders->showTabBar = true; // a bar of no tabs: the app's root is no tab view
     place<KListBox>(orders, u"Open orders"_qs, u"Orders"_qs);
     place<KListBox>(orders, u"All orders"_qs, u"Orders"_qs);
     place<KListBox>(orders, u"Gone"_qs, u"Deleted"_qs);
     const auto shop = project(u"Shop"_qs, {home, orders});
     shop->startScreenID = QUuid::createUuid(); // names no screen
     shop->schema.tables = {table(u"Orders"_qs, {u"Name"_qs})};
-    handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert)});
-    SwiftGenerator analysis(*shop);
-    analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
-    const QStringList lines = linesOf(swiftgen::appModelFile(analysis));
-    EXPECT_TRUE(
-        holdsRun(lines, {u"    @Tracked var colourSchemeIsDark = false"_qs, u"    var currentScreenName: String {"_qs,
-                         u"        if let modal { return modal.rawValue }"_qs,
-                         u"        if let shown = path.last { return shown.rawValue }"_qs,
-                         u"        return Route.home.rawValue"_qs, u"    }"_qs}));
-    EXPECT_TRUE(lines.contains(u"    @Tracked var selectedTab: Route = .orders"_qs));
-    EXPECT_TRUE(holdsRun(lines, {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
-                                 u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
-                                 u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
+    const auto appModel = [&shop](const std::optional<QString>& column) {
+        shop->app->handlers.clear();
+        handle(*shop->app, ActionTrigger::launched, {step(ActionVerb::showAlert, [&](ActionRule& r) {
+                   if (column)
+                       r.valueRef = ValueRef{.objectID = shop->app->id, .property = ValueRef::Property::cell,
+                                             .column = column};
+               })});
+        SwiftGenerator analysis(*shop);
+        analysis.tableProperties.insert(u"Orders"_qs, u"orderRows"_qs);
+        return linesOf(swiftgen::appModelFile(analysis));
+    };
+    // The app is asked which screen is on show, in any case: the model answers with the screen's
+    // own name, as the preview does.
+    for (const QString& column : {rawText(KApp::Fact::screen), rawText(KApp::Fact::screen).toLower()}) {
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_TRUE(holdsRun(appModel(column),
+                             {u"    var currentScreenName: String {"_qs, u"        var shown = Route.home"_qs,
+                              u"        if let last = path.last { shown = last }"_qs,
+                              u"        if let modal { shown = modal }"_qs, u"        switch shown {"_qs,
+                              u"        case .home: return \"Home\""_qs, u"        case .orders: return \"Orders\""_qs,
+                              u"        }"_qs, u"    }"_qs}));
+    }
+    // Asked another fact, or nothing, the model keeps no screen name; and with no tab view it keeps
+    // no tab chosen.
+    for (const std::optional<QString>& column : {std::optional<QString>(rawText(KApp::Fact::dark)), std::optional<QString>()}) {
+        const QStringList lines = appModel(column);
+        EXPECT_TRUE(lines.contains(u"    @Tracked var colourSchemeIsDark = false"_qs));
+        EXPECT_FALSE(lines.join(u'\n').contains(u"currentScreenName"_qs)) << column.value_or(u"nothing"_qs).toStdString();
+        EXPECT_FALSE(lines.join(u'\n').contains(u"selectedTab"_qs));
+    }
+    EXPECT_TRUE(holdsRun(appModel({}), {u""_qs, u"    /// A list bound to a table starts out showing it."_qs,
+                                        u"    init() {"_qs, u"        orders.openOrders = database.orderRows"_qs,
+                                        u"        orders.allOrders = database.orderRows"_qs, u"    }"_qs, u"}"_qs}));
+}
+
+// Each way a design asks the app which screen is on show leaves the model able to answer: a
+// condition on the fact, a step's value, a module's argument and a document's address. The app is
+// built and played beside the preview with all of them.
+TEST(AppModel, EveryWayOfAskingTheScreenIsAnswered)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto go = place<KButton>(home, u"Go"_qs, u"Go"_qs);
+    const auto shop = project(u"Shop"_qs, {home, screen(u"Other"_qs)});
+    const QString asked = rawText(KApp::Fact::screen);
+    const ValueRef theScreen{.objectID = shop->app->id, .property = ValueRef::Property::cell, .column = asked};
+    auto tell = KelvaModule::make(u"Tell"_qs);
+    tell->parameters = {std::make_shared<ModuleParameter>(u"Where"_qs)};
+    tell->steps = {step(ActionVerb::showAlert, [](ActionRule& r) { r.valueRef = ValueRef::parameter(u"Where"_qs); })};
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"a condition",
+         [&] {
+             handle(*go, ActionTrigger::tapped, {step(ActionVerb::showAlert, [&](ActionRule& r) {
+                        r.stringValue = u"home"_qs;
+                        r.condition = std::make_shared<ActionCondition>(shop->app->id, ActionCondition::Test::equals, u"home"_qs, asked);
+                    })});
+         }},
+        {"a value", [&] { handle(*go, ActionTrigger::tapped, {step(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = theScreen; })}); }},
+        {"an argument",
+         [&] {
+             shop->modules.append(tell);
+             handle(*go, ActionTrigger::tapped, {step(ActionVerb::callModule, [&](ActionRule& r) {
+                        r.moduleID = tell->id;
+                        r.arguments.insert(u"Where"_qs, ModuleArgument{QString(), theScreen});
+                    })});
+         }},
+        {"a document", [&] {
+             const auto viewer = place<KDocument>(home, u"Viewer"_qs, KDocument::Source::column);
+             viewer->sourceObjectID = shop->app->id;
+             viewer->column = asked;
+         }},
+    };
+    for (const auto& [way, ask] : ways) {
+        SCOPED_TRACE(way);
+        go->handlers.clear();
+        ask();
+        EXPECT_TRUE(swiftgen::appModelFile(SwiftGenerator(*shop)).contains(u"    var currentScreenName: String {"_qs));
+    }
+    handle(*go, ActionTrigger::tapped, {step(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = theScreen; }),
+                                        step(ActionVerb::callModule, [&](ActionRule& r) {
+                                            r.moduleID = tell->id;
+                                            r.arguments.insert(u"Where"_qs, ModuleArgument{QString(), theScreen});
+                                        })});
+    EXPECT_EQ(exportFaultsOf(*shop), QStringList());
 }
 
 // More than a dozen bound lists are shown their tables a dozen at a time, each dozen in a method of

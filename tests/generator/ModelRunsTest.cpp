@@ -12,6 +12,7 @@
 #include "core/models/objects/KButton.h"
 #include "core/models/objects/KDatePicker.h"
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KPhotoGrid.h"
 #include "core/models/objects/KTextField.h"
 #include "core/values/EnumTable.h"
 
@@ -218,4 +219,36 @@ TEST(ModelRuns, ACellPastTheLastColumnIsShownNowhere)
     if (!comparison.skipped.isEmpty()) GTEST_SKIP() << comparison.skipped.toStdString();
     EXPECT_EQ(comparison.faults, QStringList());
     EXPECT_EQ(shownRows(comparison, u"the start"_qs, *p.people), QStringList{u"Ann/Bonn/1990-01-02"_qs});
+}
+
+// A photo grid's tile picks its record, as a list's row does: the second tile tapped is the second
+// record, in the preview as in the exported app.
+TEST(ModelRuns, ATileTappedPicksItsRecord)
+{
+    const auto home = screen(u"Home"_qs);
+    const auto grid = place<KPhotoGrid>(home, u"Faces"_qs, u"People"_qs, u"Photo"_qs, u"Name"_qs, 2);
+    const auto picked = place<KTextField>(home, u"Picked"_qs, u"Picked"_qs);
+    const auto app = project(u"Faces"_qs, {home});
+    DatabaseTable table = kv::generatortest::table(u"People"_qs, {u"Name"_qs, u"Photo"_qs});
+    table.columns[1].type = ColumnType::image;
+    table.sampleRows = {{u"Ann"_qs, QString()}, {u"Bea"_qs, QString()}, {u"Cy"_qs, QString()}};
+    app->schema.tables = {table};
+    ValueRef name;
+    name.objectID = grid->id;
+    name.property = ValueRef::Property::cell;
+    name.column = u"Name"_qs;
+    handle(*grid, ActionTrigger::rowSelected, {step(ActionVerb::setText, [&](ActionRule& r) {
+               r.targetObjectID = picked->id;
+               r.valueRef = name;
+           })});
+    const QString script = u"the second face"_qs;
+    const ModelComparison comparison = played(app, {{script, {act(Kind::row, *grid, {}, 1)}, std::nullopt}});
+    if (!comparison.skipped.isEmpty()) GTEST_SKIP() << comparison.skipped.toStdString();
+    EXPECT_EQ(comparison.faults, QStringList());
+    EXPECT_EQ(comparison.endedWith.value(script)
+                  .value(u"values"_qs)
+                  .toObject()
+                  .value(picked->id.toString(QUuid::WithoutBraces).toUpper())
+                  .toString(),
+              u"Bea"_qs);
 }

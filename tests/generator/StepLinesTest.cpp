@@ -157,6 +157,14 @@ TEST(StepCode, NavigationNamesTheScreensState)
     };
     EXPECT_EQ(to(ActionVerb::openScreen, s.order->id), QStringList{u"path.append(.order)"_qs});
     EXPECT_EQ(to(ActionVerb::presentModal, s.other->id), QStringList{u"modal = .screen"_qs});
+    // With no tab view at the root there is no tab to choose; under one, the tab is chosen.
+    EXPECT_EQ(to(ActionVerb::goToTab, s.other->id), (QStringList{u"path.removeAll()"_qs, u"modal = nil"_qs}));
+    s.order->showTabBar = true;
+    s.order->tabBar = std::make_shared<KTabBar>(u"Tabs"_qs, 0, QList<std::shared_ptr<KTabItem>>{
+                                                                   std::make_shared<KTabItem>(u"Other"_qs, u"Other"_qs)});
+    s.order->tabBar->items.first()->linkedScreenID = s.other->id;
+    s.shop->startScreenID = s.order->id;
+    ASSERT_TRUE(swiftgen::tabHolder(*s.shop));
     EXPECT_EQ(to(ActionVerb::goToTab, s.other->id),
               (QStringList{u"selectedTab = .screen"_qs, u"path.removeAll()"_qs, u"modal = nil"_qs}));
     EXPECT_TRUE(to(ActionVerb::openScreen, QUuid::createUuid()).isEmpty());

@@ -155,13 +155,13 @@ QList<std::pair<QString, QString>> declarations(const QHash<QString, QString>& f
 
 // What the generator writes for a design declares nothing that nothing reads: every property and
 // function of its files is named somewhere besides its own declaration. The stored templates are
-// the same for every app and out of this; so is the app model's fixed part, whose text is its own
-// template's to keep.
+// the same for every app and out of this; the app model is filled from its template for each app,
+// and keeps a member only where something reads it.
 TEST(SampleExports, NothingTheyDeclareGoesUnread)
 {
     QTemporaryDir dir;
-    const QStringList& templates = swiftgen::templateNames();
-    const QStringList fixedText{u"AppModel.swift"_qs};
+    QStringList templates = swiftgen::templateNames();
+    templates.removeAll(u"AppModel.swift"_qs);
     // What Swift and SwiftUI call of their own.
     const QStringList calledBySwift{u"body"_qs, u"encode"_qs, u"hash"_qs};
     for (const auto& [sample, files] : sampleExports(dir)) {
@@ -174,7 +174,7 @@ TEST(SampleExports, NothingTheyDeclareGoesUnread)
         qsizetype checked = 0;
         for (const auto& [file, name] : declarations(files)) {
             const QString fileName = file.section(u'/', -1);
-            if (templates.contains(fileName) || fixedText.contains(fileName) || calledBySwift.contains(name)) continue;
+            if (templates.contains(fileName) || calledBySwift.contains(name)) continue;
             ++checked;
             EXPECT_GT(words.value(name), 1) << file.toStdString() << " declares " << name.toStdString()
                                             << ", which nothing reads";

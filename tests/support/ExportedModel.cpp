@@ -785,6 +785,9 @@ QList<ModelStep> controlSteps(const KelvasterObject& control, const KScreenPtr& 
         if (handles(ActionTrigger::pulledToRefresh)) steps.append(make(Kind::refresh));
         return steps;
     }
+    case ObjectKind::photoGrid:
+        // A tile is picked as a list's row is.
+        return {make(Kind::row, {}, 0)};
     default:
         return {};
     }

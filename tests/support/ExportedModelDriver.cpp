@@ -444,6 +444,13 @@ QString exportedModelDriver(const SwiftGenerator& analysis, const QDateTime& now
                 refreshes.append({control->id, refresh});
                 break;
             }
+            case ObjectKind::photoGrid: {
+                // A tile is a button that picks its row, as a list's row is.
+                QStringList select{v + u"Selection = index"_qs};
+                if (const auto call = spawned(analysis, *control, ActionTrigger::rowSelected, u"index"_qs)) select << *call;
+                rows.append({control->id, select});
+                break;
+            }
             default:
                 break;
             }

@@ -96,7 +96,14 @@ QStringList photoGridView(const SwiftGenerator& analysis, const KPhotoGrid& grid
     code.open(u"ScrollView {"_qs);
     code.open(u"LazyVGrid(columns: Array(repeating: GridItem(.flexible(), spacing: 8), count: "_qs + across +
               u"), spacing: 10) {"_qs);
-    code.open(u"ForEach(Array("_qs + rows + u".enumerated()), id: \\.offset) { index, row in"_qs);
+    // A tile is told from the others by its row's id, so it stays with its record when a search or
+    // a new record moves the rows; it is a button, which VoiceOver announces as one.
+    code.open(u"ForEach(Array("_qs + rows + u".enumerated()), id: \\.element.id) { index, row in"_qs);
+    code.open(u"Button {"_qs);
+    code.line(g + u"Selection = index"_qs);
+    if (const auto run = runLine(analysis, grid, ActionTrigger::rowSelected, u"index"_qs)) code.line(*run);
+    code.close(u"} label: {"_qs);
+    code.indent();
     code.open(u"VStack(spacing: 4) {"_qs);
     code.line(u"GridTile(name: row."_qs + image + u')');
     if (captionColumn)
@@ -104,14 +111,8 @@ QStringList photoGridView(const SwiftGenerator& analysis, const KPhotoGrid& grid
                   u").font(.system(size: 12)).lineLimit(1).foregroundStyle(.secondary)"_qs);
     code.close(u"}"_qs);
     code.line(u".contentShape(Rectangle())"_qs);
-    if (const auto run = runLine(analysis, grid, ActionTrigger::rowSelected, u"index"_qs)) {
-        code.open(u".onTapGesture {"_qs);
-        code.line(g + u"Selection = index"_qs);
-        code.line(*run);
-        code.close(u"}"_qs);
-    } else {
-        code.line(u".onTapGesture { "_qs + g + u"Selection = index }"_qs);
-    }
+    code.close(u"}"_qs);
+    code.line(u".buttonStyle(.plain)"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);
     code.close(u"}"_qs);

@@ -79,6 +79,23 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
         }
     }
 
+    // The app object stands on no screen, so it has no path; its facts are read as cells.
+    if (project.app && condition.subjectObjectID == project.app->id && condition.column)
+        if (const auto fact = cellExpression(analysis, *project.app, *condition.column)) {
+            const QString bound = doubleLiteral(strictNumber(condition.value));
+            switch (test) {
+            case Test::isGreater:
+                return u"(Double("_qs + *fact + u") ?? 0) > "_qs + bound;
+            case Test::isLess:
+                return u"(Double("_qs + *fact + u") ?? 0) < "_qs + bound;
+            case Test::hasSelection:
+            case Test::hasNoSelection:
+                return std::nullopt;
+            default:
+                return textTest(test, *fact, literal);
+            }
+        }
+
     const auto object = analysis.object(condition.subjectObjectID);
     const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
     if (!path) return std::nullopt;

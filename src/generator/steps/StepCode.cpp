@@ -46,8 +46,9 @@ void navigation(const SwiftGenerator& analysis, const ActionRule& step, Code& co
     if (step.verb == ActionVerb::openScreen) code.line(u"path.append(."_qs + state + u')');
     if (step.verb == ActionVerb::presentModal) code.line(u"modal = ."_qs + state);
     if (step.verb == ActionVerb::goToTab) {
-        // The screen comes up alone, on the tab that shows it: inside an area on the area's tab.
-        code.line(u"selectedTab = ."_qs + state);
+        // The screen comes up alone, on the tab that shows it: inside an area on the area's tab. An
+        // app whose root is no tab view has no tab to choose.
+        if (tabHolder(analysis.project)) code.line(u"selectedTab = ."_qs + state);
         if (analysis.usesAreas)
             code.line(u"if currentArea?.tabs.contains(where: { $0.route == ."_qs + state +
                       u" }) == true { areaTab = ."_qs + state + u" }"_qs);

@@ -126,6 +126,9 @@ QString valueExpression(const SwiftGenerator& analysis, const ActionRule& step, 
         if (const auto earlier = stepWithID(project, *ref.stepID))
             if (const auto target = analysis.object(earlier->targetObjectID))
                 if (auto text = textExpression(analysis, *target)) return *text;
+    // The app object stands on no screen, so it has no path; its facts are read as cells.
+    if (project.app && ref.objectID == project.app->id && ref.property == ValueRef::Property::cell)
+        return cellExpression(analysis, *project.app, ref.column.value_or(QString())).value_or(u"\"\""_qs);
     const auto object = analysis.object(ref.objectID);
     const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
     if (!path) return own;

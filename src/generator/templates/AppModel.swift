@@ -30,15 +30,22 @@ final class AppModel: Tracking {
     //   runs, and a model cannot read the environment; the root view
     //   keeps this copy up to date.
     @Tracked var colourSchemeIsDark = false
-    var currentScreenName: String {
-        if let modal { return modal.rawValue }
-        if let shown = path.last { return shown.rawValue }
-{{#areas}}
-        if currentArea != nil, let areaTab { return areaTab.rawValue }
-{{/areas}}
-        return {{stackStart}}.rawValue
-    }
 {{/appObject}}
+{{#screenName}}
+    /// The screen on show, by the name it was designed under, for a step that asks the app which
+    /// it is: the sheet, else the top of the stack, else the screen the stack starts from.
+    var currentScreenName: String {
+        var shown = {{stackStart}}
+{{#areas}}
+        if currentArea != nil, let areaTab { shown = areaTab }
+{{/areas}}
+        if let last = path.last { shown = last }
+        if let modal { shown = modal }
+        switch shown {
+        {{screenNames}}
+        }
+    }
+{{/screenName}}
 {{#preferences}}
     let preferences = Settings()
 {{/preferences}}
@@ -78,9 +85,9 @@ final class AppModel: Tracking {
     @Tracked var showContactPicker = false
     @Tracked var contactHandler: (([String: String]) -> Void)? = nil
 {{/systemAccess}}
-{{#screens}}
+{{#tabBar}}
     @Tracked var selectedTab: Route = .{{initialTab}}
-{{/screens}}
+{{/tabBar}}
 {{#areas}}
 
     // Which area the app is inside, or nil at the hub.
