@@ -32,6 +32,20 @@ QStringList shownRow(const Record& row, const QStringList& columns)
     return cells;
 }
 
+// Calls `each` with every list of the played screens' forms bound to the table, but the one excepted.
+void forEachListOf(const KelvasterProject& played, const QString& table, const std::optional<QUuid>& except,
+                   const std::function<void(const KListBox&)>& each)
+{
+    for (const auto& screen : played.screens) {
+        if (!screen->scrollForm) continue;
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::listBox) continue;
+            const auto& list = static_cast<const KListBox&>(*field);
+            if (list.boundTable && *list.boundTable == table && list.id != except) each(list);
+        }
+    }
+}
+
 } // namespace
 
 QList<QStringList> PreviewRuntime::rowsOfTable(const QString& table) const
@@ -136,29 +150,23 @@ void PreviewRuntime::refreshLists(const QString& table, const std::optional<QUui
     if (!found) return;
     const QStringList columns = found->columnNames();
     const QList<Record> stored = m_database.value(table);
-    for (const auto& screen : played->screens) {
-        if (!screen->scrollForm) continue;
-        for (const auto& field : screen->scrollForm->fields) {
-            if (field->kind() != ObjectKind::listBox) continue;
-            const auto& list = static_cast<const KListBox&>(*field);
-            if (!list.boundTable || *list.boundTable != table || list.id == except) continue;
-            const qsizetype width = std::max<qsizetype>(list.columnHeadings.size(), 1);
-            QList<QStringList> shown;
-            shown.reserve(stored.size());
-            for (const Record& row : stored) {
-                QStringList cells = shownRow(row, columns);
-                while (cells.size() < width)
-                    cells.append(QString());
-                shown.append(std::move(cells));
-            }
-            m_listRows.insert(list.id, std::move(shown));
-            m_narrowedLists.remove(list.id);
-            ++m_listRefreshes[list.id];
-            announce(Field::listRows);
-            m_selectedRows.remove(list.id);
-            announce(Field::selectedRows);
+    forEachListOf(*played, table, except, [&](const KListBox& list) {
+        const qsizetype width = std::max<qsizetype>(list.columnHeadings.size(), 1);
+        QList<QStringList> shown;
+        shown.reserve(stored.size());
+        for (const Record& row : stored) {
+            QStringList cells = shownRow(row, columns);
+            while (cells.size() < width)
+                cells.append(QString());
+            shown.append(std::move(cells));
         }
-    }
+        m_listRows.insert(list.id, std::move(shown));
+        m_narrowedLists.remove(list.id);
+        ++m_listRefreshes[list.id];
+        announce(Field::listRows);
+        m_selectedRows.remove(list.id);
+        announce(Field::selectedRows);
+    });
 }
 
 void PreviewRuntime::changeInLists(const QString& table, const Record& was, const std::optional<Record>& now,
@@ -170,41 +178,35 @@ void PreviewRuntime::changeInLists(const QString& table, const Record& was, cons
     if (!found) return;
     const QStringList columns = found->columnNames();
     const QStringList old = shownRow(was, columns);
-    for (const auto& screen : played->screens) {
-        if (!screen->scrollForm) continue;
-        for (const auto& field : screen->scrollForm->fields) {
-            if (field->kind() != ObjectKind::listBox) continue;
-            const auto& list = static_cast<const KListBox&>(*field);
-            if (!list.boundTable || *list.boundTable != table || list.id == except) continue;
-            QList<QStringList> shown = rows(list);
-            std::optional<qsizetype> at;
-            qint64 left = occurrence;
-            // A row the list added from a form may hold fewer cells than the table has columns.
-            const auto cellsOf = [&](const QStringList& row) {
-                QStringList cells = row.mid(0, columns.size());
-                while (cells.size() < columns.size()) cells.append(QString());
-                return cells;
-            };
-            for (qsizetype i = 0; i < shown.size(); ++i)
-                if (cellsOf(shown.at(i)) == old) {
-                    at = i;
-                    if (left-- <= 0) break;
-                }
-            if (!at) continue;
-            if (now) {
-                QStringList cells = shownRow(*now, columns);
-                cells.append(shown.at(*at).mid(columns.size()));
-                shown[*at] = std::move(cells);
-            } else {
-                shown.removeAt(*at);
+    forEachListOf(*played, table, except, [&](const KListBox& list) {
+        QList<QStringList> shown = rows(list);
+        std::optional<qsizetype> at;
+        qint64 left = occurrence;
+        // A row the list added from a form may hold fewer cells than the table has columns.
+        const auto cellsOf = [&](const QStringList& row) {
+            QStringList cells = row.mid(0, columns.size());
+            while (cells.size() < columns.size()) cells.append(QString());
+            return cells;
+        };
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (cellsOf(shown.at(i)) == old) {
+                at = i;
+                if (left-- <= 0) break;
             }
-            m_listRows.insert(list.id, std::move(shown));
-            ++m_listRefreshes[list.id];
-            announce(Field::listRows);
-            m_selectedRows.remove(list.id);
-            announce(Field::selectedRows);
+        if (!at) return;
+        if (now) {
+            QStringList cells = shownRow(*now, columns);
+            cells.append(shown.at(*at).mid(columns.size()));
+            shown[*at] = std::move(cells);
+        } else {
+            shown.removeAt(*at);
         }
-    }
+        m_listRows.insert(list.id, std::move(shown));
+        ++m_listRefreshes[list.id];
+        announce(Field::listRows);
+        m_selectedRows.remove(list.id);
+        announce(Field::selectedRows);
+    });
 }
 
 void PreviewRuntime::setListNarrowed(const QUuid& list, bool narrowed)
