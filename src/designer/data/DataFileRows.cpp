@@ -1,8 +1,8 @@
 #include "designer/data/DataFileRows.h"
 
-#include "core/models/rich/CalendarModel.h"
 #include "core/values/CellText.h"
 #include "designer/data/ColumnEditor.h"
+#include "designer/data/SampleRows.h"
 #include "designer/kit/Theme.h"
 #include "platform/LongWork.h"
 
@@ -179,27 +179,8 @@ QVariant DataFileRowsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= m_table.columns.size()) return {};
     const auto& column = m_table.columns[index.column()];
     switch (role) {
-    case Qt::DisplayRole: {
-        const QString text = cell(index.row(), index.column());
-        if (text.isEmpty()) return text;
-        switch (column.type) {
-        case ColumnType::integer:
-        case ColumnType::decimal:
-        case ColumnType::amount:
-            return editText(column.type, text, column.scale);
-        case ColumnType::date:
-            if (const auto day = dateFromDayKey(text))
-                return QLocale::c().toString(day->toLocalTime().date(), u"d MMM yyyy"_qs);
-            return text;
-        case ColumnType::time:
-        case ColumnType::timestamp:
-            return displayText(column.type, text, 2, QString());
-        case ColumnType::boolean:
-            return QString();
-        default:
-            return text;
-        }
-    }
+    case Qt::DisplayRole:
+        return SampleRowsModel::shownText(column, cell(index.row(), index.column()));
     case Qt::CheckStateRole:
         if (column.type != ColumnType::boolean) return {};
         return dataFileIsYes(cell(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;

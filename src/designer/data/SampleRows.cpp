@@ -129,6 +129,7 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
         if (column.type != ColumnType::boolean) return {};
         return sampleIsTruthy(text) ? Qt::Checked : Qt::Unchecked;
     case Qt::DisplayRole:
+        return shownText(column, text);
     case Qt::EditRole:
         switch (column.type) {
         case ColumnType::integer:
@@ -136,20 +137,13 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
         case ColumnType::amount:
             return editText(column.type, text, column.scale);
         case ColumnType::date:
-            if (role == Qt::EditRole) return sampleShownDay(text);
-            // An empty cell reads empty, as lists and papers show it; no day is stored there.
-            if (const QDate day = sampleStoredDay(text); day.isValid())
-                return QLocale::c().toString(day, u"d MMM yyyy"_qs);
-            return text;
+            return sampleShownDay(text);
         case ColumnType::time:
         case ColumnType::timestamp:
             return displayText(column.type, text, 2, QString());
         case ColumnType::boolean:
             return QString();
         default:
-            // A row of the grid is one line high: a cell's lines stand side by side, each line's
-            // end marked, rather than its first line alone.
-            if (role == Qt::DisplayRole && text.contains(u'\n')) return linesInOne(text);
             return text;
         }
     case Qt::ToolTipRole:
@@ -157,6 +151,30 @@ QVariant SampleRowsModel::data(const QModelIndex& index, int role) const
         return text.contains(u'\n') ? QVariant(text) : QVariant();
     default:
         return {};
+    }
+}
+
+QString SampleRowsModel::shownText(const DatabaseColumn& column, const QString& text)
+{
+    switch (column.type) {
+    case ColumnType::integer:
+    case ColumnType::decimal:
+    case ColumnType::amount:
+        return text.isEmpty() ? text : editText(column.type, text, column.scale);
+    case ColumnType::date:
+        // An empty cell reads empty, as lists and papers show it; no day is stored there.
+        if (const QDate day = sampleStoredDay(text); day.isValid())
+            return QLocale::c().toString(day, u"d MMM yyyy"_qs);
+        return text;
+    case ColumnType::time:
+    case ColumnType::timestamp:
+        return text.isEmpty() ? text : displayText(column.type, text, 2, QString());
+    case ColumnType::boolean:
+        return QString();
+    default:
+        // A row of the grid is one line high: a cell's lines stand side by side, each line's end
+        // marked, rather than its first line alone.
+        return text.contains(u'\n') ? linesInOne(text) : text;
     }
 }
 

@@ -38,6 +38,9 @@ class SampleRowsModel final : public QAbstractTableModel
 public:
     // A text of several lines as the grid's one line shows it: "A ⏎ B".
     static QString linesInOne(const QString& text);
+    // A cell as the grid's one line shows it in the column: numbers as they are typed, a day as
+    // "9 Oct 2025", a yes/no as its check box alone, lines side by side; an empty cell empty.
+    static QString shownText(const DatabaseColumn& column, const QString& text);
     enum Role { StoredRole = Qt::UserRole + 1, TypeRole };
 
     explicit SampleRowsModel(ProjectStore& store, QObject* parent = nullptr);

@@ -911,3 +911,23 @@ TEST(SampleRowsTest, ACellOfSeveralLinesShowsEveryLineAndItsDetailScreenATextAre
     for (const auto& field : detail->scrollForm->fields) kinds.append(field->kind());
     EXPECT_EQ(kinds, (QList<ObjectKind>{ObjectKind::label, ObjectKind::textArea, ObjectKind::textField}));
 }
+
+// A data file's cell of several lines is shown as the table's own rows show one: every line in the
+// grid's one line, each end marked; its numbers and its empty cells as the table's.
+TEST(DataFileRowsTest, ACellOfSeveralLinesInADataFileShowsEveryLine)
+{
+    const auto orders = ordersFromFile(ColumnType::decimal);
+    DataFixture x({orders});
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    writeFile(folder + u"/data/Orders.csv"_qs, "Customer,Amount\n\"Meier AG\nPostfach 12\",12.5\nBern,\n");
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* grid = x.sheet->grid();
+    ASSERT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data(Qt::DisplayRole).toString(), u"Meier AG \u23CE Postfach 12"_qs);
+    EXPECT_EQ(model->index(0, 1).data(Qt::DisplayRole).toString(), u"12.50"_qs);
+    EXPECT_EQ(model->index(1, 1).data(Qt::DisplayRole).toString(), QString());
+}
