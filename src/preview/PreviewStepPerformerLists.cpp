@@ -66,12 +66,6 @@ QList<QStringList> recordCellRows(const QList<Record>& records, const QStringLis
     return rows;
 }
 
-QList<QStringList> recordRows(const QList<Record>& records, const QStringList& columns,
-                              const KelvasterObject& control)
-{
-    return paddedListRows(recordCellRows(records, columns), control);
-}
-
 // Shows the rows in the control; the rows it showed before are freed on a worker when they are many.
 void showListRows(PreviewRuntime& rt, const KelvasterObject& control, QList<QStringList> rows)
 {
@@ -362,15 +356,8 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
                     showRows(*found);
                 } else {
                     const QStringList columns = searched.columnNames();
-                    QList<Record> records;
-                    for (const QStringList& row : *found) {
-                        Record record;
-                        for (qsizetype i = 0; i < std::min(row.size(), columns.size()); ++i)
-                            record.insert(columns.at(i), row.at(i));
-                        records.append(std::move(record));
-                    }
-                    showRows(recordRows(PreviewRuntime::withChanges(std::move(records), changes, belongs),
-                                        columns, *target));
+                    showRows(recordCellRows(
+                        PreviewRuntime::withChanges(recordsOf(columns, *found), changes, belongs), columns));
                 }
                 co_return true;
             }
@@ -383,7 +370,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
         else
             for (const Record& row : held)
                 if (belongs(row)) kept.append(row);
-        showRows(recordRows(kept, table->columnNames(), *target));
+        showRows(recordCellRows(kept, table->columnNames()));
         co_return true;
     }
     case ActionVerb::sortList: {
