@@ -582,16 +582,6 @@ TEST_F(ScreenFit, TheStartWindowAndTheProjectWindowLieInsideTheScreen)
     }
 }
 
-namespace {
-
-// The example's wiring board for its first flow of two steps or more, opened as the designer opens it.
-QWidget* openWiringBoard(test::AppWindowsFixture& f, ProjectWindow& window)
-{
-    return test::openFirstLongFlow(*f.app, window);
-}
-
-} // namespace
-
 // The wiring board's header holds its buttons side by side inside the window on every screen, a
 // laptop's at 200 % among them: none is drawn over another or cut, and each is as wide as it asks.
 TEST_F(ScreenFit, TheWiringBoardsHeaderKeepsItsButtonsApart)
@@ -599,7 +589,7 @@ TEST_F(ScreenFit, TheWiringBoardsHeaderKeepsItsButtonsApart)
     test::AppWindowsFixture f;
     ProjectWindow* window = openExample(f);
     ASSERT_NE(window, nullptr);
-    QWidget* wire = openWiringBoard(f, *window);
+    QWidget* wire = test::openFirstLongFlow(*f.app, *window);
     ASSERT_NE(wire, nullptr);
     ASSERT_TRUE(test::settled());
     EXPECT_EQ(test::lines(windowsOutside()), "");
@@ -634,7 +624,7 @@ TEST_F(ScreenFit, TheBoardsStepCatalogueLiesInsideTheScreen)
     test::AppWindowsFixture f;
     ProjectWindow* window = openExample(f);
     ASSERT_NE(window, nullptr);
-    QWidget* wire = openWiringBoard(f, *window);
+    QWidget* wire = test::openFirstLongFlow(*f.app, *window);
     ASSERT_NE(wire, nullptr);
     auto* board = wire->findChild<WireBoardView*>();
     ASSERT_NE(board, nullptr);
