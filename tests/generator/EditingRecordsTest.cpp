@@ -52,13 +52,7 @@ struct Club
         table.sampleRows = {{u"Ann"_qs, u"yes"_qs, u"Gold"_qs, u"30.00"_qs}, {u"Bob"_qs, u"no"_qs, u"Silver"_qs, u"20.00"_qs}};
         app->schema.tables = {table};
         list->columnHeadings = {u"Name"_qs, u"Level"_qs, u"Fee"_qs};
-        handle(*list, ActionTrigger::rowSelected,
-               {step(ActionVerb::fillFormFromRow,
-                     [&](ActionRule& r) {
-                         r.targetObjectID = list->id;
-                         r.sourceObjectID = detail->id;
-                     }),
-                step(ActionVerb::openScreen, [&](ActionRule& r) { r.targetObjectID = detail->id; })});
+        test::openRowInDetail(*list, *detail);
         handle(*editButton, ActionTrigger::tapped,
                {step(ActionVerb::openScreen, [&](ActionRule& r) { r.targetObjectID = edit->id; })});
         handle(*edit, ActionTrigger::opening, {fillsItself});

@@ -95,13 +95,7 @@ struct People
         table.sampleRows = std::move(rows);
         app->schema.tables = {table};
         people->columnHeadings = {u"Name"_qs, u"City"_qs, u"Born"_qs};
-        handle(*people, ActionTrigger::rowSelected,
-               {step(ActionVerb::fillFormFromRow,
-                     [&](ActionRule& r) {
-                         r.targetObjectID = people->id;
-                         r.sourceObjectID = detail->id;
-                     }),
-                step(ActionVerb::openScreen, [&](ActionRule& r) { r.targetObjectID = detail->id; })});
+        test::openRowInDetail(*people, *detail);
         handle(*search, ActionTrigger::textChanged, {step(ActionVerb::filterList, [&](ActionRule& r) {
                    r.targetObjectID = people->id;
                    r.targetTable = u"People"_qs;

@@ -65,6 +65,19 @@ inline void handle(KelvasterObject& object, ActionTrigger trigger, QList<ActionR
     object.handlers.append(EventHandler::make(trigger, std::move(steps)));
 }
 
+// What a list does when a person picks a row, as most designs have it: the row fills the detail
+// screen's form, and the detail screen opens.
+inline void openRowInDetail(KelvasterObject& list, const KScreen& detail)
+{
+    handle(list, ActionTrigger::rowSelected,
+           {step(ActionVerb::fillFormFromRow,
+                 [&](ActionRule& r) {
+                     r.targetObjectID = list.id;
+                     r.sourceObjectID = detail.id;
+                 }),
+            step(ActionVerb::openScreen, [&](ActionRule& r) { r.targetObjectID = detail.id; })});
+}
+
 // A table of text columns, without rows.
 inline DatabaseTable table(const QString& name, const QStringList& columns,
                            TableSource::Kind kind = TableSource::Kind::local)

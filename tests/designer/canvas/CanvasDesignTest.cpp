@@ -549,12 +549,9 @@ namespace {
 TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
 {
     Canvas c;
-    c.f.store->addTabBar();
-    c.f.store->addTabItem();
-    c.show();
-    const auto bar = c.f.screen->tabBar;
+    const auto bar = c.f.addTwoTabs();
     ASSERT_NE(bar, nullptr);
-    ASSERT_GE(bar->items.size(), 2);
+    c.show();
     const auto second = bar->items[1];
     c.stage().refresh();
     // The tab's own place, not its flow badge in a corner of it.
@@ -584,12 +581,9 @@ TEST(CanvasDesign, ASecondClickOnASelectedTabSelectsItsBar)
 TEST(CanvasDesign, AClickOnTheTabBarBesideItsTabsSelectsTheBar)
 {
     Canvas c;
-    c.f.store->addTabBar();
-    c.f.store->addTabItem();
-    c.show();
-    const auto bar = c.f.screen->tabBar;
+    const auto bar = c.f.addTwoTabs();
     ASSERT_NE(bar, nullptr);
-    ASSERT_GE(bar->items.size(), 2);
+    c.show();
     c.stage().refresh();
     std::optional<QRectF> barRect;
     QList<QRectF> tabs;

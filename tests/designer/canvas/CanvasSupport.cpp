@@ -56,6 +56,18 @@ KelvasterObjectPtr CanvasFixture::add(ObjectKind kind)
     return object;
 }
 
+std::shared_ptr<KTabBar> CanvasFixture::addTwoTabs()
+{
+    store->addTabBar();
+    store->addTabItem();
+    const auto bar = screen->tabBar;
+    EXPECT_NE(bar, nullptr);
+    if (bar) {
+        EXPECT_GE(bar->items.size(), 2);
+    }
+    return bar && bar->items.size() >= 2 ? bar : nullptr;
+}
+
 void CanvasFixture::wire(KelvasterObject& object, ActionTrigger trigger, ActionVerb verb)
 {
     object.setHandler(EventHandler::make(trigger, {ActionRule::make(verb)}));

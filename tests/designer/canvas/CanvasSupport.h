@@ -56,6 +56,9 @@ struct CanvasFixture
     KelvasterObjectPtr add(ObjectKind kind);
     // One control of every form kind and a timer, with the tables they read.
     void addEveryKind();
+    // The screen's tab bar, added as the Add menu adds it, with a second tab; nullptr (the failure
+    // said) where it does not have two.
+    std::shared_ptr<KTabBar> addTwoTabs();
     // Gives the object a handler for the trigger with one step of the verb.
     static void wire(KelvasterObject& object, ActionTrigger trigger, ActionVerb verb = ActionVerb::showAlert);
 };

@@ -207,11 +207,8 @@ TEST(PlayedInput, TabsAreasAndSettingsActThroughTheRuntime)
     Played p;
     auto other = KScreen::make(u"Invoices"_qs, u"Invoices"_qs);
     p.f.project->screens.append(other);
-    p.f.store->addTabBar();
-    p.f.store->addTabItem();
-    auto bar = p.f.screen->tabBar;
+    auto bar = p.f.addTwoTabs();
     ASSERT_TRUE(bar);
-    ASSERT_GE(bar->items.size(), 2);
     CanvasFixture::wire(*bar, ActionTrigger::tabSelected, ActionVerb::setText);
     AreaTab tab = AreaTab::fresh();
     tab.screenID = other->id;

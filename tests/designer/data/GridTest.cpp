@@ -35,6 +35,22 @@ DatabaseTable ordersFromFile(ColumnType amount, const QList<QStringList>& kept =
     return orders;
 }
 
+// Writes Orders.csv into the project's data folder, opens the folder and shows the table: the grid's
+// rows of the file once it is read whole, or nullptr (with the failure said) where it never is.
+DataFileRowsModel* wholeFileShown(DataFixture& x, const QByteArray& csv)
+{
+    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
+    writeFile(folder + u"/data/Orders.csv"_qs, csv);
+    x.store->setDocumentURL(folder);
+    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* grid = x.sheet->grid();
+    EXPECT_TRUE(grid->showsDataFile());
+    auto* model = grid->fileModel();
+    if (!grid->showsDataFile() || !model) return nullptr;
+    EXPECT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    return model->isWhole() ? model : nullptr;
+}
+
 ColumnCell* columnCell(const DataFixture& x, int index)
 {
     return x.sheet->grid()->band()->cells().at(index);
@@ -459,17 +475,12 @@ TEST(DataFileRowsTest, TryingToEditADataFilesCellSaysTheRowsChangeInTheFile)
 {
     const auto orders = ordersFromFile(ColumnType::decimal);
     DataFixture x({orders});
-    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     QByteArray csv = "Customer,Amount\n";
     for (int i = 1; i <= 3000; ++i)
         csv += "Customer " + QByteArray::number(i) + "," + QByteArray::number(1000 + i) + ".37\n";
-    writeFile(folder + u"/data/Orders.csv"_qs, csv);
-    x.store->setDocumentURL(folder);
-    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* model = wholeFileShown(x, csv);
+    ASSERT_NE(model, nullptr);
     auto* grid = x.sheet->grid();
-    ASSERT_TRUE(grid->showsDataFile());
-    auto* model = grid->fileModel();
-    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
     auto* view = grid->view();
     const QString sentence = u"Kept in data/Orders.csv: these rows are read from the file and change there."_qs;
     const auto saidAt = [&](const QModelIndex& cell) {
@@ -511,18 +522,13 @@ TEST(DataFileRowsTest, TheRowsOfADataFileAreNumberedAndFound)
 {
     const auto orders = ordersFromFile(ColumnType::integer);
     DataFixture x({orders});
-    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     constexpr int rows = 20000;
     QByteArray csv = "Customer,Amount\n";
     for (int i = 0; i < rows; ++i)
         csv += "C" + QByteArray::number(i) + "," + QByteArray::number(i % 97) + "\n";
-    writeFile(folder + u"/data/Orders.csv"_qs, csv);
-    x.store->setDocumentURL(folder);
-    x.sheet->setSelectedTableID(x.table(0).id);
+    auto* model = wholeFileShown(x, csv);
+    ASSERT_NE(model, nullptr);
     auto* grid = x.sheet->grid();
-    ASSERT_TRUE(grid->showsDataFile());
-    auto* model = grid->fileModel();
-    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
     auto* view = grid->view();
     EXPECT_TRUE(view->verticalHeader()->isVisible());
     EXPECT_EQ(grid->countLine()->text(), u"20,000 rows"_qs);
@@ -918,14 +924,8 @@ TEST(DataFileRowsTest, ACellOfSeveralLinesInADataFileShowsEveryLine)
 {
     const auto orders = ordersFromFile(ColumnType::decimal);
     DataFixture x({orders});
-    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
-    writeFile(folder + u"/data/Orders.csv"_qs, "Customer,Amount\n\"Meier AG\nPostfach 12\",12.5\nBern,\n");
-    x.store->setDocumentURL(folder);
-    x.sheet->setSelectedTableID(x.table(0).id);
-    auto* grid = x.sheet->grid();
-    ASSERT_TRUE(grid->showsDataFile());
-    auto* model = grid->fileModel();
-    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    auto* model = wholeFileShown(x, "Customer,Amount\n\"Meier AG\nPostfach 12\",12.5\nBern,\n");
+    ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->index(0, 0).data(Qt::DisplayRole).toString(), u"Meier AG \u23CE Postfach 12"_qs);
     EXPECT_EQ(model->index(0, 1).data(Qt::DisplayRole).toString(), u"12.50"_qs);
