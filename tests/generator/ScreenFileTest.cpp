@@ -364,7 +364,9 @@ TEST(ScreenFile, ListBoxBoundToATable)
             u"    /// As tall as its rows; the designed height is the floor."_qs,
             u"    var orderListArea: CGFloat {"_qs,
             u"        guard !orderListScrollsItself else { return 246 }"_qs,
-            u"        return max(246, CGFloat(orderList.count) * 44\n    + CGFloat(orderList.grouped(by: { $0.status }).count) * 26)"_qs,
+            u"        let rows: CGFloat = CGFloat(orderList.count) * 44"_qs,
+            u"        let headings: CGFloat = CGFloat(orderList.grouped(by: { $0.status }).count) * 26"_qs,
+            u"        return max(246, rows + headings)"_qs,
             u"    }"_qs,
             u"    var orderListCard: CGFloat { 30 + orderListArea }"_qs,
         }))

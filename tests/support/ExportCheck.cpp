@@ -437,6 +437,37 @@ QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
     return arguments + swiftFilesUnder(folder);
 }
 
+namespace {
+
+// Where the fault is a body or an expression the type checker took too long over, its place and
+// name without the time; empty for any other fault.
+QString slowPlace(const QString& fault)
+{
+    static const QRegularExpression slow(u"^(.*) took \\d+ms to type-check \\(limit: \\d+ms\\)$"_qs);
+    const auto m = slow.match(fault);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The type checker's times are a sample, not a count: on a busy machine one run of the same files
+// takes half as long again as the next, and work done once for the whole module (a macro expanded,
+// an extension's members looked up) is charged to whichever body first needs it. Where a check
+// finds nothing wrong but slow bodies, the files are checked once more, and a body is slow where it
+// was slow both times; any other fault stands as it was found.
+QStringList slowBothTimes(const QStringList& faults, const QString& folder, SwiftMode mode)
+{
+    if (faults.isEmpty() || !std::ranges::all_of(faults, [](const QString& f) { return !slowPlace(f).isEmpty(); }))
+        return faults;
+    const auto again = runCompiler(swiftTypeCheckArguments(folder, mode));
+    QSet<QString> slowAgain;
+    for (const QString& fault : compilerFaults(again.output, folder)) slowAgain.insert(slowPlace(fault));
+    QStringList kept;
+    for (const QString& fault : faults)
+        if (slowAgain.contains(slowPlace(fault))) kept << fault;
+    return kept;
+}
+
+} // namespace
+
 QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
 {
     return swiftTypeCheck(folder, mode).faults;
@@ -453,6 +484,7 @@ SwiftTypeCheck swiftTypeCheck(const QString& folder, SwiftMode mode)
                                  QStringList{u"-index-store-path"_qs, index.path(), u"-index-ignore-system-modules"_qs});
     SwiftTypeCheck check{compilerFaults(run.output, folder), {}};
     if (!run.failure.isEmpty()) check.faults.prepend(run.failure);
+    check.faults = slowBothTimes(check.faults, folder, mode);
     if (auto uses = sdkUses(index.path(), folder)) check.uses = std::move(*uses);
     else check.faults << uses.error();
     return check;

@@ -40,12 +40,16 @@ bool keepsRows(const KelvasterObject& control)
 void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
 {
     const auto table = analysis.project.schema.table(list.boundTable);
-    QString rows = u"CGFloat("_qs + n + u".count) * 44"_qs;
+    // The height's parts are typed one by one: a sum of conversions, literals and max() in one
+    // expression leaves the type checker trying every numeric overload of each.
+    QStringList parts{u"let rows: CGFloat = CGFloat("_qs + n + u".count) * 44"_qs};
+    QString rows = u"rows"_qs;
     if (list.groupByColumn && table && *list.groupByColumn >= 0 &&
         *list.groupByColumn < table->columns.size()) {
         const QString column = table->columns.at(*list.groupByColumn).name;
-        rows += u"\n    + CGFloat("_qs + n + u".grouped(by: { $0."_qs +
-                analysis.columnProperty(table->name, column) + u" }).count) * 26"_qs;
+        parts << u"let headings: CGFloat = CGFloat("_qs + n + u".grouped(by: { $0."_qs +
+                     analysis.columnProperty(table->name, column) + u" }).count) * 26"_qs;
+        rows = u"rows + headings"_qs;
     }
     const QString page =
         wholeNumber(KListBox::rowAreaHeight(list.showsHeader, list.groupByColumn.has_value(), list.height));
@@ -58,6 +62,7 @@ void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBo
     code.line(u"/// As tall as its rows; the designed height is the floor."_qs);
     code.open(u"var "_qs + n + u"Area: CGFloat {"_qs);
     code.line(u"guard !"_qs + n + u"ScrollsItself else { return "_qs + page + u" }"_qs);
+    for (const QString& part : parts) code.line(part);
     code.line(u"return max("_qs + page + u", "_qs + rows + u')');
     code.close(u"}"_qs);
     code.line(u"var "_qs + n + u"Card: CGFloat { "_qs + (list.showsHeader ? u"30"_qs : u"0"_qs) + u" + "_qs +

@@ -22,7 +22,9 @@ import PhotosUI
 @MainActor
 final class AppModel: Tracking {
     let tracker = ObservationRegistrar()
-    let database = Database()
+    // Typed where it is made: worked out of the call, the type checker
+    // would first look through every member of a big app's database.
+    let database: Database = Database()
 {{#appObject}}
     // What the app is, for a condition to ask.
     //
