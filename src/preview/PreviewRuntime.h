@@ -522,6 +522,11 @@ public:
     // such a list is sorted as it is, never from its table's file, which would show every row again.
     bool isListNarrowed(const QUuid& list) const { return m_narrowedLists.contains(list); }
     void setListNarrowed(const QUuid& list, bool narrowed);
+    // Each step that sets a list's rows is numbered as it starts. The rows a search finds off the
+    // window's thread are shown only while it is still the list's latest: an earlier search that
+    // ends later (one letter typed, most of a big file found) must not replace what came after it.
+    quint64 startListRows(const QUuid& list) { return ++m_listRowSteps[list]; }
+    bool isLatestListRows(const QUuid& list, quint64 step) const { return m_listRowSteps.value(list) == step; }
     // A record of the table changed in place (or gone, without `now`): every list bound to the table
     // that shows it shows it changed (or no more), the row at that occurrence among identical rows,
     // and every list goes on showing what it showed besides, a search's rows among them; but the one
@@ -831,6 +836,7 @@ private:
     // The buttons whose tap is still to run or running.
     QSet<QUuid> m_tapsRunning;
     QSet<QUuid> m_narrowedLists;
+    QHash<QUuid, quint64> m_listRowSteps;
     QList<StepTrace> m_trace;
     qint64 m_traceCounter = 0;
     QHash<QString, QString> m_variableValues;

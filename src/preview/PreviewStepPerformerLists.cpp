@@ -313,16 +313,22 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
     switch (step.verb) {
     case ActionVerb::loadRecords: {
         if (!target || !isBound(*target) || !step.targetTable) co_return true;
+        const quint64 rowsStep = rt.startListRows(target->id);
         if (listsRows(*target)) {
             const QStringList columns = table ? table->columnNames() : QStringList();
             // What the play holds is shown while the source is read again; a page of a data file
             // (up to 20,000 records) is made into rows on a worker.
-            if (held.size() >= PreviewRuntime::bigRows)
-                showListRows(rt, *target,
-                             co_await resultInALaterTurn(QtConcurrent::run(longWork(), recordCellRows, held, columns)));
-            else
+            if (held.size() >= PreviewRuntime::bigRows) {
+                QList<QStringList> rows =
+                    co_await resultInALaterTurn(QtConcurrent::run(longWork(), recordCellRows, held, columns));
+                if (rt.isLatestListRows(target->id, rowsStep)) {
+                    showListRows(rt, *target, std::move(rows));
+                    rt.setListNarrowed(target->id, false);
+                }
+            } else {
                 showListRows(rt, *target, recordCellRows(held, columns));
-            rt.setListNarrowed(target->id, false);
+                rt.setListNarrowed(target->id, false);
+            }
         }
         // The rows read again replace these: were this step the last to hold them, they would be
         // freed on the window's thread.
@@ -336,6 +342,7 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
     case ActionVerb::loadRelated:
     case ActionVerb::filterList: {
         if (!target || !listsRows(*target) || !table) co_return true;
+        const quint64 rowsStep = rt.startListRows(target->id);
         const QString value = rt.stepText(step, project, request.facts);
         const QString column = comparedColumn();
         const bool filtering = step.verb == ActionVerb::filterList;
@@ -349,7 +356,9 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             const DatabaseTable searched = *table;
             const PreviewRuntime::PlayChanges changes = rt.playChanges(tableName);
             auto finding = bigTableRows(rt, searched, column, value, filtering);
-            if (const auto found = co_await finding) {
+            const auto found = co_await finding;
+            if (!rt.isLatestListRows(target->id, rowsStep)) co_return true;
+            if (found) {
                 // The file holds none of what the play saved: a row saved or changed to is found
                 // beside the file's, and one deleted or changed from is not.
                 if (changes.isEmpty()) {

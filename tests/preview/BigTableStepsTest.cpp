@@ -124,4 +124,28 @@ TEST(BigTableSteps, TheWindowTurnsWhileAListStepReadsTheFile)
     }
 }
 
+// A person types a letter into a search box and clears it again before the big file is read: the
+// rows found for the letter, though they come last, do not replace the list the empty box asked for.
+TEST(BigTableSteps, AnEarlierSearchEndingLaterLeavesTheListToTheLatestStep)
+{
+    BigTableSteps s(100000);
+    const auto filter = [&](const QString& text) {
+        auto step = ActionRule::make(ActionVerb::filterList);
+        step->targetObjectID = s.list->id;
+        step->targetTable = u"Orders"_qs;
+        step->columnName = u"Number"_qs;
+        step->stringValue = text;
+        return s.steps->performStep(s.runtime, StepRequest{step, s.screen, s.project, std::nullopt, {}, {}});
+    };
+    bool letterDone = false;
+    auto letter = filter(u"N"_qs).then([&](bool) { letterDone = true; });
+    ASSERT_FALSE(letterDone) << "the file was searched on the window's thread";
+    bool clearedDone = false;
+    auto cleared = filter(QString()).then([&](bool) { clearedDone = true; });
+    ASSERT_TRUE(waitUntil([&] { return letterDone && clearedDone; }));
+    // The play holds none of the file's rows: the emptied search shows what it holds.
+    EXPECT_EQ(s.runtime->listRows().value(s.list->id), QList<QStringList>());
+    EXPECT_FALSE(s.runtime->isListNarrowed(s.list->id));
+}
+
 } // namespace
