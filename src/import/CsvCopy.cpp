@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace kv::CsvCopy {
@@ -130,25 +131,69 @@ CellPlan::CellPlan(const ColumnGuess& guess) : m_guess(guess)
 
 namespace {
 
-// trimmedSpace, answered at once for the cell that begins and ends in visible ASCII.
+// Whether white space may begin at the first of the bytes, or end at the last of them: false only
+// when it surely does not (space, tab, the line breaks and the Unicode spaces begin with a byte up
+// to 0x20 or with C2, E1, E2 or E3, and end in a byte up to 0x20 or in one of a few past 0x80).
+bool mayBeginSpace(QByteArrayView bytes)
+{
+    const auto c = static_cast<unsigned char>(bytes.front());
+    if (c < 0x80) return c <= 0x20;
+    if (bytes.size() < 2) return false;
+    const auto next = static_cast<unsigned char>(bytes[1]);
+    switch (c) {
+    case 0xC2: return next == 0x85 || next == 0xA0;
+    case 0xE1: return next == 0x9A;
+    case 0xE2: return next == 0x80 || next == 0x81;
+    case 0xE3: return next == 0x80;
+    default: return false;
+    }
+}
+bool mayEndSpace(QByteArrayView bytes)
+{
+    const auto c = static_cast<unsigned char>(bytes.back());
+    if (c < 0x80) return c <= 0x20;
+    return c <= 0x8A || c == 0x9F || c == 0xA0 || c == 0xA8 || c == 0xA9 || c == 0xAF;
+}
+
+// trimmedSpace, answered at once for the cell that surely neither begins nor ends in white space.
 QByteArrayView trimmedCell(QByteArrayView cell)
 {
-    if (!cell.isEmpty()) {
-        const auto first = static_cast<unsigned char>(cell.front());
-        const auto last = static_cast<unsigned char>(cell.back());
-        if (first > 0x20 && first < 0x80 && last > 0x20 && last < 0x80) return cell;
-    }
+    if (!cell.isEmpty() && !mayBeginSpace(cell) && !mayEndSpace(cell)) return cell;
     return CsvBytes::trimmedSpace(cell);
 }
 
-// The code point of the valid UTF-8 sequence that begins at p, and its length.
-char32_t codePointAt(const unsigned char* p, int& length)
+// The code point of the UTF-8 sequence that begins at p, of at most `left` bytes, and its length;
+// none for a sequence that is not valid UTF-8 (as isValidUtf8 judges it).
+std::optional<char32_t> codePointAt(const unsigned char* p, qsizetype left, int& length)
 {
     const unsigned char lead = *p;
-    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (int i = 1; i < length; ++i)
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    char32_t point = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        point = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        point = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        point = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (length > left) return std::nullopt;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return std::nullopt;
         point = (point << 6) | (p[i] & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
     return point;
 }
 
@@ -167,8 +212,9 @@ bool decoratedNumber(QByteArrayView trimmed, const CellPlan& plan, std::string& 
     };
     // Whether the character at i is one the reading passes over, and its length.
     const auto passedOver = [&](qsizetype i, int& length) {
-        const char32_t point = codePointAt(p + i, length);
-        return point < 0x80 ? !isKept(static_cast<unsigned char>(point)) : !QChar::isNumber(point);
+        const auto point = codePointAt(p + i, n - i, length);
+        if (!point) return false;
+        return *point < 0x80 ? !isKept(static_cast<unsigned char>(*point)) : !QChar::isNumber(*point);
     };
     qsizetype i = 0;
     int length = 0;
@@ -189,8 +235,9 @@ bool decoratedNumber(QByteArrayView trimmed, const CellPlan& plan, std::string& 
             ++i;
             continue;
         }
-        const char32_t point = codePointAt(p + i, length);
-        if (point != grouping) break;
+        const auto point = codePointAt(p + i, n - i, length);
+        if (!point) return false;
+        if (*point != grouping) break;
         i += length;
     }
     while (i < n) {
@@ -219,8 +266,10 @@ bool appendNumber(std::string& out, QByteArrayView cell, QByteArrayView trimmed,
         if (!exactDecimalText(digits, plan.places(), out)) appendCsvCell(out, cell, flattened);
         return true;
     }
-    if (!CsvBytes::isValidUtf8(cell.data(), cell.size())) return false;
+    // A cell that reads this way is valid UTF-8: every character of `trimmed` was decoded, and
+    // what lies around it is white space.
     if (decoratedNumber(trimmed, plan, out)) return true;
+    if (!CsvBytes::isValidUtf8(cell.data(), cell.size())) return false;
     // Numbers with blanks or marks outside ASCII: read from their code points as conformCell reads
     // them (trimmed, the grouping removed, or else the cell as it came), without a QString.
     thread_local std::u32string points;

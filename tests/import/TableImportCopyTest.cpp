@@ -198,6 +198,12 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "CHF 1'234.50",
         "US$ 99999999999999999999999999999999999999999",
         "\xE2\x82\xAC 0000000000000000000000000000000000000000000000000000000000000000001",
+        // Bytes that are not UTF-8 beside an amount: a stray byte, a cut sequence, an overlong
+        // digit and a surrogate.
+        "\xE2\x82\xAC 5\xFF",
+        "\xE2\x82 5",
+        "\xC0\xB1" "5 \xE2\x82\xAC",
+        "\xED\xA0\x80 5",
         "\xC2\xA0-7\xC2\xA0",
         "٣",
         "2024-03-01",

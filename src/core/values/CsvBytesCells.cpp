@@ -127,7 +127,7 @@ void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
             if (end < n && int(p[end]) != delimiter) return false;
             start = i;
             qsizetype length = end - start;
-            while (length > 0) {
+            while (length > 0 && !isPlainByte(p[start + length - 1])) {
                 const int white = whiteSpaceBefore(p + start, p + start + length);
                 if (white == 0) break;
                 length -= white;
