@@ -24,22 +24,53 @@ constexpr auto specialBytes = [] {
     return table;
 }();
 
+// The code point of the UTF-8 sequence that begins at p, of at most `left` bytes, and its length;
+// none (and a length of 1) for a sequence that is not valid UTF-8 (as isValidUtf8 judges it).
+std::optional<char32_t> codePointAt(const unsigned char* p, qsizetype left, int& length)
+{
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    char32_t point = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        point = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        point = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        point = lead & 0x07;
+        least = 0x10000;
+    } else {
+        length = 0;
+    }
+    bool valid = length > 0 && length <= left;
+    for (int i = 1; valid && i < length; ++i) {
+        valid = (p[i] & 0xC0) == 0x80;
+        point = (point << 6) | (p[i] & 0x3F);
+    }
+    if (!valid || point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+        length = 1;
+        return std::nullopt;
+    }
+    return point;
+}
+
 // The code points of valid UTF-8 bytes.
 void csvCopyCodePoints(QByteArrayView bytes, std::u32string& points)
 {
     points.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    int length = 1;
     while (p < end) {
-        const unsigned char lead = *p;
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t point = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-        for (int i = 1; i < length; ++i)
-            point = (point << 6) | (p[i] & 0x3F);
-        points.push_back(point);
+        points.push_back(codePointAt(p, end - p, length).value_or(U'\uFFFD'));
         p += length;
     }
 }
@@ -160,41 +191,6 @@ QByteArrayView trimmedCell(QByteArrayView cell)
 {
     if (!cell.isEmpty() && !mayBeginSpace(cell) && !mayEndSpace(cell)) return cell;
     return CsvBytes::trimmedSpace(cell);
-}
-
-// The code point of the UTF-8 sequence that begins at p, of at most `left` bytes, and its length;
-// none for a sequence that is not valid UTF-8 (as isValidUtf8 judges it).
-std::optional<char32_t> codePointAt(const unsigned char* p, qsizetype left, int& length)
-{
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    char32_t point = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        point = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        point = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        point = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (length > left) return std::nullopt;
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return std::nullopt;
-        point = (point << 6) | (p[i] & 0x3F);
-    }
-    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
-    return point;
 }
 
 // A number written with marks of its own around it, the way amounts come ("€ 1,234.56", "12.50 €"):
