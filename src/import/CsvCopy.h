@@ -29,10 +29,38 @@ private:
     QHash<QByteArray, QByteArray> m_cells;
 };
 
+// How the cells of one column are copied, decided once from its guess rather than for each cell.
+class CellPlan
+{
+public:
+    explicit CellPlan(const ColumnGuess& guess);
+
+    enum class Way { text, number, date, careful };
+
+    const ColumnGuess& guess() const { return m_guess; }
+    Way way() const { return m_way; }
+    qint64 places() const { return m_places; }
+    // The grouping removed from numbers: as a byte when it is ASCII (else 0), and as a code point.
+    char groupingByte() const { return m_groupingByte; }
+    char32_t groupingPoint() const { return m_groupingPoint; }
+
+private:
+    ColumnGuess m_guess;
+    Way m_way = Way::careful;
+    qint64 m_places = 0;
+    char m_groupingByte = 0;
+    char32_t m_groupingPoint = 0;
+};
+
 // Appends the cell conformed to the guess and written as a CSV cell; counts a cell whose line
 // breaks became spaces in `flattened`. Cells of one column may share `seen`.
-void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened,
+void appendCell(std::string& out, QByteArrayView cell, const CellPlan& plan, qint64& flattened,
                 CarefulCells* seen = nullptr);
+inline void appendCell(std::string& out, QByteArrayView cell, const ColumnGuess& guess, qint64& flattened,
+                       CarefulCells* seen = nullptr)
+{
+    appendCell(out, cell, CellPlan(guess), flattened, seen);
+}
 
 // Appends the text as a CSV cell (TableImport::csvCell on UTF-8 bytes).
 void appendCsvCell(std::string& out, QByteArrayView text, qint64& flattened);

@@ -226,11 +226,13 @@ class RecordBatches
 {
 public:
     RecordBatches(const Candidate& candidate, int delimiterByte)
-        : m_candidate(candidate), m_delimiterByte(delimiterByte),
+        : m_delimiterByte(delimiterByte),
           m_slots(std::size_t(std::clamp(QThread::idealThreadCount() - 1, 1, 3)) + 1)
     {
         for (Slot& slot : m_slots)
             slot.seen.resize(std::size_t(candidate.columns.size()));
+        for (const auto& column : candidate.columns)
+            m_plans.emplace_back(column.guess);
     }
     RecordBatches(const RecordBatches&) = delete;
     RecordBatches& operator=(const RecordBatches&) = delete;
@@ -341,15 +343,15 @@ private:
         CsvBytes::LineCells cells;
         slot.lines.clear();
         slot.flattened = 0;
-        const auto& columns = m_candidate.columns;
+        const qsizetype columns = qsizetype(m_plans.size());
         std::size_t start = 0;
         for (const std::size_t end : slot.ends) {
             cells.split(QByteArrayView(slot.records.data() + start, qsizetype(end - start)), m_delimiterByte);
             start = end;
-            for (qsizetype i = 0; i < columns.size(); ++i) {
+            for (qsizetype i = 0; i < columns; ++i) {
                 if (i > 0) slot.lines += ',';
                 CsvCopy::appendCell(slot.lines, i < cells.size() ? cells.cell(i) : QByteArrayView(),
-                                    columns[i].guess, slot.flattened, &slot.seen[std::size_t(i)]);
+                                    m_plans[std::size_t(i)], slot.flattened, &slot.seen[std::size_t(i)]);
             }
             slot.lines += '\n';
         }
@@ -369,8 +371,8 @@ private:
         return written(slot.lines, qint64(slot.ends.size()), slot.flattened);
     }
 
-    const Candidate& m_candidate;
     const int m_delimiterByte;
+    std::vector<CsvCopy::CellPlan> m_plans;
     std::vector<Slot> m_slots;
     Filling m_filling;
     qint64 m_handed = 0;

@@ -138,7 +138,10 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
     ColumnGuess spaced;
     spaced.type = ColumnType::decimal;
     spaced.grouping = QChar(0x00A0);
-    const ColumnGuess guesses[] = {text, integer, grouped, money, spaced, date, yesNo, stamp};
+    ColumnGuess euros = money;
+    euros.grouping = QChar(u'.');
+    euros.scale = 0;
+    const ColumnGuess guesses[] = {text, integer, grouped, money, euros, spaced, date, yesNo, stamp};
     const char* const cells[] = {
         "",
         "  ",
@@ -166,6 +169,41 @@ TEST(TableImportCopy, CopiesCellsFromTheirBytesAsTheCarefulPathDoes)
         "1\xC2\xA0"
         "234,5",
         "12\xC2\xB2",
+        // Amounts with their signs and marks around them, every one in a place of its own.
+        "-\xE2\x82\xAC 5",
+        "\xE2\x82\xAC -1,234.56",
+        "\xE2\x82\xAC 1,234.56-",
+        "\xE2\x82\xAC+5",
+        "\xE2\x82\xAC --5",
+        "\xE2\x82\xAC",
+        "\xE2\x82\xAC -",
+        "\xE2\x82\xAC .5",
+        "\xE2\x82\xAC 5,",
+        "\xE2\x82\xAC ,5",
+        "\xE2\x82\xAC 1,2,3",
+        "\xE2\x82\xAC 1.5e3",
+        "\xE2\x82\xAC 12E-2 net",
+        "\xE2\x82\xAC 12e",
+        "\xE2\x82\xAC 5.e3",
+        "e\xE2\x82\xAC 5",
+        "\xE2\x82\xAC 12 kg 3",
+        "\xE2\x82\xAC 00012.3400",
+        "1.234.567,891 \xE2\x82\xAC",
+        "\xE2\x82\xAC 1\xE2\x80\xAF" "234,56",
+        "\xE2\x82\xAC 1\xC2\xA0" "234.5\xC2\xA0",
+        "\xE2\x82\xAC\xC2\xA0\xC2\xA0" "7",
+        "\xE2\x88\x92" "5 \xE2\x82\xAC",
+        "\xE2\x82\xAC \xD9\xA1\xD9\xA2",
+        "\xE2\x82\xAC 12\xC2\xBD",
+        "CHF 1'234.50",
+        "US$ 99999999999999999999999999999999999999999",
+        "\xE2\x82\xAC 0000000000000000000000000000000000000000000000000000000000000000001",
+        // Bytes that are not UTF-8 beside an amount: a stray byte, a cut sequence, an overlong
+        // digit and a surrogate.
+        "\xE2\x82\xAC 5\xFF",
+        "\xE2\x82 5",
+        "\xC0\xB1" "5 \xE2\x82\xAC",
+        "\xED\xA0\x80 5",
         "\xC2\xA0-7\xC2\xA0",
         "٣",
         "2024-03-01",

@@ -15,10 +15,37 @@ using scans::hasWideVectors;
 
 namespace {
 
+// A byte that neither is nor ends nor begins white space: visible ASCII and the controls.
+inline bool isPlainByte(unsigned char c)
+{
+    return c < 0x80 && c != ' ' && c != '\t';
+}
+
+// The first position from i whose byte is a quote or the delimiter; n when there is none.
+inline qsizetype nextStop(const unsigned char* p, qsizetype i, qsizetype n, int delimiter)
+{
+#if defined(__SSE2__)
+    if (delimiter >= 0) {
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i separator = _mm_set1_epi8(char(delimiter));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, separator))));
+            if (mask) return i + __builtin_ctz(mask);
+        }
+    }
+#endif
+    while (i < n && p[i] != '"' && int(p[i]) != delimiter)
+        ++i;
+    return i;
+}
+
 // The length of the white-space character that ends just before `end`, or 0.
 int whiteSpaceBefore(const unsigned char* start, const unsigned char* end)
 {
     const qsizetype size = end - start;
+    if (size >= 1 && isPlainByte(end[-1])) return 0;
     if (size >= 1 && (end[-1] == ' ' || end[-1] == '\t')) return 1;
     if (size >= 2 && end[-2] == 0xC2 && end[-1] == 0xA0) return 2;
     if (size >= 3 && whiteSpaceLength(end - 3, 3) == 3) return 3;
@@ -61,7 +88,8 @@ void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
     };
     const auto endField = [&] {
         Slice out = field;
-        if (!quoted && !out.built) {
+        if (!quoted && !out.built && out.length > 0 &&
+            !(isPlainByte(p[out.start]) && isPlainByte(p[out.start + out.length - 1]))) {
             while (out.length > 0) {
                 const int white = whiteSpaceLength(p + out.start, out.length);
                 if (white == 0) break;
@@ -80,8 +108,43 @@ void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
         quoted = false;
     };
 
+    // A cell that is plain text, or quoted text without a quote in it, ended by the delimiter or
+    // the line: taken at once, as the walk below would take it. True when the line is done.
+    const auto takeSimpleCell = [&](qsizetype& i) {
+        const unsigned char c = p[i];
+        qsizetype start = i + 1;
+        qsizetype end = 0;
+        if (c == '"' && delimiter != '"') {
+            const void* close = std::memchr(p + start, '"', size_t(n - start));
+            if (!close) return false;
+            end = static_cast<const unsigned char*>(close) - p;
+            if (end + 1 < n && int(p[end + 1]) != delimiter) return false;
+            m_cells.push_back(end > start ? Slice{start, end - start, false} : Slice{});
+            ++end;
+        } else {
+            if (!isPlainByte(c) || int(c) == delimiter) return false;
+            end = nextStop(p, start, n, delimiter);
+            if (end < n && int(p[end]) != delimiter) return false;
+            start = i;
+            qsizetype length = end - start;
+            while (length > 0 && !isPlainByte(p[start + length - 1])) {
+                const int white = whiteSpaceBefore(p + start, p + start + length);
+                if (white == 0) break;
+                length -= white;
+            }
+            m_cells.push_back(Slice{start, length, false});
+        }
+        i = end + 1;
+        return end == n || (wanted >= 0 && qsizetype(m_cells.size()) > wanted);
+    };
+
     qsizetype i = 0;
     while (i < n) {
+        if (!inQuotes && !quoted && field.length == 0 && !field.built) {
+            const qsizetype before = i;
+            if (takeSimpleCell(i)) return;
+            if (i != before) continue;
+        }
         const unsigned char c = p[i];
         if (inQuotes) {
             if (c == '"') {
@@ -97,7 +160,7 @@ void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
             }
             const auto* found = static_cast<const unsigned char*>(std::memchr(p + i, '"', size_t(n - i)));
             const qsizetype end = found ? found - p : n;
-            if (fieldBlank) fieldBlank = allWhite(p + i, end - i);
+            if (fieldBlank) fieldBlank = !isPlainByte(c) && allWhite(p + i, end - i);
             append(i, end - i);
             i = end;
             continue;
@@ -115,10 +178,8 @@ void LineCells::split(QByteArrayView line, int delimiter, qsizetype wanted)
             ++i;
             continue;
         }
-        qsizetype end = i + 1;
-        while (end < n && p[end] != '"' && int(p[end]) != delimiter)
-            ++end;
-        if (fieldBlank) fieldBlank = allWhite(p + i, end - i);
+        const qsizetype end = nextStop(p, i + 1, n, delimiter);
+        if (fieldBlank) fieldBlank = !isPlainByte(c) && allWhite(p + i, end - i);
         append(i, end - i);
         i = end;
     }

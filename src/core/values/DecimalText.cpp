@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -354,7 +355,7 @@ bool plainDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
     if (p != end || (wholeStart == wholeEnd && fractionStart == fractionEnd)) return false;
     while (wholeStart < wholeEnd && *wholeStart == '0')
         ++wholeStart;
-    const std::size_t wanted = std::size_t(clampedScale(places));
+    const std::size_t wanted = std::size_t(std::clamp<qint64>(places, 0, largestScale));
     while (std::size_t(fractionEnd - fractionStart) > wanted && fractionEnd[-1] == '0')
         --fractionEnd;
     const std::size_t fraction = std::size_t(fractionEnd - fractionStart);
@@ -363,16 +364,20 @@ bool plainDecimalText(QByteArrayView ascii, qint64 places, std::string& out)
     bool zero = wholeStart == wholeEnd;
     for (const char* f = fractionStart; zero && f < fractionEnd; ++f)
         zero = *f == '0';
-    if (negative && !zero) out += '-';
+    // Put together apart and appended once: this runs for every number cell of a big import.
+    char text[maxExactDigits + 2];
+    char* o = text;
+    if (negative && !zero) *o++ = '-';
     if (wholeStart == wholeEnd)
-        out += '0';
+        *o++ = '0';
     else
-        out.append(wholeStart, wholeEnd);
+        o = std::copy(wholeStart, wholeEnd, o);
     if (fraction > 0 || wanted > 0) {
-        out += '.';
-        out.append(fractionStart, fractionEnd);
-        if (fraction < wanted) out.append(wanted - fraction, '0');
+        *o++ = '.';
+        o = std::copy(fractionStart, fractionEnd, o);
+        o = std::fill_n(o, wanted > fraction ? wanted - fraction : 0, '0');
     }
+    out.append(text, std::size_t(o - text));
     return true;
 }
 

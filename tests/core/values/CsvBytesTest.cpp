@@ -43,6 +43,10 @@ const char* const awkwardLines[] = {
     "\"multi\nline\",next",
     "  ",
     "\xE2\x80\x82\"lead\"",
+    // Cells longer than a vector block, and plain cells ending in blanks of every width.
+    "a long plain cell of many bytes,\"and a long quoted one, with a comma\",x y z \t",
+    "x\xE2\x80\x83,y\xC2\xA0 ,\"q\"x,\"\",end\xE3\x80\x80",
+    "12345678901234567\"890,a,\"12345678901234567\"\"8\"",
 };
 
 const QChar delimiters[] = {u',', u';', u'\t', noDelimiter};
