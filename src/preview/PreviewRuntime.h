@@ -522,6 +522,11 @@ public:
     // such a list is sorted as it is, never from its table's file, which would show every row again.
     bool isListNarrowed(const QUuid& list) const { return m_narrowedLists.contains(list); }
     void setListNarrowed(const QUuid& list, bool narrowed);
+    // A search of a big file found more rows than it brought into hand: how many it found in all.
+    void setRowsFound(const QUuid& list, qint64 found) { m_rowsFound.insert(list, found); }
+    // How many rows there are in all of what the list shows `shown` of: for a list a search narrowed,
+    // what the search found; for any other, its rows and those that stay in its table's source.
+    qint64 rowsInAll(const QUuid& list, const QString& table, qint64 shown) const;
     // Each step that sets a list's rows is numbered as it starts. The rows a search finds off the
     // window's thread are shown only while it is still the list's latest: an earlier search that
     // ends later (one letter typed, most of a big file found) must not replace what came after it.
@@ -837,6 +842,7 @@ private:
     QSet<QUuid> m_tapsRunning;
     QSet<QUuid> m_narrowedLists;
     QHash<QUuid, quint64> m_listRowSteps;
+    QHash<QUuid, qint64> m_rowsFound;
     QList<StepTrace> m_trace;
     qint64 m_traceCounter = 0;
     QHash<QString, QString> m_variableValues;

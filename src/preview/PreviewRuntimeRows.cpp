@@ -162,6 +162,7 @@ void PreviewRuntime::refreshLists(const QString& table, const std::optional<QUui
         }
         m_listRows.insert(list.id, std::move(shown));
         m_narrowedLists.remove(list.id);
+        m_rowsFound.remove(list.id);
         ++m_listRefreshes[list.id];
         announce(Field::listRows);
         m_selectedRows.remove(list.id);
@@ -213,6 +214,13 @@ void PreviewRuntime::setListNarrowed(const QUuid& list, bool narrowed)
 {
     if (narrowed) m_narrowedLists.insert(list);
     else m_narrowedLists.remove(list);
+    m_rowsFound.remove(list);
+}
+
+qint64 PreviewRuntime::rowsInAll(const QUuid& list, const QString& table, qint64 shown) const
+{
+    if (m_narrowedLists.contains(list)) return std::max(shown, m_rowsFound.value(list, shown));
+    return shown + rowsLeftInSource(table);
 }
 
 void PreviewRuntime::shiftCell(Record& row, const QString& column, double delta)

@@ -93,6 +93,7 @@ QCoro::Task<> PreviewRuntime::start(std::shared_ptr<KelvasterProject> project, Q
     setImageNames({});
     setListRows({});
     m_narrowedLists.clear();
+    m_rowsFound.clear();
     setListOrder({});
     setMapFocus({});
     setMapTaps({});

@@ -76,24 +76,31 @@ void showListRows(PreviewRuntime& rt, const KelvasterObject& control, QList<QStr
     if (before.size() >= PreviewRuntime::bigRows) releaseAsLongWork(std::move(before));
 }
 
+// The rows a search of a big table's file brought into hand, of all it found.
+struct FoundRows
+{
+    QList<QStringList> rows;
+    qint64 found = 0;
+};
+
 // The rows of a big table found in its data file; none when the table is not kept on disk, the
 // file cannot be read, or there is nothing to look for. The file is read whole on a worker thread,
 // and the rows come back in a later turn of the window's.
-QCoro::Task<std::optional<QList<QStringList>>> bigTableRows(const PreviewRuntime& rt, DatabaseTable table,
-                                                            QString column, QString value, bool containing)
+QCoro::Task<std::optional<FoundRows>> bigTableRows(const PreviewRuntime& rt, DatabaseTable table, QString column,
+                                                   QString value, bool containing)
 {
     const auto file = rt.bigTableFile(table);
     if (!file) co_return std::nullopt;
     auto finding = QtConcurrent::run(
         longWork(), [path = *file, table = std::move(table), column = std::move(column), value = std::move(value),
-                     containing]() -> std::optional<QList<QStringList>> {
+                     containing]() -> std::optional<FoundRows> {
             // The hits are held as places in the file; only the rows brought into hand are built.
             const auto hits = containing ? BulkRows::findContaining(path, table, column, value)
                                          : BulkRows::findMatching(path, table, column, value);
             if (!hits) return std::nullopt;
             auto rows = BulkRows::hitRows(path, table, *hits, 0, bigTableRowCap);
             if (!rows) return std::nullopt;
-            return std::move(*rows);
+            return FoundRows{std::move(*rows), hits->size()};
         });
     co_return co_await resultInALaterTurn(std::move(finding));
 }
@@ -361,13 +368,16 @@ QCoro::Task<bool> PreviewStepPerformer::lists(Runtime runtime, StepRequest reque
             if (found) {
                 // The file holds none of what the play saved: a row saved or changed to is found
                 // beside the file's, and one deleted or changed from is not.
-                if (changes.isEmpty()) {
-                    showRows(*found);
-                } else {
+                QList<QStringList> rows = found->rows;
+                if (!changes.isEmpty()) {
                     const QStringList columns = searched.columnNames();
-                    showRows(recordCellRows(
-                        PreviewRuntime::withChanges(recordsOf(columns, *found), changes, belongs), columns));
+                    rows = recordCellRows(PreviewRuntime::withChanges(recordsOf(columns, rows), changes, belongs),
+                                          columns);
                 }
+                const qint64 beyond = found->found - found->rows.size();
+                const qint64 shown = rows.size();
+                showRows(std::move(rows));
+                if (beyond > 0) rt.setRowsFound(target->id, shown + beyond);
                 co_return true;
             }
         }

@@ -83,7 +83,35 @@ TEST(BigTableSteps, ListStepsOverMoreHitsThanTheOldCapShowTheFirstHitsInFileOrde
         ASSERT_EQ(shown.size(), 20000);
         EXPECT_EQ(shown, careful.mid(0, 20000));
         EXPECT_EQ(shown.last(), (QStringList{u"N22222"_qs, u"Paid"_qs}));
+        // The list says it shows 20,000 of the 22,500 the search found.
+        EXPECT_EQ(s.runtime->rowsInAll(s.list->id, u"Orders"_qs, shown.size()), 22500);
     }
+}
+
+// A search that finds a few rows of a big file shows them all, and says of no others: the rows the
+// file holds besides are not rows the search left out.
+TEST(BigTableSteps, ASearchFindingAFewRowsShowsTheyAreAll)
+{
+    BigTableSteps s;
+    const qint64 before = s.runtime->rowsInAll(s.list->id, u"Orders"_qs, 0);
+    auto step = ActionRule::make(ActionVerb::filterList);
+    step->targetObjectID = s.list->id;
+    step->targetTable = u"Orders"_qs;
+    step->columnName = u"Number"_qs;
+    step->stringValue = u"n2499"_qs;
+    ASSERT_TRUE(s.perform(step));
+    const QList<QStringList> shown = s.runtime->listRows().value(s.list->id);
+    const QList<QStringList> careful = s.readCarefully([](const QString&) { return true; });
+    QList<QStringList> expected;
+    for (const QStringList& row : careful)
+        if (row.at(0).startsWith(u"N2499"_qs)) expected.append(row);
+    ASSERT_EQ(expected.size(), 11);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(s.runtime->rowsInAll(s.list->id, u"Orders"_qs, shown.size()), 11);
+    // Emptied, the search gives the list back to the table, and the count to what the file holds.
+    step->stringValue = QString();
+    ASSERT_TRUE(s.perform(step));
+    EXPECT_EQ(s.runtime->rowsInAll(s.list->id, u"Orders"_qs, 0), before);
 }
 
 // The data file of a big table is read on a worker thread: while a list step reads it, to load the

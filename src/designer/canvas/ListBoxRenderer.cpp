@@ -70,7 +70,7 @@ qint64 ListBoxRenderer::totalRowCount(const KListBox& list, const QList<QStringL
         // What the list shows and what stays in the source: a row the play saved or deleted is
         // in the list or gone from it, never counted as one the list leaves out.
         if (const auto* runtime = context.runtime())
-            known = all.size() + runtime->rowsLeftInSource(*list.boundTable);
+            known = runtime->rowsInAll(list.id, *list.boundTable, all.size());
     } else if (const auto table = tableOf(list, context)) {
         known = table->source.knownRowCount;
     }
