@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace kv {
@@ -18,12 +19,21 @@ namespace {
 // Below this many keys the object's own look-up costs no more than indexing the keys.
 constexpr qsizetype kIndexedFrom = 9;
 
+// The value of each ASCII hexadecimal digit, -1 for every other character below 128.
+constexpr auto kHexValues = [] {
+    std::array<qint8, 128> values{};
+    for (auto& value : values)
+        value = -1;
+    for (int c = 0; c < 10; ++c)
+        values[size_t('0' + c)] = qint8(c);
+    for (int c = 0; c < 6; ++c)
+        values[size_t('a' + c)] = values[size_t('A' + c)] = qint8(10 + c);
+    return values;
+}();
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
+    return c < 128 ? kHexValues[c] : -1;
 }
 
 char16_t unitOf(QChar c)
@@ -42,18 +52,17 @@ char16_t unitOf(char c)
 template <class Text> std::optional<QUuid> uuidOf(const Text& text)
 {
     if (text.size() != 36) return std::nullopt;
+    if (unitOf(text[8]) != u'-' || unitOf(text[13]) != u'-' || unitOf(text[18]) != u'-' ||
+        unitOf(text[23]) != u'-')
+        return std::nullopt;
+    // Where each of the sixteen bytes starts: two digits, between the dashes.
+    static constexpr std::array<quint8, 16> starts{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     quint8 bytes[16] = {};
-    int filled = 0;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t c = unitOf(text[i]);
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-') return std::nullopt;
-            continue;
-        }
-        const int digit = hexValue(c);
-        if (digit < 0) return std::nullopt;
-        bytes[filled / 2] = static_cast<quint8>(filled % 2 ? bytes[filled / 2] | digit : digit << 4);
-        ++filled;
+    for (size_t b = 0; b < 16; ++b) {
+        const int high = hexValue(unitOf(text[starts[b]]));
+        const int low = hexValue(unitOf(text[starts[b] + 1]));
+        if ((high | low) < 0) return std::nullopt;
+        bytes[b] = static_cast<quint8>(high << 4 | low);
     }
     const auto word = [&](int at, int length) {
         uint value = 0;

@@ -44,8 +44,14 @@ public:
     // The bytes of a text that is plain ASCII without escapes, which are its characters one for
     // one; none for any other text.
     QByteArrayView plainText(quint32 at) const;
-    // Whether a text node holds exactly this key.
-    bool textEquals(quint32 at, QStringView key) const;
+    // Whether a text node holds exactly this key. A plain text of another length cannot, which is
+    // told without a call: most keys a decoder asks a record for differ in length from most of its keys.
+    bool textEquals(quint32 at, QStringView key) const
+    {
+        const Node& node = m_nodes[at];
+        if (node.plain && qsizetype(node.end - node.begin) != key.size()) return false;
+        return textEqualsWhole(at, key);
+    }
     // The same hash as keyHash() over the node's decoded text.
     quint32 textHash(quint32 at) const;
     static quint32 keyHash(QStringView key);
@@ -54,10 +60,12 @@ public:
     QJsonValue json(quint32 at) const;
 
 private:
+    bool textEqualsWhole(quint32 at, QStringView key) const;
     bool value(quint32 depth);
     bool string();
     bool numberAt(Node& node);
     void skipSpace();
+    void skipPlainText();
 
     const char* m_begin = nullptr;
     const char* m_at = nullptr;
