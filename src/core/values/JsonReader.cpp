@@ -189,18 +189,18 @@ QJsonValue JsonReader::valueOf(QStringView key) const
         while (capacity < static_cast<size_t>(count) * 2)
             capacity *= 2;
         m_keys.resize(capacity);
-        qsizetype at = 0;
-        for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it, ++at) {
-            QString name = it.key();
+        m_objectKeys = m_object.keys();
+        for (qint32 at = 0; at < qint32(m_objectKeys.size()); ++at) {
+            const QString& name = m_objectKeys[at];
             const quint32 hash = JsonTape::keyHash(name);
             for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
                 KeySlot& taken = m_keys[slot];
                 if (taken.at < 0) {
-                    taken = KeySlot{at, hash, std::move(name)};
+                    taken = KeySlot{at, hash, 0};
                     break;
                 }
                 // A key written twice answers with its first place, as the object's own look-up does.
-                if (taken.hash == hash && taken.key == name) break;
+                if (taken.hash == hash && m_objectKeys[taken.at] == name) break;
             }
         }
     }
@@ -209,7 +209,8 @@ QJsonValue JsonReader::valueOf(QStringView key) const
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const KeySlot& taken = m_keys[slot];
         if (taken.at < 0) return QJsonValue(QJsonValue::Undefined);
-        if (taken.hash == hash && QStringView(taken.key) == key) return (m_object.constBegin() + taken.at).value();
+        if (taken.hash == hash && QStringView(m_objectKeys[taken.at]) == key)
+            return (m_object.constBegin() + taken.at).value();
     }
 }
 
@@ -242,13 +243,13 @@ JsonReader::Found JsonReader::find(QStringView key) const
                 for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
                     KeySlot& taken = m_keys[slot];
                     if (taken.at < 0) {
-                        taken.at = member + 1;
+                        taken.at = qint32(member + 1);
                         taken.hash = hash;
                         taken.keyNode = member;
                         break;
                     }
                     if (taken.hash == hash && m_tape->text(taken.keyNode) == m_tape->text(member)) {
-                        taken.at = member + 1;
+                        taken.at = qint32(member + 1);
                         break;
                     }
                 }

@@ -44,12 +44,18 @@ public:
     // The bytes of a text that is plain ASCII without escapes, which are its characters one for
     // one; none for any other text.
     QByteArrayView plainText(quint32 at) const;
-    // Whether a text node holds exactly this key. A plain text of another length cannot, which is
-    // told without a call: most keys a decoder asks a record for differ in length from most of its keys.
+    // Whether a text node holds exactly this key. A plain text of another length or first letter
+    // cannot, which is told without a call: most keys a decoder asks a record for differ so from most
+    // of its keys.
     bool textEquals(quint32 at, QStringView key) const
     {
         const Node& node = m_nodes[at];
-        if (node.plain && qsizetype(node.end - node.begin) != key.size()) return false;
+        if (node.plain) {
+            const qsizetype length = qsizetype(node.end - node.begin);
+            if (length != key.size()) return false;
+            if (length > 0 && char16_t(static_cast<unsigned char>(m_begin[node.begin])) != key.utf16()[0])
+                return false;
+        }
         return textEqualsWhole(at, key);
     }
     // The same hash as keyHash() over the node's decoded text.
