@@ -74,8 +74,8 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
     // opened. Where it cannot be listed, each object's file is tried as it is.
     const auto listed = FolderEntries::list(screenFolder);
     const auto absent = [&](const QString& fileName) {
-        return !PathSafety::isSingleComponent(fileName) ||
-               (listed && !std::binary_search(listed->begin(), listed->end(), fileName));
+        return (listed && !std::binary_search(listed->begin(), listed->end(), fileName)) ||
+               !PathSafety::isSingleComponent(fileName);
     };
     const QList<KelvasterObjectPtr> objects = screen.allObjects();
     // Each object's own file name, made once.

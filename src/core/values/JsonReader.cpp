@@ -219,7 +219,7 @@ JsonReader::Found JsonReader::find(QStringView key) const
     Found found;
     if (!m_tape) {
         found.value = valueOf(key);
-        found.type = found.value.type();
+        found.type = found.value->type();
         return found;
     }
     // A key written twice answers with its last value, as QJsonDocument keeps it.
@@ -277,19 +277,19 @@ JsonReader::Found JsonReader::find(QStringView key) const
 QJsonValue JsonReader::json(QStringView key) const
 {
     const Found found = find(key);
-    if (!m_tape) return found.value;
+    if (!m_tape) return *found.value;
     if (found.type == QJsonValue::Undefined) return QJsonValue(QJsonValue::Undefined);
     return m_tape->json(found.node);
 }
 
 QString JsonReader::textOf(const Found& found) const
 {
-    return m_tape ? m_tape->text(found.node) : found.value.toString();
+    return m_tape ? m_tape->text(found.node) : found.value->toString();
 }
 
 double JsonReader::numberOf(const Found& found) const
 {
-    return m_tape ? m_tape->node(found.node).number : found.value.toDouble();
+    return m_tape ? m_tape->node(found.node).number : found.value->toDouble();
 }
 
 bool JsonReader::has(QStringView key) const
@@ -319,7 +319,7 @@ std::optional<JsonReader> JsonReader::childObject(QStringView key)
         return std::nullopt;
     }
     if (m_tape) return JsonReader(m_tape, found.node, childPath(key), m_state);
-    return JsonReader(found.value.toObject(), childPath(key), m_state);
+    return JsonReader(found.value->toObject(), childPath(key), m_state);
 }
 
 void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char16_t* expected,
@@ -329,7 +329,7 @@ void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char1
     if (!listed) return;
     const Found& found = *listed;
     // An empty list needs no key path.
-    if (m_tape ? m_tape->node(found.node).count == 0 : found.value.toArray().isEmpty()) return;
+    if (m_tape ? m_tape->node(found.node).count == 0 : found.value->toArray().isEmpty()) return;
     eachElementOf(found, childPath(key), type, expected, each);
 }
 
@@ -360,11 +360,11 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
         }
         return;
     }
-    const QJsonArray array = list.value.toArray();
+    const QJsonArray array = list.value->toArray();
     for (qsizetype i = 0; i < array.size() && ok(); ++i) {
         Found element;
         element.value = array.at(i);
-        element.type = element.value.type();
+        element.type = element.value->type();
         if (!visit(element, i)) return;
     }
 }
@@ -403,7 +403,7 @@ void JsonReader::eachObject(QStringView key, const std::function<void(JsonReader
 {
     eachElement(key, QJsonValue::Object, u"an object", [&](const Found& element, const QString& at) {
         JsonReader child = m_tape ? JsonReader(m_tape, element.node, at, m_state)
-                                  : JsonReader(element.value.toObject(), at, m_state);
+                                  : JsonReader(element.value->toObject(), at, m_state);
         each(child);
     });
 }
@@ -444,7 +444,7 @@ void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(Jso
         }
         return;
     }
-    const QJsonArray array = found.value.toArray();
+    const QJsonArray array = found.value->toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
         keep(
@@ -490,7 +490,7 @@ void JsonReader::eachEntry(QStringView key, const std::function<void(const QStri
         }
         return;
     }
-    const QJsonObject map = found.value.toObject();
+    const QJsonObject map = found.value->toObject();
     for (auto it = map.begin(); it != map.end() && ok(); ++it) {
         const QJsonValue value = it.value();
         entry(it.key(), value.type(), [&](const QString& at) { return JsonReader(value.toObject(), at, m_state); });
@@ -518,7 +518,7 @@ QString JsonReader::requiredString(QStringView key)
 std::optional<bool> JsonReader::optBool(QStringView key)
 {
     if (auto v = typed(key, QJsonValue::Bool, u"true or false"))
-        return m_tape ? m_tape->node(v->node).plain : v->value.toBool();
+        return m_tape ? m_tape->node(v->node).plain : v->value->toBool();
     return std::nullopt;
 }
 
@@ -690,7 +690,7 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
     QMap<QString, QString> out;
     const auto v = typed(key, QJsonValue::Object, u"an object");
     if (!v) return out;
-    const QJsonObject map = m_tape ? m_tape->json(v->node).toObject() : v->value.toObject();
+    const QJsonObject map = m_tape ? m_tape->json(v->node).toObject() : v->value->toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString()) {
             failAt(JsonError::Kind::wrongType, childPath(key) + u'.' + it.key(), u"a text"_qs);

@@ -262,12 +262,13 @@ private:
     // records its own failure.
     static std::optional<JsonError> readBytes(const QByteArray& bytes, const std::function<void(JsonReader&)>& read);
 
-    // A value under a key: a node of the tape, or the object's own value.
+    // A value under a key: a node of the tape, or the object's own value (none for the tape's, so
+    // that a look-up in the tape makes and moves no QJsonValue).
     struct Found
     {
         QJsonValue::Type type = QJsonValue::Undefined;
         quint32 node = 0;
-        QJsonValue value;
+        std::optional<QJsonValue> value;
     };
     Found find(QStringView key) const;
     QString childPath(QStringView key) const;

@@ -388,19 +388,6 @@ bool JsonTape::value(quint32 depth)
     return true;
 }
 
-QJsonValue::Type JsonTape::type(quint32 at) const
-{
-    switch (m_nodes[at].kind) {
-    case Kind::null: return QJsonValue::Null;
-    case Kind::boolean: return QJsonValue::Bool;
-    case Kind::number: return QJsonValue::Double;
-    case Kind::text: return QJsonValue::String;
-    case Kind::list: return QJsonValue::Array;
-    case Kind::object: return QJsonValue::Object;
-    }
-    return QJsonValue::Undefined;
-}
-
 QString JsonTape::text(quint32 at) const
 {
     const Node& node = m_nodes[at];

@@ -38,7 +38,13 @@ public:
     bool read(const QByteArray& bytes);
 
     const Node& node(quint32 at) const { return m_nodes[at]; }
-    QJsonValue::Type type(quint32 at) const;
+    QJsonValue::Type type(quint32 at) const
+    {
+        // In the order of Kind.
+        constexpr QJsonValue::Type types[] = {QJsonValue::Null,   QJsonValue::Bool,  QJsonValue::Double,
+                                              QJsonValue::String, QJsonValue::Array, QJsonValue::Object};
+        return types[size_t(m_nodes[at].kind)];
+    }
 
     QString text(quint32 at) const;
     // The bytes of a text that is plain ASCII without escapes, which are its characters one for
