@@ -244,6 +244,14 @@ QJsonObject ProjectIO::Manifest::encode() const
 QString ProjectIO::handlerFileName(const QString& objectName)
 {
     if (objectName.isEmpty()) return u"object"_qs;
+    // Most names start with an ASCII letter, whose lower case is one letter: no mapping is looked up.
+    const char16_t first = objectName.front().unicode();
+    if (first < 0x80) {
+        if (first < u'A' || first > u'Z') return objectName;
+        QString name = objectName;
+        name[0] = QChar(char16_t(first - u'A' + u'a'));
+        return name;
+    }
     // The full lower-case mapping of the first character, which may be more than one code unit.
     const qsizetype firstLength = objectName.at(0).isHighSurrogate() && objectName.size() > 1 ? 2 : 1;
     return objectName.left(firstLength).toLower() + objectName.mid(firstLength);

@@ -74,39 +74,48 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
     // opened. Where it cannot be listed, each object's file is tried as it is.
     const auto listed = FolderEntries::list(screenFolder);
     const auto absent = [&](const QString& fileName) {
-        return !PathSafety::isSingleComponent(fileName) ||
-               (listed && !std::binary_search(listed->begin(), listed->end(), fileName));
+        return (listed && !std::binary_search(listed->begin(), listed->end(), fileName)) ||
+               !PathSafety::isSingleComponent(fileName);
     };
     const QList<KelvasterObjectPtr> objects = screen.allObjects();
+    // Each object's own file name, made once.
+    QStringList ownNames;
+    ownNames.reserve(objects.size());
+    for (const auto& o : objects) ownNames.append(handlerFileName(o->name) + kHandlerSuffix);
     // A steps file under a name of no object of the screen names its object inside (a save gives
     // it where the object's own name cannot be a file name).
     QHash<QUuid, QString> byObject;
     if (listed) {
-        QSet<QString> own;
-        for (const auto& o : objects) own.insert(handlerFileName(o->name) + kHandlerSuffix);
+        QStringList own = ownNames;
+        std::sort(own.begin(), own.end());
         for (const QString& entry : *listed) {
-            if (!entry.endsWith(kHandlerSuffix) || own.contains(entry)) continue;
+            if (!entry.endsWith(kHandlerSuffix) || std::binary_search(own.begin(), own.end(), entry))
+                continue;
             const auto bytes = FolderEntries::read(screenFolder, entry);
             if (!bytes) continue;
             const auto named = JsonReader::decodeBytes(*bytes, [](JsonReader& r) { return r.optUuid(u"object"); });
             if (named && *named) byObject.insert(**named, entry);
         }
     }
-    for (const auto& o : objects) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const auto& o = objects[i];
         QList<EventHandlerPtr> handlers;
-        const QString fileName = byObject.value(o->id, handlerFileName(o->name) + kHandlerSuffix);
+        const QString fileName = byObject.isEmpty() ? ownNames[i] : byObject.value(o->id, ownNames[i]);
         if (absent(fileName)) {
             o->handlers = handlers;
             continue;
         }
-        const QString shown = u"The steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name);
+        // Only a note names the file's object and screen.
+        const auto shownText = [&] {
+            return u"The steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name);
+        };
         auto bytes = FolderEntries::read(screenFolder, fileName);
         if (!bytes) {
             if (bytes.error().isLink())
                 note(linkNote(
                     u"The file with the steps of “%1” on the screen “%2”"_qs.arg(o->name, screen.name)));
             else if (!bytes.error().isMissing())
-                note(setAside(screenFolder, fileName, shown, bytes.error().reason()));
+                note(setAside(screenFolder, fileName, shownText(), bytes.error().reason()));
         } else {
             QList<JsonReader::Adjustment> adjusted;
             auto present = JsonReader::decodeBytes(
@@ -117,13 +126,15 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                 },
                 &adjusted);
             if (present) {
-                for (const QString& adjustment : adjustmentNotes(u"%1 (%2)"_qs.arg(shown, fileName), adjusted))
-                    note(adjustment);
+                if (!adjusted.isEmpty())
+                    for (const QString& adjustment :
+                         adjustmentNotes(u"%1 (%2)"_qs.arg(shownText(), fileName), adjusted))
+                        note(adjustment);
                 for (const auto& record : *present) {
                     handlers.append(record.toHandler());
                     for (const auto& unread : record.unreadSteps)
                         note(u"%1: a step of %2 could not be read (%3); it is kept in %4 as it was written, "
-                             "and the other steps were opened."_qs.arg(shown, rawText(record.trigger),
+                             "and the other steps were opened."_qs.arg(shownText(), rawText(record.trigger),
                                                                         unread.why.sentence(), fileName));
                 }
             } else {
@@ -134,7 +145,7 @@ void ProjectIO::readHandlers(const KScreen& screen, const QString& screenFolder,
                 if (legacy)
                     handlers = *legacy;
                 else
-                    note(setAside(screenFolder, fileName, shown, present.error().sentence()));
+                    note(setAside(screenFolder, fileName, shownText(), present.error().sentence()));
             }
         }
         sortHandlers(handlers);
@@ -352,15 +363,18 @@ OpenedScreens readScreens(const QString& folder, const QStringList& order, QStri
             notes.append(*read.note);
             continue;
         }
-        const QString shown = u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative);
+        const auto shown = [&] {
+            return u"The screen “%1” (%2/screen.json)"_qs.arg(read.name, read.relative);
+        };
         if (!*read.screen) {
             // The rest of the project opens; this screen's file is kept aside as it was, and later
             // saves carry its folder over (it has no readable screen.json).
             notes.append(
-                setAside(folder, read.relative + u"/screen.json"_qs, shown, read.screen->error().sentence()));
+                setAside(folder, read.relative + u"/screen.json"_qs, shown(),
+                         read.screen->error().sentence()));
             continue;
         }
-        notes.append(adjustmentNotes(shown, read.adjusted));
+        if (!read.adjusted.isEmpty()) notes.append(adjustmentNotes(shown(), read.adjusted));
         opened.screens.append(**read.screen);
         opened.folders.append(folder + u'/' + read.relative);
     }

@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace kv {
@@ -18,12 +19,21 @@ namespace {
 // Below this many keys the object's own look-up costs no more than indexing the keys.
 constexpr qsizetype kIndexedFrom = 9;
 
+// The value of each ASCII hexadecimal digit, -1 for every other character below 128.
+constexpr auto kHexValues = [] {
+    std::array<qint8, 128> values{};
+    for (auto& value : values)
+        value = -1;
+    for (int c = 0; c < 10; ++c)
+        values[size_t('0' + c)] = qint8(c);
+    for (int c = 0; c < 6; ++c)
+        values[size_t('a' + c)] = values[size_t('A' + c)] = qint8(10 + c);
+    return values;
+}();
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
+    return c < 128 ? kHexValues[c] : -1;
 }
 
 char16_t unitOf(QChar c)
@@ -42,18 +52,17 @@ char16_t unitOf(char c)
 template <class Text> std::optional<QUuid> uuidOf(const Text& text)
 {
     if (text.size() != 36) return std::nullopt;
+    if (unitOf(text[8]) != u'-' || unitOf(text[13]) != u'-' || unitOf(text[18]) != u'-' ||
+        unitOf(text[23]) != u'-')
+        return std::nullopt;
+    // Where each of the sixteen bytes starts: two digits, between the dashes.
+    static constexpr std::array<quint8, 16> starts{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     quint8 bytes[16] = {};
-    int filled = 0;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t c = unitOf(text[i]);
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-') return std::nullopt;
-            continue;
-        }
-        const int digit = hexValue(c);
-        if (digit < 0) return std::nullopt;
-        bytes[filled / 2] = static_cast<quint8>(filled % 2 ? bytes[filled / 2] | digit : digit << 4);
-        ++filled;
+    for (size_t b = 0; b < 16; ++b) {
+        const int high = hexValue(unitOf(text[starts[b]]));
+        const int low = hexValue(unitOf(text[starts[b] + 1]));
+        if ((high | low) < 0) return std::nullopt;
+        bytes[b] = static_cast<quint8>(high << 4 | low);
     }
     const auto word = [&](int at, int length) {
         uint value = 0;
@@ -180,18 +189,18 @@ QJsonValue JsonReader::valueOf(QStringView key) const
         while (capacity < static_cast<size_t>(count) * 2)
             capacity *= 2;
         m_keys.resize(capacity);
-        qsizetype at = 0;
-        for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it, ++at) {
-            QString name = it.key();
+        m_objectKeys = m_object.keys();
+        for (qint32 at = 0; at < qint32(m_objectKeys.size()); ++at) {
+            const QString& name = m_objectKeys[at];
             const quint32 hash = JsonTape::keyHash(name);
             for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
                 KeySlot& taken = m_keys[slot];
                 if (taken.at < 0) {
-                    taken = KeySlot{at, hash, std::move(name)};
+                    taken = KeySlot{at, hash, 0};
                     break;
                 }
                 // A key written twice answers with its first place, as the object's own look-up does.
-                if (taken.hash == hash && taken.key == name) break;
+                if (taken.hash == hash && m_objectKeys[taken.at] == name) break;
             }
         }
     }
@@ -200,7 +209,8 @@ QJsonValue JsonReader::valueOf(QStringView key) const
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const KeySlot& taken = m_keys[slot];
         if (taken.at < 0) return QJsonValue(QJsonValue::Undefined);
-        if (taken.hash == hash && QStringView(taken.key) == key) return (m_object.constBegin() + taken.at).value();
+        if (taken.hash == hash && QStringView(m_objectKeys[taken.at]) == key)
+            return (m_object.constBegin() + taken.at).value();
     }
 }
 
@@ -209,7 +219,7 @@ JsonReader::Found JsonReader::find(QStringView key) const
     Found found;
     if (!m_tape) {
         found.value = valueOf(key);
-        found.type = found.value.type();
+        found.type = found.value->type();
         return found;
     }
     // A key written twice answers with its last value, as QJsonDocument keeps it.
@@ -233,13 +243,13 @@ JsonReader::Found JsonReader::find(QStringView key) const
                 for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
                     KeySlot& taken = m_keys[slot];
                     if (taken.at < 0) {
-                        taken.at = member + 1;
+                        taken.at = qint32(member + 1);
                         taken.hash = hash;
                         taken.keyNode = member;
                         break;
                     }
                     if (taken.hash == hash && m_tape->text(taken.keyNode) == m_tape->text(member)) {
-                        taken.at = member + 1;
+                        taken.at = qint32(member + 1);
                         break;
                     }
                 }
@@ -267,19 +277,19 @@ JsonReader::Found JsonReader::find(QStringView key) const
 QJsonValue JsonReader::json(QStringView key) const
 {
     const Found found = find(key);
-    if (!m_tape) return found.value;
+    if (!m_tape) return *found.value;
     if (found.type == QJsonValue::Undefined) return QJsonValue(QJsonValue::Undefined);
     return m_tape->json(found.node);
 }
 
 QString JsonReader::textOf(const Found& found) const
 {
-    return m_tape ? m_tape->text(found.node) : found.value.toString();
+    return m_tape ? m_tape->text(found.node) : found.value->toString();
 }
 
 double JsonReader::numberOf(const Found& found) const
 {
-    return m_tape ? m_tape->node(found.node).number : found.value.toDouble();
+    return m_tape ? m_tape->node(found.node).number : found.value->toDouble();
 }
 
 bool JsonReader::has(QStringView key) const
@@ -309,7 +319,7 @@ std::optional<JsonReader> JsonReader::childObject(QStringView key)
         return std::nullopt;
     }
     if (m_tape) return JsonReader(m_tape, found.node, childPath(key), m_state);
-    return JsonReader(found.value.toObject(), childPath(key), m_state);
+    return JsonReader(found.value->toObject(), childPath(key), m_state);
 }
 
 void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char16_t* expected,
@@ -319,7 +329,7 @@ void JsonReader::eachElement(QStringView key, QJsonValue::Type type, const char1
     if (!listed) return;
     const Found& found = *listed;
     // An empty list needs no key path.
-    if (m_tape ? m_tape->node(found.node).count == 0 : found.value.toArray().isEmpty()) return;
+    if (m_tape ? m_tape->node(found.node).count == 0 : found.value->toArray().isEmpty()) return;
     eachElementOf(found, childPath(key), type, expected, each);
 }
 
@@ -350,11 +360,11 @@ void JsonReader::eachElementOf(const Found& list, const QString& base, QJsonValu
         }
         return;
     }
-    const QJsonArray array = list.value.toArray();
+    const QJsonArray array = list.value->toArray();
     for (qsizetype i = 0; i < array.size() && ok(); ++i) {
         Found element;
         element.value = array.at(i);
-        element.type = element.value.type();
+        element.type = element.value->type();
         if (!visit(element, i)) return;
     }
 }
@@ -393,7 +403,7 @@ void JsonReader::eachObject(QStringView key, const std::function<void(JsonReader
 {
     eachElement(key, QJsonValue::Object, u"an object", [&](const Found& element, const QString& at) {
         JsonReader child = m_tape ? JsonReader(m_tape, element.node, at, m_state)
-                                  : JsonReader(element.value.toObject(), at, m_state);
+                                  : JsonReader(element.value->toObject(), at, m_state);
         each(child);
     });
 }
@@ -434,7 +444,7 @@ void JsonReader::eachObjectKeeping(QStringView key, const std::function<void(Jso
         }
         return;
     }
-    const QJsonArray array = found.value.toArray();
+    const QJsonArray array = found.value->toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
         keep(
@@ -480,7 +490,7 @@ void JsonReader::eachEntry(QStringView key, const std::function<void(const QStri
         }
         return;
     }
-    const QJsonObject map = found.value.toObject();
+    const QJsonObject map = found.value->toObject();
     for (auto it = map.begin(); it != map.end() && ok(); ++it) {
         const QJsonValue value = it.value();
         entry(it.key(), value.type(), [&](const QString& at) { return JsonReader(value.toObject(), at, m_state); });
@@ -508,7 +518,7 @@ QString JsonReader::requiredString(QStringView key)
 std::optional<bool> JsonReader::optBool(QStringView key)
 {
     if (auto v = typed(key, QJsonValue::Bool, u"true or false"))
-        return m_tape ? m_tape->node(v->node).plain : v->value.toBool();
+        return m_tape ? m_tape->node(v->node).plain : v->value->toBool();
     return std::nullopt;
 }
 
@@ -680,7 +690,7 @@ QMap<QString, QString> JsonReader::stringMap(QStringView key)
     QMap<QString, QString> out;
     const auto v = typed(key, QJsonValue::Object, u"an object");
     if (!v) return out;
-    const QJsonObject map = m_tape ? m_tape->json(v->node).toObject() : v->value.toObject();
+    const QJsonObject map = m_tape ? m_tape->json(v->node).toObject() : v->value->toObject();
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString()) {
             failAt(JsonError::Kind::wrongType, childPath(key) + u'.' + it.key(), u"a text"_qs);

@@ -262,12 +262,13 @@ private:
     // records its own failure.
     static std::optional<JsonError> readBytes(const QByteArray& bytes, const std::function<void(JsonReader&)>& read);
 
-    // A value under a key: a node of the tape, or the object's own value.
+    // A value under a key: a node of the tape, or the object's own value (none for the tape's, so
+    // that a look-up in the tape makes and moves no QJsonValue).
     struct Found
     {
         QJsonValue::Type type = QJsonValue::Undefined;
         quint32 node = 0;
-        QJsonValue value;
+        std::optional<QJsonValue> value;
     };
     Found find(QStringView key) const;
     QString childPath(QStringView key) const;
@@ -296,11 +297,11 @@ private:
     void eachObjectKeeping(QStringView key, const std::function<void(JsonReader&)>& each, QList<Unread>& unread);
     void eachEntry(QStringView key, const std::function<void(const QString&, JsonReader&)>& each);
 
+    // A slot of the index, small and plain: an index is made for most records a file holds.
     struct KeySlot
     {
-        qsizetype at = -1; // the key's place among the object's keys, or its value's node; -1 for an empty slot
+        qint32 at = -1; // the key's place among the object's keys, or its value's node; -1 for an empty slot
         quint32 hash = 0;
-        QString key;        // the object's own keys
         quint32 keyNode = 0; // the tape's keys
     };
 
@@ -310,6 +311,7 @@ private:
     QString m_path;
     std::shared_ptr<State> m_state;
     mutable std::vector<KeySlot> m_keys; // open addressing by hash; empty until indexed
+    mutable QStringList m_objectKeys;    // the object's own keys, in their places, once indexed
 };
 
 } // namespace kv

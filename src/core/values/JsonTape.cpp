@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -93,22 +97,89 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
     return length;
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time: the files are written indented, and the indents are most of their bytes.
+// Each answers a mask of the bytes it looks for among the sixteen at p.
+int spaceMask(const char* p)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
+    return _mm_movemask_epi8(_mm_or_si128(space, other));
+}
+
+// The bytes that are not a plain text's: below 0x20 or from 0x80 (both below 0x20 as signed bytes),
+// a quote or a backslash.
+int unplainMask(const char* p)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+    return _mm_movemask_epi8(_mm_or_si128(control, marks));
+}
+#endif
+
 } // namespace
 
 [[gnu::always_inline]] inline void JsonTape::skipSpace()
 {
+    // Between a key and its value, or a list's values, there is one space or none.
+    if (m_at == m_end || !kSpace[static_cast<unsigned char>(*m_at)]) return;
+    ++m_at;
+    if (m_at == m_end || !kSpace[static_cast<unsigned char>(*m_at)]) return;
+#if defined(__SSE2__)
+    while (m_end - m_at >= 16) {
+        const int mask = spaceMask(m_at);
+        if (mask != 0xFFFF) {
+            m_at += __builtin_ctz(~unsigned(mask));
+            return;
+        }
+        m_at += 16;
+    }
+#endif
     while (m_at < m_end && kSpace[static_cast<unsigned char>(*m_at)])
         ++m_at;
 }
 
+[[gnu::always_inline]] inline void JsonTape::skipPlainText()
+{
+#if defined(__SSE2__)
+    while (m_end - m_at >= 16) {
+        if (const int mask = unplainMask(m_at)) {
+            m_at += __builtin_ctz(unsigned(mask));
+            return;
+        }
+        m_at += 16;
+    }
+#endif
+    while (m_at < m_end && kPlainTextByte[static_cast<unsigned char>(*m_at)])
+        ++m_at;
+}
+
+namespace {
+
+// A record's keys are told apart by their length and three of their characters; the few that share
+// them are told apart by comparing them whole. Hashing every character cost more than the look-up.
+quint32 spotHash(qsizetype length, char16_t first, char16_t middle, char16_t last)
+{
+    quint32 hash = quint32(length) * 0x9E3779B1u;
+    hash ^= quint32(first) * 0x85EBCA77u;
+    hash ^= quint32(middle) * 0xC2B2AE3Du;
+    hash ^= quint32(last) * 0x27D4EB2Fu;
+    return hash ^ (hash >> 15);
+}
+
+} // namespace
+
 quint32 JsonTape::keyHash(QStringView key)
 {
-    quint32 hash = 2166136261u;
-    for (const QChar c : key) {
-        hash ^= c.unicode();
-        hash *= 16777619u;
-    }
-    return hash;
+    const qsizetype length = key.size();
+    if (length == 0) return spotHash(0, 0, 0, 0);
+    const char16_t* k = key.utf16();
+    return spotHash(length, k[0], k[length / 2], k[length - 1]);
 }
 
 
@@ -137,8 +208,7 @@ bool JsonTape::string()
     bool ascii = true;
     bool escaped = false;
     while (true) {
-        while (m_at < m_end && kPlainTextByte[static_cast<unsigned char>(*m_at)])
-            ++m_at;
+        skipPlainText();
         if (m_at == m_end) return false;
         const unsigned char c = static_cast<unsigned char>(*m_at);
         if (c == '"') break;
@@ -318,19 +388,6 @@ bool JsonTape::value(quint32 depth)
     return true;
 }
 
-QJsonValue::Type JsonTape::type(quint32 at) const
-{
-    switch (m_nodes[at].kind) {
-    case Kind::null: return QJsonValue::Null;
-    case Kind::boolean: return QJsonValue::Bool;
-    case Kind::number: return QJsonValue::Double;
-    case Kind::text: return QJsonValue::String;
-    case Kind::list: return QJsonValue::Array;
-    case Kind::object: return QJsonValue::Object;
-    }
-    return QJsonValue::Undefined;
-}
-
 QString JsonTape::text(quint32 at) const
 {
     const Node& node = m_nodes[at];
@@ -374,12 +431,11 @@ QByteArrayView JsonTape::plainText(quint32 at) const
     return QByteArrayView(m_begin + node.begin, qsizetype(node.end - node.begin));
 }
 
-bool JsonTape::textEquals(quint32 at, QStringView key) const
+bool JsonTape::textEqualsWhole(quint32 at, QStringView key) const
 {
     const Node& node = m_nodes[at];
     if (!node.plain) return text(at) == key;
     const qsizetype length = qsizetype(node.end - node.begin);
-    if (length != key.size()) return false;
     const char* p = m_begin + node.begin;
     const char16_t* k = key.utf16();
     for (qsizetype i = 0; i < length; ++i)
@@ -391,12 +447,10 @@ quint32 JsonTape::textHash(quint32 at) const
 {
     const Node& node = m_nodes[at];
     if (!node.plain) return keyHash(text(at));
-    quint32 hash = 2166136261u;
-    for (const char* p = m_begin + node.begin; p < m_begin + node.end; ++p) {
-        hash ^= static_cast<unsigned char>(*p);
-        hash *= 16777619u;
-    }
-    return hash;
+    const qsizetype length = qsizetype(node.end - node.begin);
+    if (length == 0) return spotHash(0, 0, 0, 0);
+    const auto* p = reinterpret_cast<const unsigned char*>(m_begin + node.begin);
+    return spotHash(length, p[0], p[length / 2], p[length - 1]);
 }
 
 QJsonValue JsonTape::json(quint32 at) const

@@ -38,14 +38,32 @@ public:
     bool read(const QByteArray& bytes);
 
     const Node& node(quint32 at) const { return m_nodes[at]; }
-    QJsonValue::Type type(quint32 at) const;
+    QJsonValue::Type type(quint32 at) const
+    {
+        // In the order of Kind.
+        constexpr QJsonValue::Type types[] = {QJsonValue::Null,   QJsonValue::Bool,  QJsonValue::Double,
+                                              QJsonValue::String, QJsonValue::Array, QJsonValue::Object};
+        return types[size_t(m_nodes[at].kind)];
+    }
 
     QString text(quint32 at) const;
     // The bytes of a text that is plain ASCII without escapes, which are its characters one for
     // one; none for any other text.
     QByteArrayView plainText(quint32 at) const;
-    // Whether a text node holds exactly this key.
-    bool textEquals(quint32 at, QStringView key) const;
+    // Whether a text node holds exactly this key. A plain text of another length or first letter
+    // cannot, which is told without a call: most keys a decoder asks a record for differ so from most
+    // of its keys.
+    bool textEquals(quint32 at, QStringView key) const
+    {
+        const Node& node = m_nodes[at];
+        if (node.plain) {
+            const qsizetype length = qsizetype(node.end - node.begin);
+            if (length != key.size()) return false;
+            if (length > 0 && char16_t(static_cast<unsigned char>(m_begin[node.begin])) != key.utf16()[0])
+                return false;
+        }
+        return textEqualsWhole(at, key);
+    }
     // The same hash as keyHash() over the node's decoded text.
     quint32 textHash(quint32 at) const;
     static quint32 keyHash(QStringView key);
@@ -54,10 +72,12 @@ public:
     QJsonValue json(quint32 at) const;
 
 private:
+    bool textEqualsWhole(quint32 at, QStringView key) const;
     bool value(quint32 depth);
     bool string();
     bool numberAt(Node& node);
     void skipSpace();
+    void skipPlainText();
 
     const char* m_begin = nullptr;
     const char* m_at = nullptr;

@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace kv {
 
 bool StageSnapshot::Surroundings::operator==(const Surroundings& other) const
@@ -21,7 +23,10 @@ bool StageSnapshot::Surroundings::operator==(const Surroundings& other) const
            dropIndex == other.dropIndex && selectedObjectID == other.selectedObjectID &&
            selectionIDs == other.selectionIDs && projectName == other.projectName &&
            appSettings == other.appSettings && schema.tables == other.schema.tables &&
-           preferences == other.preferences && areas == other.areas && screenIDs == other.screenIDs &&
+           preferences == other.preferences &&
+           std::ranges::equal(areas, other.areas,
+                              [](const AppArea& a, const AppArea& b) { return a.holdsTheSameAs(b); }) &&
+           screenIDs == other.screenIDs &&
            opener == other.opener && chrome == other.chrome && showNavigationBar == other.showNavigationBar &&
            showTabBar == other.showTabBar && spacing == other.spacing && assets == other.assets &&
            column == other.column;
@@ -46,8 +51,9 @@ StageSnapshot StageSnapshot::take(const ProjectStore& store, const KScreenPtr& s
     around.appSettings = project.appSettings;
     around.schema = project.schema;
     around.preferences = project.preferences;
+    around.areas.reserve(size_t(project.areas.size()));
     for (const auto& area : project.areas)
-        around.areas.append(area->encode());
+        around.areas.push_back(*area);
     for (const auto& screen : project.screens)
         around.screenIDs.append(screen->id);
     if (const auto assets = store.assetsFolder())

@@ -6,6 +6,7 @@
 // again: the rows of the fields that changed and of those their change moved.
 
 #include "core/models/objects/KScreen.h"
+#include "core/models/project/AppArea.h"
 #include "core/models/project/AppPreference.h"
 #include "core/models/project/AppSettings.h"
 #include "core/models/project/DeviceSize.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -41,7 +43,8 @@ struct StageSnapshot
         AppSettings appSettings;
         DatabaseSchema schema;
         QList<AppPreference> preferences;
-        QJsonArray areas;
+        // The areas' values as they were (the areas themselves are shared, and change in place).
+        std::vector<AppArea> areas;
         QList<QUuid> screenIDs;
         QString opener;
         QJsonArray chrome; // the screen's bars and their items, with whether each has a flow

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QSet>
+
+#include <functional>
 
 using namespace kv;
 
@@ -140,4 +143,38 @@ TEST(AppArea, FreshAreaAndTab)
     EXPECT_EQ(tab.caption, u"Tab"_qs);
     EXPECT_EQ(tab.icon, u"square"_qs);
     EXPECT_EQ(tab.screenID, std::nullopt);
+}
+
+// An area holds the same as another exactly when it writes the same: each change below touches a key
+// it writes, and together they touch every one, so a value added to the area without being compared
+// fails here.
+TEST(AppArea, HoldsTheSameAsWhatItWrites)
+{
+    const AreaTab tab{QUuid("{0A1B2C3D-0000-4000-8000-000000000002}"), "Jobs", "hammer", std::nullopt};
+    const AppArea area(QUuid("{0A1B2C3D-0000-4000-8000-000000000001}"), "Service", "Jobs and visits", "wrench",
+                       "0EA5A4", {tab}, "Jobs");
+    const std::function<void(AppArea&)> changes[] = {
+        [](AppArea& a) { a.id = QUuid("{0A1B2C3D-0000-4000-8000-000000000009}"); },
+        [](AppArea& a) { a.name = "Sales"; },
+        [](AppArea& a) { a.subtitle = {}; },
+        [](AppArea& a) { a.symbol = "cart"; },
+        [](AppArea& a) { a.tint = "3D8BFF"; },
+        [](AppArea& a) { a.tabs[0].caption = "Visits"; },
+        [](AppArea& a) { a.tabs.append(AreaTab::fresh()); },
+        [](AppArea& a) { a.badgeTable = {}; },
+    };
+    EXPECT_TRUE(area.holdsTheSameAs(AppArea(area)));
+    QSet<QString> touched;
+    for (const auto& change : changes) {
+        AppArea changed = area;
+        change(changed);
+        EXPECT_FALSE(area.holdsTheSameAs(changed)) << compact(changed.encode()).constData();
+        EXPECT_FALSE(changed.holdsTheSameAs(area)) << compact(changed.encode()).constData();
+        const QJsonObject before = area.encode();
+        const QJsonObject after = changed.encode();
+        for (const QString& key : before.keys())
+            if (before.value(key) != after.value(key)) touched.insert(key);
+    }
+    const QStringList keys = area.encode().keys();
+    EXPECT_EQ(touched, QSet<QString>(keys.begin(), keys.end()));
 }

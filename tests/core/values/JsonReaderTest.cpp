@@ -114,7 +114,7 @@ TEST(JsonReader, KeysAreFoundAlikeInSmallAndLargeRecords)
     // The same look-ups in a record of a few keys and in one of many, which is read through an
     // index of its keys: present, absent, null, near misses and keys outside ASCII.
     for (const int plain : {2, 40}) {
-        QString text = uR"({"Größe":"groß","blank":null,"":7,"ключ":true)"_qs;
+        QString text = uR"({"Größe":"groß","blank":null,"":7,"ключ":true,"alpha":5)"_qs;
         for (int i = 0; i < plain; ++i)
             text += u",\"k%1\":%1"_qs.arg(i);
         JsonReader r(parse((text + u'}').toUtf8().constData()));
@@ -125,7 +125,10 @@ TEST(JsonReader, KeysAreFoundAlikeInSmallAndLargeRecords)
         EXPECT_EQ(r.optNumber(u""), 7.0) << plain;
         EXPECT_EQ(r.optString(u"Größe"), u"groß"_qs) << plain;
         EXPECT_EQ(r.optBool(u"ключ"), true) << plain;
-        for (const QString& absent : {u"blank"_qs, u"K0"_qs, u"k"_qs, u"k0 "_qs, u"Grösse"_qs, last + u'0'})
+        EXPECT_EQ(r.optNumber(u"alpha"), 5.0) << plain;
+        // "azpza" has the length of "alpha" and its first, middle and last letters.
+        for (const QString& absent :
+             {u"blank"_qs, u"K0"_qs, u"k"_qs, u"k0 "_qs, u"Grösse"_qs, last + u'0', u"azpza"_qs})
             EXPECT_FALSE(r.has(absent)) << plain << ' ' << absent.toStdString();
         EXPECT_TRUE(r.ok()) << plain;
         // A wrong type is still told, with its key.
@@ -250,6 +253,38 @@ TEST(JsonReader, TextsFromBytesReadAsWritten)
     for (const auto& c : cases)
         expectBothReadings(c.json, c.text, [](JsonReader& r) { return r.string(u"s", u"fallback"_qs); });
     expectBothReadings(QByteArray("{\"caf\xc3\xa9\":1}"), 1.0, [](JsonReader& r) { return r.number(u"café", 0); });
+}
+
+// Long texts and indents are looked through many bytes at a time: an escape, a character outside
+// ASCII, a raw control character or the end of the text is found wherever it falls among them, and
+// so is the end of an indent of any length and of any of the four spaces.
+TEST(JsonReader, LongTextsAndIndentsFromBytesReadAsWritten)
+{
+    struct Mark
+    {
+        QByteArray written;
+        QString read;
+    };
+    const Mark marks[] = {
+        {R"(\")", u"\""_qs}, {R"(\u00e9)", u"é"_qs}, {"\xc3\xa9", u"é"_qs},
+        {"\t", u"\t"_qs},     {"\x7f", u"\x7f"_qs},     {"", QString()},
+    };
+    for (const auto& mark : marks)
+        for (int at = 0; at <= 40; ++at) {
+            const QByteArray before(at, 'a');
+            const QByteArray after(40 - at, 'b');
+            const QByteArray json =
+                "{\"s\":\"" + before + mark.written + after + "\"" + QByteArray(20, ' ') + "}";
+            expectBothReadings(json, QString::fromLatin1(before) + mark.read + QString::fromLatin1(after),
+                               [](JsonReader& r) { return r.string(u"s"); });
+        }
+    for (const char space : {' ', '\t', '\r', '\n'})
+        for (int length = 0; length <= 40; ++length) {
+            const QByteArray indent(length, space);
+            const QByteArray json = "{" + indent + "\"n\"" + indent + ":" + indent + "[" + indent + "1" +
+                                    indent + "," + indent + "2" + indent + "]" + indent + "}" + indent;
+            expectBothReadings(json, QList<double>{1, 2}, [](JsonReader& r) { return r.numberList(u"n"); });
+        }
 }
 
 TEST(JsonReader, NumbersFromBytesReadAsWritten)

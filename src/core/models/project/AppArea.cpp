@@ -3,6 +3,7 @@
 #include "core/values/JsonWriter.h"
 
 #include <array>
+#include <tuple>
 
 namespace kv {
 
@@ -87,6 +88,14 @@ QJsonObject AppArea::encode() const
     writer.setList(u"tabs", tabs, [](const AreaTab& tab) { return tab.encode(); });
     writer.set(u"badgeTable", badgeTable);
     return writer.take();
+}
+
+bool AppArea::holdsTheSameAs(const AppArea& other) const
+{
+    const auto values = [](const AppArea& a) {
+        return std::tie(a.id, a.name, a.subtitle, a.symbol, a.tint, a.tabs, a.badgeTable);
+    };
+    return values(*this) == values(other);
 }
 
 } // namespace kv

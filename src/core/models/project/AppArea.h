@@ -52,6 +52,9 @@ public:
     static std::shared_ptr<AppArea> decode(JsonReader& reader);
     // Every key, always.
     QJsonObject encode() const;
+    // Whether the other area holds every value this one does, as encode() writes them (areas are
+    // shared: their pointers are equal only for the same area).
+    bool holdsTheSameAs(const AppArea& other) const;
 };
 
 } // namespace kv
