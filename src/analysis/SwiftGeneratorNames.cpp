@@ -602,7 +602,8 @@ QString SwiftGenerator::singularWord(const QString& word)
 QString SwiftGenerator::rowTypeName(const QString& tableName)
 {
     QString result = singularWord(upperCamel(tableName));
-    if (isReservedTypeName(result)) result += u"Row"_qs;
+    // The name with "Row" can itself be taken ("List" gives the lists' "ListRow").
+    while (isReservedTypeName(result)) result += u"Row"_qs;
     return result;
 }
 
