@@ -128,7 +128,7 @@ const QSet<QString>& reservedTypeNames()
         u"CVPixelBufferGetWidth", u"Calc", u"Calendar", u"CalendarBoard", u"CalendarBridge", u"CalendarDates",
         u"CalendarEntry", u"CalendarGrid", u"CalendarMetrics", u"CalendarMode", u"CameraBoard",
         u"CameraCaptures", u"CameraDetection", u"CameraEngine", u"CameraFind", u"CameraPreview",
-        u"CameraRecordReadable", u"CameraShutters", u"Canvas", u"CanvasBoard", u"CanvasGeometry",
+        u"CameraRecordReadable", u"CameraShutters", u"Canvas", u"CanvasBoard", u"CanvasGeometry", u"Cells",
         u"CanvasMath", u"CanvasPainter", u"CanvasPress", u"CanvasShape", u"Capsule", u"CaseIterable",
         u"Change", u"Character", u"CharacterSet", u"Chart", u"ChartCount", u"ChartValue", u"Charts",
         u"CheckedContinuation",
@@ -149,13 +149,13 @@ const QSet<QString>& reservedTypeNames()
         u"GanttColumns", u"GanttDates", u"GanttGrid", u"GanttLayout", u"GanttPainter", u"GanttPress",
         u"GanttPreview", u"GanttScale", u"GanttTask", u"Gauge", u"Generable", u"Geocoder", u"GeometryReader",
         u"Gesture", u"Gradient", u"GraphicsContext", u"Grid", u"GridItem", u"GridRow", u"GridTile", u"Group",
-        u"GroupBox", u"GroupedRow", u"Guide", u"HStack", u"Hashable", u"HexColour", u"ID", u"Identifiable", u"Image",
+        u"GroupBox", u"GroupedRow", u"GroupedRowsList", u"Guide", u"HStack", u"Hashable", u"HexColour", u"ID", u"Identifiable", u"Image",
         u"ImageIO", u"ImageRenderer", u"InputTargetComponent", u"Int", u"Int64", u"Intelligence",
         u"IntelligenceFallback", u"IntelligenceOutcome", u"JSONDecoder", u"JSONEncoder", u"JSONSerialization",
         u"KelvasterPaper", u"KeyedDecodingContainer", u"KeyedEncodingContainer", u"LAContext", u"Label",
         u"LabeledContent", u"Language", u"LanguageAvailability",
         u"LanguageModelSession", u"LazyVGrid", u"LazyVStack", u"LineMark", u"LinearGradient", u"Link",
-        u"List", u"ListHeadings", u"ListImage", u"ListOrder", u"LocalAuthentication", u"Locale",
+        u"List", u"ListArea", u"ListCell", u"ListHeadings", u"ListImage", u"ListOrder", u"ListRow", u"LocalAuthentication", u"Locale",
         u"LocalizedError", u"LocalizedStringKey", u"LocationBoard",
         u"LocationReader", u"LocationText", u"MKCoordinateRegion", u"MKCoordinateSpan",
         u"MKLaunchOptionsDirectionsModeDriving", u"MKLaunchOptionsDirectionsModeKey",
@@ -390,10 +390,11 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     // extraction form, whose fields are the text fields' names.
     // And what its own methods declare inside, which would hide a control's member of that name
     // from the method's body: a list's sorting by a tapped heading takes the heading's position and
-    // keeps the columns, their cells, their numbers and the order in locals.
+    // keeps the columns, their cells, their numbers and the order in locals; and the method Clear
+    // Form calls.
     static const QStringList screenState{u"editingRecord"_qs, u"generatedContent"_qs, u"asPartiallyGenerated"_qs,
                                          u"position"_qs,      u"columns"_qs,          u"cells"_qs,
-                                         u"numbers"_qs,       u"order"_qs};
+                                         u"numbers"_qs,       u"order"_qs,            u"clear"_qs};
     // What their initialiser declares, and the old and new values of a property observer. (The
     // settings' static helpers stand beside its instance members without meeting them.)
     // And the tracker every class of watched values has.
@@ -601,7 +602,8 @@ QString SwiftGenerator::singularWord(const QString& word)
 QString SwiftGenerator::rowTypeName(const QString& tableName)
 {
     QString result = singularWord(upperCamel(tableName));
-    if (isReservedTypeName(result)) result += u"Row"_qs;
+    // The name with "Row" can itself be taken ("List" gives the lists' "ListRow").
+    while (isReservedTypeName(result)) result += u"Row"_qs;
     return result;
 }
 

@@ -390,6 +390,10 @@ FileList fileList(const SwiftGenerator& analysis)
         }))
         fixed(u"ActionButton.swift"_qs);
     if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
+    if (const QString cells = listCellsFile(analysis); !cells.isEmpty()) {
+        add(u"ListCells.swift"_qs, cells);
+        list.views.append(u"ListCells.swift"_qs);
+    }
     if (!project.preferences.isEmpty()) addMade(u"Settings.swift"_qs, settingsFile(analysis));
     if (formHolds(project, ObjectKind::calendar)) fixed(u"CalendarBoard.swift"_qs);
     if (analysis.usesSystemAccess) fixed(u"SystemBridge.swift"_qs);

@@ -67,6 +67,7 @@ TEST(SwiftNames, Rules)
         {SwiftGenerator::rowTypeName, "Dates", "DateRow"},
         {SwiftGenerator::rowTypeName, "Tasks", "TaskRow"},
         {SwiftGenerator::rowTypeName, "Data", "DataRow"},
+        {SwiftGenerator::rowTypeName, "Lists", "ListRowRow"},
         {SwiftGenerator::rowTypeName, "Ies", "Ie"},
         {SwiftGenerator::rowTypeName, "Series", "Sery"},
         {SwiftGenerator::rowTypeName, "Bus", "Bus"},

@@ -410,17 +410,24 @@ TEST(DataVerbs, ClearingTheFormRestoresEachDesignedValue)
     place<KImageView>(s.form, u"Logo"_qs, u"logo.png"_qs);
     handle(*s.customer, ActionTrigger::textChanged,
            {step(ActionVerb::pickPhoto, [&](ActionRule& r) { r.targetObjectID = photo->id; })});
-    const QStringList fields{u"orders.customer = \"\""_qs,
-                             u"orders.amount = \"\""_qs,
-                             u"orders.due = \"2026-03-04 09:30\""_qs,
-                             u"orders.colour = 0"_qs,
-                             u"orders.paid = true"_qs,
-                             u"orders.size = 50.0"_qs,
-                             u"orders.photoPhoto = \"shelf.jpg\""_qs};
-    EXPECT_EQ(s.code(ActionVerb::clearForm), fields);
+    // The step calls the screen's state's method, which the state's file holds once a step of the
+    // screen clears it.
+    handle(*s.amount, ActionTrigger::tapped, {step(ActionVerb::clearForm)});
+    const QStringList fields{u"        customer = \"\""_qs,
+                             u"        amount = \"\""_qs,
+                             u"        due = \"2026-03-04 09:30\""_qs,
+                             u"        colour = 0"_qs,
+                             u"        paid = true"_qs,
+                             u"        size = 50.0"_qs,
+                             u"        photoPhoto = \"shelf.jpg\""_qs};
+    const auto clearing = [&s] { return swiftgen::formClearing(SwiftGenerator(*s.app), *s.form); };
+    EXPECT_EQ(s.code(ActionVerb::clearForm), QStringList{u"orders.clear()"_qs});
+    EXPECT_TRUE(holdsRun(clearing(), QStringList{u"    mutating func clear() {"_qs} + fields + QStringList{u"    }"_qs}))
+        << clearing().join(u'\n').toStdString();
     // A form that a list fills also stops editing its record.
     handle(*s.list, ActionTrigger::tapped, {step(ActionVerb::fillFormFromRow, on(*s.list))});
-    EXPECT_EQ(s.code(ActionVerb::clearForm), fields + QStringList{u"orders.editingRecord = nil"_qs});
+    EXPECT_TRUE(holdsRun(clearing(), fields + QStringList{u"        editingRecord = nil"_qs, u"    }"_qs}))
+        << clearing().join(u'\n').toStdString();
     Q_UNUSED(due);
 }
 

@@ -79,9 +79,12 @@ struct Club
     }
     QStringList exported(const ActionRulePtr& step, const KScreenPtr& on) const
     {
+        // With the methods that fill a form, which the step may call.
+        const SwiftGenerator analysis(*app);
         QStringList lines;
-        for (const QString& line : swiftgen::stepLines(SwiftGenerator(*app), *step, *on, {}).lines)
-            lines.append(line.trimmed());
+        QStringList written = swiftgen::stepLines(analysis, *step, *on, {}).lines;
+        for (const auto& screen : app->screens) written << swiftgen::formFillers(analysis, *screen);
+        for (const QString& line : written) lines.append(line.trimmed());
         return lines;
     }
 };

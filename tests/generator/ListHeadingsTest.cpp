@@ -59,8 +59,7 @@ TEST(ListHeadings, ATapOnAHeadingSortsByItsColumnAndThenRunsTheHandler)
           u"        model.orders.orderListSort(heading: position)"_qs,
           u"        Task { @MainActor in await model.orderListHeaderTapped(position) }"_qs, u"    }"_qs}},
         {"sorts", true, false,
-         {head + u"model.orders.orderListOrder) { (position: Int) in"_qs,
-          u"        model.orders.orderListSort(heading: position)"_qs, u"    }"_qs}},
+         {head + u"model.orders.orderListOrder) { (position: Int) in model.orders.orderListSort(heading: position) }"_qs}},
         {"runs the handler", false, true,
          {head + u"nil) { (position: Int) in"_qs,
           u"        Task { @MainActor in await model.orderListHeaderTapped(position) }"_qs, u"    }"_qs}},
@@ -92,13 +91,9 @@ TEST(ListHeadings, EachHeadingSortsByTheCellOfItsColumnAndTheExportTypeChecks)
             u"    var orderListOrder: ListOrder?"_qs,
             u"    /// A tap on a heading sorts by its column; a second tap on it, the other way."_qs,
             u"    mutating func orderListSort(heading position: Int) {"_qs,
-            u"        let columns: [Int] = [1, 0, 2]"_qs,
             u"        let cells: [(Order) -> String] = [{ $0.total }, { $0.customer }, { $0.status }]"_qs,
             u"        let numbers: [((String) -> Double?)?] = [ColumnValue.number, nil, nil]"_qs,
-            u"        guard columns.indices.contains(position) else { return }"_qs,
-            u"        let order: ListOrder = ListOrder.tapped(columns[position], after: orderListOrder)"_qs,
-            u"        orderListOrder = order"_qs,
-            u"        orderList = ListOrder.sorted(orderList, by: cells[position], number: numbers[position], ascending: order.ascending)"_qs,
+            u"        ListOrder.sort(&orderList, order: &orderListOrder, heading: position, columns: [1, 0, 2], cells: cells, numbers: numbers)"_qs,
             u"    }"_qs,
         }))
         << screenState(analysis, *o.home).join(u'\n').toStdString();
@@ -108,8 +103,8 @@ TEST(ListHeadings, EachHeadingSortsByTheCellOfItsColumnAndTheExportTypeChecks)
     loose->columnHeadings = {u"A"_qs, u"B"_qs};
     const SwiftGenerator again(*o.shop);
     EXPECT_TRUE(holdsRun(screenState(again, *o.home),
-                         {u"        let columns: [Int] = [0, 1]"_qs,
-                          u"        let cells: [([String]) -> String] = [{ ListOrder.cell($0, 0) }, { ListOrder.cell($0, 1) }]"_qs,
-                          u"        let numbers: [((String) -> Double?)?] = [nil, nil]"_qs}));
+                         {u"        let cells: [([String]) -> String] = [{ ListOrder.cell($0, 0) }, { ListOrder.cell($0, 1) }]"_qs,
+                          u"        let numbers: [((String) -> Double?)?] = [nil, nil]"_qs,
+                          u"        ListOrder.sort(&loose, order: &looseOrder, heading: position, columns: [0, 1], cells: cells, numbers: numbers)"_qs}));
     EXPECT_EQ(exportFaultsOf(*o.shop), QStringList());
 }

@@ -438,7 +438,9 @@ TEST(PreviewAndExport, EachVerbReadsAndWritesTheSameInThePreviewAndTheExport)
         Shop shop;
         const ActionRulePtr step = row.made(shop);
         verbs.insert(rawText(step->verb));
-        const QStringList swift = shop.exported(step);
+        // With the methods that fill a form, which the step may call.
+        QStringList swift = shop.exported(step);
+        for (const auto& screen : shop.app->screens) swift << swiftgen::formFillers(SwiftGenerator(*shop.app), *screen);
         shop.start();
         if (row.before) row.before(shop);
         ASSERT_TRUE(shop.play({step}));
@@ -546,7 +548,8 @@ TEST(PreviewAndExport, AModulesFillFormWithoutAScreenFillsTheScreenThatCallsIt)
     EXPECT_EQ(SwiftGenerator(*shop.app).formFillSource(*shop.tools), std::nullopt);
     take->handlers = calls;
     QStringList lines;
-    for (const QString& line : linesOf(swiftgen::modulesFile(analysis))) lines.append(line.trimmed());
+    for (const QString& line : linesOf(swiftgen::modulesFile(analysis)) + swiftgen::formFillers(analysis, *shop.tools))
+        lines.append(line.trimmed());
     EXPECT_TRUE(lines.contains(u"tools.countField = row.name"_qs)) << lines.join(u'\n').toStdString();
     EXPECT_FALSE(lines.contains(u"home.typed = row.city"_qs)) << "the first screen is not the one played on";
 

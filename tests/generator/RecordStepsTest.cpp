@@ -308,15 +308,18 @@ TEST(FillForm, EachControlTakesItsColumnInItsOwnWay)
         u"row.name.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
         u"    customer.title = row.name"_qs,
     };
+    // The form's one filling from the table is a method of the app model, which each step calls.
     const auto filled = [&](const QString& selection, const QString& rows) {
-        return QStringList{u"if let picked = "_qs + selection + u", "_qs + rows +
-                               u".indices.contains(picked) {"_qs,
-                           u"    let row = "_qs + rows + u"[picked]"_qs} +
-               controls + QStringList{u"    customer.editingRecord = row"_qs, u"}"_qs};
+        return QStringList{u"if let picked = "_qs + selection + u", "_qs + rows + u".indices.contains(picked) {"_qs,
+                           u"    fillCustomer(from: "_qs + rows + u"[picked])"_qs, u"}"_qs};
     };
     EXPECT_EQ(fill(*o.list), filled(u"home.peopleSelection"_qs, u"home.people"_qs));
     EXPECT_EQ(fill(*o.calendar), filled(u"home.visitsSelection"_qs, u"database.customers"_qs))
         << "the screen is filled from the same table";
+    QStringList body{u"    func fillCustomer(from row: Customer) {"_qs};
+    for (const QString& line : controls + QStringList{u"    customer.editingRecord = row"_qs}) body << u"    "_qs + line;
+    const QStringList method = swiftgen::formFillers(analysis, *o.edit);
+    EXPECT_TRUE(holdsRun(method, body + QStringList{u"    }"_qs, u"}"_qs})) << method.join(u'\n').toStdString();
 }
 
 TEST(FillForm, TextFieldsGoByPositionOnlyWhenNoneNamesAColumn)
@@ -377,7 +380,9 @@ TEST(FillForm, TheFirstLabelShowsTheRowAndIsReadLive)
                                      }),
                                *o.home)
             .lines;
-    EXPECT_TRUE(filled.contains(u"    customer.heading = row.name"_qs)) << filled.join(u'\n').toStdString();
+    EXPECT_EQ(filled.value(1), u"    fillCustomer(from: home.people[picked])"_qs);
+    const QStringList method = swiftgen::formFillers(analysis, *o.edit);
+    EXPECT_TRUE(method.contains(u"        customer.heading = row.name"_qs)) << method.join(u'\n').toStdString();
 }
 
 TEST(FillForm, TheFormsFirstLabelShowsTheRowAndIsReadAsItShows)
@@ -404,9 +409,8 @@ TEST(FillForm, TheFormsFirstLabelShowsTheRowAndIsReadAsItShows)
     EXPECT_TRUE(state.contains(u"    var echo = \"Nobody yet\""_qs)) << state.join(u'\n').toStdString();
     EXPECT_EQ(swiftgen::controlView(analysis, *title, *o.edit).value(0), u"Text(model.customer.title)"_qs);
     EXPECT_EQ(swiftgen::controlView(analysis, *echo, *o.edit).value(0), u"Text(model.customer.echo)"_qs);
-    const QStringList fill =
-        swiftgen::stepCode(analysis, *o.list->handlers.first()->steps.first(), *o.home, {}).lines;
-    EXPECT_TRUE(fill.contains(u"    customer.title = row.name"_qs)) << fill.join(u'\n').toStdString();
+    const QStringList fill = swiftgen::formFillers(analysis, *o.edit);
+    EXPECT_TRUE(fill.contains(u"        customer.title = row.name"_qs)) << fill.join(u'\n').toStdString();
     EXPECT_EQ(swiftgen::stepCode(analysis, *copy->handlers.first()->steps.first(), *o.edit, {}).lines,
               QStringList{u"customer.echo = customer.title"_qs});
 

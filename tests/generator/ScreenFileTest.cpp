@@ -355,74 +355,35 @@ TEST(ScreenFile, ListBoxBoundToATable)
         {
             u"    var orderList: [Order] = []"_qs,
             u"    var orderListSelection: Int?"_qs,
-            u"    /// True once the list holds more than 200 rows: it then keeps a page's"_qs,
-            u"    /// height and takes the vertical drag. Otherwise it grows to its rows"_qs,
-            u"    /// and the screen does the scrolling."_qs,
-            u"    var orderListScrollsItself: Bool {"_qs,
-            u"        orderList.count > 200"_qs,
-            u"    }"_qs,
-            u"    /// As tall as its rows; the designed height is the floor."_qs,
-            u"    var orderListArea: CGFloat {"_qs,
-            u"        guard !orderListScrollsItself else { return 246 }"_qs,
-            u"        let rows: CGFloat = CGFloat(orderList.count) * 44"_qs,
-            u"        let headings: CGFloat = CGFloat(orderList.grouped(by: { $0.status }).count) * 26"_qs,
-            u"        return max(246, rows + headings)"_qs,
-            u"    }"_qs,
+            u"    var orderListScrollsItself: Bool { ListArea.scrollsItself(orderList.count) }"_qs,
+            u"    var orderListArea: CGFloat { ListArea.height(rows: orderList.count, groups: orderList.grouped(by: { $0.status }).count, page: 246) }"_qs,
             u"    var orderListCard: CGFloat { 30 + orderListArea }"_qs,
         }))
         << state.join(u'\n').toStdString();
 
     const QStringList view = listBoxView(analysis, *list, *orders);
-    EXPECT_TRUE(holdsRun(
-        view,
-        {
-            u"            ForEach(model.orders.orderList.grouped(by: { $0.status })) { group in"_qs,
-            u"                Section {"_qs,
-            u"                    ForEach(group.rows) { entry in"_qs,
-            u"                        let index: Int = entry.index"_qs,
-            u"                        let row: Order = entry.row"_qs,
-            u"                        orderListRow(index, row)"_qs,
-            u"                    }"_qs,
-            u"                } header: {"_qs,
-            u"                    Text(group.title.isEmpty ? \"—\" : group.title)"_qs,
-        }))
+    EXPECT_TRUE(view.contains(u"    GroupedRowsList(groups: model.orders.orderList.grouped(by: { $0.status }), heading: "
+                              u"{ (title: String) -> String in title.isEmpty ? \"—\" : title }, row: orderListRow)"_qs))
         << view.join(u'\n').toStdString();
-    // A row is drawn by a function of the screen's view of its own.
-    const QStringList row = listBoxRow(analysis, *list, *orders);
-    EXPECT_EQ(row, (QStringList{
-                       u"Button {"_qs,
-                       u"    model.orders.orderListSelection = index"_qs,
-                       u"    Task { @MainActor in await model.orderListRowSelected(index) }"_qs,
-                       u"} label: {"_qs,
-                       u"    HStack {"_qs,
-                       u"        Text(row.customer)"_qs,
-                       u"            .lineLimit(1)"_qs,
-                       u"            .minimumScaleFactor(0.85)"_qs,
-                       u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-                       u"        Text(ColumnValue.show(row.total, as: \"amount\", scale: 2))"_qs,
-                       u"            .lineLimit(1)"_qs,
-                       u"            .minimumScaleFactor(0.85)"_qs,
-                       u"            .frame(maxWidth: .infinity, alignment: .trailing)"_qs,
-                       u"        Text(row.status)"_qs,
-                       u"            .lineLimit(1)"_qs,
-                       u"            .minimumScaleFactor(0.85)"_qs,
-                       u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
-                       u"    }"_qs,
-                       u"    .font(.system(size: 15))"_qs,
-                       u"    .padding(.horizontal, 12).frame(height: 44)"_qs,
-                       u"    .contentShape(Rectangle())"_qs,
-                       u"}"_qs,
-                       u".buttonStyle(.plain)"_qs,
-                   }));
+    // A row is drawn by a function of the screen's view of its own, its cells by the table's view.
+    EXPECT_EQ(listBoxRow(analysis, *list, *orders), (QStringList{
+                                                         u"ListRow {"_qs,
+                                                         u"    model.orders.orderListSelection = index"_qs,
+                                                         u"    Task { @MainActor in await model.orderListRowSelected(index) }"_qs,
+                                                         u"} cells: {"_qs,
+                                                         u"    OrderCells(row: row)"_qs,
+                                                         u"}"_qs,
+                                                     }));
     EXPECT_TRUE(holdsRun(linesOf(screenFile(analysis, *orders)),
                          {u"    private func orderListRow(_ index: Int, _ row: Order) -> some View {"_qs,
-                          u"        Button {"_qs}));
-
-    EXPECT_TRUE(holdsRun(view, {u"    .frame(height: model.orders.orderListArea)"_qs,
-                                u"    .scrollDisabled(!model.orders.orderListScrollsItself)"_qs, u"}"_qs,
-                                u".frame(height: model.orders.orderListCard)"_qs,
-                                u".background(Color(.secondarySystemGroupedBackground))"_qs,
-                                u".clipShape(RoundedRectangle(cornerRadius: 10))"_qs}));
+                          u"        ListRow {"_qs}));
+    EXPECT_TRUE(holdsRun(linesOf(listCellsFile(analysis)), {u"struct OrderCells: View {"_qs, u"    let row: Order"_qs, u""_qs,
+                                                            u"    var body: some View {"_qs,
+                                                            u"        ListCell(row.customer)"_qs,
+                                                            u"        ListCell(ColumnValue.show(row.total, as: \"amount\", scale: 2), trailing: true)"_qs,
+                                                            u"        ListCell(row.status)"_qs, u"    }"_qs, u"}"_qs}));
+    EXPECT_TRUE(holdsRun(view, {u"    .listArea(model.orders.orderListArea, scrollsItself: model.orders.orderListScrollsItself)"_qs,
+                                u"}"_qs, u".listCard(height: model.orders.orderListCard)"_qs}));
 
     // Bound to a table the schema lacks: plain text cells of [String] rows, never grouped.
     const auto loose = place<KListBox>(orders, u"Loose"_qs, u"Nowhere"_qs);
@@ -432,9 +393,39 @@ TEST(ScreenFile, ListBoxBoundToATable)
     // Its designed rows are told apart by their places.
     EXPECT_TRUE(looseView.contains(u"    RowsList(rows: model.orders.loose, id: { index, _ in index }, row: looseRow)"_qs))
         << looseView.join(u'\n').toStdString();
-    EXPECT_TRUE(holdsRun(listBoxRow(analysis, *loose, *orders),
-                         {u"} label: {"_qs, u"    HStack {"_qs, u"        ForEach(row.indices, id: \\.self) { column in"_qs}));
+    EXPECT_EQ(listBoxRow(analysis, *loose, *orders),
+              QStringList{u"ListRow(tap: { model.orders.looseSelection = index }) { ForEach(row.indices, id: \\.self) { column in ListCell(row[column]) } }"_qs});
     EXPECT_FALSE(looseView.join(u'\n').contains(u"header:"_qs));
+}
+
+// Lists of one table that show the same columns draw their rows by one view of the cells, on
+// whichever screen they stand; a list of other columns has a view of its own, named by them.
+TEST(ScreenFile, ListsOfATableShowingTheSameColumnsShareOneViewOfTheirCells)
+{
+    const auto orders = screen(u"Orders"_qs);
+    const auto customer = screen(u"Customer"_qs);
+    const auto all = place<KListBox>(orders, u"All"_qs, u"Orders"_qs);
+    const auto theirs = place<KListBox>(customer, u"Theirs"_qs, u"Orders"_qs);
+    const auto states = place<KListBox>(customer, u"States"_qs, u"Orders"_qs);
+    all->columnHeadings = theirs->columnHeadings = {u"Customer"_qs, u"Total"_qs};
+    states->columnHeadings = {u"Status"_qs};
+    const auto shop = project(u"Shop"_qs, {orders, customer});
+    shop->schema.tables.append(kv::generatortest::table(u"Orders"_qs, {u"Customer"_qs, u"Total"_qs, u"Status"_qs}));
+    const SwiftGenerator analysis(*shop);
+
+    EXPECT_EQ(listBoxRow(analysis, *all, *orders),
+              QStringList{u"ListRow(tap: { model.orders.allSelection = index }) { OrderCustomerTotalCells(row: row) }"_qs});
+    EXPECT_EQ(listBoxRow(analysis, *theirs, *customer),
+              QStringList{u"ListRow(tap: { model.customer.theirsSelection = index }) { OrderCustomerTotalCells(row: row) }"_qs});
+    EXPECT_EQ(listBoxRow(analysis, *states, *customer),
+              QStringList{u"ListRow(tap: { model.customer.statesSelection = index }) { OrderStatusCells(row: row) }"_qs});
+    const QStringList cells = linesOf(listCellsFile(analysis));
+    EXPECT_EQ(cells.filter(u"struct "_qs),
+              (QStringList{u"struct OrderCustomerTotalCells: View {"_qs, u"struct OrderStatusCells: View {"_qs}));
+    EXPECT_TRUE(holdsRun(cells, {u"    var body: some View {"_qs, u"        ListCell(row.customer)"_qs,
+                                 u"        ListCell(row.total)"_qs, u"    }"_qs}))
+        << cells.join(u'\n').toStdString();
+    EXPECT_TRUE(holdsRun(cells, {u"    var body: some View {"_qs, u"        ListCell(row.status)"_qs, u"    }"_qs}));
 }
 
 TEST(ScreenFile, HandlerWithConfirmationAndRequiredFields)
@@ -671,9 +662,7 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
                              u"    @ViewBuilder private var itemsView: some View {"_qs,
                          }))
         << view.join(u'\n').toStdString();
-    EXPECT_TRUE(holdsRun(view, {u"        .frame(minHeight: 200, idealHeight: 200, maxHeight: .infinity)"_qs,
-                                u"        .background(Color(.secondarySystemGroupedBackground))"_qs,
-                                u"        .clipShape(RoundedRectangle(cornerRadius: 10))"_qs, u"    }"_qs}));
+    EXPECT_TRUE(holdsRun(view, {u"        .listCard(filling: 200)"_qs, u"    }"_qs}));
     EXPECT_TRUE(holdsRun(view, {u"    @ViewBuilder private var waitingView: some View {"_qs,
                                 u"        Color.clear.frame(height: 0)"_qs, u"    }"_qs, u"}"_qs}))
         << view.join(u'\n').toStdString();

@@ -373,10 +373,14 @@ TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatN
     const QString truthy = u"[\"yes\", \"y\", \"true\", \"1\", \"on\", \"ja\", \"wahr\", \"x\", \"✓\"]"_qs;
     EXPECT_EQ(swiftgen::stepCode(analysis, *fill, *stage.home, {}).lines,
               (QStringList{u"if let picked = home.peopleSelection, home.people.indices.contains(picked) {"_qs,
-                           u"    let row = home.people[picked]"_qs, u"    home.out = row.name"_qs,
-                           u"    home.facePhotoPhoto = row.photo"_qs,
-                           u"    home.town = "_qs + truthy + u".contains(row.city.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
-                           u"    home.title = row.name"_qs, u"    home.editingRecord = row"_qs, u"}"_qs}));
+                           u"    fillHome(from: home.people[picked])"_qs, u"}"_qs}));
+    const QStringList filling = swiftgen::formFillers(analysis, *stage.home);
+    EXPECT_EQ(filling.mid(2, 6),
+              (QStringList{u"    func fillHome(from row: People) {"_qs, u"        home.out = row.name"_qs,
+                           u"        home.facePhotoPhoto = row.photo"_qs,
+                           u"        home.town = "_qs + truthy + u".contains(row.city.trimmingCharacters(in: .whitespaces).lowercased())"_qs,
+                           u"        home.title = row.name"_qs, u"        home.editingRecord = row"_qs}))
+        << filling.join(u'\n').toStdString();
     EXPECT_EQ(swiftgen::stepCode(analysis, *read, *stage.home, {}).lines, QStringList{u"home.out = home.title"_qs});
     EXPECT_TRUE(swiftgen::screenState(analysis, *stage.home).contains(u"    var title = \"Designed\""_qs));
     EXPECT_EQ(swiftgen::controlView(analysis, *title, *stage.home).value(0), u"Text(model.home.title)"_qs);

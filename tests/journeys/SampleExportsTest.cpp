@@ -76,11 +76,9 @@ TEST(SampleExports, TheContactsDemoShowsAndReadsThePickedContact)
                   {u"Text(model.contactDetail.labelContactName)"_qs},
                   {u"Text("_qs + designedName + u')'}},
                  {u"ContactDetailState.swift"_qs,
-                  {u"var labelContactName = "_qs},
+                  {u"var labelContactName = "_qs, u"contactDetail.labelContactName = row.name"_qs},
                   {u".contains(row.contact.lowercased())"_qs}},
-                 {u"Modules.swift"_qs,
-                  {u"contactDetail.labelContactName = row.name"_qs},
-                  {designedName}}});
+                 {u"Modules.swift"_qs, {u"fillContactDetail(from: "_qs}, {designedName}}});
 }
 
 TEST(SampleExports, TheAddressBookShowsAndReadsThePickedContact)

@@ -2,6 +2,7 @@
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/KListBox.h"
+#include "core/models/objects/KScreen.h"
 
 namespace kv::swiftgen {
 
@@ -12,6 +13,7 @@ struct ShownColumn
     QString property;
     ColumnType type = ColumnType::text;
     qint64 scale = 2;
+    bool operator==(const ShownColumn&) const = default;
 };
 
 QList<ShownColumn> shownColumns(const SwiftGenerator& analysis, const KListBox& list,
@@ -42,42 +44,74 @@ void cell(Code& code, const ShownColumn& column)
     case ColumnType::text:
     case ColumnType::file:
     case ColumnType::uuid:
-        code.line(u"Text("_qs + value + u')');
-        break;
+        code.line(u"ListCell("_qs + value + u')');
+        return;
     default:
-        code.line(u"Text(ColumnValue.show("_qs + value + u", as: "_qs +
-                  SwiftGenerator::literal(rawText(column.type)) + u", scale: "_qs +
-                  QString::number(column.scale) + u"))"_qs);
+        break;
     }
     const bool trailing = column.type == ColumnType::integer || column.type == ColumnType::decimal ||
                           column.type == ColumnType::amount;
-    code.line(u"    .lineLimit(1)"_qs);
-    code.line(u"    .minimumScaleFactor(0.85)"_qs);
-    code.line(u"    .frame(maxWidth: .infinity, alignment: ."_qs +
-              (trailing ? u"trailing"_qs : u"leading"_qs) + u')');
+    code.line(u"ListCell(ColumnValue.show("_qs + value + u", as: "_qs + SwiftGenerator::literal(rawText(column.type)) +
+              u", scale: "_qs + QString::number(column.scale) + u")"_qs + (trailing ? u", trailing: true)"_qs : u")"_qs));
 }
 
-void groupHeading(Code& code, ColumnType type)
+// The cells one view draws: every list of the table that shows the same columns draws its rows by it.
+struct CellView
+{
+    QString table;
+    QList<ShownColumn> columns;
+    QString name;
+};
+
+QList<CellView> cellViews(const SwiftGenerator& analysis)
+{
+    QList<CellView> views;
+    for (const auto& screen : analysis.project.screens)
+        for (const auto& field : screen->scrollForm->fields) {
+            if (field->kind() != ObjectKind::listBox) continue;
+            const auto& list = static_cast<const KListBox&>(*field);
+            const auto table = analysis.project.schema.table(list.boundTable);
+            if (!table) continue;
+            CellView view{table->name, shownColumns(analysis, list, *table), {}};
+            if (std::ranges::none_of(views, [&](const CellView& known) {
+                    return known.table == view.table && known.columns == view.columns;
+                }))
+                views.append(view);
+        }
+    // A table whose lists show different columns names each view by the columns it shows.
+    for (CellView& view : views) {
+        view.name = analysis.rowType(view.table);
+        if (std::ranges::count_if(views, [&](const CellView& other) { return other.table == view.table; }) > 1)
+            for (const ShownColumn& column : view.columns)
+                view.name += column.property.left(1).toUpper() + column.property.mid(1);
+        view.name += u"Cells"_qs;
+    }
+    return views;
+}
+
+QString cellViewName(const SwiftGenerator& analysis, const KListBox& list, const DatabaseTable& table)
+{
+    const QList<ShownColumn> columns = shownColumns(analysis, list, table);
+    for (const CellView& view : cellViews(analysis))
+        if (view.table == table.name && view.columns == columns) return view.name;
+    return {};
+}
+
+// How a group's heading shows the cell its rows share, as a closure over the cell's text.
+QString groupHeading(ColumnType type)
 {
     switch (type) {
     case ColumnType::text:
     case ColumnType::image:
     case ColumnType::file:
     case ColumnType::uuid:
-        code.line(u"Text(group.title.isEmpty ? \"—\" : group.title)"_qs);
-        break;
+        return u"{ (title: String) -> String in title.isEmpty ? \"—\" : title }"_qs;
     case ColumnType::boolean:
-        code.line(u"Text(ColumnValue.isTrue(group.title) ? \"Yes\" : \"No\")"_qs);
-        break;
+        return u"{ (title: String) -> String in ColumnValue.isTrue(title) ? \"Yes\" : \"No\" }"_qs;
     default:
-        code.line(u"Text(ColumnValue.show(group.title, as: "_qs + SwiftGenerator::literal(rawText(type)) +
-                  u"))"_qs);
+        return u"{ (title: String) -> String in ColumnValue.show(title, as: "_qs + SwiftGenerator::literal(rawText(type)) +
+               u") }"_qs;
     }
-    code.line(u"    .font(.system(size: 13, weight: .medium))"_qs);
-    code.line(u"    .foregroundStyle(.secondary)"_qs);
-    code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
-    code.line(u"    .padding(.horizontal, 12).frame(height: 26)"_qs);
-    code.line(u"    .background(Color(.secondarySystemFill).opacity(0.35))"_qs);
 }
 
 // The headings: one view of the list's titles, and what a tap on one does, as the preview does it:
@@ -99,9 +133,13 @@ void headings(const SwiftGenerator& analysis, const KListBox& list, const QStrin
         code.line(head + u", tapped: nil)"_qs);
         return;
     }
+    if (!call) {
+        code.line(head + u") { (position: Int) in "_qs + l + u"Sort(heading: position) }"_qs);
+        return;
+    }
     code.open(head + u") { (position: Int) in"_qs);
     if (sorts) code.line(l + u"Sort(heading: position)"_qs);
-    if (call) code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
+    code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
     code.close(u"}"_qs);
 }
 
@@ -111,31 +149,41 @@ QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, con
 {
     const QString l = statePath(analysis, screen) + u'.' + analysis.objectName(list);
     const auto table = analysis.project.schema.table(list.boundTable);
-    // The row is a button, which VoiceOver announces as one and a tap anywhere on it presses.
+    const QString cells = table ? cellViewName(analysis, list, *table) + u"(row: row)"_qs
+                                : u"ForEach(row.indices, id: \\.self) { column in ListCell(row[column]) }"_qs;
+    const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs);
+    if (!call) return {u"ListRow(tap: { "_qs + l + u"Selection = index }) { "_qs + cells + u" }"_qs};
     Code code;
-    code.open(u"Button {"_qs);
+    code.open(u"ListRow {"_qs);
     code.line(l + u"Selection = index"_qs);
-    if (const auto call = handlerCall(analysis, list, ActionTrigger::rowSelected, u"index"_qs))
-        code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
-    code.close(u"} label: {"_qs);
+    code.line(u"Task { @MainActor in await "_qs + *call + u" }"_qs);
+    code.close(u"} cells: {"_qs);
     code.indent();
-    code.open(u"HStack {"_qs);
-    if (!table) {
-        code.open(u"ForEach(row.indices, id: \\.self) { column in"_qs);
-        code.line(u"Text(row[column]).lineLimit(1).minimumScaleFactor(0.85)"_qs);
-        code.line(u"    .frame(maxWidth: .infinity, alignment: .leading)"_qs);
-        code.close(u"}"_qs);
-    } else {
-        for (const auto& column : shownColumns(analysis, list, *table))
-            cell(code, column);
-    }
+    code.line(cells);
     code.close(u"}"_qs);
-    code.line(u".font(.system(size: 15))"_qs);
-    code.line(u".padding(.horizontal, 12).frame(height: 44)"_qs);
-    code.line(u".contentShape(Rectangle())"_qs);
-    code.close(u"}"_qs);
-    code.line(u".buttonStyle(.plain)"_qs);
     return code.lines;
+}
+
+QString listCellsFile(const SwiftGenerator& analysis)
+{
+    const QList<CellView> views = cellViews(analysis);
+    if (views.isEmpty()) return {};
+    Code code;
+    code.addLines({u"//"_qs, u"//  ListCells.swift"_qs, u"//  The cells of the rows the lists show: one view a table and the"_qs,
+                   u"//  columns shown, shared by every list that shows them."_qs, u"//"_qs, {}, u"import SwiftUI"_qs});
+    for (const CellView& view : views) {
+        code.line({});
+        code.line(u"/// A "_qs + analysis.rowType(view.table) + u" as its lists show it, one cell a column."_qs);
+        code.open(u"struct "_qs + view.name + u": View {"_qs);
+        code.line(u"let row: "_qs + analysis.rowType(view.table));
+        code.line({});
+        code.open(u"var body: some View {"_qs);
+        for (const ShownColumn& column : view.columns)
+            cell(code, column);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
+    return code.text();
 }
 
 bool sortsByHeadings(const KListBox& list)
@@ -161,55 +209,17 @@ QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, co
         code.line(u"RowsList(rows: "_qs + l + (table ? QString() : u", id: { index, _ in index }"_qs) + u", row: "_qs +
                   analysis.controlRow(list) + u')');
     } else {
-        code.open(u"ScrollView {"_qs);
-        code.open(u"LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {"_qs);
-        code.explain(
-            u"Grouping is display only: the rows stay one flat array and every row keeps the index it has "
-            u"in it."_qs,
-            u"The selection is an index into that array. Rearranging the data to match the grouping would "
-            u"mean a tapped row selects a different record."_qs,
-            u"Identify a row by its position alone and SwiftUI keeps the old view when a filter puts a "
-            u"different record at the same index: the heading would change while the rows under it stay "
-            u"as they were."_qs);
-        code.open(u"ForEach("_qs + l + u".grouped(by: { $0."_qs +
-                  analysis.columnProperty(table->name, groupColumn->name) + u" })) { group in"_qs);
-        code.open(u"Section {"_qs);
-        code.open(u"ForEach(group.rows) { entry in"_qs);
-        code.line(u"let index: Int = entry.index"_qs);
-        code.line(u"let row: "_qs + listRowType(analysis, list) + u" = entry.row"_qs);
-        code.line(analysis.controlRow(list) + u"(index, row)"_qs);
-        code.close(u"}"_qs);
-        code.close(u"} header: {"_qs);
-        code.indent();
-        groupHeading(code, groupColumn->type);
-        code.close(u"}"_qs);
-        code.close(u"}"_qs);
-        code.close(u"}"_qs);
-        code.close(u"}"_qs);
+        code.line(u"GroupedRowsList(groups: "_qs + l + u".grouped(by: { $0."_qs +
+                  analysis.columnProperty(table->name, groupColumn->name) + u" }), heading: "_qs +
+                  groupHeading(groupColumn->type) + u", row: "_qs + analysis.controlRow(list) + u')');
     }
-    if (list.fillsHeight) {
-        code.line(u".frame(minHeight: "_qs + h + u", idealHeight: "_qs + h + u", maxHeight: .infinity)"_qs);
-    } else {
-        code.explain(
-            u"The list grows to its rows and the screen does the scrolling; only past 200 rows does the list "
-            u"keep a page's height and scroll itself."_qs,
-            u"An inner list that can still scroll takes the drag for itself, so the page around it feels "
-            u"stuck."_qs,
-            u"The height its state works out counts 44 points a row (and 26 a group's heading), the heights "
-            u"the rows below are drawn at: change one and change the other with it."_qs);
-        code.line(u".frame(height: "_qs + l + u"Area)"_qs);
-        code.line(u".scrollDisabled(!"_qs + l + u"ScrollsItself)"_qs);
-    }
+    code.line(list.fillsHeight ? u".listFill("_qs + h + u')'
+                               : u".listArea("_qs + l + u"Area, scrollsItself: "_qs + l + u"ScrollsItself)"_qs);
     if (const auto call = handlerCall(analysis, list, ActionTrigger::pulledToRefresh))
         // Awaited, not started: the spinner stays until the handler has reloaded the list.
         code.line(u".refreshable { await "_qs + *call + u" }"_qs);
     code.close(u"}"_qs);
-    if (list.fillsHeight)
-        code.line(u".frame(minHeight: "_qs + h + u", idealHeight: "_qs + h + u", maxHeight: .infinity)"_qs);
-    else
-        code.line(u".frame(height: "_qs + l + u"Card)"_qs);
-    code.line(u".background(Color(.secondarySystemGroupedBackground))"_qs);
-    code.line(u".clipShape(RoundedRectangle(cornerRadius: 10))"_qs);
+    code.line(list.fillsHeight ? u".listCard(filling: "_qs + h + u')' : u".listCard(height: "_qs + l + u"Card)"_qs);
     return code.lines;
 }
 

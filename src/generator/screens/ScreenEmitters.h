@@ -93,6 +93,9 @@ QString fieldBackground(const SwiftGenerator& analysis, const KTextField& field,
 QStringList listBoxView(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
 // The body of the screen view's function that draws one row of the list, given its index and row.
 QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, const KScreen& screen);
+// ListCells.swift: the views of the cells of table rows, one a table and the columns shown, which
+// every list showing them draws its rows by; empty when no list shows a table.
+QString listCellsFile(const SwiftGenerator& analysis);
 // Whether a tap on a heading of the list sorts it: its headings are shown and it sorts by them.
 bool sortsByHeadings(const KListBox& list);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);

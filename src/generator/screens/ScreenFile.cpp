@@ -1,5 +1,6 @@
 #include "generator/Code.h"
 #include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
 
 #include "core/models/objects/KTextField.h"
 
@@ -149,8 +150,8 @@ QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, c
     if (extracts) code.addLines(extractionFormType(analysis, screen));
     code.addLines(screenState(analysis, screen));
     for (const QStringList& lines :
-         {databaseOptions(analysis, screen), ganttHeights(analysis, screen),
-          canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
+         {formClearing(analysis, screen), formFillers(analysis, screen), databaseOptions(analysis, screen),
+          ganttHeights(analysis, screen), canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
           ganttRecordExtension(analysis, screen), cameraRecordExtension(analysis, screen)}) {
         if (lines.isEmpty()) continue;
         code.line({});

@@ -40,31 +40,18 @@ bool keepsRows(const KelvasterObject& control)
 void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
 {
     const auto table = analysis.project.schema.table(list.boundTable);
-    // The height's parts are typed one by one: a sum of conversions, literals and max() in one
-    // expression leaves the type checker trying every numeric overload of each.
-    QStringList parts{u"let rows: CGFloat = CGFloat("_qs + n + u".count) * 44"_qs};
-    QString rows = u"rows"_qs;
+    QString groups;
     if (list.groupByColumn && table && *list.groupByColumn >= 0 &&
         *list.groupByColumn < table->columns.size()) {
         const QString column = table->columns.at(*list.groupByColumn).name;
-        parts << u"let headings: CGFloat = CGFloat("_qs + n + u".grouped(by: { $0."_qs +
-                     analysis.columnProperty(table->name, column) + u" }).count) * 26"_qs;
-        rows = u"rows + headings"_qs;
+        groups = u", groups: "_qs + n + u".grouped(by: { $0."_qs + analysis.columnProperty(table->name, column) +
+                 u" }).count"_qs;
     }
     const QString page =
         wholeNumber(KListBox::rowAreaHeight(list.showsHeader, list.groupByColumn.has_value(), list.height));
-    code.line(u"/// True once the list holds more than 200 rows: it then keeps a page's"_qs);
-    code.line(u"/// height and takes the vertical drag. Otherwise it grows to its rows"_qs);
-    code.line(u"/// and the screen does the scrolling."_qs);
-    code.open(u"var "_qs + n + u"ScrollsItself: Bool {"_qs);
-    code.line(n + u".count > 200"_qs);
-    code.close(u"}"_qs);
-    code.line(u"/// As tall as its rows; the designed height is the floor."_qs);
-    code.open(u"var "_qs + n + u"Area: CGFloat {"_qs);
-    code.line(u"guard !"_qs + n + u"ScrollsItself else { return "_qs + page + u" }"_qs);
-    for (const QString& part : parts) code.line(part);
-    code.line(u"return max("_qs + page + u", "_qs + rows + u')');
-    code.close(u"}"_qs);
+    code.line(u"var "_qs + n + u"ScrollsItself: Bool { ListArea.scrollsItself("_qs + n + u".count) }"_qs);
+    code.line(u"var "_qs + n + u"Area: CGFloat { ListArea.height(rows: "_qs + n + u".count"_qs + groups +
+              u", page: "_qs + page + u") }"_qs);
     code.line(u"var "_qs + n + u"Card: CGFloat { "_qs + (list.showsHeader ? u"30"_qs : u"0"_qs) + u" + "_qs +
               n + u"Area }"_qs);
 }
@@ -93,14 +80,10 @@ void listOrderMembers(const SwiftGenerator& analysis, Code& code, const KListBox
     code.line(u"var "_qs + n + u"Order: ListOrder?"_qs);
     code.line(u"/// A tap on a heading sorts by its column; a second tap on it, the other way."_qs);
     code.open(u"mutating func "_qs + n + u"Sort(heading position: Int) {"_qs);
-    code.line(u"let columns: [Int] = ["_qs + keys.join(u", "_qs) + u']');
     code.line(u"let cells: [("_qs + row + u") -> String] = ["_qs + cells.join(u", "_qs) + u']');
     code.line(u"let numbers: [((String) -> Double?)?] = ["_qs + numbers.join(u", "_qs) + u']');
-    code.line(u"guard columns.indices.contains(position) else { return }"_qs);
-    code.line(u"let order: ListOrder = ListOrder.tapped(columns[position], after: "_qs + n + u"Order)"_qs);
-    code.line(n + u"Order = order"_qs);
-    code.line(n + u" = ListOrder.sorted("_qs + n +
-              u", by: cells[position], number: numbers[position], ascending: order.ascending)"_qs);
+    code.line(u"ListOrder.sort(&"_qs + n + u", order: &"_qs + n + u"Order, heading: position, columns: ["_qs +
+              keys.join(u", "_qs) + u"], cells: cells, numbers: numbers)"_qs);
     code.close(u"}"_qs);
 }
 

@@ -14,6 +14,7 @@
 #include "core/models/objects/KSwitch.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/Formula.h"
+#include "core/models/project/ProjectWalk.h"
 
 #include <cmath>
 #include <limits>
@@ -256,12 +257,13 @@ void calculate(const SwiftGenerator& analysis, const ActionRule& step, const KSc
     if (keeps) setVariable(analysis, step, screen, u"Calc.text("_qs + swift + u')', code);
 }
 
-void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code)
+// What Clear Form does to the screen, as statements inside its state: every field as designed.
+QStringList clearedMembers(const SwiftGenerator& analysis, const KScreen& screen)
 {
+    Code code;
     for (const auto& field : screen.scrollForm->fields) {
-        const auto path = analysis.controlPath(field->id);
-        if (!path) continue;
-        const QString& p = *path;
+        if (!analysis.controlPath(field->id)) continue;
+        const QString p = analysis.objectName(*field);
         switch (field->kind()) {
         case ObjectKind::textField:
         case ObjectKind::textArea:
@@ -289,8 +291,36 @@ void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code
             break;
         }
     }
-    if (analysis.formFillSource(screen))
-        code.line(analysis.route(screen) + u".editingRecord = nil"_qs);
+    if (analysis.formFillSource(screen)) code.line(u"editingRecord = nil"_qs);
+    return code.lines;
+}
+
+// Whether a Clear Form step is written for the screen: one of its own handlers', one of the app's
+// when it is the app's screen, or a module's that plays on it.
+bool clearsForm(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    bool found = false;
+    forEachStep(analysis.project, [&](const ActionRule& step, const StepContext& context) {
+        if (found || step.verb != ActionVerb::clearForm) return;
+        if (!context.module) {
+            found = context.screen == screen.id;
+            return;
+        }
+        for (const auto& module : analysis.project.modules) {
+            if (module->id != *context.module) continue;
+            const KScreenPtr played = analysis.moduleScreen(*module);
+            found = played && played->id == screen.id;
+            if (!found && played && analysis.writtenPerCaller(*module))
+                found = std::ranges::any_of(analysis.moduleCallerScreens.value(module->id),
+                                            [&](const KScreenPtr& caller) { return caller->id == screen.id; });
+        }
+    });
+    return found;
+}
+
+void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code)
+{
+    if (!clearedMembers(analysis, screen).isEmpty()) code.line(analysis.route(screen) + u".clear()"_qs);
 }
 
 void setVariable(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen,
@@ -377,6 +407,21 @@ bool dataVerbCode(const SwiftGenerator& analysis, const ActionRule& step, const 
     default:
         return false;
     }
+}
+
+QStringList formClearing(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    if (!clearsForm(analysis, screen)) return {};
+    const QStringList members = clearedMembers(analysis, screen);
+    if (members.isEmpty()) return {};
+    Code code;
+    code.open(u"extension "_qs + analysis.screenBaseOf(screen) + u"State {"_qs);
+    code.line(u"/// What Clear Form leaves: every field as designed, and no record being edited."_qs);
+    code.open(u"mutating func clear() {"_qs);
+    code.addLines(members);
+    code.close(u"}"_qs);
+    code.close(u"}"_qs);
+    return code.lines;
 }
 
 } // namespace kv::swiftgen

@@ -9,6 +9,7 @@
 #include "core/models/objects/KPicker.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/records/FormColumns.h"
+#include "core/models/project/ProjectWalk.h"
 
 namespace kv::swiftgen {
 
@@ -140,29 +141,102 @@ QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& t
     return code.lines;
 }
 
+namespace {
+
+// What a Fill Form step copies and where: the rows it picks from, the table and the headings that
+// name its columns, and the form it fills.
+struct Fill
+{
+    QString path;
+    QString rows;
+    DatabaseTable table;
+    QStringList headings;
+    const KScreen* form = nullptr;
+};
+
+std::optional<Fill> fillOf(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
+{
+    const auto list = analysis.object(step.targetObjectID);
+    if (!list || !picksRows(list->kind())) return std::nullopt;
+    const auto bound = boundTable(*list);
+    const auto path = analysis.controlPath(list->id);
+    if (!bound || !path) return std::nullopt;
+    const auto table = analysis.project.schema.table(bound);
+    if (!table) return std::nullopt;
+    const auto named = stepScreen(analysis, step.sourceObjectID);
+    const bool isList = list->kind() == ObjectKind::listBox;
+    return Fill{*path, isList ? *path : u"database."_qs + analysis.tableProperty(table->name), *table,
+                isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
+                named ? named.get() : &screen};
+}
+
+// The lines of every Fill Form step of the project that fills the form from the table, each as the
+// step writes it; a module's steps as they play on its own screen.
+QList<QStringList> fillsOf(const SwiftGenerator& analysis, const KScreen& form, const QString& table)
+{
+    QList<QStringList> fills;
+    forEachStep(analysis.project, [&](const ActionRule& step, const StepContext& context) {
+        if (step.verb != ActionVerb::fillFormFromRow) return;
+        KScreenPtr screen = context.screen ? analysis.project.screen(*context.screen) : nullptr;
+        if (context.module)
+            for (const auto& module : analysis.project.modules)
+                if (module->id == *context.module) screen = analysis.moduleScreen(*module);
+        if (!screen) return;
+        const auto fill = fillOf(analysis, step, *screen);
+        if (fill && fill->form->id == form.id && fill->table.name == table)
+            fills.append(formFillLines(analysis, fill->table, fill->headings, form, u"row"_qs));
+    });
+    return fills;
+}
+
+// Whether the form's filling from the table is a method of its own, named after the form: so it is
+// when every step that fills the form from the table copies the same cells into the same fields.
+bool fillsByMethod(const QList<QStringList>& fills)
+{
+    return !fills.isEmpty() && std::ranges::all_of(fills, [&](const QStringList& lines) { return lines == fills.first(); });
+}
+
+QString fillMethod(const SwiftGenerator& analysis, const KScreen& form)
+{
+    return u"fill"_qs + analysis.screenBaseOf(form);
+}
+
+} // namespace
+
 Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen)
 {
     Code code;
-    const auto list = analysis.object(step.targetObjectID);
-    if (!list || !picksRows(list->kind())) return code;
-    const auto bound = boundTable(*list);
-    const auto path = analysis.controlPath(list->id);
-    if (!bound || !path) return code;
-    const auto table = analysis.project.schema.table(bound);
-    if (!table) return code;
-    const auto named = stepScreen(analysis, step.sourceObjectID);
-    const KScreen& formScreen = named ? *named : screen;
-
-    const bool isList = list->kind() == ObjectKind::listBox;
-    const QString rows = isList ? *path : u"database."_qs + analysis.tableProperty(table->name);
-
-    code.open(u"if let picked = "_qs + *path + u"Selection, "_qs + rows + u".indices.contains(picked) {"_qs);
-    code.line(u"let row = "_qs + rows + u"[picked]"_qs);
-    code.addLines(formFillLines(analysis, *table,
-                                isList ? static_cast<const KListBox&>(*list).columnHeadings : table->columnNames(),
-                                formScreen, u"row"_qs));
+    const auto fill = fillOf(analysis, step, screen);
+    if (!fill) return code;
+    code.open(u"if let picked = "_qs + fill->path + u"Selection, "_qs + fill->rows + u".indices.contains(picked) {"_qs);
+    const QStringList lines = formFillLines(analysis, fill->table, fill->headings, *fill->form, u"row"_qs);
+    if (const QList<QStringList> fills = fillsOf(analysis, *fill->form, fill->table.name);
+        fillsByMethod(fills) && fills.first() == lines) {
+        code.line(fillMethod(analysis, *fill->form) + u"(from: "_qs + fill->rows + u"[picked])"_qs);
+    } else {
+        code.line(u"let row = "_qs + fill->rows + u"[picked]"_qs);
+        code.addLines(lines);
+    }
     code.close(u"}"_qs);
     return code;
+}
+
+QStringList formFillers(const SwiftGenerator& analysis, const KScreen& form)
+{
+    Code code;
+    for (const DatabaseTable& table : analysis.project.schema.tables) {
+        const QList<QStringList> fills = fillsOf(analysis, form, table.name);
+        if (!fillsByMethod(fills)) continue;
+        if (code.lines.isEmpty()) code.open(u"extension AppModel {"_qs);
+        else code.line({});
+        code.line(u"/// Fill Form From Row: a row of "_qs + table.name + u" copied into the fields of "_qs + form.name +
+                  u"."_qs);
+        code.open(u"func "_qs + fillMethod(analysis, form) + u"(from row: "_qs + analysis.rowType(table.name) + u") {"_qs);
+        code.addLines(fills.first());
+        code.close(u"}"_qs);
+    }
+    if (!code.lines.isEmpty()) code.close(u"}"_qs);
+    return code.lines;
 }
 
 } // namespace kv::swiftgen

@@ -140,6 +140,12 @@ Code deleteRecordCode(const SwiftGenerator& analysis, const ActionRule& step, co
 QStringList formFillLines(const SwiftGenerator& analysis, const DatabaseTable& table, const QStringList& headings,
                           const KScreen& formScreen, const QString& row);
 Code fillFormCode(const SwiftGenerator& analysis, const ActionRule& step, const KScreen& screen);
+// The state's method a Clear Form step of the screen calls, in an extension of the state; none when
+// no such step is written for the screen.
+QStringList formClearing(const SwiftGenerator& analysis, const KScreen& screen);
+// The app model's methods that fill the form from a row, one a table whose Fill Form steps all copy
+// the same cells into the same fields; none for a table whose steps fill it each in their own way.
+QStringList formFillers(const SwiftGenerator& analysis, const KScreen& form);
 
 // ---- Tables as text ----
 

@@ -54,6 +54,18 @@ struct ListOrder: Equatable {
         return order.map { (at: Int) -> Row in rows[at] }
     }
 
+    /// What a tap on the heading at `position` does to a list: its rows sorted
+    /// by the column under it, the way the tap leaves `order`. `columns` holds
+    /// the column under each heading; `cells` and `numbers` give the text of a
+    /// row's cell and how a column of numbers reads it, by heading.
+    static func sort<Row>(_ rows: inout [Row], order: inout ListOrder?, heading position: Int, columns: [Int],
+                          cells: [(Row) -> String], numbers: [((String) -> Double?)?]) {
+        guard columns.indices.contains(position) else { return }
+        let tapped: ListOrder = ListOrder.tapped(columns[position], after: order)
+        order = tapped
+        rows = ListOrder.sorted(rows, by: cells[position], number: numbers[position], ascending: tapped.ascending)
+    }
+
     /// The cell at `column` of a row of texts; empty past its end.
     static func cell(_ row: [String], _ column: Int) -> String {
         row.indices.contains(column) ? row[column] : ""

@@ -40,3 +40,47 @@ extension Array where Element: Identifiable {
         return groups
     }
 }
+
+#if canImport(SwiftUI)
+import SwiftUI
+
+/// The scrolling rows of a list under the headings of their groups, each
+/// heading pinned while its rows go by.
+///
+/// Grouping is display only: the rows stay one flat array and every row keeps
+/// the index it has in it.
+///
+/// Why: the selection is an index into that array. Rearranging the data to
+/// match the grouping would mean a tapped row selects a different record.
+///
+/// Careful: identify a row by its position alone and SwiftUI keeps the old
+/// view when a filter puts a different record at the same index: the heading
+/// would change while the rows under it stay as they were.
+struct GroupedRowsList<Row: Identifiable, RowView: View>: View {
+    let groups: [RowGroup<Row>]
+    /// A group's heading as it is shown, from the cell its rows share.
+    let heading: (String) -> String
+    let row: (Int, Row) -> RowView
+
+    var body: some View {
+        ScrollView {
+            LazyVStack(spacing: 0, pinnedViews: [.sectionHeaders]) {
+                ForEach(groups) { (group: RowGroup<Row>) in
+                    Section {
+                        ForEach(group.rows) { (entry: GroupedRow<Row>) in
+                            row(entry.index, entry.row)
+                        }
+                    } header: {
+                        Text(heading(group.title))
+                            .font(.system(size: 13, weight: .medium))
+                            .foregroundStyle(.secondary)
+                            .frame(maxWidth: .infinity, alignment: .leading)
+                            .padding(.horizontal, 12).frame(height: 26)
+                            .background(Color(.secondarySystemFill).opacity(0.35))
+                    }
+                }
+            }
+        }
+    }
+}
+#endif
