@@ -23,14 +23,14 @@ import PhotosUI
 final class AppModel: Tracking {
     let tracker = ObservationRegistrar()
     let database = Database()
-{{#appObject}}
+{{#readsDark}}
     // What the app is, for a condition to ask.
     //
     // Why: "Only if the app is dark" has to be answered when the step
     //   runs, and a model cannot read the environment; the root view
     //   keeps this copy up to date.
     @Tracked var colourSchemeIsDark = false
-{{/appObject}}
+{{/readsDark}}
 {{#screenName}}
     /// The screen on show, by the name it was designed under, for a step that asks the app which
     /// it is: the sheet, else the top of the stack, else the screen the stack starts from.
