@@ -449,8 +449,7 @@ QString nextBuild(const QString& build)
 constexpr QStringView exportedListName = u"kelvaster-files.txt";
 
 // Every file below a folder by its path there, folders walked without following a link; a link
-// counts as a file. Where asked, its folders too, deepest first, then the folder itself, from the
-// same walk.
+// counts as a file. Where asked, from the same walk, its folders deepest first, then the folder.
 QStringList exportedFilesUnder(const QString& folder, const QString& relative = {}, QStringList* folders = nullptr)
 {
     QStringList files;
@@ -754,8 +753,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         // Every file of the new export, the person's files carried over too, then its folders and
         // the one that holds it.
         if (done) {
-            QStringList files;
-            QStringList folders;
+            QStringList files, folders;
             for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
             done = syncWritten(files, folders << destination, *name);
         }
