@@ -1,5 +1,6 @@
 #include "analysis/SwiftGenerator.h"
 
+#include "core/models/objects/KDocument.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/ProjectWalk.h"
 #include "core/models/records/FormColumns.h"
@@ -191,7 +192,16 @@ void SwiftGenerator::scanSteps()
         if (found == objectsByID.cend()) return std::nullopt;
         return found->object->kind();
     };
+    StepReadScan reads;
+    for (const auto& [step, screen] : verbScope) reads.stepsByID.insert(step->id, step.get());
+    // A document that shows a cell of another control's selected row reads that selection.
+    for (const Placed& placed : std::as_const(objectsByID))
+        if (placed.object->kind() == ObjectKind::document)
+            if (const auto& document = static_cast<const KDocument&>(*placed.object);
+                document.source == KDocument::Source::column && document.sourceObjectID)
+                stepSelectionReads.insert(*document.sourceObjectID);
     for (const auto& [step, screen] : verbScope) {
+        noteStepReads(*step, screen, reads);
         const std::optional<QUuid>& target = step->targetObjectID;
         if (answersIntoControl(step->verb)) {
             if (target) writtenLabels.insert(*target);
@@ -424,7 +434,6 @@ std::optional<QString> SwiftGenerator::fillSource(const ActionRule& step,
     case ObjectKind::photoGrid:
     case ObjectKind::canvas:
     case ObjectKind::gantt:
-    case ObjectKind::camera:
     case ObjectKind::map:
         return boundTable(*control);
     default:

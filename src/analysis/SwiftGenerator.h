@@ -160,6 +160,26 @@ public:
     QSet<QUuid> photoImageViews; // image views that receive a picture
     QSet<QUuid> extractedForms;  // screens an Extract step fills, wherever the step stands
     QSet<QUuid> watchedMaps;     // maps a Follow Me or Watch Radius of a screen or module names
+    // What the steps read of the controls beyond what the controls' own views read, wherever the
+    // steps stand, so that what only a step reads of a control (a picker's chosen text, a chart's
+    // selected row, a board's narrowed rows) is written only where one does. A step reads a control
+    // it takes a value, a condition or an argument from, its source, and its target unless it writes
+    // into the target. The controls whose text a step reads (an earlier step's target whose result
+    // it takes, a field its formula names, a field that fills a column of the record or the
+    // appointment it makes among them), and the screens whose whole form a step prints.
+    QSet<QUuid> stepTextReads;
+    QSet<QUuid> stepReadForms;
+    // The controls whose selected row a step reads or sets (adding, deleting, loading or sorting
+    // rows leaves it), a document's source among them; a control bound to a table the schema lacks
+    // only where a condition asks whether a row is selected.
+    QSet<QUuid> stepSelectionReads;
+    // The controls whose shown rows a step reads or narrows (a Fill Form From Row takes its row from
+    // the table, a Share File shares a file), and the control whose row count a value reads.
+    QSet<QUuid> stepRowReads;
+    // The cameras a step starts or stops scanning with.
+    QSet<QUuid> scannedCameras;
+    // The screens whose required fields a step checks before it adds or saves a record there.
+    QSet<QUuid> checkedForms;
     // What a step that changes a table's records reads across screens, found once for all of them:
     // the screens whose form is filled from the table (formFillSource), and the list boxes of the
     // screens' forms bound to it, each in project order, by table name.
@@ -300,6 +320,9 @@ public:
     // The screen of that id, or null.
     KScreenPtr screen(const std::optional<QUuid>& id) const;
 
+    // Whether some step reads the control's text: it is in stepTextReads or on a printed form.
+    bool stepReadsText(const KelvasterObject& control) const;
+
     // Whether the generated code can ask the condition's question at all: a project variable of
     // exactly that name, or a known object whose value the question can read (a cell of its
     // selected row, its text, its number, a switch's state or a list's selection).
@@ -343,6 +366,16 @@ private:
     // The maps some step watches, and the screens and lists by the table they show.
     void findCrossScreenReaders();
     void scanSteps();
+    // What noteStepReads keeps while it reads every step: every step by its id, for a step whose
+    // result another reads, and the forms already paired with a table's columns.
+    struct StepReadScan
+    {
+        QHash<QUuid, const ActionRule*> stepsByID;
+        QSet<QString> pairedForms;
+    };
+    // What the step reads of the controls and the forms (stepTextReads and the rest), read on
+    // the screen.
+    void noteStepReads(const ActionRule& step, const KScreen* screen, StepReadScan& scan);
     // Whether a sort step works on a table whose rows come from a file shipped with the app.
     bool sortsFileTable(const ActionRule& step) const;
 

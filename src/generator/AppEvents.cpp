@@ -83,6 +83,12 @@ bool usesAppObject(const SwiftGenerator& analysis)
     });
 }
 
+bool watchesColourScheme(const SwiftGenerator& analysis)
+{
+    return readsAppFact(analysis.project, KApp::Fact::dark) ||
+           activeHandler(analysis.project, ActionTrigger::appearanceChanged) != nullptr;
+}
+
 QStringList appEventModifiers(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
@@ -121,12 +127,19 @@ QStringList appEventModifiers(const SwiftGenerator& analysis)
                   call(ActionTrigger::turned, u"(sideways)"_qs) + u" }"_qs);
         code.line(u"}"_qs);
     }
-    if (usesAppObject(analysis)) {
-        code.line(u".onAppear { model.colourSchemeIsDark = colourScheme == .dark }"_qs);
+    if (watchesColourScheme(analysis)) {
+        // The app model keeps the scheme only for a step that asks whether the app is dark.
+        const bool dark = readsAppFact(project, KApp::Fact::dark);
+        if (dark) code.line(u".onAppear { model.colourSchemeIsDark = colourScheme == .dark }"_qs);
         code.open(u".onChange(of: colourScheme) { _, scheme in"_qs);
-        code.line(u"model.colourSchemeIsDark = scheme == .dark"_qs);
+        // The closure is never the call alone: a closure of one expression would have its type
+        // inferred among the overloads of onChange, which the type checker takes long over.
+        if (dark)
+            code.line(u"model.colourSchemeIsDark = scheme == .dark"_qs);
+        else
+            code.line(u"let dark = scheme == .dark"_qs);
         if (has(ActionTrigger::appearanceChanged))
-            code.line(call(ActionTrigger::appearanceChanged, u"(scheme == .dark)"_qs));
+            code.line(call(ActionTrigger::appearanceChanged, dark ? u"(scheme == .dark)"_qs : u"(dark)"_qs));
         code.close(u"}"_qs);
     }
     if (has(ActionTrigger::networkChanged))
@@ -160,8 +173,14 @@ QStringList appEventModifiers(const SwiftGenerator& analysis)
 QString appEventsFile(const SwiftGenerator& analysis)
 {
     // The project's name stands in a comment: nothing of it may end the comment.
+    const KelvasterProject& project = analysis.project;
+    // What the phone is asked of its network: whether it is online for a step that reads it, its
+    // changes for the app's handler of them.
     const auto text = filledTemplate(
-        u"AppEvents.swift"_qs, {.values = {{u"projectName"_qs, Code::commentText(analysis.project.name)}}});
+        u"AppEvents.swift"_qs,
+        {.values = {{u"projectName"_qs, Code::commentText(project.name)}},
+         .parts = {{u"online"_qs, readsAppFact(project, KApp::Fact::online)},
+                   {u"networkChanges"_qs, activeHandler(project, ActionTrigger::networkChanged) != nullptr}}});
     return text.value_or(QString());
 }
 

@@ -100,6 +100,7 @@ QString appFile(const SwiftGenerator& analysis)
                     {u"stacks"_qs, stacks}},
          .parts = {{u"systemAccess"_qs, analysis.usesSystemAccess},
                    {u"appObject"_qs, usesAppObject(analysis)},
+                   {u"colourScheme"_qs, watchesColourScheme(analysis)},
                    {u"areas"_qs, analysis.usesAreas},
                    {u"appHandlers"_qs, appHandlersHaveSteps(project)},
                    {u"turnedRuns"_qs, appEventRuns(project, ActionTrigger::turned)},

@@ -145,7 +145,7 @@ QString appModelFile(const SwiftGenerator& analysis)
                     {u"listStartMethods"_qs, methods.lines},
                     {u"clockTicked"_qs, clock ? clockTicked(analysis) : QStringList()}},
          .parts = {{u"systemAccess"_qs, analysis.usesSystemAccess},
-                   {u"appObject"_qs, usesAppObject(analysis)},
+                   {u"readsDark"_qs, readsAppFact(project, KApp::Fact::dark)},
                    {u"screenName"_qs, screenName},
                    {u"areas"_qs, analysis.usesAreas},
                    {u"preferences"_qs, !project.preferences.isEmpty()},

@@ -2,6 +2,8 @@
 
 #include "core/values/TextRules.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 
@@ -130,7 +132,10 @@ void Code::explain(const QString& text, const std::optional<QString>& why,
     paragraph(insteadOf, u"// Instead of: "_qs);
 }
 
-QStringList Code::wrap(const QString& text, const QString& first, const QString& rest)
+namespace {
+
+// The lines of one comment paragraph, as Code::wrap gives them.
+QStringList wrappedText(const QString& text, const QString& first, const QString& rest)
 {
     // Widths count what a reader sees as one character, so an em dash or an accented letter
     // written with a combining mark takes one place, however many code units it has.
@@ -142,7 +147,7 @@ QStringList Code::wrap(const QString& text, const QString& first, const QString&
     const qsizetype firstLength = characterCount(first);
     const qsizetype restLength = characterCount(rest);
     const qsizetype room = 74 - firstLength;
-    const QString words = commentText(text);
+    const QString words = Code::commentText(text);
     QStringList result;
     QString current = first;
     current.reserve(80);
@@ -167,6 +172,27 @@ QStringList Code::wrap(const QString& text, const QString& first, const QString&
         onlyPrefix = false;
     }
     if (!onlyPrefix) result.append(current);
+    return result;
+}
+
+} // namespace
+
+QStringList Code::wrap(const QString& text, const QString& first, const QString& rest)
+{
+    // The same explanations stand in every screen's files: each is wrapped once for a thread.
+    thread_local QHash<QString, QStringList> wrapped;
+    QString key;
+    key.reserve(first.size() + rest.size() + text.size() + 2);
+    key += first;
+    key += u'\u001f';
+    key += rest;
+    key += u'\u001f';
+    key += text;
+    if (const auto found = wrapped.constFind(key); found != wrapped.cend()) return *found;
+    static constexpr qsizetype mostKept = 1 << 12;
+    if (wrapped.size() >= mostKept) wrapped.clear();
+    QStringList result = wrappedText(text, first, rest);
+    wrapped.insert(key, result);
     return result;
 }
 

@@ -63,48 +63,6 @@ QString myLocationLiterals()
     return literals.join(u", "_qs);
 }
 
-// How often each word (a name as Swift spells one) stands in the text.
-void countWords(const QString& text, QHash<QString, qsizetype>& counts, qsizetype by)
-{
-    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_qs);
-    for (auto it = word.globalMatch(text); it.hasNext();) counts[it.next().captured()] += by;
-}
-
-// Leaves out of the screens' states, and of the app's events, every member that no file of the app
-// reads: what a control of a kind may need (a picker's chosen text, a chart's selected row, a board's
-// narrowed rows) and what the phone may be asked (whether it is online, its network's changes) is
-// written only where a step, a view or another member names it. A member is a line "var …" or
-// "let …" of the type's body, or such a line opening a block that ends at the body's depth, with the
-// "///" lines above it; it is read where its name stands anywhere but in its own declaration.
-void leaveOutUnreadMembers(QList<GeneratedFile>& files)
-{
-    static const QRegularExpression head(u"^    (?:mutating func|var|let) ([A-Za-z_][A-Za-z0-9_]*)"_qs);
-    QHash<QString, qsizetype> counts;
-    for (const GeneratedFile& file : files) countWords(file.contents, counts, 1);
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (GeneratedFile& file : files) {
-            const bool state = file.path.startsWith(u"Screens/"_qs) && file.path.endsWith(u"State.swift"_qs);
-            if (!state && file.path != u"AppEvents.swift"_qs) continue;
-            QStringList lines = file.contents.split(u'\n');
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QRegularExpressionMatch match = head.match(lines.at(i));
-                if (!match.hasMatch() || counts.value(match.captured(1)) > 1) continue;
-                qsizetype end = i + 1;
-                if (lines.at(i).endsWith(u'{'))
-                    while (end < lines.size() && lines.at(end - 1) != u"    }"_qs) ++end;
-                qsizetype start = i;
-                while (start > 0 && lines.at(start - 1).startsWith(u"    ///"_qs)) --start;
-                for (qsizetype j = start; j < end; ++j) countWords(lines.at(j), counts, -1);
-                lines.remove(start, end - start);
-                i = start - 1;
-                changed = true;
-            }
-            file.contents = lines.join(u'\n');
-        }
-    }
-}
-
 } // namespace
 
 std::optional<QString> splicedTemplate(const QString& name, const QList<SplicePoint>& values)
@@ -436,7 +394,6 @@ FileList fileList(const SwiftGenerator& analysis)
         fixed(u"HexColour.swift"_qs);
     if (formHolds(project, ObjectKind::calendar) || formHolds(project, ObjectKind::gantt)) fixed(u"DayText.swift"_qs);
     if (needsBulkRows(analysis)) addMade(u"BulkRows.swift"_qs, bulkRowsFile());
-    leaveOutUnreadMembers(result);
     return list;
 }
 

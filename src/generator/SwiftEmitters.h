@@ -121,6 +121,9 @@ bool stepMentionsApp(const ActionRule& step, const QUuid& appID);
 // from it, a document whose address it holds): the app model keeps a fact only where it is asked.
 bool readsAppFact(const KelvasterProject& project, KApp::Fact fact);
 QStringList appEventModifiers(const SwiftGenerator& analysis);
+// Whether the root view watches the colour scheme: a step asks whether the app is dark, or the app
+// has a handler of its appearance's changes.
+bool watchesColourScheme(const SwiftGenerator& analysis);
 QString appEventsFile(const SwiftGenerator& analysis);
 
 // ---- Clock ----

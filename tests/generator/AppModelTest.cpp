@@ -168,10 +168,10 @@ TEST(AppModel, StartRouteScreenNameAndBoundLists)
                               u"        }"_qs, u"    }"_qs}));
     }
     // Asked another fact, or nothing, the model keeps no screen name; and with no tab view it keeps
-    // no tab chosen.
+    // no tab chosen. It keeps the colour scheme only where it is asked whether it is dark.
     for (const std::optional<QString>& column : {std::optional<QString>(rawText(KApp::Fact::dark)), std::optional<QString>()}) {
         const QStringList lines = appModel(column);
-        EXPECT_TRUE(lines.contains(u"    @Tracked var colourSchemeIsDark = false"_qs));
+        EXPECT_EQ(lines.contains(u"    @Tracked var colourSchemeIsDark = false"_qs), column.has_value());
         EXPECT_FALSE(lines.join(u'\n').contains(u"currentScreenName"_qs)) << column.value_or(u"nothing"_qs).toStdString();
         EXPECT_FALSE(lines.join(u'\n').contains(u"selectedTab"_qs));
     }

@@ -166,7 +166,8 @@ TEST(AppFile, OptionalPartsFollowTheDesign)
     EXPECT_TRUE(holdsRun(lines, {u"    /// The orientation and the battery report nothing until they are"_qs,
                                  u"    /// switched on, and the network has no notification at all."_qs,
                                  u"    init() { AppEvents.start() }"_qs}));
-    EXPECT_TRUE(lines.contains(u"    @Environment(\\.colorScheme) private var colourScheme"_qs));
+    // No step asks whether the app is dark and no handler hears its appearance change.
+    EXPECT_FALSE(lines.contains(u"    @Environment(\\.colorScheme) private var colourScheme"_qs));
     EXPECT_TRUE(lines.contains(u"    @Environment(\\.scenePhase) private var appPhase"_qs));
     EXPECT_TRUE(lines.contains(u"            .task { await model.shopLaunched() }"_qs));
     EXPECT_TRUE(lines.contains(
@@ -263,8 +264,11 @@ TEST(AppEvents, AppObjectIsUsedOnlyWhenSomethingNeedsIt)
         rule.elseSteps = {step(ActionVerb::branch, [&](ActionRule& inner) { inner.thenSteps = {asking}; })};
     })};
     shop->modules = {module};
+    EXPECT_TRUE(swiftgen::usesAppObject(SwiftGenerator(*shop)));
+    // The root view keeps the colour scheme for it only where it asks whether the app is dark.
+    EXPECT_TRUE(swiftgen::appEventModifiers(SwiftGenerator(*shop)).isEmpty());
+    asking->condition->column = rawText(KApp::Fact::dark);
     const SwiftGenerator analysis(*shop);
-    EXPECT_TRUE(swiftgen::usesAppObject(analysis));
     EXPECT_EQ(swiftgen::appEventModifiers(analysis),
               (QStringList{u".onAppear { model.colourSchemeIsDark = colourScheme == .dark }"_qs,
                            u".onChange(of: colourScheme) { _, scheme in"_qs,
@@ -301,10 +305,9 @@ TEST(AppEvents, ModifiersCallTheHandlersOfTheAppObject)
             u"    if sideways != wasSideways { wasSideways = sideways; Task { @MainActor in await "
             u"model.shopTurned(sideways) } }"_qs,
             u"}"_qs,
-            u".onAppear { model.colourSchemeIsDark = colourScheme == .dark }"_qs,
             u".onChange(of: colourScheme) { _, scheme in"_qs,
-            u"    model.colourSchemeIsDark = scheme == .dark"_qs,
-            u"    Task { @MainActor in await model.shopAppearanceChanged(scheme == .dark) }"_qs,
+            u"    let dark = scheme == .dark"_qs,
+            u"    Task { @MainActor in await model.shopAppearanceChanged(dark) }"_qs,
             u"}"_qs,
             u".onReceive(AppReachability.shared.changes) { online in Task { @MainActor in await "
             u"model.shopNetworkChanged(online) } }"_qs,
@@ -374,9 +377,22 @@ TEST(AppEvents, EventsFileWatchesTheNetwork)
                 u"            guard !first else { return }"_qs,
                 u"            DispatchQueue.main.async { self.subject.send(online) }"_qs, u"        }"_qs,
                 u"        monitor.start(queue: DispatchQueue(label: \"reachability\"))"_qs}));
-    EXPECT_TRUE(holdsRun(lines, {u"    var isOnline: Bool {"_qs,
+    // Whether the phone is online, and its network's changes, only for a step that asks and for the
+    // app's handler of the changes.
+    const auto declares = [](const QStringList& file, const QString& member) {
+        return std::ranges::any_of(file, [&](const QString& line) { return line.startsWith(u"    var "_qs + member); });
+    };
+    EXPECT_FALSE(declares(lines, u"isOnline"_qs));
+    EXPECT_FALSE(declares(lines, u"changes"_qs));
+    handle(*shop->app, ActionTrigger::networkChanged, {step(ActionVerb::showAlert, [&](ActionRule& r) {
+               r.valueRef = ValueRef{.objectID = shop->app->id, .property = ValueRef::Property::cell,
+                                     .column = rawText(KApp::Fact::online)};
+           })});
+    const QStringList asked = linesOf(swiftgen::appEventsFile(SwiftGenerator(*shop)));
+    EXPECT_TRUE(holdsRun(asked, {u"    var isOnline: Bool {"_qs,
                                  u"        last ?? (monitor.currentPath.status == .satisfied)"_qs,
                                  u"    }"_qs, u"}"_qs}));
+    EXPECT_TRUE(asked.contains(u"    var changes: AnyPublisher<Bool, Never> { subject.eraseToAnyPublisher() }"_qs));
 }
 
 TEST(Clock, TickedCountsTimersAndRunsSchedules)

@@ -509,9 +509,9 @@ TEST(RichControls, ModelBoardStateAndFallbacks)
                              u"    var machineColors: [Int: String] = [:]"_qs,
                              u"    var machineView: ModelViewRequest?"_qs,
                              u"    var machineFile = \"mill.usdz\""_qs,
-                             u"    /// The rows a step narrowed this to; nil is the whole table."_qs,
-                             u"    var machineRows: [Part]?"_qs,
                          }));
+    // A model draws its table's rows: it keeps rows a step narrowed only for a step that narrows them.
+    EXPECT_FALSE(screenState(analysis, *shop3d).join(u'\n').contains(u"machineRows"_qs));
     EXPECT_EQ(
         modelControlView(analysis, *machine, *shop3d),
         (QStringList{

@@ -143,9 +143,11 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     const auto idle = place<KButton>(form, u"Idle"_qs, u"Idle"_qs, ButtonStyle::plain);
     handle(*idle, ActionTrigger::tapped, {});
     const auto dial = place<KSlider>(form, u"Dial"_qs, QString(), 12.5, 10, 5, KSlider::Style::stepper, 0.5);
+    // The last step reads the picker's chosen text, which the state then keeps.
     handle(*save, ActionTrigger::tapped,
            {targeting(ActionVerb::setText, *status), targeting(ActionVerb::setVisible, *save),
-            targeting(ActionVerb::setEnabled, *save)});
+            targeting(ActionVerb::setEnabled, *save),
+            step(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = ValueRef{.objectID = level->id}; })});
     handle(*active, ActionTrigger::valueChanged, {targeting(ActionVerb::setEnabled, *active)});
     const auto shop = project(u"Shop"_qs, {form});
     const SwiftGenerator analysis(*shop);
@@ -440,6 +442,9 @@ TEST(ScreenFile, HandlerWithConfirmationAndRequiredFields)
            {step(ActionVerb::setText),
             step(ActionVerb::deleteRecord, [](ActionRule& made) { made.confirms = true; })});
     handle(*form, ActionTrigger::opening, {step(ActionVerb::setText)});
+    // The required fields are checked for a save.
+    const auto keep = place<KButton>(form, u"Keep"_qs, u"Keep"_qs);
+    handle(*keep, ActionTrigger::tapped, {step(ActionVerb::saveRecord)});
     const auto shop = project(u"Shop"_qs, {form});
     const SwiftGenerator analysis(*shop);
 
@@ -558,6 +563,9 @@ TEST(ScreenFile, OptionsReadFromTheDatabase)
     const auto half = place<KPicker>(order, u"Half"_qs, QStringList{u"A"_qs});
     half->optionsTable = u"Orders"_qs;
     half->optionsColumn = u""_qs;
+    // A step reads the chosen status, which the model then keeps.
+    handle(*order, ActionTrigger::opening,
+           {step(ActionVerb::showAlert, [&](ActionRule& r) { r.valueRef = ValueRef{.objectID = status->id}; })});
     const auto shop = project(u"Shop"_qs, {order});
     const SwiftGenerator analysis(*shop);
     EXPECT_EQ(

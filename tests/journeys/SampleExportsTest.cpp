@@ -11,6 +11,7 @@
 #include "samples/VidozoExampleBuilder.h"
 
 #include "support/QStringPrinting.h"
+#include "support/SwiftDeclarations.h"
 
 #include <gtest/gtest.h>
 
@@ -128,56 +129,25 @@ QList<std::pair<std::string, QHash<QString, QString>>> sampleExports(const QTemp
     return exports;
 }
 
-// The text without its comments, which read nothing.
-QString withoutComments(const QString& text)
-{
-    static const QRegularExpression comment(u"//[^\n]*"_qs);
-    return QString(text).remove(comment);
-}
-
-// Each property and function the files declare at the start of a line: its name, by the file.
-QList<std::pair<QString, QString>> declarations(const QHash<QString, QString>& files)
-{
-    static const QRegularExpression declaration(
-        u"^\\s*(?:@\\w+(?:\\([^)]*\\))?\\s+)*(?:(?:private|fileprivate|static|nonisolated|mutating|lazy)\\s+)*"
-        u"(?:var|let|func)\\s+([A-Za-z_][A-Za-z0-9_]*)"_qs,
-        QRegularExpression::MultilineOption);
-    QList<std::pair<QString, QString>> found;
-    for (auto file = files.cbegin(); file != files.cend(); ++file)
-        for (auto it = declaration.globalMatch(withoutComments(file.value())); it.hasNext();)
-            found.append({file.key(), it.next().captured(1)});
-    return found;
-}
-
 } // namespace
 
 // What the generator writes for a design declares nothing that nothing reads: every property and
 // function of its files is named somewhere besides its own declaration. The stored templates are
-// the same for every app and out of this; the app model is filled from its template for each app,
-// and keeps a member only where something reads it.
+// the same for every app and out of this; the app model and the app's events are filled from their
+// templates for each app, and keep a member only where something reads it.
 TEST(SampleExports, NothingTheyDeclareGoesUnread)
 {
     QTemporaryDir dir;
     QStringList templates = swiftgen::templateNames();
     templates.removeAll(u"AppModel.swift"_qs);
-    // What Swift and SwiftUI call of their own.
-    const QStringList calledBySwift{u"body"_qs, u"encode"_qs, u"hash"_qs};
+    templates.removeAll(u"AppEvents.swift"_qs);
     for (const auto& [sample, files] : sampleExports(dir)) {
         SCOPED_TRACE(sample);
         ASSERT_FALSE(files.isEmpty());
-        QHash<QString, qsizetype> words;
-        static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_qs);
-        for (const QString& text : files)
-            for (auto it = word.globalMatch(withoutComments(text)); it.hasNext();) ++words[it.next().captured()];
-        qsizetype checked = 0;
-        for (const auto& [file, name] : declarations(files)) {
-            const QString fileName = file.section(u'/', -1);
-            if (templates.contains(fileName) || calledBySwift.contains(name)) continue;
-            ++checked;
-            EXPECT_GT(words.value(name), 1) << file.toStdString() << " declares " << name.toStdString()
-                                            << ", which nothing reads";
-        }
-        EXPECT_GT(checked, 50);
+        const test::UnreadDeclarations found = test::unreadDeclarations(
+            files, [&](const QString& file) { return !templates.contains(file.section(u'/', -1)); });
+        EXPECT_EQ(found.unread, QStringList());
+        EXPECT_GT(found.checked, 50);
     }
 }
 
@@ -194,7 +164,7 @@ TEST(SampleExports, TheirNamesReadAsSwift)
     for (const auto& [sample, files] : sampleExports(dir)) {
         SCOPED_TRACE(sample);
         qsizetype checked = 0;
-        for (const auto& [file, name] : declarations(files)) {
+        for (const auto& [file, name] : test::declaredMembers(files)) {
             if (swiftgen::templateNames().contains(file.section(u'/', -1))) continue;
             ++checked;
             EXPECT_FALSE(halfLowered.match(name).hasMatch()) << file.toStdString() << ": " << name.toStdString();

@@ -3,10 +3,13 @@
 // What a Swift file declares and uses, read the plain way a test needs it: comments and the insides
 // of string literals are left out, and braces give the depth of each declaration.
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kv::test {
 
@@ -152,6 +155,53 @@ inline QList<DeclaredName> declaredNames(const QString& text)
         }
     }
     return names;
+}
+
+// The text without its comments: "//" to the end of the line.
+inline QString withoutLineComments(const QString& text)
+{
+    static const QRegularExpression comment(u"//[^\n]*"_qs);
+    return QString(text).remove(comment);
+}
+
+// Each property and function the files declare at the start of a line: its name, by the file.
+inline QList<std::pair<QString, QString>> declaredMembers(const QHash<QString, QString>& files)
+{
+    static const QRegularExpression declaration(
+        u"^\\s*(?:@\\w+(?:\\([^)]*\\))?\\s+)*(?:(?:private|fileprivate|static|nonisolated|mutating|lazy)\\s+)*"
+        u"(?:var|let|func)\\s+([A-Za-z_][A-Za-z0-9_]*)"_qs,
+        QRegularExpression::MultilineOption);
+    QList<std::pair<QString, QString>> found;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        for (auto it = declaration.globalMatch(withoutLineComments(file.value())); it.hasNext();)
+            found.append({file.key(), it.next().captured(1)});
+    return found;
+}
+
+// What the files declare that nothing reads: each of their declared members whose name stands
+// nowhere else in the files (comments aside, which read nothing), as "<file> declares <name>", of
+// the files `checked` takes; every file is read. What Swift and SwiftUI call of their own (body,
+// encode, hash) is not asked for.
+struct UnreadDeclarations
+{
+    QStringList unread;
+    qsizetype checked = 0;
+};
+inline UnreadDeclarations unreadDeclarations(const QHash<QString, QString>& files,
+                                             const std::function<bool(const QString& path)>& checked)
+{
+    static const QRegularExpression word(u"[A-Za-z_][A-Za-z0-9_]*"_qs);
+    static const QStringList calledBySwift{u"body"_qs, u"encode"_qs, u"hash"_qs};
+    QHash<QString, qsizetype> words;
+    for (const QString& text : files)
+        for (auto it = word.globalMatch(withoutLineComments(text)); it.hasNext();) ++words[it.next().captured()];
+    UnreadDeclarations found;
+    for (const auto& [file, name] : declaredMembers(files)) {
+        if (!checked(file) || calledBySwift.contains(name)) continue;
+        ++found.checked;
+        if (words.value(name) <= 1) found.unread.append(file + u" declares "_qs + name);
+    }
+    return found;
 }
 
 } // namespace kv::test

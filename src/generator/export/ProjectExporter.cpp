@@ -449,19 +449,20 @@ QString nextBuild(const QString& build)
 constexpr QStringView exportedListName = u"kelvaster-files.txt";
 
 // Every file below a folder by its path there, folders walked without following a link; a link
-// counts as a file.
-QStringList exportedFilesUnder(const QString& folder, const QString& relative = {})
+// counts as a file. Where asked, from the same walk, its folders deepest first, then the folder.
+QStringList exportedFilesUnder(const QString& folder, const QString& relative = {}, QStringList* folders = nullptr)
 {
     QStringList files;
-    const auto names = FolderEntries::list(relative.isEmpty() ? folder : folder + u'/' + relative);
-    if (!names) return files;
-    for (const QString& name : *names) {
-        const QString entry = relative.isEmpty() ? name : relative + u'/' + name;
-        if (FolderEntries::kindOf(folder + u'/' + entry) == FolderEntries::Kind::folder)
-            files += exportedFilesUnder(folder, entry);
-        else
-            files.append(entry);
-    }
+    const QString here = relative.isEmpty() ? folder : folder + u'/' + relative;
+    if (const auto names = FolderEntries::list(here))
+        for (const QString& name : *names) {
+            const QString entry = relative.isEmpty() ? name : relative + u'/' + name;
+            if (FolderEntries::kindOf(folder + u'/' + entry) == FolderEntries::Kind::folder)
+                files += exportedFilesUnder(folder, entry, folders);
+            else
+                files.append(entry);
+        }
+    if (folders) folders->append(here);
     return files;
 }
 
@@ -478,18 +479,6 @@ Written syncWritten(const QStringList& files, const QStringList& folders, const 
     if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders); !synced)
         return std::unexpected(failed(name, synced.error()));
     return {};
-}
-
-// The folders below `folder`, deepest first, then the folder itself, walked without following a link.
-QStringList foldersUnder(const QString& folder)
-{
-    QStringList folders;
-    if (const auto names = FolderEntries::list(folder))
-        for (const QString& name : *names)
-            if (const QString entry = folder + u'/' + name; FolderEntries::kindOf(entry) == FolderEntries::Kind::folder)
-                folders += foldersUnder(entry);
-    folders.append(folder);
-    return folders;
 }
 
 // Carries the files a person put into the earlier export at `target` over into the new one at
@@ -764,9 +753,9 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         // Every file of the new export, the person's files carried over too, then its folders and
         // the one that holds it.
         if (done) {
-            QStringList files;
-            for (const QString& file : exportedFilesUnder(staged)) files.append(staged + u'/' + file);
-            done = syncWritten(files, foldersUnder(staged) << destination, *name);
+            QStringList files, folders;
+            for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
+            done = syncWritten(files, folders << destination, *name);
         }
     }
     std::optional<QString> earlier;

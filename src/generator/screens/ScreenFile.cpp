@@ -48,17 +48,18 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
 QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
                             const ScreenOptions& options)
 {
-    (void)analysis;
     QList<QStringList> functions;
     for (const auto& object : screen.allObjects())
         for (const auto& handler : object->handlers)
             if (!handler->steps.isEmpty())
                 functions.append(handlerFunction(analysis, *object, *handler, screen, options));
+    // The check of the required fields, for the steps that add or save a record here.
     QList<const KTextField*> required;
-    for (const auto& field : screen.scrollForm->fields)
-        if (isTextEntry(field->kind()))
-            if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
-                required.append(text);
+    if (analysis.checkedForms.contains(screen.id))
+        for (const auto& field : screen.scrollForm->fields)
+            if (isTextEntry(field->kind()))
+                if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
+                    required.append(text);
     if (functions.isEmpty() && required.isEmpty()) return {};
 
     Code code;

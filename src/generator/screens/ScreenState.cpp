@@ -37,6 +37,25 @@ bool keepsRows(const KelvasterObject& control)
            kind == ObjectKind::model;
 }
 
+// Whether the control's view draws what its state keeps: a board bound to a table the schema lacks
+// (for a chart or a photo grid, one without columns) is drawn as a placeholder that reads none of it.
+bool viewReadsState(const SwiftGenerator& analysis, const KelvasterObject& control)
+{
+    const auto table = analysis.project.schema.table(boundTable(control));
+    switch (control.kind()) {
+    case ObjectKind::camera:
+    case ObjectKind::canvas:
+    case ObjectKind::gantt:
+    case ObjectKind::calendar:
+        return table.has_value();
+    case ObjectKind::chart:
+    case ObjectKind::photoGrid:
+        return table && !table->columns.isEmpty();
+    default:
+        return true;
+    }
+}
+
 void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
 {
     const auto table = analysis.project.schema.table(list.boundTable);
@@ -91,6 +110,9 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
 {
     const QString n = analysis.objectName(control);
     const auto var = [&](const QString& rest) { code.line(u"var "_qs + n + rest); };
+    // What only a step reads, and what the view reads where it draws more than a placeholder.
+    const bool selected = analysis.stepSelectionReads.contains(control.id);
+    const bool read = selected || viewReadsState(analysis, control);
     switch (control.kind()) {
     case ObjectKind::textField:
     case ObjectKind::textArea: {
@@ -123,6 +145,7 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
             options.append(SwiftGenerator::literal(option));
         var(u" = "_qs + index);
         code.line(u"let "_qs + n + u"Options = ["_qs + options.join(u", "_qs) + u']');
+        if (!analysis.stepReadsText(control)) break;
         code.open(u"var "_qs + n + u"Text: String {"_qs);
         code.line(n + u"Options.indices.contains("_qs + n + u") ? "_qs + n + u"Options["_qs + n + u"] : "_qs +
                   emptyLiteral);
@@ -142,6 +165,7 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
             var(u"Photo = "_qs + SwiftGenerator::literal(static_cast<const KImageView&>(control).imageName));
         break;
     case ObjectKind::calendar:
+        if (!read) break;
         var(u"Day = Date()"_qs);
         var(u"Mode = CalendarMode."_qs + rawText(static_cast<const KCalendar&>(control).mode).toLower());
         var(u"Selection: Int?"_qs);
@@ -162,8 +186,8 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         break;
     }
     case ObjectKind::photoGrid:
-        var(u"Selection: Int?"_qs);
-        if (!control.fillsHeight) {
+        if (read) var(u"Selection: Int?"_qs);
+        if (!control.fillsHeight && viewReadsState(analysis, control)) {
             code.line(u"/// The width the tiles are drawn at, so the grid knows whether"_qs);
             code.line(u"/// they already fit and can hand the drag back to the page."_qs);
             var(u"Width: CGFloat = 320"_qs);
@@ -174,13 +198,16 @@ void ownMembers(const SwiftGenerator& analysis, Code& code, const KelvasterObjec
         break;
     case ObjectKind::canvas:
     case ObjectKind::gantt:
+        if (read) var(u"Selection: Int?"_qs);
+        break;
     case ObjectKind::chart:
         // A chart's row is chosen by a step (every row in turn, a search that starts over), not by a touch.
-        var(u"Selection: Int?"_qs);
+        if (selected) var(u"Selection: Int?"_qs);
         break;
     case ObjectKind::camera:
-        var(u"Selection: Int?"_qs);
-        var(u"Scanning = true"_qs);
+        if (read) var(u"Selection: Int?"_qs);
+        if (viewReadsState(analysis, control) || analysis.scannedCameras.contains(control.id))
+            var(u"Scanning = true"_qs);
         break;
     case ObjectKind::timer:
         var(static_cast<const KTimer&>(control).startsOnItsOwn ? u"Running = true"_qs
@@ -264,8 +291,11 @@ QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
     }
     for (const auto& field : screen.scrollForm->fields) {
         ownMembers(analysis, code, *field);
+        // A model draws its table's rows themselves; the other boards draw what a step narrowed.
+        const bool rowsRead = analysis.stepRowReads.contains(field->id) ||
+                              (field->kind() != ObjectKind::model && viewReadsState(analysis, *field));
         if (const auto table = analysis.project.schema.table(boundTable(*field));
-            table && keepsRows(*field)) {
+            table && keepsRows(*field) && rowsRead) {
             code.line(u"/// The rows a step narrowed this to; nil is the whole table."_qs);
             code.line(u"var "_qs + analysis.objectName(*field) + u"Rows: ["_qs +
                       analysis.rowType(table->name) + u"]?"_qs);
@@ -305,6 +335,8 @@ QStringList databaseOptions(const SwiftGenerator& analysis, const KScreen& scree
                   analysis.columnProperty(*picker.optionsTable, *picker.optionsColumn) +
                   u").filter { !$0.isEmpty && seen.insert($0).inserted }"_qs);
         code.close(u"}"_qs);
+        // Its chosen text, for a step that reads it.
+        if (!analysis.stepReadsText(picker)) continue;
         code.open(u"var "_qs + analysis.textProperty(picker, screen, false) + u": String {"_qs);
         code.line(u"let options = "_qs + options);
         code.line(u"return options.indices.contains("_qs + path + u") ? options["_qs + path + u"] : "_qs +

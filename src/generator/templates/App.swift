@@ -72,9 +72,9 @@ func areaView(_ area: AppArea, model: AppModel) -> some View {
 /// Holds the navigation stack, the tab bar, the sheet and the alert.
 struct RootView: View {
     @Environment(AppModel.self) private var model
-{{#appObject}}
+{{#colourScheme}}
     @Environment(\.colorScheme) private var colourScheme
-{{/appObject}}
+{{/colourScheme}}
 {{#appHandlers}}
     @Environment(\.scenePhase) private var appPhase
     // What the phone last said, so one event is one event.

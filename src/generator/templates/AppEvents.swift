@@ -29,8 +29,10 @@ final class AppReachability {
     private let monitor = NWPathMonitor()
     private let subject = PassthroughSubject<Bool, Never>()
     private var last: Bool?
+{{#networkChanges}}
 
     var changes: AnyPublisher<Bool, Never> { subject.eraseToAnyPublisher() }
+{{/networkChanges}}
 
     func start() {
         monitor.pathUpdateHandler = { [weak self] path in
@@ -47,8 +49,10 @@ final class AppReachability {
         }
         monitor.start(queue: DispatchQueue(label: "reachability"))
     }
+{{#online}}
 
     var isOnline: Bool {
         last ?? (monitor.currentPath.status == .satisfied)
     }
+{{/online}}
 }

@@ -25,14 +25,14 @@ final class AppModel: Tracking {
     // Typed where it is made: worked out of the call, the type checker
     // would first look through every member of a big app's database.
     let database: Database = Database()
-{{#appObject}}
+{{#readsDark}}
     // What the app is, for a condition to ask.
     //
     // Why: "Only if the app is dark" has to be answered when the step
     //   runs, and a model cannot read the environment; the root view
     //   keeps this copy up to date.
     @Tracked var colourSchemeIsDark = false
-{{/appObject}}
+{{/readsDark}}
 {{#screenName}}
     /// The screen on show, by the name it was designed under, for a step that asks the app which
     /// it is: the sheet, else the top of the stack, else the screen the stack starts from.

@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -40,6 +42,20 @@ struct MatchedColumns
     }
 };
 
+// The columns matched, as a thread made them last for the same columns: the fields of a form, and
+// every save of it, ask for the same table's columns over and over while an export is written. The
+// answer holds until the thread asks for other columns.
+const MatchedColumns& matchedColumns(const QStringList& columns)
+{
+    thread_local std::vector<std::pair<QStringList, MatchedColumns>> kept;
+    for (const auto& [named, matched] : kept)
+        if (named == columns) return matched;
+    static constexpr std::size_t mostKept = 8;
+    if (kept.size() >= mostKept) kept.erase(kept.begin());
+    kept.emplace_back(columns, MatchedColumns(columns));
+    return kept.back().second;
+}
+
 std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& name, const MatchedColumns& columns)
 {
     const QString wantedCaption = RichCells::trimmed(caption).toString().toLower();
@@ -62,7 +78,7 @@ std::optional<qsizetype> columnIndexIn(const QString& caption, const QString& na
 std::optional<qsizetype> columnIndexForField(const QString& caption, const QString& name,
                                              const QStringList& columns)
 {
-    return columnIndexIn(caption, name, MatchedColumns(columns));
+    return columnIndexIn(caption, name, matchedColumns(columns));
 }
 
 QString formCaption(const KelvasterObject& control)
@@ -88,7 +104,7 @@ QList<std::optional<qsizetype>> recordColumnsOf(const QList<FormEntry>& entries,
 {
     QList<std::optional<qsizetype>> paired;
     paired.reserve(entries.size());
-    const MatchedColumns matched(columns);
+    const MatchedColumns& matched = matchedColumns(columns);
     for (const FormEntry& entry : entries) paired.append(columnIndexIn(entry.caption, entry.name, matched));
     if (std::ranges::none_of(paired, [](const auto& at) { return at.has_value(); })) {
         qsizetype place = 0;
@@ -145,7 +161,7 @@ QList<std::optional<qsizetype>> headingIndexesForTextFields(const QList<std::sha
                                                             const QStringList& tableColumns)
 {
     // As headingIndexForField, with the columns prepared once for all the fields.
-    const MatchedColumns matched(tableColumns.isEmpty() ? headings : tableColumns);
+    const MatchedColumns& matched = matchedColumns(tableColumns.isEmpty() ? headings : tableColumns);
     QList<std::optional<qsizetype>> out;
     out.reserve(fields.size());
     for (const auto& field : fields)
