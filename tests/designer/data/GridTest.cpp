@@ -430,21 +430,14 @@ TEST(DataFileRowsTest, TheGridScrollsABigDataFileEndToEnd)
 {
     const auto orders = ordersFromFile(ColumnType::integer);
     DataFixture x({orders});
-    const QString folder = x.dir.filePath(u"Shop.kelvaster"_qs);
     constexpr int rows = 150000;
     QByteArray csv = "Customer,Amount\n";
     csv.reserve(rows * 20);
     for (int i = 0; i < rows; ++i)
         csv += "C" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
-    writeFile(folder + u"/data/Orders.csv"_qs, csv);
-    x.store->setDocumentURL(folder);
-    x.sheet->setSelectedTableID(x.table(0).id);
-
-    auto* grid = x.sheet->grid();
-    ASSERT_TRUE(grid->showsDataFile());
-    auto* model = grid->fileModel();
-    auto* view = grid->view();
-    ASSERT_TRUE(test::eventually([&] { return model->isWhole(); }));
+    auto* model = wholeFileShown(x, csv);
+    ASSERT_NE(model, nullptr);
+    auto* view = x.sheet->grid()->view();
     ASSERT_EQ(model->rowCount(), rows);
     QApplication::processEvents(); // the view lays the added rows out
 
