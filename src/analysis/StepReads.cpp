@@ -6,6 +6,7 @@
 #include "core/models/objects/KCalendar.h"
 #include "core/models/objects/KelvasterObjectFactory.h"
 #include "core/models/project/Formula.h"
+#include "core/models/project/ProjectWalk.h"
 #include "core/models/records/FormColumns.h"
 
 namespace kv {
@@ -140,6 +141,33 @@ bool SwiftGenerator::stepReadsText(const KelvasterObject& control) const
     if (stepTextReads.contains(control.id)) return true;
     const auto placed = objectsByID.constFind(control.id);
     return placed != objectsByID.cend() && placed->screen && stepReadForms.contains(placed->screen->id);
+}
+
+void SwiftGenerator::findFormSteps()
+{
+    forEachStep(project, [&](const ActionRule& step, const StepContext& context) {
+        if (step.verb != ActionVerb::clearForm && step.verb != ActionVerb::fillFormFromRow) return;
+        KScreenPtr played = context.screen ? project.screen(*context.screen) : nullptr;
+        const KelvaModule* module = nullptr;
+        if (context.module)
+            for (const auto& candidate : project.modules)
+                if (candidate->id == *context.module) {
+                    module = candidate.get();
+                    played = moduleScreen(*candidate);
+                }
+        if (step.verb == ActionVerb::fillFormFromRow) {
+            if (played) formFills.append({&step, played});
+            return;
+        }
+        if (!context.module) {
+            if (context.screen) clearedForms.insert(*context.screen);
+            return;
+        }
+        if (!module || !played) return;
+        clearedForms.insert(played->id);
+        if (writtenPerCaller(*module))
+            for (const KScreenPtr& caller : moduleCallerScreens.value(module->id)) clearedForms.insert(caller->id);
+    });
 }
 
 } // namespace kv

@@ -18,6 +18,7 @@ SwiftGenerator::SwiftGenerator(const KelvasterProject& project) : project(projec
     findModuleScreens();
     nameEverything();
     scanSteps();
+    findFormSteps();
     findFillSources();
     findCrossScreenReaders();
 }

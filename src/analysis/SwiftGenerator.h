@@ -6,8 +6,9 @@
 // these rules, so they agree without asking each other; the export checks ask the same rules
 // which names would collide.
 //
-// Made fresh for every export and every run of the checks, then only read. The project is held by
-// reference: the caller keeps it alive and unchanged while the analysis is in use.
+// Made fresh for every export and every run of the checks, then only read, but for a lookup the
+// generator works out once and keeps behind its lock. The project is held by reference: the caller
+// keeps it alive and unchanged while the analysis is in use.
 
 #include "core/models/objects/KScreen.h"
 #include "core/models/project/KelvasterProject.h"
@@ -19,7 +20,9 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace kv {
 
@@ -180,6 +183,21 @@ public:
     QSet<QUuid> scannedCameras;
     // The screens whose required fields a step checks before it adds or saves a record there.
     QSet<QUuid> checkedForms;
+    // The screens a Clear Form step clears: one of the screen's own handlers', one of the app's on
+    // the app's screen, or a module's where it plays. And every Fill Form From Row step with the
+    // screen it plays on (a module's, the module's own screen), in project order: what an export
+    // writes of them is decided once for all, not by walking every step again for each.
+    QSet<QUuid> clearedForms;
+    QList<std::pair<const ActionRule*, KScreenPtr>> formFills;
+    // The view each list's cells are drawn by, by the list: worked out by the generator the first
+    // time a list asks, for all lists at once. The screens' files are written side by side, so it
+    // is kept behind a lock.
+    struct CellViewNames
+    {
+        std::mutex lock;
+        std::optional<QHash<QUuid, QString>> byList;
+    };
+    std::shared_ptr<CellViewNames> cellViewNames = std::make_shared<CellViewNames>();
     // What a step that changes a table's records reads across screens, found once for all of them:
     // the screens whose form is filled from the table (formFillSource), and the list boxes of the
     // screens' forms bound to it, each in project order, by table name.
@@ -376,6 +394,8 @@ private:
     // What the step reads of the controls and the forms (stepTextReads and the rest), read on
     // the screen.
     void noteStepReads(const ActionRule& step, const KScreen* screen, StepReadScan& scan);
+    // clearedForms and formFills.
+    void findFormSteps();
     // Whether a sort step works on a table whose rows come from a file shipped with the app.
     bool sortsFileTable(const ActionRule& step) const;
 

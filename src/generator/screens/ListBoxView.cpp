@@ -91,6 +91,24 @@ QList<CellView> cellViews(const SwiftGenerator& analysis)
 
 QString cellViewName(const SwiftGenerator& analysis, const KListBox& list, const DatabaseTable& table)
 {
+    SwiftGenerator::CellViewNames& names = *analysis.cellViewNames;
+    const std::lock_guard held(names.lock);
+    if (!names.byList) {
+        const QList<CellView> views = cellViews(analysis);
+        QHash<QUuid, QString> byList;
+        for (const auto& [shown, lists] : analysis.listsShowing.asKeyValueRange())
+            for (const KelvasterObjectPtr& other : lists) {
+                const auto otherTable = analysis.project.schema.table(shown);
+                if (!otherTable) continue;
+                const QList<ShownColumn> columns =
+                    shownColumns(analysis, static_cast<const KListBox&>(*other), *otherTable);
+                for (const CellView& view : views)
+                    if (view.table == otherTable->name && view.columns == columns) byList.insert(other->id, view.name);
+            }
+        names.byList = std::move(byList);
+    }
+    if (const auto found = names.byList->constFind(list.id); found != names.byList->cend()) return *found;
+    // A list outside the screens' forms draws by the view of its columns, where there is one.
     const QList<ShownColumn> columns = shownColumns(analysis, list, table);
     for (const CellView& view : cellViews(analysis))
         if (view.table == table.name && view.columns == columns) return view.name;

@@ -299,23 +299,7 @@ QStringList clearedMembers(const SwiftGenerator& analysis, const KScreen& screen
 // when it is the app's screen, or a module's that plays on it.
 bool clearsForm(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    bool found = false;
-    forEachStep(analysis.project, [&](const ActionRule& step, const StepContext& context) {
-        if (found || step.verb != ActionVerb::clearForm) return;
-        if (!context.module) {
-            found = context.screen == screen.id;
-            return;
-        }
-        for (const auto& module : analysis.project.modules) {
-            if (module->id != *context.module) continue;
-            const KScreenPtr played = analysis.moduleScreen(*module);
-            found = played && played->id == screen.id;
-            if (!found && played && analysis.writtenPerCaller(*module))
-                found = std::ranges::any_of(analysis.moduleCallerScreens.value(module->id),
-                                            [&](const KScreenPtr& caller) { return caller->id == screen.id; });
-        }
-    });
-    return found;
+    return analysis.clearedForms.contains(screen.id);
 }
 
 void clearForm(const SwiftGenerator& analysis, const KScreen& screen, Code& code)

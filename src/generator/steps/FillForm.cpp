@@ -175,17 +175,11 @@ std::optional<Fill> fillOf(const SwiftGenerator& analysis, const ActionRule& ste
 QList<QStringList> fillsOf(const SwiftGenerator& analysis, const KScreen& form, const QString& table)
 {
     QList<QStringList> fills;
-    forEachStep(analysis.project, [&](const ActionRule& step, const StepContext& context) {
-        if (step.verb != ActionVerb::fillFormFromRow) return;
-        KScreenPtr screen = context.screen ? analysis.project.screen(*context.screen) : nullptr;
-        if (context.module)
-            for (const auto& module : analysis.project.modules)
-                if (module->id == *context.module) screen = analysis.moduleScreen(*module);
-        if (!screen) return;
-        const auto fill = fillOf(analysis, step, *screen);
+    for (const auto& [step, screen] : analysis.formFills) {
+        const auto fill = fillOf(analysis, *step, *screen);
         if (fill && fill->form->id == form.id && fill->table.name == table)
             fills.append(formFillLines(analysis, fill->table, fill->headings, form, u"row"_qs));
-    });
+    }
     return fills;
 }
 
