@@ -22,19 +22,6 @@ enum DataLimits {
     static let rowsHeld = {{rowsHeld}}
     /// How many more arrive when the list asks for another page.
     static let pageSize = {{pageSize}}
-
-    /// The count of a partly loaded table: "6" when all of it is shown,
-    /// "200 of 1,204,338" when it is not.
-    static func count(shown: Int, of total: Int) -> String {
-        total <= shown ? grouped(total) : grouped(shown) + " of " + grouped(total)
-    }
-
-    private static func grouped(_ value: Int) -> String {
-        let formatter = NumberFormatter()
-        formatter.numberStyle = .decimal
-        let number: NSNumber = NSNumber(value: value)
-        return formatter.string(from: number) ?? String(value)
-    }
 }
 
 /// A table stored as a delimited text file, read page by page, in sorted
