@@ -21,18 +21,19 @@ bool PlainLabel::measuresOnce() const
 
 QSize PlainLabel::measuredSize() const
 {
-    Measured now{text(), font(), alignment(), contentsMargins(), margin(), minimumSize(), {}};
-    if (m_measured && m_measured->sameAs(now)) return m_measured->size;
+    Measured now{LabelLook::of(*this), {}};
+    if (m_measured && m_measured->look == now.look) return m_measured->size;
     // The bounds the label asks for its preferred width: text that does not wrap has them at any width.
-    const QString& words = now.text;
+    const LabelLook& look = now.look;
+    const QString& words = look.text;
     const Qt::LayoutDirection direction = words.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags = int(QStyle::visualAlignment(direction, now.alignment) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    const int extra = 2 * now.margin;
-    const int marginsWidth = now.margins.left() + now.margins.right();
+    const int flags = int(QStyle::visualAlignment(direction, look.alignment) & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const int extra = 2 * look.margin;
+    const int marginsWidth = look.margins.left() + look.margins.right();
     const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - (extra + marginsWidth);
-    const QRect bounds = QFontMetrics(now.font).boundingRect(0, 0, width, 2000, flags, words);
-    now.size = QSize(bounds.width() + extra + marginsWidth, bounds.height() + extra + now.margins.top() + now.margins.bottom())
-                   .expandedTo(now.minimum);
+    const QRect bounds = QFontMetrics(look.font).boundingRect(0, 0, width, 2000, flags, words);
+    now.size = QSize(bounds.width() + extra + marginsWidth, bounds.height() + extra + look.margins.top() + look.margins.bottom())
+                   .expandedTo(look.minimum);
     m_measured = std::move(now);
     return m_measured->size;
 }

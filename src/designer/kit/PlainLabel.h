@@ -6,6 +6,8 @@
 // alignment and margins and answers both hints from it. Each answer is the one a plain label gives;
 // wrapping, rich or selectable text, pictures, mnemonics and frames are measured by the label itself.
 
+#include "designer/kit/LabelLook.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -25,18 +27,8 @@ public:
 private:
     struct Measured
     {
-        QString text;
-        QFont font;
-        Qt::Alignment alignment;
-        QMargins margins;
-        int margin = 0;
-        QSize minimum;
+        LabelLook look;
         QSize size;
-        bool sameAs(const Measured& other) const
-        {
-            return text == other.text && font == other.font && alignment == other.alignment &&
-                   margins == other.margins && margin == other.margin && minimum == other.minimum;
-        }
     };
     // Whether the label's text is the kind whose size does not depend on the width offered.
     bool measuresOnce() const;

@@ -16,8 +16,7 @@ WrappedLabel::~WrappedLabel() = default;
 
 WrappedLabel::Measured WrappedLabel::measuredNow() const
 {
-    return {text(),   font(),   textFormat(),  alignment(),          contentsMargins(),
-            margin(), indent(), minimumSize(), maximumSize().width()};
+    return {LabelLook::of(*this), textFormat(), indent(), maximumSize().width()};
 }
 
 void WrappedLabel::refresh() const
@@ -33,14 +32,14 @@ void WrappedLabel::refresh() const
 bool WrappedLabel::measuresItself() const
 {
     if (!breaksItself()) return false;
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.alignment);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_measured.look.alignment);
     const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask & ~(Qt::AlignHCenter | Qt::AlignAbsolute);
     return horizontal == Qt::Alignment() || horizontal == Qt::AlignLeft;
 }
 
 bool WrappedLabel::breaksItself() const
 {
-    const QString& words = m_measured.text;
+    const QString& words = m_measured.look.text;
     if (words.isEmpty() || m_measured.format == Qt::RichText || m_measured.format == Qt::MarkdownText)
         return false;
     if (m_measured.format == Qt::AutoText && Qt::mightBeRichText(words)) return false;
@@ -52,7 +51,7 @@ bool WrappedLabel::breaksItself() const
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c)) return false;
     // Lines break alike at either side; the widths of lines set against the right edge are rounded
     // from there, so only the height is taken from these lines when they are.
-    const Qt::Alignment vertical = m_measured.alignment & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
+    const Qt::Alignment vertical = m_measured.look.alignment & Qt::AlignVertical_Mask & ~Qt::AlignVCenter;
     return (vertical == Qt::Alignment() || vertical == Qt::AlignTop) && layoutDirection() == Qt::LeftToRight;
 }
 
@@ -60,7 +59,7 @@ QSize WrappedLabel::textSize(int width) const
 {
     if (!m_layout) {
         // Laid out once; each width only breaks the shaped text into lines again.
-        m_layout = std::make_unique<QTextLayout>(m_measured.text, m_measured.font);
+        m_layout = std::make_unique<QTextLayout>(m_measured.look.text, m_measured.look.font);
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setAlignment(Qt::AlignLeft);
@@ -69,7 +68,7 @@ QSize WrappedLabel::textSize(int width) const
         m_layout->beginLayout();
     }
     m_layout->clearLayout();
-    const qreal leading = QFontMetricsF(m_measured.font).leading();
+    const qreal leading = QFontMetricsF(m_measured.look.font).leading();
     const qreal lineWidth = std::max<qreal>(0, width);
     qreal height = -leading;
     qreal widest = 0;
@@ -86,10 +85,10 @@ QSize WrappedLabel::textSize(int width) const
 QSize WrappedLabel::sizeForWidth(int width) const
 {
     if (minimumWidth() > 0) width = std::max(width, minimumWidth());
-    const QMargins& margins = m_measured.margins;
-    const int extra = 2 * m_measured.margin;
+    const QMargins& margins = m_measured.look.margins;
+    const int extra = 2 * m_measured.look.margin;
     const int marginsWidth = margins.left() + margins.right();
-    const QFontMetrics metrics(m_measured.font);
+    const QFontMetrics metrics(m_measured.look.font);
     const bool tryWidth = width < 0;
     if (tryWidth) width = std::min(metrics.averageCharWidth() * 80, m_measured.maximumWidth);
     width -= extra + marginsWidth;
@@ -100,7 +99,7 @@ QSize WrappedLabel::sizeForWidth(int width) const
         bounds = textSize(width / 4);
     const QSize contents(bounds.width() + extra + marginsWidth,
                          bounds.height() + extra + margins.top() + margins.bottom());
-    return contents.expandedTo(m_measured.minimum);
+    return contents.expandedTo(m_measured.look.minimum);
 }
 
 int WrappedLabel::heightForWidth(int width) const

@@ -6,6 +6,8 @@
 // Each answer is the one a plain wrapping label gives; rich or selectable text, mnemonics and frames
 // are measured by the label itself.
 
+#include "designer/kit/LabelLook.h"
+
 #include <QHash>
 #include <QLabel>
 
@@ -30,14 +32,9 @@ public:
 private:
     struct Measured
     {
-        QString text;
-        QFont font;
+        LabelLook look;
         Qt::TextFormat format = Qt::AutoText;
-        Qt::Alignment alignment;
-        QMargins margins;
-        int margin = 0;
         int indent = 0;
-        QSize minimum;
         int maximumWidth = 0;
         bool operator==(const Measured&) const = default;
     };
