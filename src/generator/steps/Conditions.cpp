@@ -39,6 +39,28 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
     }
 }
 
+// A test on the text of a cell: greater and less read it as a number (a text that is none as
+// nought); a row chosen or not asks the list's selection where the cell has one; any other test
+// compares the text.
+std::optional<QString> cellTest(Test test, const QString& cell, const QString& literal, const QString& bound,
+                                const std::optional<std::pair<QString, QString>>& selection)
+{
+    switch (test) {
+    case Test::isGreater:
+        return u"(Double("_qs + cell + u") ?? 0) > "_qs + bound;
+    case Test::isLess:
+        return u"(Double("_qs + cell + u") ?? 0) < "_qs + bound;
+    case Test::hasSelection:
+        if (selection) return selection->first;
+        return std::nullopt;
+    case Test::hasNoSelection:
+        if (selection) return selection->second;
+        return std::nullopt;
+    default:
+        return textTest(test, cell, literal);
+    }
+}
+
 } // namespace
 
 std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const ActionCondition& condition,
@@ -81,20 +103,8 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
 
     // The app object stands on no screen, so it has no path; its facts are read as cells.
     if (project.app && condition.subjectObjectID == project.app->id && condition.column)
-        if (const auto fact = cellExpression(analysis, *project.app, *condition.column)) {
-            const QString bound = doubleLiteral(strictNumber(condition.value));
-            switch (test) {
-            case Test::isGreater:
-                return u"(Double("_qs + *fact + u") ?? 0) > "_qs + bound;
-            case Test::isLess:
-                return u"(Double("_qs + *fact + u") ?? 0) < "_qs + bound;
-            case Test::hasSelection:
-            case Test::hasNoSelection:
-                return std::nullopt;
-            default:
-                return textTest(test, *fact, literal);
-            }
-        }
+        if (const auto fact = cellExpression(analysis, *project.app, *condition.column))
+            return cellTest(test, *fact, literal, doubleLiteral(strictNumber(condition.value)), std::nullopt);
 
     const auto object = analysis.object(condition.subjectObjectID);
     const auto path = object ? analysis.controlPath(object->id) : std::nullopt;
@@ -104,20 +114,8 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
     const QString unselected = *path + u"Selection == nil"_qs;
 
     if (condition.column)
-        if (const auto cell = cellExpression(analysis, *object, *condition.column)) {
-            switch (test) {
-            case Test::isGreater:
-                return u"(Double("_qs + *cell + u") ?? 0) > "_qs + bound;
-            case Test::isLess:
-                return u"(Double("_qs + *cell + u") ?? 0) < "_qs + bound;
-            case Test::hasSelection:
-                return selected;
-            case Test::hasNoSelection:
-                return unselected;
-            default:
-                return textTest(test, *cell, literal);
-            }
-        }
+        if (const auto cell = cellExpression(analysis, *object, *condition.column))
+            return cellTest(test, *cell, literal, bound, std::pair{selected, unselected});
 
     switch (test) {
     case Test::isOn:
