@@ -102,8 +102,8 @@ TEST(SwiftCompile, EachKindOfFaultFailsTheTypeCheckAtItsLine)
         {"Redeclaration", 10, u"invalid redeclaration of 'preferences'"_qs},
         // A table's row type named like a SwiftUI view: the tab's label is no longer SwiftUI's.
         {"ShadowedType", 25, u"static method 'buildExpression' requires that 'Label' conform to 'View'"_qs},
-        // Code that checks, but slowly: the function is named with its time.
-        {"SlowExpression", 28, u"getter for property 'share' took "_qs},
+        // Code that checks only after a long search: the solver gives up on it at its line.
+        {"SlowExpression", 28, u"the compiler is unable to type-check this expression in reasonable time"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -342,32 +342,22 @@ CompilerRun runCompiler(const QStringList& arguments)
 }
 
 // The compiler's errors as "<file>:<line>: <sentence>", each once, the file relative to the folder;
-// an error without a place (a module that cannot be loaded) as its sentence alone. A function body
-// or an expression that took the type checker longer than its limit is a fault too, its warning
-// naming the function and the time, where the code type-checks: a body the checker cannot make
-// sense of keeps it searching for longer, so beside an error its time says nothing of its own.
+// an error without a place (a module that cannot be loaded) as its sentence alone.
 QStringList compilerFaults(const QString& output, const QString& folder)
 {
-    static const QRegularExpression placed(
-        u"^(.+):(\\d+):\\d+: (?:error: (.*)|warning: (.* took \\d+ms to type-check.*))$"_qs);
+    static const QRegularExpression placed(u"^(.+):(\\d+):\\d+: error: (.*)$"_qs);
     static const QRegularExpression unplaced(u"^(?:<unknown>:0: |error: )(?:error: )?(.*)$"_qs);
     const QDir base(folder);
     QStringList faults;
-    QStringList slow;
     for (const QString& line : output.split(u'\n')) {
         QString fault;
-        bool isSlow = false;
-        if (const auto m = placed.match(line); m.hasMatch()) {
-            isSlow = m.captured(3).isEmpty();
-            fault = base.relativeFilePath(m.captured(1)) + u':' + m.captured(2) + u": "_qs +
-                    (isSlow ? m.captured(4) : m.captured(3));
-        } else if (const auto bare = unplaced.match(line); bare.hasMatch() && line.contains(u"error: "_qs)) {
+        if (const auto m = placed.match(line); m.hasMatch())
+            fault = base.relativeFilePath(m.captured(1)) + u':' + m.captured(2) + u": "_qs + m.captured(3);
+        else if (const auto bare = unplaced.match(line); bare.hasMatch() && line.contains(u"error: "_qs))
             fault = bare.captured(1);
-        }
-        QStringList& into = isSlow ? slow : faults;
-        if (!fault.isEmpty() && !into.contains(fault)) into << fault;
+        if (!fault.isEmpty() && !faults.contains(fault)) faults << fault;
     }
-    return faults.isEmpty() ? slow : faults;
+    return faults;
 }
 
 QStringList swiftFilesUnder(const QString& folder)
@@ -425,48 +415,19 @@ QStringList swiftTypeCheckArguments(const QString& folder, SwiftMode mode)
                           // declarations of every file again, which cost six times the CPU for the
                           // trading example.
                           u"-wmo"_qs,
-                          // Each function body and each expression is to check within a fifth of a
-                          // second; one that takes longer is reported with its name and time, and
-                          // the check counts it as a fault.
-                          u"-Xfrontend"_qs, u"-warn-long-function-bodies=200"_qs,
-                          u"-Xfrontend"_qs, u"-warn-long-expression-type-checking=200"_qs};
+                          // An expression whose types the checker finds only by trying many
+                          // combinations is a fault: past this many of the solver's attempts it stops
+                          // with "unable to type-check this expression in reasonable time". A count of
+                          // the solver's work, not a time, says the same on a busy machine as on a
+                          // quiet one; the exports need under two thousand, an expression Xcode is slow
+                          // over well above a hundred thousand.
+                          u"-Xfrontend"_qs, u"-solver-scope-threshold=20000"_qs};
     if (mode != SwiftMode::swift5) arguments << u"-warnings-as-errors"_qs;
     // The frameworks' macros expand through plugins built beside the interface modules.
     for (const QFileInfo& plugin : QDir(interfaces).entryInfoList({u"lib*.so"_qs}, QDir::Files))
         arguments << u"-load-plugin-library"_qs << plugin.filePath();
     return arguments + swiftFilesUnder(folder);
 }
-
-namespace {
-
-// Where the fault is a body or an expression the type checker took too long over, its place and
-// name without the time; empty for any other fault.
-QString slowPlace(const QString& fault)
-{
-    static const QRegularExpression slow(u"^(.*) took \\d+ms to type-check \\(limit: \\d+ms\\)$"_qs);
-    const auto m = slow.match(fault);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-// The type checker's times are a sample, not a count: on a busy machine one run of the same files
-// takes half as long again as the next, and work done once for the whole module (a macro expanded,
-// an extension's members looked up) is charged to whichever body first needs it. Where a check
-// finds nothing wrong but slow bodies, the files are checked once more, and a body is slow where it
-// was slow both times; any other fault stands as it was found.
-QStringList slowBothTimes(const QStringList& faults, const QString& folder, SwiftMode mode)
-{
-    if (faults.isEmpty() || !std::ranges::all_of(faults, [](const QString& f) { return !slowPlace(f).isEmpty(); }))
-        return faults;
-    const auto again = runCompiler(swiftTypeCheckArguments(folder, mode));
-    QSet<QString> slowAgain;
-    for (const QString& fault : compilerFaults(again.output, folder)) slowAgain.insert(slowPlace(fault));
-    QStringList kept;
-    for (const QString& fault : faults)
-        if (slowAgain.contains(slowPlace(fault))) kept << fault;
-    return kept;
-}
-
-} // namespace
 
 QStringList swiftTypeFaults(const QString& folder, SwiftMode mode)
 {
@@ -484,7 +445,6 @@ SwiftTypeCheck swiftTypeCheck(const QString& folder, SwiftMode mode)
                                  QStringList{u"-index-store-path"_qs, index.path(), u"-index-ignore-system-modules"_qs});
     SwiftTypeCheck check{compilerFaults(run.output, folder), {}};
     if (!run.failure.isEmpty()) check.faults.prepend(run.failure);
-    check.faults = slowBothTimes(check.faults, folder, mode);
     if (auto uses = sdkUses(index.path(), folder)) check.uses = std::move(*uses);
     else check.faults << uses.error();
     return check;
