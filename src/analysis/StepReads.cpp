@@ -156,7 +156,9 @@ void SwiftGenerator::findFormSteps()
                     played = moduleScreen(*candidate);
                 }
         if (step.verb == ActionVerb::fillFormFromRow) {
-            if (played) formFills.append({&step, played});
+            if (!played) return;
+            const KScreenPtr named = screen(step.sourceObjectID);
+            formFills[(named ? named : played)->id].append({&step, played});
             return;
         }
         if (!context.module) {

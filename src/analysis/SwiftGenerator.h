@@ -185,10 +185,11 @@ public:
     QSet<QUuid> checkedForms;
     // The screens a Clear Form step clears: one of the screen's own handlers', one of the app's on
     // the app's screen, or a module's where it plays. And every Fill Form From Row step with the
-    // screen it plays on (a module's, the module's own screen), in project order: what an export
-    // writes of them is decided once for all, not by walking every step again for each.
+    // screen it plays on (a module's, the module's own screen), in project order, by the form it
+    // fills (the step's named screen, else the one it plays on): what an export writes of them is
+    // decided once for all, not by walking every step again for each.
     QSet<QUuid> clearedForms;
-    QList<std::pair<const ActionRule*, KScreenPtr>> formFills;
+    QHash<QUuid, QList<std::pair<const ActionRule*, KScreenPtr>>> formFills;
     // The view each list's cells are drawn by, by the list: worked out by the generator the first
     // time a list asks, for all lists at once. The screens' files are written side by side, so it
     // is kept behind a lock.

@@ -175,7 +175,7 @@ std::optional<Fill> fillOf(const SwiftGenerator& analysis, const ActionRule& ste
 QList<QStringList> fillsOf(const SwiftGenerator& analysis, const KScreen& form, const QString& table)
 {
     QList<QStringList> fills;
-    for (const auto& [step, screen] : analysis.formFills) {
+    for (const auto& [step, screen] : analysis.formFills.value(form.id)) {
         const auto fill = fillOf(analysis, *step, *screen);
         if (fill && fill->form->id == form.id && fill->table.name == table)
             fills.append(formFillLines(analysis, fill->table, fill->headings, form, u"row"_qs));
