@@ -1,0 +1,205 @@
+// The fields of a table that the screen making a record of it and the screen showing one both draw
+// alike: one view of the table's fields, in FormFields.swift, draws them for both screens.
+
+#include "generator/Code.h"
+#include "generator/screens/ScreenEmitters.h"
+#include "generator/steps/StepEmitters.h"
+
+#include "core/models/project/KelvasterProject.h"
+
+#include <QRegularExpression>
+
+namespace kv::swiftgen {
+
+namespace {
+
+// Whether a step of the screen's handlers saves a record into the table.
+bool makesRecordsOf(const KScreen& screen, const QString& table)
+{
+    for (const auto& object : screen.allObjects())
+        for (const auto& handler : object->handlers)
+            for (const auto& step : flattenSteps(handler->steps))
+                if (step->verb == ActionVerb::saveRecord && step->targetTable == table) return true;
+    return false;
+}
+
+// The screen showing a record of the table: the first whose form is filled from it.
+KScreenPtr showingScreen(const SwiftGenerator& analysis, const QString& table)
+{
+    const auto filled = analysis.screensFilledFrom.constFind(table);
+    return filled == analysis.screensFilledFrom.cend() || filled->isEmpty() ? nullptr : filled->first();
+}
+
+// The screen making a record of the table: the first but the showing one whose steps save into it.
+KScreenPtr makingScreen(const SwiftGenerator& analysis, const QString& table, const KScreen& showing)
+{
+    for (const auto& screen : analysis.project.screens)
+        if (screen->id != showing.id && makesRecordsOf(*screen, table)) return screen;
+    return nullptr;
+}
+
+// The table a screen pairs by: the one it is filled from when it shows records, else the first
+// table of the schema it makes records of; the pair holds when each screen pairs with the other.
+struct Pair
+{
+    QString table;
+    KScreenPtr showing;
+    KScreenPtr making;
+};
+
+std::optional<Pair> pairOf(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    const auto pairFor = [&analysis](const QString& table) -> std::optional<Pair> {
+        const KScreenPtr showing = showingScreen(analysis, table);
+        if (!showing) return std::nullopt;
+        const KScreenPtr making = makingScreen(analysis, table, *showing);
+        if (!making || analysis.formFillSource(*making)) return std::nullopt;
+        return Pair{table, showing, making};
+    };
+    if (const auto table = analysis.formFillSource(screen)) {
+        auto pair = pairFor(*table);
+        return pair && pair->showing->id == screen.id ? pair : std::nullopt;
+    }
+    for (const DatabaseTable& table : analysis.project.schema.tables) {
+        if (!makesRecordsOf(screen, table.name)) continue;
+        auto pair = pairFor(table.name);
+        return pair && pair->making->id == screen.id ? pair : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The controls a fields view may draw: those whose one line reads at most the control's own value.
+bool shareable(const KelvasterObject& control)
+{
+    switch (control.kind()) {
+    case ObjectKind::textField:
+    case ObjectKind::datePicker:
+    case ObjectKind::switchControl:
+    case ObjectKind::label:
+    case ObjectKind::spacer:
+    case ObjectKind::divider:
+        return !control.fillsHeight;
+    default:
+        return false;
+    }
+}
+
+// A control's line as the fields view writes it: its value read from the view's member `member`,
+// the field being typed into from `editing` and the screen's focus through `focus`, both given by
+// the screen; none when the line reads anything else of the model.
+std::optional<QString> fieldLine(const SwiftGenerator& analysis, const KelvasterObject& control, const KScreen& screen,
+                                 const QHash<QUuid, ColumnType>& formTypes, const QString& member)
+{
+    if (!shareable(control) || analysis.toggledVisible.contains(control.id) ||
+        analysis.toggledEnabled.contains(control.id))
+        return std::nullopt;
+    const QStringList lines = controlView(analysis, control, screen, {}, formTypes);
+    if (lines.size() != 1) return std::nullopt;
+    const QString state = statePath(analysis, screen);
+    const QString name = analysis.objectName(control);
+    const QString end = u"(?![A-Za-z0-9_])"_qs;
+    QString line = lines.first();
+    line.replace(QRegularExpression(QRegularExpression::escape(u"Bindable(model)"_qs + state.mid(5) + u'.' + name) + end),
+                 u'$' + member);
+    line.replace(QRegularExpression(QRegularExpression::escape(state + u'.' + name) + end), member);
+    line.replace(SwiftGenerator::literal(name), SwiftGenerator::literal(member));
+    line.replace(u"focus: $editing"_qs, u"focus: focus"_qs);
+    if (line.contains(u"model"_qs)) return std::nullopt;
+    return line;
+}
+
+} // namespace
+
+std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    const auto pair = pairOf(analysis, screen);
+    if (!pair) return std::nullopt;
+    const auto& shown = pair->showing->scrollForm->fields;
+    const auto& made = pair->making->scrollForm->fields;
+    const QHash<QUuid, ColumnType> shownTypes = formColumnTypes(analysis, *pair->showing);
+    const QHash<QUuid, ColumnType> madeTypes = formColumnTypes(analysis, *pair->making);
+    // Each field read under one stand-in name on both screens, so that the lines compare as they are;
+    // the longest run of fields that read alike is drawn by the view.
+    const QString stand = u"kvFieldMember"_qs;
+    QList<std::optional<QString>> shownLines, madeLines;
+    for (const auto& field : shown) shownLines.append(fieldLine(analysis, *field, *pair->showing, shownTypes, stand));
+    for (const auto& field : made) madeLines.append(fieldLine(analysis, *field, *pair->making, madeTypes, stand));
+    qsizetype best = 0, bestShown = 0, bestMade = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = 0; j < made.size(); ++j) {
+            qsizetype n = 0;
+            while (i + n < shown.size() && j + n < made.size() && shownLines.at(i + n) &&
+                   madeLines.at(j + n) == shownLines.at(i + n))
+                ++n;
+            if (n > best) std::tie(best, bestShown, bestMade) = std::tuple(n, i, j);
+        }
+    // Fewer than three fields read better in the screens themselves.
+    if (best < 3) return std::nullopt;
+
+    SharedFields fields;
+    fields.table = pair->table;
+    fields.view = analysis.rowType(pair->table) + u"Fields"_qs;
+    fields.showing = pair->showing->name;
+    fields.making = pair->making->name;
+    const bool isShowing = screen.id == pair->showing->id;
+    fields.first = isShowing ? bestShown : bestMade;
+    fields.count = best;
+    const QString state = statePath(analysis, screen);
+    const QString bindable = u"Bindable(model)"_qs + state.mid(5);
+    QStringList arguments;
+    bool editing = false, focus = false;
+    for (qsizetype k = 0; k < best; ++k) {
+        const KelvasterObject& control = *shown.at(bestShown + k);
+        const QString member = analysis.objectName(control);
+        const QString line = QString(*shownLines.at(bestShown + k)).replace(stand, member);
+        fields.lines.append(line);
+        editing = editing || line.contains(u"editing: editing"_qs);
+        focus = focus || line.contains(u"focus: focus"_qs);
+        const QString own = analysis.objectName(*(isShowing ? shown.at(bestShown + k) : made.at(bestMade + k)));
+        const QString type = control.kind() == ObjectKind::switchControl ? u"Bool"_qs : u"String"_qs;
+        if (line.contains(u'$' + member)) {
+            fields.members.append(u"@Binding var "_qs + member + u": "_qs + type);
+            arguments.append(member + u": "_qs + bindable + u'.' + own);
+        } else if (line.contains(QRegularExpression(u"(?<![A-Za-z0-9_\"])"_qs + member + u"(?![A-Za-z0-9_\"])"_qs))) {
+            fields.members.append(u"let "_qs + member + u": "_qs + type);
+            arguments.append(member + u": "_qs + state + u'.' + own);
+        }
+    }
+    if (editing) {
+        fields.members.append(u"let editing: String?"_qs);
+        arguments.append(u"editing: editing"_qs);
+    }
+    if (focus) {
+        fields.members.append(u"let focus: FocusState<String?>.Binding"_qs);
+        arguments.append(u"focus: $editing"_qs);
+    }
+    fields.call = fields.view + u'(' + arguments.join(u", "_qs) + u')';
+    return fields;
+}
+
+QString formFieldsFile(const SwiftGenerator& analysis)
+{
+    Code code;
+    for (const auto& screen : analysis.project.screens) {
+        const auto fields = sharedFields(analysis, *screen);
+        if (!fields || analysis.formFillSource(*screen) != fields->table) continue;
+        if (code.lines.isEmpty())
+            code.addLines({u"//"_qs, u"//  FormFields.swift"_qs,
+                           u"//  The fields of a table that the screen making a record and the screen"_qs,
+                           u"//  showing one both draw, one view a table."_qs,
+                           u"//"_qs, {}, u"import SwiftUI"_qs});
+        code.line({});
+        code.line(u"/// The fields of a "_qs + analysis.rowType(fields->table) + u" that "_qs + fields->making + u" and "_qs +
+                  fields->showing + u" draw alike."_qs);
+        code.open(u"struct "_qs + fields->view + u": View {"_qs);
+        code.addLines(fields->members);
+        code.line({});
+        code.open(u"var body: some View {"_qs);
+        code.addLines(fields->lines);
+        code.close(u"}"_qs);
+        code.close(u"}"_qs);
+    }
+    return code.lines.isEmpty() ? QString() : code.text();
+}
+
+} // namespace kv::swiftgen
