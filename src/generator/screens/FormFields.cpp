@@ -7,8 +7,6 @@
 
 #include "core/models/project/KelvasterProject.h"
 
-#include <QRegularExpression>
-
 namespace kv::swiftgen {
 
 namespace {
@@ -31,11 +29,23 @@ KScreenPtr showingScreen(const SwiftGenerator& analysis, const QString& table)
 }
 
 // The screen making a record of the table: the first but the showing one whose steps save into it.
+// Every screen of the table asks, so the screens' steps are walked once a table.
 KScreenPtr makingScreen(const SwiftGenerator& analysis, const QString& table, const KScreen& showing)
 {
-    for (const auto& screen : analysis.project.screens)
-        if (screen->id != showing.id && makesRecordsOf(*screen, table)) return screen;
-    return nullptr;
+    const QStringList found = analysis.linesOnce(u"screen making records of\u001f"_qs + table, [&] {
+        for (const auto& screen : analysis.project.screens)
+            if (screen->id != showing.id && makesRecordsOf(*screen, table)) return QStringList{screen->id.toString()};
+        return QStringList();
+    });
+    return found.isEmpty() ? nullptr : analysis.screen(QUuid(found.first()));
+}
+
+// The first table of the schema the screen makes records of.
+std::optional<QString> madeTable(const SwiftGenerator& analysis, const KScreen& screen)
+{
+    for (const DatabaseTable& table : analysis.project.schema.tables)
+        if (makesRecordsOf(screen, table.name)) return table.name;
+    return std::nullopt;
 }
 
 // The table a screen pairs by: the one it is filled from when it shows records, else the first
@@ -49,23 +59,16 @@ struct Pair
 
 std::optional<Pair> pairOf(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    const auto pairFor = [&analysis](const QString& table) -> std::optional<Pair> {
-        const KScreenPtr showing = showingScreen(analysis, table);
-        if (!showing) return std::nullopt;
-        const KScreenPtr making = makingScreen(analysis, table, *showing);
-        if (!making || analysis.formFillSource(*making)) return std::nullopt;
-        return Pair{table, showing, making};
-    };
-    if (const auto table = analysis.formFillSource(screen)) {
-        auto pair = pairFor(*table);
-        return pair && pair->showing->id == screen.id ? pair : std::nullopt;
-    }
-    for (const DatabaseTable& table : analysis.project.schema.tables) {
-        if (!makesRecordsOf(screen, table.name)) continue;
-        auto pair = pairFor(table.name);
-        return pair && pair->making->id == screen.id ? pair : std::nullopt;
-    }
-    return std::nullopt;
+    const auto filled = analysis.formFillSource(screen);
+    const auto table = filled ? filled : madeTable(analysis, screen);
+    if (!table) return std::nullopt;
+    const KScreenPtr showing = showingScreen(analysis, *table);
+    if (!showing) return std::nullopt;
+    const KScreenPtr making = makingScreen(analysis, *table, *showing);
+    if (!making || analysis.formFillSource(*making) || madeTable(analysis, *making) != table) return std::nullopt;
+    const KScreenPtr& mine = filled ? showing : making;
+    if (mine->id != screen.id) return std::nullopt;
+    return Pair{*table, showing, making};
 }
 
 // The controls a fields view may draw: those whose one line reads at most the control's own value.
@@ -84,6 +87,31 @@ bool shareable(const KelvasterObject& control)
     }
 }
 
+// The text with every whole name `from` (one no letter, digit or underscore follows) made `to`.
+void replaceName(QString& text, const QString& from, const QString& to)
+{
+    for (qsizetype at = text.indexOf(from); at >= 0; at = text.indexOf(from, at)) {
+        const qsizetype end = at + from.size();
+        if (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'_')) {
+            at = end;
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// Whether the text names `name` as a whole word.
+bool namesWord(const QString& text, const QString& name)
+{
+    const auto part = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !part(text.at(at - 1))) && (end == text.size() || !part(text.at(end)))) return true;
+    }
+    return false;
+}
+
 // A control's line as the fields view writes it: its value read from the view's member `member`,
 // the field being typed into from `editing` and the screen's focus through `focus`, both given by
 // the screen; none when the line reads anything else of the model.
@@ -97,15 +125,46 @@ std::optional<QString> fieldLine(const SwiftGenerator& analysis, const Kelvaster
     if (lines.size() != 1) return std::nullopt;
     const QString state = statePath(analysis, screen);
     const QString name = analysis.objectName(control);
-    const QString end = u"(?![A-Za-z0-9_])"_qs;
     QString line = lines.first();
-    line.replace(QRegularExpression(QRegularExpression::escape(u"Bindable(model)"_qs + state.mid(5) + u'.' + name) + end),
-                 u'$' + member);
-    line.replace(QRegularExpression(QRegularExpression::escape(state + u'.' + name) + end), member);
+    replaceName(line, u"Bindable(model)"_qs + state.mid(5) + u'.' + name, u'$' + member);
+    replaceName(line, state + u'.' + name, member);
     line.replace(SwiftGenerator::literal(name), SwiftGenerator::literal(member));
     line.replace(u"focus: $editing"_qs, u"focus: focus"_qs);
     if (line.contains(u"model"_qs)) return std::nullopt;
     return line;
+}
+
+// Where the longest run of fields alike stands on the showing and on the making screen, and how
+// many fields it holds: found once for both screens.
+struct Run
+{
+    qsizetype shown = 0;
+    qsizetype made = 0;
+    qsizetype count = 0;
+};
+
+Run longestRun(const SwiftGenerator& analysis, const Pair& pair, const QString& stand)
+{
+    const QStringList found = analysis.linesOnce(u"fields shared for\u001f"_qs + pair.table, [&] {
+        const auto& shown = pair.showing->scrollForm->fields;
+        const auto& made = pair.making->scrollForm->fields;
+        const QHash<QUuid, ColumnType> shownTypes = formColumnTypes(analysis, *pair.showing);
+        const QHash<QUuid, ColumnType> madeTypes = formColumnTypes(analysis, *pair.making);
+        QList<std::optional<QString>> shownLines, madeLines;
+        for (const auto& field : shown) shownLines.append(fieldLine(analysis, *field, *pair.showing, shownTypes, stand));
+        for (const auto& field : made) madeLines.append(fieldLine(analysis, *field, *pair.making, madeTypes, stand));
+        Run best;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = 0; j < made.size(); ++j) {
+                qsizetype n = 0;
+                while (i + n < shown.size() && j + n < made.size() && shownLines.at(i + n) &&
+                       madeLines.at(j + n) == shownLines.at(i + n))
+                    ++n;
+                if (n > best.count) best = {i, j, n};
+            }
+        return QStringList{QString::number(best.shown), QString::number(best.made), QString::number(best.count)};
+    });
+    return {found.value(0).toLongLong(), found.value(1).toLongLong(), found.value(2).toLongLong()};
 }
 
 } // namespace
@@ -114,27 +173,15 @@ std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const K
 {
     const auto pair = pairOf(analysis, screen);
     if (!pair) return std::nullopt;
-    const auto& shown = pair->showing->scrollForm->fields;
-    const auto& made = pair->making->scrollForm->fields;
-    const QHash<QUuid, ColumnType> shownTypes = formColumnTypes(analysis, *pair->showing);
-    const QHash<QUuid, ColumnType> madeTypes = formColumnTypes(analysis, *pair->making);
     // Each field read under one stand-in name on both screens, so that the lines compare as they are;
     // the longest run of fields that read alike is drawn by the view.
     const QString stand = u"kvFieldMember"_qs;
-    QList<std::optional<QString>> shownLines, madeLines;
-    for (const auto& field : shown) shownLines.append(fieldLine(analysis, *field, *pair->showing, shownTypes, stand));
-    for (const auto& field : made) madeLines.append(fieldLine(analysis, *field, *pair->making, madeTypes, stand));
-    qsizetype best = 0, bestShown = 0, bestMade = 0;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        for (qsizetype j = 0; j < made.size(); ++j) {
-            qsizetype n = 0;
-            while (i + n < shown.size() && j + n < made.size() && shownLines.at(i + n) &&
-                   madeLines.at(j + n) == shownLines.at(i + n))
-                ++n;
-            if (n > best) std::tie(best, bestShown, bestMade) = std::tuple(n, i, j);
-        }
+    const auto [bestShown, bestMade, best] = longestRun(analysis, *pair, stand);
     // Fewer than three fields read better in the screens themselves.
     if (best < 3) return std::nullopt;
+    const auto& shown = pair->showing->scrollForm->fields;
+    const auto& made = pair->making->scrollForm->fields;
+    const QHash<QUuid, ColumnType> shownTypes = formColumnTypes(analysis, *pair->showing);
 
     SharedFields fields;
     fields.table = pair->table;
@@ -151,7 +198,8 @@ std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const K
     for (qsizetype k = 0; k < best; ++k) {
         const KelvasterObject& control = *shown.at(bestShown + k);
         const QString member = analysis.objectName(control);
-        const QString line = QString(*shownLines.at(bestShown + k)).replace(stand, member);
+        const QString line =
+            fieldLine(analysis, control, *pair->showing, shownTypes, stand).value_or(QString()).replace(stand, member);
         fields.lines.append(line);
         editing = editing || line.contains(u"editing: editing"_qs);
         focus = focus || line.contains(u"focus: focus"_qs);
@@ -160,7 +208,7 @@ std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const K
         if (line.contains(u'$' + member)) {
             fields.members.append(u"@Binding var "_qs + member + u": "_qs + type);
             arguments.append(member + u": "_qs + bindable + u'.' + own);
-        } else if (line.contains(QRegularExpression(u"(?<![A-Za-z0-9_\"])"_qs + member + u"(?![A-Za-z0-9_\"])"_qs))) {
+        } else if (namesWord(line, member)) {
             fields.members.append(u"let "_qs + member + u": "_qs + type);
             arguments.append(member + u": "_qs + state + u'.' + own);
         }
