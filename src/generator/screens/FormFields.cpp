@@ -11,14 +11,19 @@ namespace kv::swiftgen {
 
 namespace {
 
-// Whether a step of the screen's handlers saves a record into the table.
-bool makesRecordsOf(const KScreen& screen, const QString& table)
+// The tables the steps of the screen's handlers save records into, each once: asked for every
+// screen by its own file and by the others of its tables, so the steps are walked once a screen.
+QStringList tablesMadeBy(const SwiftGenerator& analysis, const KScreen& screen)
 {
-    for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
-            for (const auto& step : flattenSteps(handler->steps))
-                if (step->verb == ActionVerb::saveRecord && step->targetTable == table) return true;
-    return false;
+    return analysis.linesOnce(u"tables made by\u001f"_qs + screen.id.toString(), [&screen] {
+        QStringList tables;
+        for (const auto& object : screen.allObjects())
+            for (const auto& handler : object->handlers)
+                for (const auto& step : flattenSteps(handler->steps))
+                    if (step->verb == ActionVerb::saveRecord && step->targetTable && !tables.contains(*step->targetTable))
+                        tables.append(*step->targetTable);
+        return tables;
+    });
 }
 
 // The screen showing a record of the table: the first whose form is filled from it.
@@ -34,7 +39,8 @@ KScreenPtr makingScreen(const SwiftGenerator& analysis, const QString& table, co
 {
     const QStringList found = analysis.linesOnce(u"screen making records of\u001f"_qs + table, [&] {
         for (const auto& screen : analysis.project.screens)
-            if (screen->id != showing.id && makesRecordsOf(*screen, table)) return QStringList{screen->id.toString()};
+            if (screen->id != showing.id && tablesMadeBy(analysis, *screen).contains(table))
+                return QStringList{screen->id.toString()};
         return QStringList();
     });
     return found.isEmpty() ? nullptr : analysis.screen(QUuid(found.first()));
@@ -43,8 +49,10 @@ KScreenPtr makingScreen(const SwiftGenerator& analysis, const QString& table, co
 // The first table of the schema the screen makes records of.
 std::optional<QString> madeTable(const SwiftGenerator& analysis, const KScreen& screen)
 {
+    const QStringList made = tablesMadeBy(analysis, screen);
+    if (made.isEmpty()) return std::nullopt;
     for (const DatabaseTable& table : analysis.project.schema.tables)
-        if (makesRecordsOf(screen, table.name)) return table.name;
+        if (made.contains(table.name)) return table.name;
     return std::nullopt;
 }
 
@@ -228,9 +236,10 @@ std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const K
 QString formFieldsFile(const SwiftGenerator& analysis)
 {
     Code code;
-    for (const auto& screen : analysis.project.screens) {
-        const auto fields = sharedFields(analysis, *screen);
-        if (!fields || analysis.formFillSource(*screen) != fields->table) continue;
+    for (const DatabaseTable& table : analysis.project.schema.tables) {
+        const KScreenPtr showing = showingScreen(analysis, table.name);
+        const auto fields = showing ? sharedFields(analysis, *showing) : std::nullopt;
+        if (!fields || fields->table != table.name) continue;
         if (code.lines.isEmpty())
             code.addLines({u"//"_qs, u"//  FormFields.swift"_qs,
                            u"//  The fields of a table that the screen making a record and the screen"_qs,
