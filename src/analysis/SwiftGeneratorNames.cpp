@@ -135,7 +135,7 @@ const QSet<QString>& reservedTypeNames()
         u"CheckingType", u"Circle", u"Clock", u"ClockHost", u"CloudKit", u"CloudStore", u"Codable",
         u"CodingKey", u"Collection", u"CollisionComponent", u"Color", u"ColorPicker", u"ColumnValue",
         u"Combine", u"Comparable", u"ComparisonResult", u"Component", u"Configuration", u"Confirmation", u"ContactPickerView",
-        u"Contacts", u"ContactsUI", u"ContainerRelativeShape", u"ContentUnavailableView", u"Context",
+        u"Contacts", u"ContactsUI", u"ContainerRelativeShape", u"Content", u"ContentUnavailableView", u"Context",
         u"ControlGroup", u"CoordinateSpaceConverter", u"CoreGraphics", u"CoreImage", u"CoreLocation",
         u"CoreML", u"CoreNFC", u"CoreText", u"Credential", u"CustomStringConvertible", u"Data", u"DataLimits",
         u"Database", u"DatabaseColumn", u"Date", u"DateComponents", u"DateFormatter", u"DatePicker", u"DayText",
@@ -144,8 +144,8 @@ const QSet<QString>& reservedTypeNames()
         u"DocumentPrinters", u"Double", u"DragGesture", u"EKEvent", u"EKEventStore", u"Edge", u"Element",
         u"Ellipse", u"EmptyView", u"Encodable", u"Encoder", u"Entity", u"Environment", u"EnvironmentKey",
         u"EnvironmentObject", u"EnvironmentValues", u"Equatable", u"Error", u"EventKit", u"Feedback",
-        u"FieldBox", u"FileHandle", u"FileManager", u"Float", u"FocusState", u"Font", u"ForEach", u"Form", u"Formula",
-        u"Foundation", u"FoundationModels", u"GanttBarDrag", u"GanttBoard", u"GanttBoardView",
+        u"FieldBox", u"Fields", u"FileHandle", u"FileManager", u"Float", u"FocusState", u"Font", u"ForEach", u"Form", u"Formula",
+        u"FormPage", u"Foundation", u"FoundationModels", u"GanttBarDrag", u"GanttBoard", u"GanttBoardView",
         u"GanttColumns", u"GanttDates", u"GanttGrid", u"GanttLayout", u"GanttPainter", u"GanttPress",
         u"GanttPreview", u"GanttScale", u"GanttTask", u"Gauge", u"Generable", u"Geocoder", u"GeometryReader",
         u"Gesture", u"Gradient", u"GraphicsContext", u"Grid", u"GridItem", u"GridRow", u"GridTile", u"Group",
@@ -155,7 +155,7 @@ const QSet<QString>& reservedTypeNames()
         u"KelvasterPaper", u"KeyedDecodingContainer", u"KeyedEncodingContainer", u"LAContext", u"Label",
         u"LabeledContent", u"Language", u"LanguageAvailability",
         u"LanguageModelSession", u"LazyVGrid", u"LazyVStack", u"LineMark", u"LinearGradient", u"Link",
-        u"List", u"ListArea", u"ListCell", u"ListHeadings", u"ListImage", u"ListOrder", u"ListRow", u"LocalAuthentication", u"Locale",
+        u"List", u"ListArea", u"ListCell", u"ListHeadings", u"ListImage", u"ListOrder", u"ListRow", u"ListSorted", u"LocalAuthentication", u"Locale",
         u"LocalizedError", u"LocalizedStringKey", u"LocationBoard",
         u"LocationReader", u"LocationText", u"MKCoordinateRegion", u"MKCoordinateSpan",
         u"MKLaunchOptionsDirectionsModeDriving", u"MKLaunchOptionsDirectionsModeKey",
@@ -383,9 +383,10 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList database{u"areaCounts"_qs, u"oldValue"_qs, u"newValue"_qs, u"saved"_qs,
                                       u"starting"_qs,   u"url"_qs,      u"page"_qs,     u"request"_qs,
                                       u"bytes"_qs,      u"tracker"_qs};
-    // What the boards and the write-back add to a row type.
+    // What the boards, the write-back and the sorting by a tapped heading add to a row type.
     static const QStringList row{u"id"_qs,          u"hashValue"_qs,    u"canvasRecord"_qs,   u"modelRecord"_qs,
-                                 u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs};
+                                 u"ganttRecord"_qs, u"cameraRecord"_qs, u"cameraSet"_qs, u"writeBackRecord"_qs,
+                                 u"listCell"_qs,    u"listNumber"_qs};
     // The record a filled form was filled from; and what the on-device model's macro adds to the
     // extraction form, whose fields are the text fields' names.
     // And what its own methods declare inside, which would hide a control's member of that name
@@ -403,8 +404,9 @@ const QStringList& SwiftGenerator::ownNames(SwiftScope scope)
     static const QStringList areas{u"id"_qs,     u"rawValue"_qs,   u"allCases"_qs, u"hashValue"_qs,
                                    u"title"_qs,  u"subtitle"_qs,   u"symbol"_qs,   u"tint"_qs,
                                    u"badgeTable"_qs, u"tabs"_qs};
-    // The view's environment, focus and body, and the local that binds the model.
-    static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs};
+    // The view's environment, focus and body, and the local that binds the model; and the focus a
+    // table's fields view is given.
+    static const QStringList screenView{u"model"_qs, u"editing"_qs, u"body"_qs, u"form"_qs, u"focus"_qs};
     // The views of the routes and the areas, and the templates' helpers.
     static const QStringList functions{u"screenView"_qs, u"areaView"_qs, u"areaTabStack"_qs, u"areaTabSelection"_qs,
                                        u"navigation"_qs, u"alerting"_qs, u"presented"_qs, u"picking"_qs,

@@ -160,7 +160,7 @@ const QStringList& templateNames()
         u"CameraBoard.swift"_qs,   u"CanvasBoard.swift"_qs,   u"ChartValue.swift"_qs,
         u"Clock.swift"_qs,         u"CloudStore.swift"_qs,    u"ColumnValue.swift"_qs,
         u"DayText.swift"_qs,       u"DocumentBoard.swift"_qs, u"Feedback.swift"_qs,
-        u"FieldBox.swift"_qs,      u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,
+        u"FieldBox.swift"_qs,      u"FormPage.swift"_qs,      u"GanttBoard.swift"_qs,    u"HexColour.swift"_qs,
         u"Intelligence.swift"_qs,  u"ListImage.swift"_qs,     u"ListOrder.swift"_qs,
         u"LocationBoard.swift"_qs, u"ModelBoard.swift"_qs,    u"Paper.swift"_qs,
         u"PickerText.swift"_qs,    u"Reminders.swift"_qs,     u"Routes.swift"_qs,
@@ -326,6 +326,15 @@ FileList fileList(const SwiftGenerator& analysis)
         list.views.append(base + u"Screen.swift"_qs);
         add(base + u"State.swift"_qs, texts.state);
     }
+    // The page every screen's form stands on, which only draws.
+    if (!project.screens.isEmpty()) {
+        fixed(u"FormPage.swift"_qs);
+        list.views.append(u"FormPage.swift"_qs);
+    }
+    if (const QString fields = formFieldsFile(analysis); !fields.isEmpty()) {
+        add(u"FormFields.swift"_qs, fields);
+        list.views.append(u"FormFields.swift"_qs);
+    }
     if (!project.modules.isEmpty()) add(u"Modules.swift"_qs, modulesFile(analysis));
     if (anyFormField(project, [](const KelvasterObject& field) {
             return field.kind() == ObjectKind::listBox && static_cast<const KListBox&>(field).groupByColumn;
@@ -348,6 +357,7 @@ FileList fileList(const SwiftGenerator& analysis)
         }))
         fixed(u"ActionButton.swift"_qs);
     if (formHolds(project, ObjectKind::listBox)) fixed(u"RowsList.swift"_qs);
+    if (const QString sorting = listSortingFile(analysis); !sorting.isEmpty()) add(u"ListSorting.swift"_qs, sorting);
     if (const QString cells = listCellsFile(analysis); !cells.isEmpty()) {
         add(u"ListCells.swift"_qs, cells);
         list.views.append(u"ListCells.swift"_qs);

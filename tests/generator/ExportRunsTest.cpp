@@ -392,6 +392,7 @@ protected:
             if (contentsOf(files, u"ListOrder.swift"_qs).isEmpty()) out.faults << u"the export holds no ListOrder.swift"_qs;
             write(u"ListOrder.swift"_qs, contentsOf(files, u"ListOrder.swift"_qs));
             write(u"RowsList.swift"_qs, contentsOf(files, u"RowsList.swift"_qs));
+            write(u"ListSorting.swift"_qs, contentsOf(files, u"ListSorting.swift"_qs));
             // The home screen's state, with the list's sorting and height, needs Foundation alone.
             write(u"HomeState.swift"_qs, u"import Foundation\n\n"_qs + swiftgen::screenState(analysis, *design.home).join(u'\n'));
             write(u"main.swift"_qs, driverText(design, analysis));

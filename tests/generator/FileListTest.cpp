@@ -36,7 +36,7 @@ QStringList pathsFor(const KelvasterProject& project)
 
 } // namespace
 
-TEST(FileList, OneScreenGivesSevenFiles)
+TEST(FileList, OneScreenGivesEightFiles)
 {
     const auto shop = project(u"my shop"_qs, {screen(u"Home"_qs)});
     const SwiftGenerator analysis(*shop);
@@ -44,7 +44,7 @@ TEST(FileList, OneScreenGivesSevenFiles)
     const auto& files = list.files;
     EXPECT_EQ(pathsOf(files), (QStringList{u"MyShopApp.swift"_qs, u"Routes.swift"_qs, u"AppModel.swift"_qs,
                                            u"Tracked.swift"_qs, u"Database.swift"_qs, u"Screens/HomeScreen.swift"_qs,
-                                           u"Screens/HomeState.swift"_qs}));
+                                           u"Screens/HomeState.swift"_qs, u"FormPage.swift"_qs}));
     EXPECT_EQ(files.at(0).contents, swiftgen::appFile(analysis));
     EXPECT_EQ(files.at(1).contents, swiftgen::routesFile(analysis));
     EXPECT_EQ(files.at(2).contents, swiftgen::appModelFile(analysis));
@@ -54,8 +54,10 @@ TEST(FileList, OneScreenGivesSevenFiles)
               swiftgen::screenFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
     EXPECT_EQ(files.at(6).contents,
               swiftgen::screenStateFile(analysis, *shop->screens.first(), swiftgen::compiledSteps(analysis)));
-    // The views are the entry with its root view and the screen's view; the rest runs without them.
-    EXPECT_EQ(list.views, (QStringList{u"MyShopApp.swift"_qs, u"Screens/HomeScreen.swift"_qs}));
+    EXPECT_EQ(files.at(7).contents, Templates::text(u"FormPage.swift"_qs));
+    // The views are the entry with its root view, the screen's view and the page its form stands on;
+    // the rest runs without them.
+    EXPECT_EQ(list.views, (QStringList{u"MyShopApp.swift"_qs, u"Screens/HomeScreen.swift"_qs, u"FormPage.swift"_qs}));
 }
 
 // A project of many screens has its screens' files made on several threads: each screen's view and

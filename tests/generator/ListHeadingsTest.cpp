@@ -91,12 +91,29 @@ TEST(ListHeadings, EachHeadingSortsByTheCellOfItsColumnAndTheExportTypeChecks)
             u"    var orderListOrder: ListOrder?"_qs,
             u"    /// A tap on a heading sorts by its column; a second tap on it, the other way."_qs,
             u"    mutating func orderListSort(heading position: Int) {"_qs,
-            u"        let cells: [(Order) -> String] = [{ $0.total }, { $0.customer }, { $0.status }]"_qs,
-            u"        let numbers: [((String) -> Double?)?] = [ColumnValue.number, nil, nil]"_qs,
-            u"        ListOrder.sort(&orderList, order: &orderListOrder, heading: position, columns: [1, 0, 2], cells: cells, numbers: numbers)"_qs,
+            u"        ListOrder.sort(&orderList, order: &orderListOrder, heading: position, columns: [1, 0, 2])"_qs,
             u"    }"_qs,
         }))
         << screenState(analysis, *o.home).join(u'\n').toStdString();
+    // The table's rows give each column's cell, and read only the column of numbers as numbers.
+    EXPECT_TRUE(holdsRun(listSortingFile(analysis).split(u'\n'),
+                         {
+                             u"extension Order: ListSorted {"_qs,
+                             u"    func listCell(_ column: Int) -> String {"_qs,
+                             u"        switch column {"_qs,
+                             u"        case 0: return customer"_qs,
+                             u"        case 1: return total"_qs,
+                             u"        case 2: return status"_qs,
+                             u"        default: return \"\""_qs,
+                             u"        }"_qs,
+                             u"    }"_qs,
+                             u""_qs,
+                             u"    static func listNumber(_ column: Int) -> ((String) -> Double?)? {"_qs,
+                             u"        [1].contains(column) ? ColumnValue.number : nil"_qs,
+                             u"    }"_qs,
+                             u"}"_qs,
+                         }))
+        << listSortingFile(analysis).toStdString();
 
     // A list of its own rows, without a table: the cell at the heading's position.
     const auto loose = place<KListBox>(o.home, u"Loose"_qs);

@@ -407,8 +407,8 @@ TEST(FillForm, TheFormsFirstLabelShowsTheRowAndIsReadAsItShows)
     const QStringList state = swiftgen::screenState(analysis, *o.edit);
     EXPECT_TRUE(state.contains(u"    var title = \"Customer\""_qs)) << state.join(u'\n').toStdString();
     EXPECT_TRUE(state.contains(u"    var echo = \"Nobody yet\""_qs)) << state.join(u'\n').toStdString();
-    EXPECT_EQ(swiftgen::controlView(analysis, *title, *o.edit).value(0), u"Text(model.customer.title)"_qs);
-    EXPECT_EQ(swiftgen::controlView(analysis, *echo, *o.edit).value(0), u"Text(model.customer.echo)"_qs);
+    EXPECT_TRUE(swiftgen::controlView(analysis, *title, *o.edit).value(0).startsWith(u"Text(model.customer.title)."_qs));
+    EXPECT_TRUE(swiftgen::controlView(analysis, *echo, *o.edit).value(0).startsWith(u"Text(model.customer.echo)."_qs));
     const QStringList fill = swiftgen::formFillers(analysis, *o.edit);
     EXPECT_TRUE(fill.contains(u"        customer.title = row.name"_qs)) << fill.join(u'\n').toStdString();
     EXPECT_EQ(swiftgen::stepCode(analysis, *copy->handlers.first()->steps.first(), *o.edit, {}).lines,

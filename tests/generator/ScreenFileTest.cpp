@@ -82,20 +82,9 @@ TEST(ScreenFile, EmptyScreenIsHeaderStateAndView)
         u"    @Environment(AppModel.self) private var model"_qs,
         u""_qs,
         u"    var body: some View {"_qs,
-        u"        form"_qs,
-        u"            .background(Color(.systemGroupedBackground))"_qs,
-        u"            .navigationTitle(\"OrdersScreen\")"_qs,
-        u"            .navigationBarTitleDisplayMode(.inline)"_qs,
-        u"    }"_qs,
-        u""_qs,
-        u"    @ViewBuilder private var form: some View {"_qs,
-        u"        ScrollView {"_qs,
-        u"            VStack(alignment: .leading, spacing: 14) {"_qs,
-        u"            }"_qs,
-        u"            .padding(.horizontal, 16)"_qs,
-        u"            .padding(.vertical, 18)"_qs,
-        u"            .frame(maxWidth: .infinity, alignment: .leading)"_qs,
+        u"        FormPage(spacing: 14) {"_qs,
         u"        }"_qs,
+        u"        .formScreen(\"OrdersScreen\")"_qs,
         u"    }"_qs,
         u"}"_qs,
     };
@@ -180,18 +169,15 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     EXPECT_EQ(
         controlView(analysis, *name, *form),
         (QStringList{
-            u"FieldBox(caption: \"Name\", placeholder: \"Full name\","_qs,
-            u"         text: Bindable(model).customer.name,"_qs,
-            u"         invalid: model.customer.nameInvalid)"_qs,
-            u".onChange(of: model.customer.name) { model.customer.nameInvalid = false }"_qs,
+            u"FieldBox(caption: \"Name\", placeholder: \"Full name\", text: Bindable(model).customer.name, "
+            u"invalid: model.customer.nameInvalid).onChange(of: model.customer.name) { model.customer.nameInvalid = false }"_qs,
         }));
     // A typed field converts between the stored and the typed form; a handler without steps is no call.
     EXPECT_EQ(
         controlView(analysis, *age, *form),
         (QStringList{
-            u"FieldBox(caption: nil, placeholder: \"\","_qs,
-            u"         text: ColumnValue.binding(Bindable(model).customer.age, as: \"integer\", scale: 2, editing: editing, key: \"age\"),"_qs,
-            u"         keys: .numberPad, focus: $editing, key: \"age\")"_qs,
+            u"FieldBox(caption: nil, placeholder: \"\", text: ColumnValue.binding(Bindable(model).customer.age, as: "
+            u"\"integer\", scale: 2, editing: editing, key: \"age\"), keys: .numberPad, focus: $editing, key: \"age\")"_qs,
         }));
     EXPECT_EQ(
         controlView(analysis, *level, *form),
@@ -211,13 +197,11 @@ TEST(ScreenFile, ControlsStateAndViewLines)
     EXPECT_EQ(
         controlView(analysis, *active, *form),
         (QStringList{
-            u"Toggle(\"Active\", isOn: Bindable(model).customer.active)"_qs,
-            u"    .onChange(of: model.customer.active) { Task { @MainActor in await model.activeValueChanged() } }"_qs,
+            u"Toggle(\"Active\", isOn: Bindable(model).customer.active).onChange(of: model.customer.active) { "
+            u"Task { @MainActor in await model.activeValueChanged() } }"_qs,
             u".disabled(!model.customer.activeEnabled)"_qs}));
     EXPECT_EQ(controlView(analysis, *status, *form),
-              (QStringList{u"Text(model.customer.status)"_qs,
-                           u"    .font(.system(size: 12.0, weight: .regular))"_qs,
-                           u"    .foregroundStyle(.secondary)"_qs}));
+              (QStringList{u"Text(model.customer.status).font(.system(size: 12.0, weight: .regular)).foregroundStyle(.secondary)"_qs}));
     EXPECT_EQ(
         controlView(analysis, *save, *form),
         (QStringList{
@@ -280,7 +264,12 @@ TEST(ScreenFile, AFieldOfANumberColumnOffersTheNumberKeys)
         }
         return keys;
     };
-    const QStringList expected{u"         keys: .numberPad)"_qs, u"         keys: .decimalPad)"_qs, QString()};
+    const auto field = [](const QString& caption, const QString& member, const QString& keys) {
+        return u"FieldBox(caption: "_qs + caption + u", placeholder: \"\", text: Bindable(model).itemScreen."_qs + member +
+               u", keys: "_qs + keys + u')';
+    };
+    const QStringList expected{field(u"\"Qty\""_qs, u"countField"_qs, u".numberPad"_qs),
+                               field(u"nil"_qs, u"itemPrice"_qs, u".decimalPad"_qs), QString()};
     EXPECT_EQ(keysOf(true), expected) << "saved into the table";
     EXPECT_EQ(keysOf(false), expected) << "filled from the table";
 }
@@ -506,7 +495,7 @@ TEST(ScreenFile, HandlerWithConfirmationAndRequiredFields)
     EXPECT_EQ(behaviour.last(), u"}"_qs);
     EXPECT_TRUE(holdsRun(
         screenView(analysis, *form),
-        {u"            .task {"_qs, u"                await model.contactScreenOpening()"_qs, u"            }"_qs}));
+        {u"        .task {"_qs, u"            await model.contactScreenOpening()"_qs, u"        }"_qs}));
     // A required text area has no red outline and no change line of its own.
     EXPECT_FALSE(controlView(analysis, *phone, *form).join(u'\n').contains(u"Invalid"_qs));
 }
@@ -616,54 +605,40 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
     shop->variables.append(own);
     const SwiftGenerator analysis(*shop);
     const QStringList view = screenView(analysis, *home);
-    // The body is the form with the screen's own modifiers; the form stacks each control's view.
-    EXPECT_TRUE(holdsRun(
-        view,
-        {
-            u"    var body: some View {"_qs,
-            u"        form"_qs,
-            u"            .background(Color(.systemGroupedBackground))"_qs,
-            u"            .navigationTitle(\"Home\")"_qs,
-            u"            .navigationBarTitleDisplayMode(.inline)"_qs,
-            u"            // No back button on this screen, by request."_qs,
-        }))
-        << view.join(u'\n').toStdString();
+    // The body is the form, which stacks each control's view, with the screen's own modifiers after it.
     // A screen pushed from a tab keeps the tab bar, as the preview shows it, whether or not it was
     // designed with one of its own.
     EXPECT_TRUE(holdsRun(view,
                          {
-                             u"            .navigationBarBackButtonHidden(true)"_qs,
-                             u"            .toolbar {"_qs,
-                             u"                ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
-                             u"                    BarButton(title: \"Done\") {"_qs,
-                             u"                        // nothing wired up"_qs,
-                             u"                    }"_qs,
+                             u"    var body: some View {"_qs,
+                             u"        FormPage(spacing: 12, fillsHeight: true) {"_qs,
+                             u"            itemsView"_qs,
+                             u"                .frame(maxHeight: .infinity)"_qs,
+                             u"            Color.clear.frame(height: 0)"_qs,
+                             u"            Color.clear.frame(height: 0)"_qs,
+                             u"        }"_qs,
+                             u"        .animation(.easeInOut(duration: 0.22), value: model.home)"_qs,
+                             u"        .formScreen(\"Home\")"_qs,
+                             u"        // No back button on this screen, by request."_qs,
+                         }))
+        << view.join(u'\n').toStdString();
+    EXPECT_TRUE(holdsRun(view,
+                         {
+                             u"        .navigationBarBackButtonHidden(true)"_qs,
+                             u"        .toolbar {"_qs,
+                             u"            ToolbarItemGroup(placement: .topBarTrailing) {"_qs,
+                             u"                BarButton(title: \"Done\") {"_qs,
+                             u"                    // nothing wired up"_qs,
                              u"                }"_qs,
                              u"            }"_qs,
-                             u"            .onDisappear { model.variables.clearHome() }"_qs,
-                             u"            .onAppear {"_qs,
-                             u"                model.home.tickingRunning = true"_qs,
-                             u"            }"_qs,
-                             u"            .onDisappear {"_qs,
-                             u"                model.home.tickingRunning = false"_qs,
-                             u"                model.home.waitingRunning = false"_qs,
-                             u"            }"_qs,
-                             u"    }"_qs,
-                             u""_qs,
-                             u"    @ViewBuilder private var form: some View {"_qs,
-                             u"        GeometryReader { proxy in"_qs,
-                             u"            ScrollView {"_qs,
-                             u"                VStack(alignment: .leading, spacing: 12) {"_qs,
-                             u"                    itemsView"_qs,
-                             u"                        .frame(maxHeight: .infinity)"_qs,
-                             u"                    tickingView"_qs,
-                             u"                    waitingView"_qs,
-                             u"                }"_qs,
-                             u"                .animation(.easeInOut(duration: 0.22), value: model.home)"_qs,
-                             u"                .padding(.horizontal, 16)"_qs,
-                             u"                .padding(.vertical, 18)"_qs,
-                             u"                .frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs,
-                             u"            }"_qs,
+                             u"        }"_qs,
+                             u"        .onDisappear { model.variables.clearHome() }"_qs,
+                             u"        .onAppear {"_qs,
+                             u"            model.home.tickingRunning = true"_qs,
+                             u"        }"_qs,
+                             u"        .onDisappear {"_qs,
+                             u"            model.home.tickingRunning = false"_qs,
+                             u"            model.home.waitingRunning = false"_qs,
                              u"        }"_qs,
                              u"    }"_qs,
                              u""_qs,
@@ -671,9 +646,9 @@ TEST(ScreenFile, ViewFrameFollowsTheDesign)
                          }))
         << view.join(u'\n').toStdString();
     EXPECT_TRUE(holdsRun(view, {u"        .listCard(filling: 200)"_qs, u"    }"_qs}));
-    EXPECT_TRUE(holdsRun(view, {u"    @ViewBuilder private var waitingView: some View {"_qs,
-                                u"        Color.clear.frame(height: 0)"_qs, u"    }"_qs, u"}"_qs}))
-        << view.join(u'\n').toStdString();
+    // A control drawn by one line stands in the form and has no property of its own.
+    EXPECT_FALSE(view.join(u'\n').contains(u"waitingView"_qs));
+    EXPECT_FALSE(view.join(u'\n').contains(u"tickingView"_qs));
     EXPECT_FALSE(view.join(u'\n').contains(u".toolbar(.hidden"_qs));
     // The tabbed screen does not clear another screen's variables.
     const QString other = screenView(analysis, *tabbed).join(u'\n');

@@ -383,7 +383,7 @@ TEST(ExportReadsAsPreview, AFilledFormShowsTheRowInItsLabelAndKeepsAControlThatN
         << filling.join(u'\n').toStdString();
     EXPECT_EQ(swiftgen::stepCode(analysis, *read, *stage.home, {}).lines, QStringList{u"home.out = home.title"_qs});
     EXPECT_TRUE(swiftgen::screenState(analysis, *stage.home).contains(u"    var title = \"Designed\""_qs));
-    EXPECT_EQ(swiftgen::controlView(analysis, *title, *stage.home).value(0), u"Text(model.home.title)"_qs);
+    EXPECT_TRUE(swiftgen::controlView(analysis, *title, *stage.home).value(0).startsWith(u"Text(model.home.title)."_qs));
     EXPECT_TRUE(swiftgen::controlView(analysis, *face, *stage.home)
                     .contains(u"if let picked = kelvasterPickedImage(model.home.facePhotoPhoto) {"_qs));
 }

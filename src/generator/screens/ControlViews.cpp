@@ -55,10 +55,16 @@ void caption(Code& code, const QString& text)
     code.line(u"    .font(.caption).foregroundStyle(.secondary)"_qs);
 }
 
+// The modifier that runs the control's handler of a changed value; empty without one.
+QString changed(const SwiftGenerator& analysis, const KelvasterObject& control, const Names& n)
+{
+    const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged);
+    return call ? u".onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs : QString();
+}
+
 void valueChanged(const SwiftGenerator& analysis, Code& code, const KelvasterObject& control, const Names& n)
 {
-    if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
-        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+    if (const QString modifier = changed(analysis, control, n); !modifier.isEmpty()) code.line(modifier);
 }
 
 QString shown(const QString& expression, ColumnType type, qint64 scale)
@@ -120,17 +126,17 @@ void textFieldView(const SwiftGenerator& analysis, Code& code, const KTextField&
     if (const QString keys = column ? numberKeys(*column) : QString(); !keys.isEmpty()) look << u"keys: "_qs + keys;
     if (field.type != ColumnType::text) look << u"focus: $editing, key: "_qs + key;
     if (!look.isEmpty()) box << look.join(u", "_qs);
-    code.line(u"FieldBox("_qs + box.first() + u',');
-    for (qsizetype i = 1; i < box.size(); ++i)
-        code.line(u"         "_qs + box.at(i) + (i + 1 < box.size() ? u","_qs : u")"_qs));
+    // One line, its handlers' modifiers after the call: the form stacks it as one of its lines.
+    QString line = u"FieldBox("_qs + box.join(u", "_qs) + u')';
     if (const auto call = handlerCall(analysis, field, ActionTrigger::editingEnded))
-        code.line(u".onSubmit { "_qs + run(call) + u" }"_qs);
+        line += u".onSubmit { "_qs + run(call) + u" }"_qs;
     const QString clear = field.isRequired ? n.member() + u"Invalid = false"_qs : QString();
     if (const auto call = handlerCall(analysis, field, ActionTrigger::textChanged))
-        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs +
-                  (clear.isEmpty() ? QString() : clear + u"; "_qs) + run(call) + u" }"_qs);
+        line += u".onChange(of: "_qs + n.member() + u") { "_qs + (clear.isEmpty() ? QString() : clear + u"; "_qs) +
+                run(call) + u" }"_qs;
     else if (field.isRequired)
-        code.line(u".onChange(of: "_qs + n.member() + u") { "_qs + clear + u" }"_qs);
+        line += u".onChange(of: "_qs + n.member() + u") { "_qs + clear + u" }"_qs;
+    code.line(line);
 }
 
 void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, const Names& n)
@@ -138,11 +144,10 @@ void labelView(const SwiftGenerator& analysis, Code& code, const KLabel& label, 
     QString expression =
         analysis.writtenLabels.contains(label.id) ? n.member() : SwiftGenerator::literal(label.text);
     if (label.type != ColumnType::text) expression = shown(expression, label.type, label.scale);
-    code.line(u"Text("_qs + expression + u')');
     static const QStringList fonts = {u"17.0, weight: .regular"_qs, u"22.0, weight: .medium"_qs,
                                       u"34.0, weight: .semibold"_qs, u"12.0, weight: .regular"_qs};
-    code.line(u"    .font(.system(size: "_qs + fonts.at(qsizetype(label.style)) + u"))"_qs);
-    if (label.style == KLabel::Style::quiet) code.line(u"    .foregroundStyle(.secondary)"_qs);
+    code.line(u"Text("_qs + expression + u").font(.system(size: "_qs + fonts.at(qsizetype(label.style)) + u"))"_qs +
+              (label.style == KLabel::Style::quiet ? u".foregroundStyle(.secondary)"_qs : QString()));
 }
 
 void buttonView(const SwiftGenerator& analysis, Code& code, const KButton& button)
@@ -279,10 +284,8 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
         break;
     case ObjectKind::switchControl: {
         const auto& toggle = static_cast<const KSwitch&>(control);
-        code.line(u"Toggle("_qs + SwiftGenerator::literal(toggle.caption) + u", isOn: "_qs + n.binding() +
-                  u')');
-        if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
-            code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+        code.line(u"Toggle("_qs + SwiftGenerator::literal(toggle.caption) + u", isOn: "_qs + n.binding() + u')' +
+                  changed(analysis, control, n));
         break;
     }
     case ObjectKind::slider:
@@ -293,9 +296,8 @@ void classView(const SwiftGenerator& analysis, Code& code, const KelvasterObject
         static const QStringList parts = {u".date"_qs, u".hourAndMinute"_qs, u"[.date, .hourAndMinute]"_qs};
         code.line(u"DatePicker("_qs + SwiftGenerator::literal(picker.caption) + u", selection: PickerText.binding("_qs +
                   n.binding() + u", mode: "_qs + SwiftGenerator::literal(picker.modeWord()) +
-                  u"), displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')');
-        if (const auto call = handlerCall(analysis, control, ActionTrigger::valueChanged))
-            code.line(u"    .onChange(of: "_qs + n.member() + u") { "_qs + run(call) + u" }"_qs);
+                  u"), displayedComponents: "_qs + parts.at(qsizetype(picker.mode)) + u')' +
+                  changed(analysis, control, n));
         break;
     }
     case ObjectKind::picker:

@@ -204,6 +204,52 @@ QString listCellsFile(const SwiftGenerator& analysis)
     return code.text();
 }
 
+QString listSortingFile(const SwiftGenerator& analysis)
+{
+    // The columns the sorting lists of each table show, in the schema's order.
+    QList<std::pair<DatabaseTable, QList<qint64>>> sorted;
+    for (const DatabaseTable& table : analysis.project.schema.tables) {
+        QList<qint64> columns;
+        for (const auto& list : analysis.listsShowing.value(table.name)) {
+            const auto& box = static_cast<const KListBox&>(*list);
+            if (!sortsByHeadings(box)) continue;
+            for (const qint64 column : box.columnIndexes(&table))
+                if (column >= 0 && column < table.columns.size() && !columns.contains(column)) columns.append(column);
+        }
+        std::ranges::sort(columns);
+        if (!columns.isEmpty()) sorted.append({table, columns});
+    }
+    if (sorted.isEmpty()) return {};
+    Code code;
+    code.addLines({u"//"_qs, u"//  ListSorting.swift"_qs, u"//  The cells a tap on a list's heading sorts a table's rows by."_qs,
+                   u"//"_qs, {}, u"import Foundation"_qs});
+    for (const auto& [table, columns] : sorted) {
+        code.line({});
+        code.open(u"extension "_qs + analysis.rowType(table.name) + u": ListSorted {"_qs);
+        code.open(u"func listCell(_ column: Int) -> String {"_qs);
+        code.line(u"switch column {"_qs);
+        QStringList numbers;
+        for (const qint64 column : columns) {
+            const DatabaseColumn& shown = table.columns.at(column);
+            code.line(u"case "_qs + QString::number(column) + u": return "_qs + analysis.columnProperty(table.name, shown.name));
+            if (isNumeric(shown.type)) numbers << QString::number(column);
+        }
+        code.line(u"default: return \"\""_qs);
+        code.line(u"}"_qs);
+        code.close(u"}"_qs);
+        code.line({});
+        if (numbers.isEmpty()) {
+            code.line(u"static func listNumber(_ column: Int) -> ((String) -> Double?)? { nil }"_qs);
+        } else {
+            code.open(u"static func listNumber(_ column: Int) -> ((String) -> Double?)? {"_qs);
+            code.line(u"["_qs + numbers.join(u", "_qs) + u"].contains(column) ? ColumnValue.number : nil"_qs);
+            code.close(u"}"_qs);
+        }
+        code.close(u"}"_qs);
+    }
+    return code.text();
+}
+
 bool sortsByHeadings(const KListBox& list)
 {
     return list.showsHeader && list.sortsOnHeaderTap;

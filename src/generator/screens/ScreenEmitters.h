@@ -96,8 +96,30 @@ QStringList listBoxRow(const SwiftGenerator& analysis, const KListBox& list, con
 // ListCells.swift: the views of the cells of table rows, one a table and the columns shown, which
 // every list showing them draws its rows by; empty when no list shows a table.
 QString listCellsFile(const SwiftGenerator& analysis);
+// ListSorting.swift: each table's rows as the lists that sort by their headings read their cells;
+// empty when no such list shows a table.
+QString listSortingFile(const SwiftGenerator& analysis);
 // Whether a tap on a heading of the list sorts it: its headings are shown and it sorts by them.
 bool sortsByHeadings(const KListBox& list);
+// A run of fields that the screen making a record of a table and the screen showing one both draw
+// alike, drawn by one view for both: where it stands in this screen's form and the call that draws
+// it here, and the view's members and lines.
+struct SharedFields
+{
+    QString table;
+    QString view;
+    QString showing; // the screens' names
+    QString making;
+    qsizetype first = 0;
+    qsizetype count = 0;
+    QString call;
+    QStringList members;
+    QStringList lines;
+};
+// The screen's run; none when it shares no three fields so with the other screen of its table.
+std::optional<SharedFields> sharedFields(const SwiftGenerator& analysis, const KScreen& screen);
+// FormFields.swift: the views of the runs, one a table; empty when no screens share a run.
+QString formFieldsFile(const SwiftGenerator& analysis);
 QStringList settingsListBlock(const SwiftGenerator& analysis, const KSettingsList& list);
 // The lines of each section of the settings list, each drawn by a property of the screen's view.
 QList<QStringList> settingsSections(const SwiftGenerator& analysis, const KSettingsList& list);

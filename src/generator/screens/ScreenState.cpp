@@ -76,33 +76,32 @@ void listScrollMembers(const SwiftGenerator& analysis, Code& code, const KListBo
 }
 
 // What a tap on a heading of a list that sorts by its headings does: the order it leaves, and the
-// rows sorted by the column under the heading as the preview sorts them. Every column is reached
+// rows sorted by the column under the heading as the preview sorts them. A table's rows give their
+// cells to the sort themselves (ListSorting.swift); a list of designed rows reaches each column
 // through one small closure, typed, so the compiler need not work the types out.
 void listOrderMembers(const SwiftGenerator& analysis, Code& code, const KListBox& list, const QString& n)
 {
     const auto table = analysis.project.schema.table(list.boundTable);
     const QList<qint64> columns = list.columnIndexes(table ? &*table : nullptr);
-    const QString row = listRowType(analysis, list);
     QStringList keys, cells, numbers;
     for (const qint64 column : columns) {
         keys << QString::number(column);
-        const bool inTable = table && column >= 0 && column < table->columns.size();
-        if (!table)
-            cells << u"{ ListOrder.cell($0, "_qs + QString::number(column) + u") }"_qs;
-        else if (inTable)
-            cells << u"{ $0."_qs + analysis.columnProperty(table->name, table->columns.at(column).name) + u" }"_qs;
-        else
-            cells << u"{ _ in \"\" }"_qs;
-        numbers << (inTable && isNumeric(table->columns.at(column).type) ? u"ColumnValue.number"_qs : u"nil"_qs);
+        cells << u"{ ListOrder.cell($0, "_qs + QString::number(column) + u") }"_qs;
+        numbers << u"nil"_qs;
     }
     code.line(u"/// The column "_qs + n + u" is sorted by, once a heading was tapped."_qs);
     code.line(u"var "_qs + n + u"Order: ListOrder?"_qs);
     code.line(u"/// A tap on a heading sorts by its column; a second tap on it, the other way."_qs);
     code.open(u"mutating func "_qs + n + u"Sort(heading position: Int) {"_qs);
-    code.line(u"let cells: [("_qs + row + u") -> String] = ["_qs + cells.join(u", "_qs) + u']');
-    code.line(u"let numbers: [((String) -> Double?)?] = ["_qs + numbers.join(u", "_qs) + u']');
-    code.line(u"ListOrder.sort(&"_qs + n + u", order: &"_qs + n + u"Order, heading: position, columns: ["_qs +
-              keys.join(u", "_qs) + u"], cells: cells, numbers: numbers)"_qs);
+    const QString sort = u"ListOrder.sort(&"_qs + n + u", order: &"_qs + n + u"Order, heading: position, columns: ["_qs +
+                         keys.join(u", "_qs) + u']';
+    if (table) {
+        code.line(sort + u")"_qs);
+    } else {
+        code.line(u"let cells: [([String]) -> String] = ["_qs + cells.join(u", "_qs) + u']');
+        code.line(u"let numbers: [((String) -> Double?)?] = ["_qs + numbers.join(u", "_qs) + u']');
+        code.line(sort + u", cells: cells, numbers: numbers)"_qs);
+    }
     code.close(u"}"_qs);
 }
 

@@ -74,15 +74,29 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     const bool fills =
         std::ranges::any_of(fields, [](const KelvasterObjectPtr& field) { return field->fillsHeight; });
 
-    // The type checker works through one property at a time: each control is drawn by a property of
-    // its own and the form that stacks them by another, so that no one body grows with the screen.
+    // A control drawn by one line stands in the form as that line; one of more lines is drawn by a
+    // property of its own, so that the type checker takes each such control alone and the body stays
+    // a list of lines.
+    const QHash<QUuid, ColumnType> formTypes = formColumnTypes(analysis, screen);
+    QList<QStringList> views;
+    for (const auto& field : fields) views.append(controlView(analysis, *field, screen, options, formTypes));
+    const auto drawnByProperty = [&](qsizetype i) {
+        const ObjectKind kind = fields.at(i)->kind();
+        return views.at(i).size() != 1 || kind == ObjectKind::listBox || kind == ObjectKind::settingsList;
+    };
+    // The fields this screen draws alike with the other screen of its table are one view's.
+    const auto shared = sharedFields(analysis, screen);
+    const auto inShared = [&shared](qsizetype i) { return shared && i >= shared->first && i < shared->first + shared->count; };
     Code form;
-    if (fills) form.open(u"GeometryReader { proxy in"_qs);
-    form.open(u"ScrollView {"_qs);
-    form.open(u"VStack(alignment: .leading, spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
-              u") {"_qs);
-    for (const auto& field : fields) {
-        form.line(analysis.controlView(*field));
+    form.open(u"FormPage(spacing: "_qs + wholeNumber(screen.scrollForm->spacing) +
+              (fills ? u", fillsHeight: true"_qs : QString()) + u") {"_qs);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto& field = fields.at(i);
+        if (inShared(i)) {
+            if (i == shared->first) form.line(shared->call);
+            continue;
+        }
+        form.line(drawnByProperty(i) ? analysis.controlView(*field) : views.at(i).first());
         // A field under a visibility block gets the frame inside the block, on the control itself.
         if (field->fillsHeight && !analysis.toggledVisible.contains(field->id))
             form.line(u"    .frame(maxHeight: .infinity)"_qs);
@@ -90,23 +104,11 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     form.close(u"}"_qs);
     if (project.appSettings.animation != ScreenAnimation::none)
         form.line(u".animation(.easeInOut(duration: 0.22), value: "_qs + state + u')');
-    form.line(u".padding(.horizontal, 16)"_qs);
-    form.line(u".padding(.vertical, 18)"_qs);
-    if (fills) {
-        form.line(u".frame(maxWidth: .infinity, minHeight: proxy.size.height, alignment: .leading)"_qs);
-        form.close(u"}"_qs);
-        form.close(u"}"_qs);
-    } else {
-        form.line(u".frame(maxWidth: .infinity, alignment: .leading)"_qs);
-        form.close(u"}"_qs);
-    }
 
+    // The body is the form with the screen's own modifiers after it.
     Code body;
-    body.line(u"form"_qs);
-    body.line(u"    .background(Color(.systemGroupedBackground))"_qs);
-    body.line(u"    .navigationTitle("_qs + SwiftGenerator::literal(screen.navigationBar->title) + u')');
-    body.line(u"    .navigationBarTitleDisplayMode(.inline)"_qs);
-    body.depth = 1;
+    body.addLines(form.lines);
+    body.line(u".formScreen("_qs + SwiftGenerator::literal(screen.navigationBar->title) + u')');
     if (!screen.navigationBar->showsBackButton) {
         body.explain(
             u"No back button on this screen, by request."_qs, std::nullopt,
@@ -150,11 +152,11 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
     code.line(u"@Environment(AppModel.self) private var model"_qs);
     if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
     viewProperty(code, u"var body: some View"_qs, body.lines);
-    viewProperty(code, u"@ViewBuilder private var form: some View"_qs, form.lines);
-    const QHash<QUuid, ColumnType> formTypes = formColumnTypes(analysis, screen);
-    for (const auto& field : fields) {
-        viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
-                     controlView(analysis, *field, screen, options, formTypes));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto& field = fields.at(i);
+        if (drawnByProperty(i))
+            viewProperty(code, u"@ViewBuilder private var "_qs + analysis.controlView(*field) + u": some View"_qs,
+                         views.at(i));
         if (field->kind() == ObjectKind::settingsList) {
             const auto& list = static_cast<const KSettingsList&>(*field);
             // A property per section and per row, named as the name table gave them.

@@ -72,6 +72,28 @@ struct ListOrder: Equatable {
     }
 }
 
+/// A table's row as a tap on a list's heading sorts it: the text of its cell
+/// at a column, as the table counts its columns, and how a column of numbers
+/// reads its cells (nil for a column of text).
+protocol ListSorted {
+    func listCell(_ column: Int) -> String
+    static func listNumber(_ column: Int) -> ((String) -> Double?)?
+}
+
+extension ListOrder {
+    /// The same sort for a list of a table's rows, which give their cells themselves.
+    static func sort<Row: ListSorted>(_ rows: inout [Row], order: inout ListOrder?, heading position: Int,
+                                      columns: [Int]) {
+        let cells: [(Row) -> String] = columns.map { (column: Int) -> (Row) -> String in
+            { (row: Row) -> String in row.listCell(column) }
+        }
+        let numbers: [((String) -> Double?)?] = columns.map { (column: Int) -> ((String) -> Double?)? in
+            Row.listNumber(column)
+        }
+        sort(&rows, order: &order, heading: position, columns: columns, cells: cells, numbers: numbers)
+    }
+}
+
 #if canImport(SwiftUI)
 import SwiftUI
 
