@@ -217,6 +217,9 @@ std::optional<QString> handlerCall(const SwiftGenerator& analysis, const Kelvast
                                    const QString& argument = {});
 QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
                             const ScreenOptions& options = {});
+// The same written into `code` at its depth.
+void handlerFunction(Code& code, const SwiftGenerator& analysis, const KelvasterObject& object,
+                     const EventHandler& handler, const KScreen& screen, const ScreenOptions& options);
 QStringList handlerNotes(const EventHandler& handler);
 QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList requireFunction(const SwiftGenerator& analysis, const KScreen& screen, const QList<const KTextField*>& required);

@@ -48,11 +48,11 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
 QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
                             const ScreenOptions& options)
 {
-    QList<QStringList> functions;
+    // The screen holds its objects and their handlers while the file is written.
+    QList<std::pair<const KelvasterObject*, const EventHandler*>> functions;
     for (const auto& object : screen.allObjects())
         for (const auto& handler : object->handlers)
-            if (!handler->steps.isEmpty())
-                functions.append(handlerFunction(analysis, *object, *handler, screen, options));
+            if (!handler->steps.isEmpty()) functions.append({object.get(), handler.get()});
     // The check of the required fields, for the steps that add or save a record here.
     QList<const KTextField*> required;
     if (analysis.checkedForms.contains(screen.id))
@@ -72,7 +72,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
     }
     for (qsizetype i = 0; i < functions.size(); ++i) {
         if (i > 0) code.line({});
-        code.addLines(functions.at(i));
+        handlerFunction(code, analysis, *functions.at(i).first, *functions.at(i).second, screen, options);
     }
     code.close(u"}"_qs);
     return code.lines;
@@ -96,7 +96,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
             code.line({});
         }
         first = false;
-        code.addLines(handlerFunction(analysis, *project.app, *handler, *context, options));
+        handlerFunction(code, analysis, *project.app, *handler, *context, options);
     }
     if (first) return {};
     code.close(u"}"_qs);

@@ -49,7 +49,7 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
 
 bool bindsModel(const QStringList& lines)
 {
-    return std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); });
+    return std::ranges::any_of(lines, [](const QString& line) { return Code::holds(line, u"$model"); });
 }
 
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines)
