@@ -106,9 +106,17 @@ QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& scree
                             const QStringList& columns)
 {
     // Every record step of a screen writes the same form into its table: the form is paired with
-    // the table's columns once.
-    const QString key = u"record arguments\u001f"_qs + screen.id.toString(QUuid::WithoutBraces) + u'\u001f' + table +
-                        u'\u001f' + columns.join(u'\u001f');
+    // the table's columns once. Every record step asks, so the key is made in one piece.
+    QString key;
+    key.reserve(64 + table.size() + columns.size() * 16);
+    key += u"record arguments\u001f";
+    key += screen.id.toString(QUuid::WithoutBraces);
+    key += u'\u001f';
+    key += table;
+    for (const QString& column : columns) {
+        key += u'\u001f';
+        key += column;
+    }
     return analysis.linesOnce(key, [&] {
         const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
         QStringList arguments;
