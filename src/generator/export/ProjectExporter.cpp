@@ -472,11 +472,13 @@ ProjectExporter::SyncSeam& syncSeam()
     return seam;
 }
 
-// Puts the files and folders on the disk, with one sync of the file system they lie on.
-Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name)
+// Puts the files and folders on the disk, with one sync of the file system they lie on. Those inside
+// `within`, a folder of this export's own that holds no link, lie on its file system.
+Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name,
+                    const QString& within = {})
 {
     const auto& seam = syncSeam();
-    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders); !synced)
+    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders, within); !synced)
         return std::unexpected(failed(name, synced.error()));
     return {};
 }
@@ -755,7 +757,7 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         if (done) {
             QStringList files, folders;
             for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
-            done = syncWritten(files, folders << destination, *name);
+            done = syncWritten(files, folders << destination, *name, staged);
         }
     }
     std::optional<QString> earlier;
