@@ -50,7 +50,7 @@ QList<std::pair<KelvasterObjectPtr, Narration>> Narration::forScreen(const KScre
 {
     QList<std::pair<KelvasterObjectPtr, Narration>> narrations;
     for (const auto& object : screen.allObjects()) {
-        for (const auto& handler : object->handlers) {
+        for (const auto& handler : std::as_const(object->handlers)) {
             if (handler->steps.isEmpty()) continue;
             narrations.append({object, Narration{headlineOf(handler->trigger, *object),
                                                  stepsOf(handler->steps, sentences), handlerEmptyText()}});

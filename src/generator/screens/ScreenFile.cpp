@@ -51,7 +51,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
     // The screen holds its objects and their handlers while the file is written.
     QList<std::pair<const KelvasterObject*, const EventHandler*>> functions;
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
+        for (const auto& handler : std::as_const(object->handlers))
             if (!handler->steps.isEmpty()) functions.append({object.get(), handler.get()});
     // The check of the required fields, for the steps that add or save a record here.
     QList<const KTextField*> required;
@@ -86,7 +86,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
     if (!context) context = project.screens.first();
     Code code;
     bool first = true;
-    for (const auto& handler : project.app->handlers) {
+    for (const auto& handler : std::as_const(project.app->handlers)) {
         if (handler->steps.isEmpty()) continue;
         if (first) {
             code.line(u"// MARK: - What the app does"_qs);

@@ -135,7 +135,7 @@ QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const K
     QStringList tables;
     if (const auto filled = analysis.formFillSource(screen)) tables.append(*filled);
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
+        for (const auto& handler : std::as_const(object->handlers))
             for (const auto& step : flattenSteps(handler->steps))
                 if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
                     step->targetTable && !tables.contains(*step->targetTable))
