@@ -192,7 +192,16 @@ bool Code::holds(QStringView line, QStringView text)
 
 QString Code::text() const
 {
-    return lines.join(u'\n') + u'\n';
+    // Made in one piece: a join and then the final line feed would copy the whole file twice.
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
 }
 
 } // namespace kv

@@ -152,9 +152,9 @@ QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const K
             continue;
         }
         if (!holdsFormValue(field->kind()) || !analysis.objectsByID.contains(field->id)) continue;
+        // A field the analysis placed has a path in its screen's state, so only its kind decides.
         named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
-        const bool typed = isTextEntry(field->kind()) && analysis.controlPath(field->id);
-        textOf.append(typed ? field.get() : nullptr);
+        textOf.append(isTextEntry(field->kind()) ? field.get() : nullptr);
     }
     if (std::ranges::none_of(textOf, [](const KelvasterObject* text) { return text != nullptr; })) return types;
     for (const QString& name : std::as_const(tables)) {
