@@ -487,10 +487,11 @@ Written syncWritten(const QStringList& files, const QStringList& folders, const 
 // `staged`, at the same places. `written` are the files of the new export. An earlier export
 // without a list of its files cannot tell a person's file from its own: one holding files the
 // new export does not write is refused, and so is one where the new export would write over a
-// person's file.
+// person's file. `carried` tells whether a file was carried over.
 Written keepPersonsFiles(const QString& target, const QString& staged, const QString& name,
-                         const QString& listPath, const QStringList& written)
+                         const QString& listPath, const QStringList& written, bool& carried)
 {
+    carried = false;
     if (FolderEntries::kindOf(target) != FolderEntries::Kind::folder) return {};
     const QSet<QString> writes(written.begin(), written.end());
     std::optional<QSet<QString>> earlier;
@@ -520,6 +521,7 @@ Written keepPersonsFiles(const QString& target, const QString& staged, const QSt
                 return std::unexpected(failed(name + u'/' + file, made.error()));
         if (auto copied = FolderEntries::copyTree(target + u'/' + file, staged + u'/' + file); !copied)
             return std::unexpected(failed(name + u'/' + file, copied.error()));
+        carried = true;
     }
     return {};
 }
@@ -748,15 +750,23 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     if (done) {
         // The list names itself, so that a later export never takes it for a person's file.
         const QString listPath = xcodeproj + u'/' + exportedListName.toString();
-        const QStringList written = exportedFilesUnder(staged) << listPath;
+        QStringList folders;
+        const QStringList written = exportedFilesUnder(staged, {}, &folders) << listPath;
         writtenCount = written.size();
         done = root.write(listPath, written.join(u'\n') + u'\n');
-        if (done) done = keepPersonsFiles(target, staged, *name, listPath, written);
+        bool carried = false;
+        if (done) done = keepPersonsFiles(target, staged, *name, listPath, written, carried);
         // Every file of the new export, the person's files carried over too, then its folders and
-        // the one that holds it.
+        // the one that holds it: the list holds them all unless a person's file came over.
         if (done) {
-            QStringList files, folders;
-            for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
+            QStringList files;
+            files.reserve(written.size());
+            if (carried) {
+                folders.clear();
+                for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
+            } else {
+                for (const QString& file : written) files.append(staged + u'/' + file);
+            }
             done = syncWritten(files, folders << destination, *name, staged);
         }
     }
