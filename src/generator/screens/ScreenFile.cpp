@@ -48,6 +48,14 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
 QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
                             const ScreenOptions& options)
 {
+    Code code;
+    if (!screenBehaviour(code, analysis, screen, options, false)) return {};
+    return code.lines;
+}
+
+bool screenBehaviour(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options,
+                     bool spaced)
+{
     // The screen holds its objects and their handlers while the file is written.
     QList<std::pair<const KelvasterObject*, const EventHandler*>> functions;
     for (const auto& object : screen.allObjects())
@@ -60,9 +68,9 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
             if (isTextEntry(field->kind()))
                 if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
                     required.append(text);
-    if (functions.isEmpty() && required.isEmpty()) return {};
+    if (functions.isEmpty() && required.isEmpty()) return false;
 
-    Code code;
+    if (spaced) code.line({});
     code.line(u"// MARK: - What "_qs + screen.name + u" does"_qs);
     code.line({});
     code.open(u"extension AppModel {"_qs);
@@ -75,7 +83,7 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
         handlerFunction(code, analysis, *functions.at(i).first, *functions.at(i).second, screen, options);
     }
     code.close(u"}"_qs);
-    return code.lines;
+    return true;
 }
 
 QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& options)
@@ -122,7 +130,7 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
         }))
         code.line(u"import Charts"_qs);
     code.line({});
-    code.addLines(screenView(analysis, screen, options));
+    screenView(code, analysis, screen, options);
     return code.text();
 }
 
@@ -149,7 +157,7 @@ QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, c
     if (extracts) code.line(u"import FoundationModels"_qs);
     code.line({});
     if (extracts) code.addLines(extractionFormType(analysis, screen));
-    code.addLines(screenState(analysis, screen));
+    screenState(code, analysis, screen);
     for (const QStringList& lines :
          {formClearing(analysis, screen), formFillers(analysis, screen), databaseOptions(analysis, screen),
           ganttHeights(analysis, screen), canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
@@ -158,10 +166,7 @@ QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, c
         code.line({});
         code.addLines(lines);
     }
-    if (const QStringList lines = screenBehaviour(analysis, screen, options); !lines.isEmpty()) {
-        code.line({});
-        code.addLines(lines);
-    }
+    screenBehaviour(code, analysis, screen, options, true);
     if (const auto start = startScreen(analysis.project); start && start->id == screen.id)
         if (const QStringList lines = appBehaviour(analysis, options); !lines.isEmpty()) {
             code.line({});

@@ -63,6 +63,13 @@ void viewProperty(Code& code, const QString& declaration, const QStringList& lin
 
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
+    Code code;
+    screenView(code, analysis, screen, options);
+    return code.lines;
+}
+
+void screenView(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
+{
     const KelvasterProject& project = analysis.project;
     const QString base = analysis.screenBaseOf(screen);
     const QString state = statePath(analysis, screen);
@@ -145,7 +152,6 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
         body.close(u"}"_qs);
     }
 
-    Code code;
     code.open(u"struct "_qs + base + u"Screen: View {"_qs);
     code.line(u"@Environment(AppModel.self) private var model"_qs);
     if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
@@ -178,7 +184,6 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
         }
     }
     code.close(u"}"_qs);
-    return code.lines;
 }
 
 } // namespace kv::swiftgen
