@@ -454,13 +454,14 @@ QStringList exportedFilesUnder(const QString& folder, const QString& relative = 
 {
     QStringList files;
     const QString here = relative.isEmpty() ? folder : folder + u'/' + relative;
-    if (const auto names = FolderEntries::list(here))
-        for (const QString& name : *names) {
-            const QString entry = relative.isEmpty() ? name : relative + u'/' + name;
-            if (FolderEntries::kindOf(folder + u'/' + entry) == FolderEntries::Kind::folder)
-                files += exportedFilesUnder(folder, entry, folders);
+    // The kinds come with the listing: hundreds of screen files are not looked at one by one.
+    if (const auto listed = FolderEntries::entries(here))
+        for (const FolderEntries::Entry& entry : *listed) {
+            const QString path = relative.isEmpty() ? entry.name : relative + u'/' + entry.name;
+            if (entry.kind == FolderEntries::Kind::folder)
+                files += exportedFilesUnder(folder, path, folders);
             else
-                files.append(entry);
+                files.append(path);
         }
     if (folders) folders->append(here);
     return files;
