@@ -1,4 +1,5 @@
 #include "generator/export/ProjectExporter.h"
+#include "generator/export/FolderLock.h"
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/DocumentLinks.h"
@@ -28,41 +29,11 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace kv {
 
 namespace {
 
 using Written = std::expected<void, ExportError>;
-
-// An export's hold on its staging folder while it writes there, so that another export (of this
-// program or another one) does not take the folder for one a killed export left behind. The lock
-// goes with the process: a killed export holds none.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
-    {
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool isHeld() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // What failed where, for the sentence of a failed write.
 ExportError failed(const QString& what, const FolderEntries::Failure& failure)
@@ -760,14 +731,10 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
         // Every file of the new export, the person's files carried over too, then its folders and
         // the one that holds it: the list holds them all unless a person's file came over.
         if (done) {
+            if (carried) folders.clear();
             QStringList files;
-            files.reserve(written.size());
-            if (carried) {
-                folders.clear();
-                for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
-            } else {
-                for (const QString& file : written) files.append(staged + u'/' + file);
-            }
+            for (const QString& file : carried ? exportedFilesUnder(staged, {}, &folders) : written)
+                files.append(staged + u'/' + file);
             done = syncWritten(files, folders << destination, *name, staged);
         }
     }
