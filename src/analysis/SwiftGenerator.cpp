@@ -534,7 +534,8 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
         }
         // The app's own handlers hold arms too; they fill no form of a screen of their own.
         if (project.app)
-            for (const auto& handler : std::as_const(project.app->handlers)) indexSteps(handler->steps, nullptr, *made);
+            for (const auto& handler : std::as_const(project.app->handlers))
+                indexSteps(handler->steps, nullptr, *made);
         index = std::move(made);
     }
     return *index;

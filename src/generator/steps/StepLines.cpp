@@ -95,7 +95,8 @@ StopScan stopsIn(const QStringList& lines)
     // only whether every literal ends on its line is asked, and no line is copied.
     static constexpr QStringView word = u"return";
     if (std::ranges::none_of(lines, [](const QString& line) { return Code::holds(line, word); })) {
-        const bool closed = std::ranges::all_of(lines, [](const QString& line) { return eachQuoted(line, [](qsizetype) {}); });
+        const bool closed =
+            std::ranges::all_of(lines, [](const QString& line) { return eachQuoted(line, [](qsizetype) {}); });
         return {closed ? Stops::none : Stops::unclear, {}};
     }
     QList<std::optional<QString>> codes;
