@@ -445,6 +445,8 @@ QList<ExportProblem> ExportProblem::objectStepProblems(const KelvasterObject& ob
                                                        const SwiftGenerator& analysis)
 {
     QList<ExportProblem> problems;
+    // Most objects have no handlers: their place is not spelt out.
+    if (object.handlers.isEmpty()) return problems;
     const QString place =
         &object == &screen ? screen.name + u" · "_qs : screen.name + u" · "_qs + object.name + u" · "_qs;
     for (const auto& handler : object.handlers) {

@@ -64,7 +64,7 @@ QList<ActionRulePtr> screenSteps(const KScreen& screen)
 {
     QList<ActionRulePtr> steps;
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
+        for (const auto& handler : std::as_const(object->handlers))
             flattenSteps(handler->steps, steps);
     return steps;
 }
@@ -322,7 +322,7 @@ private:
         for (const auto& object : screen.allObjects()) {
             const auto about = [&](Finding::Kind kind, QString text) { add(kind, *object, std::move(text)); };
             findingStepNeeds(project, object->name, handlerSteps(*object), about);
-            for (const auto& handler : object->handlers)
+            for (const auto& handler : std::as_const(object->handlers))
                 findingLateAnswer(project, object->name, flattenSteps(handler->steps), about);
             calledModules(*object);
         }

@@ -382,7 +382,7 @@ QList<ExportProblem> ExportCheckSections::afterScreens(const KelvasterProject& p
     if (project.app) {
         KScreenPtr context = project.screen(project.startScreenID);
         if (!context && !project.screens.isEmpty()) context = project.screens.first();
-        for (const auto& handler : project.app->handlers) {
+        for (const auto& handler : std::as_const(project.app->handlers)) {
             qint64 number = 0;
             for (const auto& step : flattenSteps(handler->steps))
                 problems.append(ExportProblem::stepProblems(

@@ -173,7 +173,7 @@ void SwiftGenerator::scanSteps()
     if (project.app) {
         KScreenPtr context = project.screen(project.startScreenID);
         if (!context && !project.screens.isEmpty()) context = project.screens.first();
-        for (const auto& handler : project.app->handlers) {
+        for (const auto& handler : std::as_const(project.app->handlers)) {
             appendFlattened(handler->steps, context.get(), verbScope);
             for (const auto& step : flattenSteps(handler->steps)) handlerTriggers.insert(step->id, handler->trigger);
         }
@@ -534,7 +534,8 @@ const SwiftGenerator::StepIndex& SwiftGenerator::stepIndex() const
         }
         // The app's own handlers hold arms too; they fill no form of a screen of their own.
         if (project.app)
-            for (const auto& handler : project.app->handlers) indexSteps(handler->steps, nullptr, *made);
+            for (const auto& handler : std::as_const(project.app->handlers))
+                indexSteps(handler->steps, nullptr, *made);
         index = std::move(made);
     }
     return *index;

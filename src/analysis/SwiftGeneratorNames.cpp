@@ -482,11 +482,17 @@ const QStringList& SwiftGenerator::stateSuffixes(ObjectKind kind)
 
 QString SwiftGenerator::literal(const QString& text)
 {
-    // Most texts are printable ASCII with nothing to escape: quoted as they are.
+    // Most texts are printable ASCII with nothing to escape: quoted as they are, in one allocation.
     if (std::ranges::all_of(text, [](QChar c) {
             return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\' && c != u'"';
-        }))
-        return u'"' + text + u'"';
+        })) {
+        QString quoted(text.size() + 2, Qt::Uninitialized);
+        QChar* const units = quoted.data();
+        units[0] = u'"';
+        std::copy_n(text.constData(), text.size(), units + 1);
+        units[text.size() + 1] = u'"';
+        return quoted;
+    }
     QString result;
     result.reserve(text.size() + 2);
     result += u'"';

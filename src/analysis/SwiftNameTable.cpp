@@ -171,8 +171,10 @@ void nameScreenMembers(SwiftGenerator& g, const KScreen& screen)
         const QString stem = SwiftGenerator::lowerCamel(object->name);
         const QStringList& suffixes = SwiftGenerator::stateSuffixes(object->kind());
         const int attempt = claimFirstFree([&](int n) {
+            const QString numbered = withNumber(stem, n);
             NameClaim claim;
-            for (const QString& suffix : suffixes) claim.append({&state, withNumber(stem, n) + suffix});
+            claim.reserve(suffixes.size());
+            for (const QString& suffix : suffixes) claim.append({&state, numbered + suffix});
             return claim;
         });
         g.objectNames.insert(object->id, withNumber(stem, attempt));
@@ -436,12 +438,14 @@ QString SwiftGenerator::objectName(const KelvasterObject& object) const
 
 QString SwiftGenerator::controlView(const KelvasterObject& object) const
 {
-    return controlViews.value(object.id, objectName(object) + u"View"_qs);
+    if (const auto found = controlViews.constFind(object.id); found != controlViews.cend()) return *found;
+    return objectName(object) + u"View"_qs;
 }
 
 QString SwiftGenerator::controlRow(const KelvasterObject& object) const
 {
-    return controlRows.value(object.id, objectName(object) + u"Row"_qs);
+    if (const auto found = controlRows.constFind(object.id); found != controlRows.cend()) return *found;
+    return objectName(object) + u"Row"_qs;
 }
 
 QString SwiftGenerator::handlerMethod(const KelvasterObject& object, const EventHandler& handler) const
@@ -528,7 +532,8 @@ QString SwiftGenerator::areaCase(const AppArea& area) const
 
 QString SwiftGenerator::areaView(const AppArea& area) const
 {
-    return areaViews.value(area.id, areaCase(area) + u"AreaTabs"_qs);
+    if (const auto found = areaViews.constFind(area.id); found != areaViews.cend()) return *found;
+    return areaCase(area) + u"AreaTabs"_qs;
 }
 
 QString SwiftGenerator::requireFunction(const KScreen& screen) const

@@ -337,7 +337,7 @@ QList<StepOwner> UsageSite::flowsCallingModule(const KelvasterProject& project, 
         if (calls(handler->steps)) flows.append(StepOwner::handler(object->id, handler->trigger));
     });
     if (project.app)
-        for (const auto& handler : project.app->handlers)
+        for (const auto& handler : std::as_const(project.app->handlers))
             if (calls(handler->steps)) flows.append(StepOwner::handler(project.app->id, handler->trigger));
     return flows;
 }

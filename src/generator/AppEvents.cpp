@@ -71,7 +71,7 @@ bool usesAppObject(const SwiftGenerator& analysis)
 {
     const KelvasterProject& project = analysis.project;
     if (!project.app) return false;
-    if (std::ranges::any_of(project.app->handlers,
+    if (std::ranges::any_of(std::as_const(project.app->handlers),
                             [](const auto& handler) { return !handler->steps.isEmpty(); }))
         return true;
     const QUuid& appID = project.app->id;

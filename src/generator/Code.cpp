@@ -5,24 +5,10 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 
 namespace kv {
 
 namespace {
-
-QString spaces(qint64 depth)
-{
-    // Every line asks for its indentation: the usual depths are made once and shared.
-    static const std::array<QString, 16> made = [] {
-        std::array<QString, 16> texts;
-        for (qsizetype i = 0; i < qsizetype(texts.size()); ++i) texts[i] = QString(i * 4, u' ');
-        return texts;
-    }();
-    const qint64 level = std::max<qint64>(depth, 0);
-    if (level < qint64(made.size())) return made[std::size_t(level)];
-    return QString(qsizetype(level * 4), u' ');
-}
 
 // A code unit that can neither end a comment nor stand for a control: printable ASCII, and every
 // other one whose category says so.
@@ -49,13 +35,14 @@ QString codeLine(const QString& text)
     return text;
 }
 
-// The indentation and the line, in one piece of memory.
-QString indented(const QString& indentation, const QString& text)
+// The indentation and the line, in one piece of memory filled once.
+QString indented(qint64 depth, const QString& text)
 {
-    QString line;
-    line.reserve(indentation.size() + text.size());
-    line += indentation;
-    line += text;
+    const qsizetype width = qsizetype(depth) * 4;
+    QString line(width + text.size(), Qt::Uninitialized);
+    QChar* const units = line.data();
+    std::fill_n(units, width, u' ');
+    std::copy_n(text.constData(), text.size(), units + width);
     return line;
 }
 
@@ -83,7 +70,7 @@ void Code::line(const QString& text)
     if (text.isEmpty())
         lines.append(QString());
     else
-        lines.append(depth > 0 ? indented(spaces(depth), codeLine(text)) : codeLine(text));
+        lines.append(depth > 0 ? indented(depth, codeLine(text)) : codeLine(text));
 }
 
 void Code::open(const QString& text)
@@ -106,13 +93,12 @@ void Code::closeCall(const QString& text)
 
 void Code::addLines(const QStringList& texts)
 {
-    const QString indentation = spaces(depth);
     lines.reserve(lines.size() + texts.size());
     for (const QString& text : texts) {
         if (text.isEmpty())
             lines.append(QString());
         else
-            lines.append(depth > 0 ? indented(indentation, codeLine(text)) : codeLine(text));
+            lines.append(depth > 0 ? indented(depth, codeLine(text)) : codeLine(text));
     }
 }
 
@@ -196,9 +182,26 @@ QStringList Code::wrap(const QString& text, const QString& first, const QString&
     return result;
 }
 
+bool Code::holds(QStringView line, QStringView text)
+{
+    for (qsizetype at = line.indexOf(text.front()); at >= 0 && at + text.size() <= line.size();
+         at = line.indexOf(text.front(), at + 1))
+        if (line.sliced(at, text.size()) == text) return true;
+    return false;
+}
+
 QString Code::text() const
 {
-    return lines.join(u'\n') + u'\n';
+    // Made in one piece: a join and then the final line feed would copy the whole file twice.
+    qsizetype size = 0;
+    for (const QString& line : lines) size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += u'\n';
+    }
+    return text;
 }
 
 } // namespace kv

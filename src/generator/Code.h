@@ -48,6 +48,11 @@ struct Code
     // apply it to every line that is a comment.
     static QString commentText(QStringView text);
 
+    // Whether the line holds the text (not empty). Emitters ask it of every line they are given: the
+    // text's first character is looked for, which the processor does many at a time, and only where
+    // it stands is the rest compared.
+    static bool holds(QStringView line, QStringView text);
+
     // The file's text: the lines joined by line feeds, with one final line feed.
     QString text() const;
 };

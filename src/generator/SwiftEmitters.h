@@ -33,6 +33,9 @@ struct StepParts
     QStringList methods;
     // The parts' names by their first steps: the handlers' (SwiftGenerator::stepParts) when none.
     const QHash<const ActionRule*, QString>* names = nullptr;
+    // The depth the methods are written at: the handler's own, so that its emitter places them as
+    // they are rather than indenting every line of them again.
+    qint64 depth = 0;
 };
 
 // ---- The file list ----

@@ -104,7 +104,7 @@ QJsonObject screenSummary(const KelvasterProject& project, const KScreen& screen
             fields.append(field->kindName() + u' ' + field->name);
     QJsonArray handlers;
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers) {
+        for (const auto& handler : std::as_const(object->handlers)) {
             QStringList verbs;
             for (const auto& step : handler->steps)
                 verbs << rawText(step->verb);

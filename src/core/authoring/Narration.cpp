@@ -50,7 +50,7 @@ QList<std::pair<KelvasterObjectPtr, Narration>> Narration::forScreen(const KScre
 {
     QList<std::pair<KelvasterObjectPtr, Narration>> narrations;
     for (const auto& object : screen.allObjects()) {
-        for (const auto& handler : object->handlers) {
+        for (const auto& handler : std::as_const(object->handlers)) {
             if (handler->steps.isEmpty()) continue;
             narrations.append({object, Narration{headlineOf(handler->trigger, *object),
                                                  stepsOf(handler->steps, sentences), handlerEmptyText()}});
@@ -191,8 +191,16 @@ void Narration::appendLines(const Narration& narration, QStringList& lines)
         lines.append(u"  "_qs + narration.emptyText);
         return;
     }
+    // A README narrates every step of every screen: each line is made in one piece.
     for (const auto& step : narration.steps) {
-        lines.append(u"  "_qs + QString::number(step.number) + u". "_qs + step.text);
+        const QString number = QString::number(step.number);
+        QString line;
+        line.reserve(4 + number.size() + step.text.size());
+        line += u"  ";
+        line += number;
+        line += u". ";
+        line += step.text;
+        lines.append(std::move(line));
         if (step.condition) lines.append(u"     "_qs + *step.condition);
     }
 }

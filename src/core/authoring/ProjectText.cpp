@@ -47,7 +47,7 @@ QString Narration::projectText(const QList<KScreenPtr>& screens, const Kelvaster
         }
         for (const auto& [object, narration] : narrations) {
             appendLines(narration, lines);
-            for (const auto& handler : object->handlers) {
+            for (const auto& handler : std::as_const(object->handlers)) {
                 if (headlineOf(handler->trigger, *object) != narration.headline) continue;
                 for (const auto& note : handler->notes)
                     lines.append(u"     Asked for on "_qs + note.dateLine() + u": “"_qs + note.text + u'”');

@@ -74,14 +74,14 @@ StepSentence::Index::Index(const KelvasterProject& project)
     for (const auto& screen : project.screens) {
         for (const auto& object : screen->allObjects()) {
             if (!objects.contains(object->id)) objects.insert(object->id, object);
-            for (const auto& handler : object->handlers)
+            for (const auto& handler : std::as_const(object->handlers))
                 addSteps(handler->steps);
         }
     }
     for (const auto& module : project.modules)
         addSteps(module->steps);
     if (project.app)
-        for (const auto& handler : project.app->handlers)
+        for (const auto& handler : std::as_const(project.app->handlers))
             addSteps(handler->steps);
 }
 

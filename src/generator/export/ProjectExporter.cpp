@@ -1,4 +1,5 @@
 #include "generator/export/ProjectExporter.h"
+#include "generator/export/FolderLock.h"
 #include "generator/screens/ScreenEmitters.h"
 
 #include "core/models/objects/DocumentLinks.h"
@@ -28,41 +29,11 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace kv {
 
 namespace {
 
 using Written = std::expected<void, ExportError>;
-
-// An export's hold on its staging folder while it writes there, so that another export (of this
-// program or another one) does not take the folder for one a killed export left behind. The lock
-// goes with the process: a killed export holds none.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
-    {
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    ~FolderLock()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool isHeld() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // What failed where, for the sentence of a failed write.
 ExportError failed(const QString& what, const FolderEntries::Failure& failure)
@@ -454,13 +425,14 @@ QStringList exportedFilesUnder(const QString& folder, const QString& relative = 
 {
     QStringList files;
     const QString here = relative.isEmpty() ? folder : folder + u'/' + relative;
-    if (const auto names = FolderEntries::list(here))
-        for (const QString& name : *names) {
-            const QString entry = relative.isEmpty() ? name : relative + u'/' + name;
-            if (FolderEntries::kindOf(folder + u'/' + entry) == FolderEntries::Kind::folder)
-                files += exportedFilesUnder(folder, entry, folders);
+    // The kinds come with the listing: hundreds of screen files are not looked at one by one.
+    if (const auto listed = FolderEntries::entries(here))
+        for (const FolderEntries::Entry& entry : *listed) {
+            const QString path = relative.isEmpty() ? entry.name : relative + u'/' + entry.name;
+            if (entry.kind == FolderEntries::Kind::folder)
+                files += exportedFilesUnder(folder, path, folders);
             else
-                files.append(entry);
+                files.append(path);
         }
     if (folders) folders->append(here);
     return files;
@@ -472,11 +444,13 @@ ProjectExporter::SyncSeam& syncSeam()
     return seam;
 }
 
-// Puts the files and folders on the disk, with one sync of the file system they lie on.
-Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name)
+// Puts the files and folders on the disk, with one sync of the file system they lie on. Those inside
+// `within`, a folder of this export's own that holds no link, lie on its file system.
+Written syncWritten(const QStringList& files, const QStringList& folders, const QString& name,
+                    const QString& within = {})
 {
     const auto& seam = syncSeam();
-    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders); !synced)
+    if (auto synced = seam ? seam(files, folders) : FolderEntries::syncTogether(files, folders, within); !synced)
         return std::unexpected(failed(name, synced.error()));
     return {};
 }
@@ -485,10 +459,11 @@ Written syncWritten(const QStringList& files, const QStringList& folders, const 
 // `staged`, at the same places. `written` are the files of the new export. An earlier export
 // without a list of its files cannot tell a person's file from its own: one holding files the
 // new export does not write is refused, and so is one where the new export would write over a
-// person's file.
+// person's file. `carried` tells whether a file was carried over.
 Written keepPersonsFiles(const QString& target, const QString& staged, const QString& name,
-                         const QString& listPath, const QStringList& written)
+                         const QString& listPath, const QStringList& written, bool& carried)
 {
+    carried = false;
     if (FolderEntries::kindOf(target) != FolderEntries::Kind::folder) return {};
     const QSet<QString> writes(written.begin(), written.end());
     std::optional<QSet<QString>> earlier;
@@ -518,6 +493,7 @@ Written keepPersonsFiles(const QString& target, const QString& staged, const QSt
                 return std::unexpected(failed(name + u'/' + file, made.error()));
         if (auto copied = FolderEntries::copyTree(target + u'/' + file, staged + u'/' + file); !copied)
             return std::unexpected(failed(name + u'/' + file, copied.error()));
+        carried = true;
     }
     return {};
 }
@@ -746,16 +722,20 @@ ProjectExporter::exportProject(KelvasterProject& project, const QString& folder,
     if (done) {
         // The list names itself, so that a later export never takes it for a person's file.
         const QString listPath = xcodeproj + u'/' + exportedListName.toString();
-        const QStringList written = exportedFilesUnder(staged) << listPath;
+        QStringList folders;
+        const QStringList written = exportedFilesUnder(staged, {}, &folders) << listPath;
         writtenCount = written.size();
         done = root.write(listPath, written.join(u'\n') + u'\n');
-        if (done) done = keepPersonsFiles(target, staged, *name, listPath, written);
+        bool carried = false;
+        if (done) done = keepPersonsFiles(target, staged, *name, listPath, written, carried);
         // Every file of the new export, the person's files carried over too, then its folders and
-        // the one that holds it.
+        // the one that holds it: the list holds them all unless a person's file came over.
         if (done) {
-            QStringList files, folders;
-            for (const QString& file : exportedFilesUnder(staged, {}, &folders)) files.append(staged + u'/' + file);
-            done = syncWritten(files, folders << destination, *name);
+            if (carried) folders.clear();
+            QStringList files;
+            for (const QString& file : carried ? exportedFilesUnder(staged, {}, &folders) : written)
+                files.append(staged + u'/' + file);
+            done = syncWritten(files, folders << destination, *name, staged);
         }
     }
     std::optional<QString> earlier;

@@ -35,7 +35,8 @@ void stepStatements(Code& code, const EventHandler& handler, const KScreen& scre
     if (parts.methods.isEmpty()) return;
     code.line({});
     parts.methods.removeLast(); // the empty line after the last part
-    code.addLines(parts.methods);
+    // Written at this depth already (StepParts::depth).
+    code.lines.append(parts.methods);
 }
 
 } // namespace
@@ -60,19 +61,27 @@ QStringList handlerNotes(const EventHandler& handler)
 QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
                             const ScreenOptions& options)
 {
+    Code code;
+    handlerFunction(code, analysis, object, handler, screen, options);
+    return code.lines;
+}
+
+void handlerFunction(Code& code, const SwiftGenerator& analysis, const KelvasterObject& object,
+                     const EventHandler& handler, const KScreen& screen, const ScreenOptions& options)
+{
     const QString name = analysis.handlerMethod(object, handler);
     const auto [parameter, argument] = parameterOf(handler.trigger);
     const QString title = u"/// "_qs + object.name + u" · "_qs + rawText(handler.trigger);
-    const StepParts parts{object.name + u" · "_qs + rawText(handler.trigger), parameter, argument, {}};
+    const StepParts parts{object.name + u" · "_qs + rawText(handler.trigger), parameter, argument, {}, nullptr,
+                          code.depth};
     const auto confirming =
         std::ranges::find_if(handler.steps, [](const ActionRulePtr& step) { return step->confirms; });
-    Code code;
     if (confirming == handler.steps.end()) {
         code.line(title);
         code.addLines(handlerNotes(handler));
         code.line(u"func "_qs + name + parameter + u" async {"_qs);
         stepStatements(code, handler, screen, options, parts);
-        return code.lines;
+        return;
     }
     const ActionRule& step = **confirming;
     const QString message = !step.stringValue.isEmpty() ? step.stringValue
@@ -100,7 +109,6 @@ QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObjec
     code.line(u"/// What happens once the question is answered."_qs);
     code.line(u"func "_qs + name + u"Confirmed"_qs + parameter + u" async {"_qs);
     stepStatements(code, handler, screen, options, parts);
-    return code.lines;
 }
 
 QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen)

@@ -19,16 +19,16 @@ struct ShownColumn
 QList<ShownColumn> shownColumns(const SwiftGenerator& analysis, const KListBox& list,
                                 const DatabaseTable& table)
 {
+    // Each shown position takes the type and scale of its column, as KListBox::columnTypes and
+    // columnScales give them, from the one pairing of headings with columns.
     const QList<qint64> indexes = list.columnIndexes(&table);
-    const QList<ColumnType> types = list.columnTypes(&table);
-    const QList<qint64> scales = list.columnScales(&table);
     QList<ShownColumn> result;
-    const qsizetype positions = std::max<qsizetype>(list.columnHeadings.size(), 1);
+    const qsizetype positions = list.shownColumnCount();
     for (qsizetype position = 0; position < positions; ++position) {
         const qint64 index = position < indexes.size() ? indexes.at(position) : position;
         if (index < 0 || index >= table.columns.size()) continue;
-        result.append({analysis.columnProperty(table.name, table.columns.at(index).name),
-                       types.value(position, ColumnType::text), scales.value(position, 2)});
+        const DatabaseColumn& column = table.columns.at(index);
+        result.append({analysis.columnProperty(table.name, column.name), column.type, column.scale});
     }
     return result;
 }

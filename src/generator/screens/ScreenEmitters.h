@@ -71,14 +71,21 @@ bool extractFills(const SwiftGenerator& analysis, const KScreen& screen);
 // The structured answer an Extract step asks the on-device model for, and its type's name.
 QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen);
+// The same written into `code` at its depth, as the screen's files place it.
+void screenState(Code& code, const SwiftGenerator& analysis, const KScreen& screen);
 QString listRowType(const SwiftGenerator& analysis, const KListBox& list);
 QString mapPinLiteral(qsizetype position, const QStringList& pin);
 QStringList databaseOptions(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen,
                        const ScreenOptions& options = {});
+void screenView(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options);
 QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
                             const ScreenOptions& options = {});
+// The same written into `code` at its depth, after an empty line when `spaced`; false, and nothing
+// written, when the screen does nothing.
+bool screenBehaviour(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options,
+                     bool spaced);
 QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& options = {});
 
 // ---- Controls ----
@@ -239,6 +246,9 @@ std::optional<QString> handlerCall(const SwiftGenerator& analysis, const Kelvast
                                    const QString& argument = {});
 QStringList handlerFunction(const SwiftGenerator& analysis, const KelvasterObject& object, const EventHandler& handler, const KScreen& screen,
                             const ScreenOptions& options = {});
+// The same written into `code` at its depth.
+void handlerFunction(Code& code, const SwiftGenerator& analysis, const KelvasterObject& object,
+                     const EventHandler& handler, const KScreen& screen, const ScreenOptions& options);
 QStringList handlerNotes(const EventHandler& handler);
 QStringList screenTask(const SwiftGenerator& analysis, const KScreen& screen);
 QStringList requireFunction(const SwiftGenerator& analysis, const KScreen& screen, const QList<const KTextField*>& required);

@@ -48,11 +48,19 @@ QStringList extractionFormType(const SwiftGenerator& analysis, const KScreen& sc
 QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& screen,
                             const ScreenOptions& options)
 {
-    QList<QStringList> functions;
+    Code code;
+    if (!screenBehaviour(code, analysis, screen, options, false)) return {};
+    return code.lines;
+}
+
+bool screenBehaviour(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options,
+                     bool spaced)
+{
+    // The screen holds its objects and their handlers while the file is written.
+    QList<std::pair<const KelvasterObject*, const EventHandler*>> functions;
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
-            if (!handler->steps.isEmpty())
-                functions.append(handlerFunction(analysis, *object, *handler, screen, options));
+        for (const auto& handler : std::as_const(object->handlers))
+            if (!handler->steps.isEmpty()) functions.append({object.get(), handler.get()});
     // The check of the required fields, for the steps that add or save a record here.
     QList<const KTextField*> required;
     if (analysis.checkedForms.contains(screen.id))
@@ -60,9 +68,9 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
             if (isTextEntry(field->kind()))
                 if (const auto* text = static_cast<const KTextField*>(field.get()); text->isRequired)
                     required.append(text);
-    if (functions.isEmpty() && required.isEmpty()) return {};
+    if (functions.isEmpty() && required.isEmpty()) return false;
 
-    Code code;
+    if (spaced) code.line({});
     code.line(u"// MARK: - What "_qs + screen.name + u" does"_qs);
     code.line({});
     code.open(u"extension AppModel {"_qs);
@@ -72,10 +80,10 @@ QStringList screenBehaviour(const SwiftGenerator& analysis, const KScreen& scree
     }
     for (qsizetype i = 0; i < functions.size(); ++i) {
         if (i > 0) code.line({});
-        code.addLines(functions.at(i));
+        handlerFunction(code, analysis, *functions.at(i).first, *functions.at(i).second, screen, options);
     }
     code.close(u"}"_qs);
-    return code.lines;
+    return true;
 }
 
 QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& options)
@@ -86,7 +94,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
     if (!context) context = project.screens.first();
     Code code;
     bool first = true;
-    for (const auto& handler : project.app->handlers) {
+    for (const auto& handler : std::as_const(project.app->handlers)) {
         if (handler->steps.isEmpty()) continue;
         if (first) {
             code.line(u"// MARK: - What the app does"_qs);
@@ -96,7 +104,7 @@ QStringList appBehaviour(const SwiftGenerator& analysis, const ScreenOptions& op
             code.line({});
         }
         first = false;
-        code.addLines(handlerFunction(analysis, *project.app, *handler, *context, options));
+        handlerFunction(code, analysis, *project.app, *handler, *context, options);
     }
     if (first) return {};
     code.close(u"}"_qs);
@@ -122,7 +130,7 @@ QString screenFile(const SwiftGenerator& analysis, const KScreen& screen, const 
         }))
         code.line(u"import Charts"_qs);
     code.line({});
-    code.addLines(screenView(analysis, screen, options));
+    screenView(code, analysis, screen, options);
     return code.text();
 }
 
@@ -149,7 +157,7 @@ QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, c
     if (extracts) code.line(u"import FoundationModels"_qs);
     code.line({});
     if (extracts) code.addLines(extractionFormType(analysis, screen));
-    code.addLines(screenState(analysis, screen));
+    screenState(code, analysis, screen);
     for (const QStringList& lines :
          {formClearing(analysis, screen), formFillers(analysis, screen), databaseOptions(analysis, screen),
           ganttHeights(analysis, screen), canvasRecordExtension(analysis, screen), modelRecordExtensions(analysis, screen),
@@ -158,10 +166,7 @@ QString screenStateFile(const SwiftGenerator& analysis, const KScreen& screen, c
         code.line({});
         code.addLines(lines);
     }
-    if (const QStringList lines = screenBehaviour(analysis, screen, options); !lines.isEmpty()) {
-        code.line({});
-        code.addLines(lines);
-    }
+    screenBehaviour(code, analysis, screen, options, true);
     if (const auto start = startScreen(analysis.project); start && start->id == screen.id)
         if (const QStringList lines = appBehaviour(analysis, options); !lines.isEmpty()) {
             code.line({});

@@ -278,6 +278,12 @@ QString mapPinLiteral(qsizetype position, const QStringList& pin)
 QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
 {
     Code code;
+    screenState(code, analysis, screen);
+    return code.lines;
+}
+
+void screenState(Code& code, const SwiftGenerator& analysis, const KScreen& screen)
+{
     code.line(u"/// What "_qs + screen.name + u" is showing right now."_qs);
     code.line(u"///"_qs);
     code.line(u"/// One property per control that holds something. Controls that only"_qs);
@@ -305,7 +311,6 @@ QStringList screenState(const SwiftGenerator& analysis, const KScreen& screen)
         for (const auto& button : buttons)
             flags(analysis, code, *button);
     code.close(u"}"_qs);
-    return code.lines;
 }
 
 QStringList databaseOptions(const SwiftGenerator& analysis, const KScreen& screen)

@@ -49,7 +49,7 @@ QStringList toolbarItems(const SwiftGenerator& analysis, const KScreen& screen)
 
 bool bindsModel(const QStringList& lines)
 {
-    return std::ranges::any_of(lines, [](const QString& line) { return line.contains(u"$model"_qs); });
+    return std::ranges::any_of(lines, [](const QString& line) { return Code::holds(line, u"$model"); });
 }
 
 void viewProperty(Code& code, const QString& declaration, const QStringList& lines)
@@ -62,6 +62,13 @@ void viewProperty(Code& code, const QString& declaration, const QStringList& lin
 }
 
 QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
+{
+    Code code;
+    screenView(code, analysis, screen, options);
+    return code.lines;
+}
+
+void screenView(Code& code, const SwiftGenerator& analysis, const KScreen& screen, const ScreenOptions& options)
 {
     const KelvasterProject& project = analysis.project;
     const QString base = analysis.screenBaseOf(screen);
@@ -147,7 +154,6 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
         body.close(u"}"_qs);
     }
 
-    Code code;
     code.open(u"struct "_qs + base + u"Screen: View {"_qs);
     code.line(u"@Environment(AppModel.self) private var model"_qs);
     if (typedText) code.line(u"@FocusState private var editing: String?"_qs);
@@ -180,7 +186,6 @@ QStringList screenView(const SwiftGenerator& analysis, const KScreen& screen, co
         }
     }
     code.close(u"}"_qs);
-    return code.lines;
 }
 
 } // namespace kv::swiftgen

@@ -106,9 +106,17 @@ QStringList recordArguments(const SwiftGenerator& analysis, const KScreen& scree
                             const QStringList& columns)
 {
     // Every record step of a screen writes the same form into its table: the form is paired with
-    // the table's columns once.
-    const QString key = u"record arguments\u001f"_qs + screen.id.toString(QUuid::WithoutBraces) + u'\u001f' + table +
-                        u'\u001f' + columns.join(u'\u001f');
+    // the table's columns once. Every record step asks, so the key is made in one piece.
+    QString key;
+    key.reserve(64 + table.size() + columns.size() * 16);
+    key += u"record arguments\u001f";
+    key += screen.id.toString(QUuid::WithoutBraces);
+    key += u'\u001f';
+    key += table;
+    for (const QString& column : columns) {
+        key += u'\u001f';
+        key += column;
+    }
     return analysis.linesOnce(key, [&] {
         const QHash<QString, QString> values = entriesByColumn(formEntries(analysis, screen, true), columns);
         QStringList arguments;
@@ -127,7 +135,7 @@ QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const K
     QStringList tables;
     if (const auto filled = analysis.formFillSource(screen)) tables.append(*filled);
     for (const auto& object : screen.allObjects())
-        for (const auto& handler : object->handlers)
+        for (const auto& handler : std::as_const(object->handlers))
             for (const auto& step : flattenSteps(handler->steps))
                 if ((step->verb == ActionVerb::saveRecord || step->verb == ActionVerb::updateRecord) &&
                     step->targetTable && !tables.contains(*step->targetTable))
@@ -144,9 +152,9 @@ QHash<QUuid, ColumnType> formColumnTypes(const SwiftGenerator& analysis, const K
             continue;
         }
         if (!holdsFormValue(field->kind()) || !analysis.objectsByID.contains(field->id)) continue;
+        // A field the analysis placed has a path in its screen's state, so only its kind decides.
         named.append({formCaption(*field), field->name, isTextEntry(field->kind())});
-        const bool typed = isTextEntry(field->kind()) && analysis.controlPath(field->id);
-        textOf.append(typed ? field.get() : nullptr);
+        textOf.append(isTextEntry(field->kind()) ? field.get() : nullptr);
     }
     if (std::ranges::none_of(textOf, [](const KelvasterObject* text) { return text != nullptr; })) return types;
     for (const QString& name : std::as_const(tables)) {

@@ -20,15 +20,14 @@ namespace {
 // nothing but if, else, for, while, do, switch and case. Any other bare `return` may be a closure's
 // own, and the steps it stands in stay in the handler itself.
 
-// The line with the contents of its string literals blanked, so that nothing quoted reads as code;
-// none when a literal does not end on the line.
-std::optional<QString> codeOnly(const QString& line)
+// Walks the string literals of the line, calling `inside` with the place of every code unit in one;
+// false when a literal does not end on the line.
+template <class Inside> bool eachQuoted(QStringView line, const Inside& inside)
 {
-    if (line.contains(u"\"\"\""_qs)) return std::nullopt;
-    QString code = line;
+    if (Code::holds(line, u"\"\"\"")) return false;
     bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
         if (!quoted) {
             quoted = c == u'"';
             continue;
@@ -36,11 +35,19 @@ std::optional<QString> codeOnly(const QString& line)
         if (c == u'"') {
             quoted = false;
         } else {
-            code[i] = u' ';
-            if (c == u'\\' && i + 1 < code.size()) code[++i] = u' ';
+            inside(i);
+            if (c == u'\\' && i + 1 < line.size()) inside(++i);
         }
     }
-    if (quoted) return std::nullopt;
+    return !quoted;
+}
+
+// The line with the contents of its string literals blanked, so that nothing quoted reads as code;
+// none when a literal does not end on the line.
+std::optional<QString> codeOnly(const QString& line)
+{
+    QString code = line;
+    if (!eachQuoted(line, [&code](qsizetype i) { code[i] = u' '; })) return std::nullopt;
     return code;
 }
 
@@ -84,13 +91,21 @@ StopScan stopsIn(const QStringList& lines)
     static const QRegularExpression plain(
         u"^(return|(guard [^{}]* else|if [^{}]*) \\{ ([^{}]*; )?return \\})$"_qs);
     StopScan scan;
+    // Most parts hold no return at all, and a line without the word holds none as code either: then
+    // only whether every literal ends on its line is asked, and no line is copied.
+    static constexpr QStringView word = u"return";
+    if (std::ranges::none_of(lines, [](const QString& line) { return Code::holds(line, word); })) {
+        const bool closed =
+            std::ranges::all_of(lines, [](const QString& line) { return eachQuoted(line, [](qsizetype) {}); });
+        return {closed ? Stops::none : Stops::unclear, {}};
+    }
     QList<std::optional<QString>> codes;
     for (const QString& line : lines) codes.append(codeOnly(line));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!codes.at(i)) return {Stops::unclear, {}};
         const QString& code = *codes.at(i);
         // Most lines hold no return at all: they are not put to the expression.
-        if (!code.contains(u"return")) continue;
+        if (!Code::holds(code, word)) continue;
         const auto found = bare.match(code);
         if (!found.hasMatch()) continue;
         // Every block around it must be one of the method's own statements, up to a closure, which
@@ -124,6 +139,7 @@ QStringList partCall(const QString& name, QStringList body, StepParts& parts)
         body[it.key()].insert(it.value() + qsizetype(std::char_traits<char16_t>::length(u"return")), u" false"_qs);
     const bool stops = scan.stops == Stops::method;
     Code code;
+    code.depth = parts.depth;
     code.line(u"/// Steps of "_qs + parts.title + u", in a method of their own so that each part type-checks quickly."_qs);
     code.open(u"private func "_qs + name + parts.parameter + u" async"_qs + (stops ? u" -> Bool"_qs : QString()) + u" {"_qs);
     code.addLines(body);

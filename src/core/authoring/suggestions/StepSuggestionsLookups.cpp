@@ -225,7 +225,7 @@ StepSuggestions::ListBoxPtr StepSuggestions::sourceList(const QList<ListBoxPtr>&
     const QUuid* id = screen ? &screen->id : nullptr;
     for (const auto& each : project.screens)
         for (const auto& object : each->allObjects())
-            for (const auto& handler : object->handlers)
+            for (const auto& handler : std::as_const(object->handlers))
                 if (lookupStepsName(handler->steps, {ActionVerb::openScreen, ActionVerb::presentModal}, id, false)) {
                     const auto lists = listBoxObjects(formFieldsOf(each));
                     return lists.isEmpty() ? nullptr : lists.first();

@@ -142,10 +142,13 @@ QList<double> KListBox::columnFractions() const
 QList<qint64> KListBox::columnIndexes(const DatabaseTable* table) const
 {
     QList<qint64> indexes;
-    const QStringList names = table ? table->columnNames() : QStringList();
+    indexes.reserve(columnHeadings.size());
     QStringList normalizedNames;
-    for (const QString& name : names)
-        normalizedNames.append(nfc(name));
+    if (table) {
+        normalizedNames.reserve(table->columns.size());
+        for (const DatabaseColumn& column : table->columns)
+            normalizedNames.append(nfc(column.name));
+    }
     for (qsizetype i = 0; i < columnHeadings.size(); ++i) {
         const QString heading = nfc(columnHeadings.at(i));
         qint64 index = i;

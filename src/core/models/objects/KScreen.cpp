@@ -78,7 +78,7 @@ void KScreen::renewObjectIDs()
         o->id = fresh;
     }
     for (const auto& o : objects)
-        for (const auto& h : o->handlers)
+        for (const auto& h : std::as_const(o->handlers))
             renewReferences(h->steps, renewed);
 }
 

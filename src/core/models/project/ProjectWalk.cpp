@@ -23,7 +23,7 @@ void forEachStep(const KelvasterProject& project, const std::function<void(Actio
     std::optional<QUuid> appScreen = project.startScreenID;
     if (!appScreen && !project.screens.isEmpty()) appScreen = project.screens.first()->id;
     if (project.app)
-        for (const auto& h : project.app->handlers)
+        for (const auto& h : std::as_const(project.app->handlers))
             visitSteps(h->steps, StepContext{appScreen, std::nullopt}, visit);
 }
 

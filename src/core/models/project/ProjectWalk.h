@@ -31,7 +31,7 @@ template <class Visit> bool walkScreenHandlers(const QList<KScreenPtr>& screens,
 {
     for (const auto& screen : screens)
         for (const auto& object : screen->allObjects())
-            for (const auto& handler : object->handlers)
+            for (const auto& handler : std::as_const(object->handlers))
                 if (walk_detail::stops(visit, screen, object, handler)) return true;
     return false;
 }
@@ -47,7 +47,7 @@ template <class Visit> bool walkStepLists(const KelvasterProject& project, Visit
     for (const auto& module : project.modules)
         if (walk_detail::stops(visit, module->steps)) return true;
     if (project.app)
-        for (const auto& handler : project.app->handlers)
+        for (const auto& handler : std::as_const(project.app->handlers))
             if (walk_detail::stops(visit, handler->steps)) return true;
     return false;
 }
