@@ -1,7 +1,8 @@
 // The trading example's export beside the Swift compiler's type check of it: the time the export
 // takes, and the time one type check of the whole export as one module takes on one core (the
 // tests' own check, the compiler pinned to the first core this program may use). The program ends
-// with the two side by side, their ratio, and whether the type check meets its goal of under 10 s.
+// with the two side by side, their ratio, and whether the type check meets its goal of under 10 s;
+// then the slowest function body or expression of that check, against its goal of under 200 ms.
 #include "BenchSupport.h"
 #include "ToolRace.h"
 #include "generator/export/ProjectExporter.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,6 +28,7 @@ using namespace kv;
 namespace {
 
 constexpr double goalSeconds = 10.0;
+constexpr int slowestGoalMilliseconds = 200;
 
 struct Example
 {
@@ -72,6 +75,26 @@ int firstCore()
     return 0;
 }
 
+// The slowest body or expression of the last type check, as the compiler named it, and its time.
+struct Slowest
+{
+    QString what;
+    int milliseconds = 0;
+};
+Slowest lastSlowest;
+
+// The compiler names every body and expression that took longer than the figure it is given.
+Slowest slowestOf(const QString& output)
+{
+    static const QRegularExpression took(u"warning: (.*) took (\\d+)ms to type-check"_qs);
+    Slowest slowest;
+    for (auto it = took.globalMatch(output); it.hasNext();) {
+        const auto m = it.next();
+        if (const int ms = m.captured(2).toInt(); ms > slowest.milliseconds) slowest = {m.captured(1), ms};
+    }
+    return slowest;
+}
+
 // The processor seconds of one type check of the folder on one core (the compiler's own time, which
 // other work on that core does not lengthen); negative when it did not pass.
 double typeCheckSeconds(const QString& folder)
@@ -86,13 +109,17 @@ double typeCheckSeconds(const QString& folder)
     compiler.setProcessChannelMode(QProcess::MergedChannels);
     const double seconds = bench::childCpuSecondsOf([&] {
         compiler.start(taskset, QStringList{u"-c"_qs, QString::number(firstCore()), test::swiftCompilerPath()} +
-                                    test::swiftTypeCheckArguments(folder));
+                                    test::swiftTypeCheckArguments(folder) +
+                                    QStringList{u"-Xfrontend"_qs, u"-warn-long-function-bodies=20"_qs,
+                                                u"-Xfrontend"_qs, u"-warn-long-expression-type-checking=20"_qs});
         compiler.waitForFinished(-1);
     });
+    const QString output = QString::fromUtf8(compiler.readAll());
     if (compiler.exitStatus() != QProcess::NormalExit || compiler.exitCode() != 0) {
-        std::fprintf(stderr, "the type check failed:\n%s\n", compiler.readAll().constData());
+        std::fprintf(stderr, "the type check failed:\n%s\n", qPrintable(output));
         return -1;
     }
+    lastSlowest = slowestOf(output);
     return seconds;
 }
 
@@ -144,5 +171,9 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.2f %10.3f %7.0f  %s %s\n", "type check on one core beside the export",
                 lastTypeCheckSeconds, lastExportSeconds, lastTypeCheckSeconds / lastExportSeconds, "under 10 s",
                 met ? "MET" : "NOT MET");
+    const bool quick = lastSlowest.milliseconds < slowestGoalMilliseconds;
+    std::printf("%-44s %7d ms  under %d ms %s (%s)\n", "slowest body or expression of that check",
+                lastSlowest.milliseconds, slowestGoalMilliseconds, quick ? "MET" : "NOT MET",
+                lastSlowest.what.isEmpty() ? "none over 20 ms" : qPrintable(lastSlowest.what));
     return 0;
 }
