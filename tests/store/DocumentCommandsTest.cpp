@@ -6,6 +6,7 @@
 #include "core/models/objects/KLabel.h"
 #include "core/models/objects/KTextField.h"
 #include "samples/SampleProject.h"
+#include "storage/FolderEntries.h"
 #include "storage/ProjectIO.h"
 #include "store/RemoteCommand.h"
 #include "store/RuntimePreview.h"
@@ -323,7 +324,11 @@ TEST(DocumentCommandsTest, TheRecentProjectIsForgottenWhenItNoLongerOpens)
     ASSERT_TRUE(ProjectIO::save(*f.store->project(), folder));
     f.store->rememberRecentProject(folder);
     EXPECT_TRUE(f.store->openRecentProject());
-    QDir(folder).removeRecursively();
+    // The save hands its emptied staging folder to a removal of its own; the folder is taken away
+    // once that has ended, or the two removals race over the staging folder and the project's
+    // folder is left standing.
+    FolderEntries::waitForRemovals();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_FALSE(f.store->recentProjectURL());
     EXPECT_FALSE(f.store->openRecentProject());
     EXPECT_FALSE(f.store->openRecentProject()) << "the entry is gone";
