@@ -39,17 +39,17 @@ std::optional<QString> textTest(Test test, const QString& subject, const QString
     }
 }
 
-// A test on the text of a cell: greater and less read it as a number (a text that is none as
-// nought); a row chosen or not asks the list's selection where the cell has one; any other test
+// A test on a value: greater and less compare its number (`number`, the value read as one) with the
+// bound; a row chosen or not asks the list's selection where the value has one; any other test
 // compares the text.
-std::optional<QString> cellTest(Test test, const QString& cell, const QString& literal, const QString& bound,
-                                const std::optional<std::pair<QString, QString>>& selection)
+std::optional<QString> valueTest(Test test, const QString& subject, const QString& number, const QString& literal,
+                                 const QString& bound, const std::optional<std::pair<QString, QString>>& selection)
 {
     switch (test) {
     case Test::isGreater:
-        return u"(Double("_qs + cell + u") ?? 0) > "_qs + bound;
+        return number + u" > "_qs + bound;
     case Test::isLess:
-        return u"(Double("_qs + cell + u") ?? 0) < "_qs + bound;
+        return number + u" < "_qs + bound;
     case Test::hasSelection:
         if (selection) return selection->first;
         return std::nullopt;
@@ -57,8 +57,15 @@ std::optional<QString> cellTest(Test test, const QString& cell, const QString& l
         if (selection) return selection->second;
         return std::nullopt;
     default:
-        return textTest(test, cell, literal);
+        return textTest(test, subject, literal);
     }
+}
+
+// A cell's text as a number: a text that is none reads as nought.
+std::optional<QString> cellTest(Test test, const QString& cell, const QString& literal, const QString& bound,
+                                const std::optional<std::pair<QString, QString>>& selection)
+{
+    return valueTest(test, cell, u"(Double("_qs + cell + u") ?? 0)"_qs, literal, bound, selection);
 }
 
 } // namespace
@@ -86,19 +93,9 @@ std::optional<QString> conditionExpression(const SwiftGenerator& analysis, const
         own = preference ? u"preferences."_qs + analysis.preferenceProperty(*preference) : u"\"\""_qs;
     }
     if (own) {
-        const QString subject = *own;
-        const QString bound = doubleLiteral(Formula::readNumber(condition.value));
-        switch (test) {
-        case Test::isGreater:
-            return u"Calc.number("_qs + subject + u") > "_qs + bound;
-        case Test::isLess:
-            return u"Calc.number("_qs + subject + u") < "_qs + bound;
-        case Test::hasSelection:
-        case Test::hasNoSelection:
-            return u"false"_qs;
-        default:
-            return textTest(test, subject, literal);
-        }
+        // A value of its own has no selection: a row chosen or not is never so.
+        return valueTest(test, *own, u"Calc.number("_qs + *own + u')', literal,
+                         doubleLiteral(Formula::readNumber(condition.value)), std::pair{u"false"_qs, u"false"_qs});
     }
 
     // The app object stands on no screen, so it has no path; its facts are read as cells.
